@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the benchmarks use.
+# Idempotent: packages already present are skipped; safe to run again.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain and test tools
+  build-essential cmake ninja-build pkg-config git clang lld libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format python3
+  # designer: Qt 6 Widgets, Network, Svg, Test, LinguistTools
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  libgl-dev libxkbcommon-dev
+  # runtime: drawing, text, images, script, database, JSON, network, device I/O, desktop window
+  libcairo2-dev libfreetype-dev liblodepng-dev libgif-dev liblua5.4-dev lua5.4
+  libsqlite3-dev libcjson-dev libboost-dev libdrm-dev libsdl2-dev zlib1g-dev
+  # fonts: built-in toolkit fonts, symbols, the designer's CJK texts
+  fonts-dejavu-core fonts-font-awesome fonts-noto-cjk fonts-wqy-microhei
+  # headless GUI checks and screenshots
+  xvfb xauth x11-utils imagemagick
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
+    echo "install-deps: run as root (or install sudo)" >&2; exit 1
+  fi
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
