@@ -21,6 +21,8 @@ RibbonPage::RibbonPage(const QString &title, QWidget *parent) : QWidget(parent),
     m_layout->setContentsMargins(6, 0, 6, 0);
     m_layout->setSpacing(m_spacing);
     m_layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The page must be able to get narrower than its panels: that is when they fold into the overflow.
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_layout->addStretch();
 
     m_overflowButton = new RibbonChevronButton(this);

@@ -12,12 +12,13 @@ class RibbonTabBar : public QTabBar
 public:
     explicit RibbonTabBar(QWidget *parent = nullptr);
 
+    QSize tabSizeHint(int index) const override;
+
 signals:
     void tabDoubleClicked(int index);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    QSize tabSizeHint(int index) const override;
 };
 
 } // namespace fenribbon::ui
