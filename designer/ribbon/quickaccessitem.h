@@ -4,7 +4,8 @@
 
 class QAction;
 
-namespace fenribbon {
+namespace fenribbon
+{
 
 // One command that may appear in the quick-access bar; a list of them in display order is the bar's model.
 struct QuickAccessItem {

@@ -8,7 +8,8 @@
 #include <QApplication>
 #include <QMainWindow>
 
-namespace fenribbon {
+namespace fenribbon
+{
 
 RibbonBar::RibbonBar(QMainWindow *window, ui::RibbonBarWidget *bar) : QObject(window), m_window(window), m_bar(bar) {}
 

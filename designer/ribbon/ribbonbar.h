@@ -13,9 +13,11 @@ class QAction;
 class QMainWindow;
 class QWidget;
 
-namespace fenribbon {
+namespace fenribbon
+{
 
-namespace ui {
+namespace ui
+{
 class RibbonBarWidget;
 class RibbonTabBar;
 } // namespace ui
@@ -26,7 +28,7 @@ class RibbonTabBar;
 class RibbonBar : public QObject
 {
     Q_OBJECT
-public:
+  public:
     static RibbonBar *create(QMainWindow *window);
     ~RibbonBar() override;
 
@@ -71,13 +73,13 @@ public:
     void setVisible(bool visible);
     void updateGeometry();
 
-signals:
+  signals:
     void currentPageChanged(int index);
     void minimizedChanged(bool minimized);
     void quickAccessItemToggled(const QString &id, bool visible);
     void quickAccessBelowRibbonChanged(bool below);
 
-private:
+  private:
     RibbonBar(QMainWindow *window, ui::RibbonBarWidget *bar);
     void syncCurrentIndex();
 

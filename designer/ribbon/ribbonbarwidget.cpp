@@ -17,9 +17,11 @@
 
 #include <algorithm>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
-namespace {
+namespace
+{
 
 QWidget *styledWidget(const char *name, QWidget *parent)
 {

@@ -13,7 +13,8 @@ class QLabel;
 class QStackedWidget;
 class QToolButton;
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 class RibbonChevronButton;
 class RibbonCustomizePopup;
@@ -27,7 +28,7 @@ class RibbonWindowButton;
 class RibbonBarWidget : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit RibbonBarWidget(QWidget *parent = nullptr);
     ~RibbonBarWidget() override;
 
@@ -68,17 +69,17 @@ public:
     RibbonTabBar *tabBar() const { return m_tabBar; }
     RibbonCustomizePopup *customizePopup() const { return m_customizePopup; }
 
-signals:
+  signals:
     void currentPageChanged(int index);
     void minimizedChanged(bool minimized);
     void quickAccessItemToggled(const QString &id, bool visible);
     void quickAccessBelowRibbonChanged(bool below);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     int effectiveTopRowHeight() const;
     void updateCollapseButton();
     void placeQuickAccess();

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
-namespace {
+namespace
+{
 constexpr int kBoxX = 5;
 constexpr int kBoxSize = 16;
 constexpr int kTextStartNoIcon = 29; // box right edge + 9

@@ -5,13 +5,14 @@
 
 class QAction;
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 // A panel entry for a checkable command, painted as a check box with an optional icon and a text.
 class RibbonCheckItem : public QToolButton
 {
     Q_OBJECT
-public:
+  public:
     explicit RibbonCheckItem(QAction *action, QWidget *parent = nullptr);
 
     QAction *action() const { return m_action; }
@@ -21,10 +22,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     void syncFromAction();
 
     QPointer<QAction> m_action;

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 RibbonChevronButton::RibbonChevronButton(QWidget *parent) : QToolButton(parent) {}
 

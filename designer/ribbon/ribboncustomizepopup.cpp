@@ -6,7 +6,8 @@
 #include <QMouseEvent>
 #include <QStyle>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 RibbonCustomizePopup::RibbonCustomizePopup(QWidget *parent) : QMenu(parent)
 {
@@ -118,8 +119,9 @@ void RibbonCustomizePopup::keyPressEvent(QKeyEvent *event)
     // Keyboard activation must have the same effect as a click; QMenu's own triggering would flip the
     // switch entries without anyone being told.
     const int key = event->key();
-    const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select ||
-                           (key == Qt::Key_Space && style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, this));
+    const bool activates =
+        key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select ||
+        (key == Qt::Key_Space && style()->styleHint(QStyle::SH_Menu_SpaceActivatesItem, nullptr, this));
     if (activates && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (activateEntry(activeAction())) {
             event->accept();

@@ -7,14 +7,15 @@
 #include <QMenu>
 #include <QPointer>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 // The drop-down behind the quick-access chevron: one checkable entry per quick-access candidate and the
 // two ribbon switches. It keeps no state between openings; the bar hands it the state before each one.
 class RibbonCustomizePopup : public QMenu
 {
     Q_OBJECT
-public:
+  public:
     explicit RibbonCustomizePopup(QWidget *parent = nullptr);
 
     void setItems(const QList<QuickAccessItem> &items, bool belowRibbon, bool minimized);
@@ -24,17 +25,17 @@ public:
     QMenu *moreMenu() const { return m_moreMenu; }
     QAction *entryForId(const QString &id) const { return m_actionById.value(id); }
 
-signals:
+  signals:
     void quickAccessItemToggled(const QString &id, bool visible);
     void belowRibbonToggled(bool below);
     void minimizeToggled(bool minimized);
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
+  private:
     void rebuild();
     void retranslate();
     void addItemEntry(QMenu *menu, const QuickAccessItem &item);

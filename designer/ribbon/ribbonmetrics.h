@@ -2,7 +2,8 @@
 
 #include <QSize>
 
-namespace fenribbon {
+namespace fenribbon
+{
 
 // The ribbon's geometry as one plain value; the facade keeps one copy and hands it to the bar.
 struct RibbonMetrics {

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 RibbonPage::RibbonPage(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
 {

@@ -7,7 +7,8 @@
 class QHBoxLayout;
 #include <QMenu>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 class RibbonChevronButton;
 class RibbonPanel;
@@ -17,7 +18,7 @@ class RibbonPanel;
 class RibbonPage : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit RibbonPage(const QString &title, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
@@ -37,14 +38,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+  signals:
     void titleChanged(const QString &title);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     int requiredWidth() const;
     int overflowButtonWidth() const;
     void rebuildOverflowMenu();

@@ -2,7 +2,8 @@
 
 #include "ribbonpage.h"
 
-namespace fenribbon {
+namespace fenribbon
+{
 
 void RibbonPageHandle::setTitle(const QString &title)
 {

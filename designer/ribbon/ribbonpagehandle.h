@@ -1,14 +1,13 @@
 #pragma once
 
+#include "ribbonpage.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
-namespace fenribbon {
-
-namespace ui {
-class RibbonPage;
-}
+namespace fenribbon
+{
 
 class RibbonBar;
 
@@ -16,14 +15,14 @@ class RibbonBar;
 // page is deleted, and every operation then does nothing.
 class RibbonPageHandle
 {
-public:
+  public:
     ui::RibbonPage *page() const { return m_page; }
 
     void setTitle(const QString &title);
     void setObjectName(const QString &name);
     void setProperty(const char *name, const QVariant &value);
 
-private:
+  private:
     friend class RibbonBar;
     explicit RibbonPageHandle(ui::RibbonPage *page) : m_page(page) {}
     ~RibbonPageHandle() = default;

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
-namespace {
+namespace
+{
 
 constexpr int kContentSpacing = 2;
 

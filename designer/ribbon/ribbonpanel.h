@@ -11,14 +11,15 @@ class QLabel;
 class QMenu;
 class QVBoxLayout;
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 // One titled group of commands on a ribbon page: large buttons in columns, small buttons and check
 // items in two-row grids, separators and embedded widgets, with the title in a strip at the bottom.
 class RibbonPanel : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     enum ItemKind { LargeButton = 0, SmallButton = 1, CheckItem = 2, Separator = 3, EmbeddedWidget = 4 };
 
     explicit RibbonPanel(const QString &title, QWidget *parent = nullptr);
@@ -60,10 +61,10 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     struct Item {
         int kind;
         QPointer<QWidget> widget;

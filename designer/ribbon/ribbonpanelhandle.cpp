@@ -2,7 +2,8 @@
 
 #include "ribbonpanel.h"
 
-namespace fenribbon {
+namespace fenribbon
+{
 
 void RibbonPanelHandle::addLargeAction(QAction *action)
 {

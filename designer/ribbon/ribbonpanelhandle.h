@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include "ribbonpanel.h"
+
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -11,11 +13,8 @@ class QAction;
 class QMenu;
 class QWidget;
 
-namespace fenribbon {
-
-namespace ui {
-class RibbonPanel;
-}
+namespace fenribbon
+{
 
 class RibbonBar;
 
@@ -23,7 +22,7 @@ class RibbonBar;
 // panel pointer turns null when the panel is deleted, and every operation then does nothing.
 class RibbonPanelHandle
 {
-public:
+  public:
     ui::RibbonPanel *panel() const { return m_panel; }
 
     void addLargeAction(QAction *action);
@@ -43,7 +42,7 @@ public:
     void setObjectName(const QString &name);
     void setProperty(const char *name, const QVariant &value);
 
-private:
+  private:
     friend class RibbonBar;
     explicit RibbonPanelHandle(ui::RibbonPanel *panel) : m_panel(panel) {}
     ~RibbonPanelHandle() = default;

@@ -4,7 +4,8 @@
 
 // Fixed geometry of the ribbon that the metrics do not cover. Colours are not here: the ribbon is
 // styled from outside through object names and palette roles.
-namespace fenribbon {
+namespace fenribbon
+{
 
 // Height the tabs need to show their lower edge (and the selected tab's underline) whole.
 constexpr int kMinTabBarHeight = 34;

@@ -4,7 +4,8 @@
 
 #include <QMouseEvent>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 RibbonTabBar::RibbonTabBar(QWidget *parent) : QTabBar(parent)
 {

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 RibbonToolButton::RibbonToolButton(QAction *action, int kind, QWidget *parent)
     : QToolButton(parent), m_action(action), m_kind(kind)
@@ -257,8 +258,7 @@ void RibbonToolButton::paintEvent(QPaintEvent *)
                    Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text());
     } else {
         const int iconW = hasIcon ? is.width() : 0;
-        const QString caption =
-            p.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(r.width() - iconW - 4, 0));
+        const QString caption = p.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(r.width() - iconW - 4, 0));
         const int blockW = iconW + 4 + p.fontMetrics().horizontalAdvance(caption);
         const int left = blockW < r.width() ? r.left() + (r.width() - blockW) / 2 : r.left();
         const QRect iconRect(left, r.top() + (r.height() - is.height()) / 2, iconW, is.height());

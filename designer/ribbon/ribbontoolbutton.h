@@ -4,17 +4,17 @@
 #include <QPointer>
 #include <QToolButton>
 
-
 #include <QMenu>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 // The command button of a ribbon panel: large (icon above a wrapped caption) or small (icon beside a
 // one-line caption), optionally with a split drop-down along its bottom edge and a drag payload.
 class RibbonToolButton : public QToolButton
 {
     Q_OBJECT
-public:
+  public:
     enum Kind { Large = 0, Small = 1 };
 
     RibbonToolButton(QAction *action, int kind, QWidget *parent = nullptr);
@@ -41,7 +41,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -49,7 +49,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     void syncFromAction();
     void startDrag();
 

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 RibbonWindowButton::RibbonWindowButton(Glyph glyph, QWidget *parent) : QToolButton(parent), m_glyph(glyph)
 {

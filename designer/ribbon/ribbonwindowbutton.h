@@ -2,13 +2,14 @@
 
 #include <QToolButton>
 
-namespace fenribbon::ui {
+namespace fenribbon::ui
+{
 
 // A caption button of the ribbon's top row with a painted minimise, maximise, restore or close glyph.
 class RibbonWindowButton : public QToolButton
 {
     Q_OBJECT
-public:
+  public:
     enum Glyph { Minimize = 0, Maximize = 1, Restore = 2, Close = 3 };
     Q_ENUM(Glyph)
 
@@ -17,10 +18,10 @@ public:
     Glyph glyph() const { return m_glyph; }
     void setGlyph(Glyph glyph);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     void drawGlyph(QPainter &p, const QRectF &box, const QColor &color) const;
 
     Glyph m_glyph;

@@ -1,6 +1,7 @@
 // The facade and the bar widget: heights, pages and tabs, minimised state, quick access, top row.
 #include "ribbonbar.h"
 #include "ribbonbarwidget.h"
+#include "ribbonchevronbutton.h"
 #include "ribboncustomizepopup.h"
 #include "ribbonpage.h"
 #include "ribbonpanel.h"
@@ -20,7 +21,8 @@
 using namespace fenribbon;
 using fenribbon::ui::RibbonBarWidget;
 
-namespace {
+namespace
+{
 
 struct Fixture {
     QMainWindow window;
@@ -53,7 +55,7 @@ int quickAccessButtonCount(RibbonBarWidget *bar)
 class TestRibbonBar : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void createNeedsWindow();
     void createInstallsMenuWidgetAndDefaults();
     void heights_data();
@@ -78,6 +80,7 @@ private slots:
     void windowButtons();
     void logoAndRightButtons();
     void handlesSurviveDeletedWidgets();
+    void narrowWindowFoldsPanels();
 };
 
 void TestRibbonBar::createNeedsWindow()
@@ -107,8 +110,7 @@ void TestRibbonBar::createInstallsMenuWidgetAndDefaults()
     const QFont app = QApplication::font();
     if (app.pointSizeF() > 0)
         QCOMPARE(f.bar()->font().pointSizeF(), app.pointSizeF() * 1.25);
-    QCOMPARE(f.ribbon->dragAreaWidgets(),
-             (QList<QWidget *>{f.child("ribbonTopRow"), f.child("ribbonTitleLabel")}));
+    QCOMPARE(f.ribbon->dragAreaWidgets(), (QList<QWidget *>{f.child("ribbonTopRow"), f.child("ribbonTitleLabel")}));
     QVERIFY(f.child("ribbonTitleLabel")->isHidden());
 }
 
@@ -655,6 +657,31 @@ void TestRibbonBar::handlesSurviveDeletedWidgets()
     QCOMPARE(f.ribbon->panels(), QList<RibbonPanelHandle *>{other});
     other->addSmallAction(&action);
     QCOMPARE(other->panel()->itemCount(), 1);
+}
+
+void TestRibbonBar::narrowWindowFoldsPanels()
+{
+    // The bar must not hold the window at the width of its panels: a narrow window folds them away.
+    Fixture f;
+    RibbonPageHandle *page = f.ribbon->addPage(QStringLiteral("Edit"));
+    for (int p = 0; p < 5; ++p) {
+        RibbonPanelHandle *panel = f.ribbon->addPanel(page, QStringLiteral("Panel %1").arg(p));
+        for (int i = 0; i < 3; ++i) {
+            auto *a = new QAction(QStringLiteral("Cmd %1.%2").arg(p).arg(i), &f.window);
+            panel->addLargeAction(a);
+        }
+    }
+    f.show();
+    ui::RibbonPage *widget = page->page();
+    QTRY_VERIFY(!widget->isOverflowActive());
+    f.window.resize(500, 400);
+    QTRY_COMPARE(f.window.width(), 500);
+    QTRY_VERIFY(widget->isOverflowActive());
+    QVERIFY(widget->width() <= 500);
+    QVERIFY(widget->overflowButton()->isVisible());
+    QVERIFY(!widget->overflowMenu()->actions().isEmpty());
+    f.window.resize(1400, 400);
+    QTRY_VERIFY(!widget->isOverflowActive());
 }
 
 QTEST_MAIN(TestRibbonBar)

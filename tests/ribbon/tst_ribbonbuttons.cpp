@@ -16,7 +16,8 @@
 
 using namespace fenribbon::ui;
 
-namespace {
+namespace
+{
 
 QIcon solidIcon(const QColor &color)
 {
@@ -36,7 +37,7 @@ void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button
 class TestRibbonButtons : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void toolButtonFollowsAction();
     void toolButtonSizeHint_data();
     void toolButtonSizeHint();
@@ -103,8 +104,8 @@ void TestRibbonButtons::toolButtonSizeHint()
     int w = 0;
     for (const QString &line : caption.split(QLatin1Char('\n')))
         w = std::max(w, caption.isEmpty() ? 0 : fm.horizontalAdvance(line));
-    const QSize expected = kind == 0 ? QSize(std::max(std::max(30, w) + 12, 50), 62)
-                                     : QSize(std::max(22 + 16 + w, 50), 31);
+    const QSize expected =
+        kind == 0 ? QSize(std::max(std::max(30, w) + 12, 50), 62) : QSize(std::max(22 + 16 + w, 50), 31);
     QCOMPARE(button.sizeHint(), expected);
     QCOMPARE(button.minimumSizeHint(), QSize(50, expected.height()));
 }

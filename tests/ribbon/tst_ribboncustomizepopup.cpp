@@ -9,7 +9,8 @@
 using fenribbon::QuickAccessItem;
 using fenribbon::ui::RibbonCustomizePopup;
 
-namespace {
+namespace
+{
 
 // The top-level entries as text, separators as "-", the submenu as its title followed by ">".
 QStringList shape(QMenu *menu)
@@ -48,7 +49,7 @@ struct Fixture {
 // Answers every lookup of the menu's context with an English text.
 class EnglishCatalogue : public QTranslator
 {
-public:
+  public:
     QString translate(const char *context, const char *source, const char *, int) const override
     {
         if (qstrcmp(context, "fenribbon::ui::RibbonCustomizePopup") != 0)
@@ -68,7 +69,7 @@ public:
 class TestRibbonCustomizePopup : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void structure_data();
     void structure();
     void entriesMirrorItems();
@@ -89,11 +90,16 @@ void TestRibbonCustomizePopup::structure_data()
     const QString minimize = QStringLiteral("最小化功能区");
     const QString more = QStringLiteral("其他命令>");
     QTest::newRow("empty") << 0 << QStringList{below, minimize};
-    QTest::newRow("only non-primary") << 1 << QStringList{QStringLiteral("-"), more, QStringLiteral("-"), below, minimize};
+    QTest::newRow("only non-primary") << 1
+                                      << QStringList{QStringLiteral("-"), more, QStringLiteral("-"), below, minimize};
     QTest::newRow("primary without action") << 2 << QStringList{QStringLiteral("-"), below, minimize};
-    QTest::newRow("mixed") << 3
-                           << QStringList{QStringLiteral("保存"), QStringLiteral("撤销"), QStringLiteral("-"), more,
-                                          QStringLiteral("-"), below, minimize};
+    QTest::newRow("mixed") << 3 << QStringList{QStringLiteral("保存"),
+                                               QStringLiteral("撤销"),
+                                               QStringLiteral("-"),
+                                               more,
+                                               QStringLiteral("-"),
+                                               below,
+                                               minimize};
 }
 
 void TestRibbonCustomizePopup::structure()

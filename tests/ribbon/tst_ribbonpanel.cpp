@@ -15,7 +15,8 @@
 
 using namespace fenribbon::ui;
 
-namespace {
+namespace
+{
 
 struct Actions {
     QObject owner;
@@ -83,7 +84,7 @@ struct PageFixture {
 class TestRibbonPanel : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void rowAndHeights_data();
     void rowAndHeights();
     void itemGrouping();
@@ -150,10 +151,9 @@ void TestRibbonPanel::itemGrouping()
         check->setCheckable(true);
         panel.addCheckItem(check);
     }
-    QCOMPARE(contentNames(&panel), (QStringList{QStringLiteral("ribbonPanelSmallGrid"),
-                                                QStringLiteral("ribbonPanelLargeColumn"),
-                                                QStringLiteral("ribbonPanelSmallGrid"),
-                                                QStringLiteral("ribbonPanelCheckGrid")}));
+    QCOMPARE(contentNames(&panel),
+             (QStringList{QStringLiteral("ribbonPanelSmallGrid"), QStringLiteral("ribbonPanelLargeColumn"),
+                          QStringLiteral("ribbonPanelSmallGrid"), QStringLiteral("ribbonPanelCheckGrid")}));
     QCOMPARE(gridCells(contentAt(&panel, 0)), (QList<QPoint>{{0, 0}, {0, 1}, {1, 0}}));
     QCOMPARE(gridCells(contentAt(&panel, 2)), QList<QPoint>{QPoint(0, 0)});
     QCOMPARE(gridCells(contentAt(&panel, 3)), (QList<QPoint>{{0, 0}, {0, 1}, {1, 0}}));
@@ -169,8 +169,8 @@ void TestRibbonPanel::itemGrouping()
     // Compact turns large buttons small and rebuilds the groups; the old containers go.
     panel.setCompact(true);
     QCOMPARE(large->kind(), int(RibbonToolButton::Small));
-    QCOMPARE(contentNames(&panel), (QStringList{QStringLiteral("ribbonPanelSmallGrid"),
-                                                QStringLiteral("ribbonPanelCheckGrid")}));
+    QCOMPARE(contentNames(&panel),
+             (QStringList{QStringLiteral("ribbonPanelSmallGrid"), QStringLiteral("ribbonPanelCheckGrid")}));
     QCOMPARE(gridCells(contentAt(&panel, 0)).size(), 5);
     QCOMPARE(panel.contentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
     panel.setCompact(false);
@@ -185,8 +185,9 @@ void TestRibbonPanel::separatorSplitsGrid()
     panel.addSmallAction(a.make(QStringLiteral("one")));
     panel.addSeparator();
     panel.addSmallAction(a.make(QStringLiteral("two")));
-    QCOMPARE(contentNames(&panel), (QStringList{QStringLiteral("ribbonPanelSmallGrid"), QStringLiteral("ribbonSeparator"),
-                                                QStringLiteral("ribbonPanelSmallGrid")}));
+    QCOMPARE(contentNames(&panel),
+             (QStringList{QStringLiteral("ribbonPanelSmallGrid"), QStringLiteral("ribbonSeparator"),
+                          QStringLiteral("ribbonPanelSmallGrid")}));
     QCOMPARE(gridCells(contentAt(&panel, 0)).size(), 1);
     QCOMPARE(gridCells(contentAt(&panel, 2)).size(), 1);
     QVERIFY(contentAt(&panel, 1)->testAttribute(Qt::WA_StyledBackground));
