@@ -50,6 +50,7 @@ class TestRibbonButtons : public QObject
     void smallCaptionIsElided();
     void checkItem();
     void checkItemWithoutAction();
+    void checkedItemShowsNoPressedPanel();
     void chevron();
     void windowButtonGlyphColour();
 };
@@ -303,6 +304,30 @@ void TestRibbonButtons::checkItemWithoutAction()
     QCOMPARE(follower.action(), nullptr);
     QCOMPARE(follower.text(), QStringLiteral("Show grid"));
     QVERIFY(follower.isChecked());
+}
+
+void TestRibbonButtons::checkedItemShowsNoPressedPanel()
+{
+    QAction action(QStringLiteral("Snap"));
+    action.setCheckable(true);
+    action.setChecked(true);
+    RibbonCheckItem item(&action);
+    item.setStyleSheet(QStringLiteral("#ribbonCheckItem { background: blue; border: none; }"
+                                      "#ribbonCheckItem:hover { background: green; }"
+                                      "#ribbonCheckItem:checked { background: red; }"));
+    item.resize(120, 31);
+    item.setAttribute(Qt::WA_UnderMouse, true);
+    const QImage image = item.grab().toImage();
+    const QColor panel = image.pixelColor(image.width() - 3, 3);
+    QVERIFY2(panel.green() > 100 && panel.red() < 100, qPrintable(panel.name()));
+    // The check mark is drawn all the same, inside the 16x16 box at x 5.
+    bool mark = false;
+    for (int x = 8; x < 19; ++x) {
+        const QColor c = image.pixelColor(x, 15);
+        if (c != panel)
+            mark = true;
+    }
+    QVERIFY(mark);
 }
 
 void TestRibbonButtons::chevron()
