@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Runs every fuzz program in BUILD/fuzz for SECONDS each, seeded from fuzz/corpus/<name>.
+# Runs every fuzz program in BUILD/fuzzers for SECONDS each, seeded from fuzz/corpus/<name>.
 # Fails on the first crash, hang, leak or sanitizer report (libFuzzer exits non-zero).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/fuzz}
 seconds=${2:-45}
 found=0
-for bin in "$build"/fuzz/*; do
-  [ -x "$bin" ] || continue
+for bin in "$build"/fuzzers/*; do
+  [ -f "$bin" ] && [ -x "$bin" ] || continue
   name=$(basename "$bin")
   found=1
   work=$(mktemp -d)
