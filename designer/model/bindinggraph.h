@@ -6,8 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
-struct BindingNode
-{
+struct BindingNode {
     QString id;
     QString type; // "widget", "data", ...
     QString refId;
@@ -23,8 +22,7 @@ struct BindingNode
 };
 
 // One connection point of a node.
-struct BindingPort
-{
+struct BindingPort {
     QString nodeId;
     QString nodeType;
     QString refId;
@@ -37,8 +35,7 @@ struct BindingPort
     bool operator!=(const BindingPort &o) const { return !(*this == o); }
 };
 
-struct BindingEdge
-{
+struct BindingEdge {
     QString id;
     QString type; // "event_action", "event_data", "property_binding", ...
     BindingPort source;
@@ -55,8 +52,7 @@ struct BindingEdge
     bool operator!=(const BindingEdge &o) const { return !(*this == o); }
 };
 
-struct BindingGraphView
-{
+struct BindingGraphView {
     QString rootInstanceId;
     QString rootNodeId;
     QList<BindingNode> nodes;
@@ -66,8 +62,7 @@ struct BindingGraphView
     bool operator!=(const BindingGraphView &o) const { return !(*this == o); }
 };
 
-struct BindingGraph
-{
+struct BindingGraph {
     QString schemaVersion = QStringLiteral("4.0"); // only "4.0" is read
     QHash<QString, BindingGraphView> views;        // keyed by view id
     // A stored graph of another version, kept as it was read so that saving writes it back

@@ -10,8 +10,7 @@
 struct ProjectData;
 
 // Descriptor of one named field of a variable's value.
-struct VariableMetaField
-{
+struct VariableMetaField {
     QString name;
     QString type = QStringLiteral("string");
     QString label;
@@ -23,8 +22,7 @@ struct VariableMetaField
 
 // A named value of the project. A widget property bound to it holds "$" + name
 // (optionally "." + field name) as its value.
-struct DataVariable
-{
+struct DataVariable {
     QString id;
     QString name;
     QString type = QStringLiteral("number"); // "number", "string", "boolean" or "list"

@@ -6,8 +6,7 @@
 #include <QVariantMap>
 
 // One branch of a value chosen by conditions; the condition "true" marks the else branch.
-struct ConditionalValue
-{
+struct ConditionalValue {
     QString condition;
     QString value;
     QString label;
@@ -17,17 +16,16 @@ struct ConditionalValue
 };
 
 // One action run when an event fires.
-struct EventAction
-{
+struct EventAction {
     QString id;
-    QString type;       // "load_screen", "set_property", "set_variable", "call_method", "call_module", "custom_code", ...
+    QString type; // "load_screen", "set_property", "set_variable", "call_method", "call_module", "custom_code", ...
     QString label;
     QString targetId;   // instance id, or "$" reference of a variable
     QString targetName; // display name; the module for "call_module"
     QString method;
     QVariantMap params;
-    QString code;       // Lua code of a custom-code action
-    QString condition;  // Lua expression; empty runs always
+    QString code;      // Lua code of a custom-code action
+    QString condition; // Lua expression; empty runs always
     int delayMs = 0;
     bool enabled = true;
     bool logValue = false;
@@ -38,8 +36,7 @@ struct EventAction
 };
 
 // The actions bound to one event of a widget instance or data variable.
-struct EventBinding
-{
+struct EventBinding {
     QString eventName;
     QString executionMode = QStringLiteral("sequence");
     QList<EventAction> actions;

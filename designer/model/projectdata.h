@@ -11,8 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-struct TargetSettings
-{
+struct TargetSettings {
     int width = 1024;
     int height = 600; // a stored "target" without "height" reads 768
     int colorDepth = 16;
@@ -22,8 +21,7 @@ struct TargetSettings
     bool operator!=(const TargetSettings &o) const { return !(*this == o); }
 };
 
-struct ResourceSettings
-{
+struct ResourceSettings {
     QString imagePath = QStringLiteral("./image/");
     QString linuxPath = QStringLiteral("/root/image/");
 
@@ -31,8 +29,7 @@ struct ResourceSettings
     bool operator!=(const ResourceSettings &o) const { return !(*this == o); }
 };
 
-struct FontSettings
-{
+struct FontSettings {
     QString file; // empty: the runtime's default font
     int size = 16;
 
@@ -40,8 +37,7 @@ struct FontSettings
     bool operator!=(const FontSettings &o) const { return !(*this == o); }
 };
 
-struct I18nSettings
-{
+struct I18nSettings {
     I18nSettings() : separator(QStringLiteral("||")), locales{QStringLiteral("en"), QStringLiteral("zh_CN")} {}
 
     QString separator;   // between the language variants of one multi-language text
@@ -51,8 +47,7 @@ struct I18nSettings
     bool operator!=(const I18nSettings &o) const { return !(*this == o); }
 };
 
-struct DataClientSettings
-{
+struct DataClientSettings {
     DataClientSettings()
         : enabled(true), websocketPath(QStringLiteral("/ws/")), timeoutMs(5000),
           protocolPlugin(QStringLiteral("networkplugin.fenhmi_network"))
@@ -71,8 +66,7 @@ struct DataClientSettings
     bool operator!=(const DataClientSettings &o) const { return !(*this == o); }
 };
 
-struct WebMirrorSettings
-{
+struct WebMirrorSettings {
     bool enabled = false;
     int port = 8090;
     int maxClients = 4;
@@ -86,8 +80,7 @@ struct WebMirrorSettings
 
 // The whole project as one value. Default construction gives the new-project defaults;
 // it does not hold the built-in variable until read, reset or written.
-struct ProjectData
-{
+struct ProjectData {
     QString id;
     QString schemaVersion = QStringLiteral("1.0");
     QString projectType = QStringLiteral("hmi");

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -27,10 +29,16 @@ QJsonArray jsonArray(const QJsonObject &obj, const QString &key);
 // (holding nullptr), a number without fraction or exponent that fits 64 bits a qlonglong,
 // any other number a double, arrays and objects variant lists and maps (recursively).
 QVariant jsonValueToVariant(const QJsonValue &value);
+// The members of an object as a variant map, each value converted as above.
+QVariantMap jsonObjectToVariantMap(const QJsonObject &obj);
 // The JSON form of a variant: booleans, integers (unsigned ones taken as signed 64-bit),
 // reals, texts, lists and maps as themselves; other types that convert to text as that
 // text; anything else, also invalid and null variants, as null.
 QJsonValue variantToJsonValue(const QVariant &value);
+
+// The members named prefix + i, i in plain decimal (as a writer forms it) and below count,
+// as (i, value) pairs in ascending i. The work is bounded by the members present, whatever count says.
+QList<QPair<int, QJsonValue>> indexedMembers(const QJsonObject &obj, const QString &prefix, int count);
 
 // A text-keyed map stored as members of its owner's object: <prefix>_count, and for the
 // i-th entry in key order <prefix>k<i> (the key) and <prefix>v<i> (the value).

@@ -8,8 +8,7 @@
 #include <QVariantMap>
 
 // One page of the project: a normal screen, the notification panel or another screen type.
-struct ScreenData
-{
+struct ScreenData {
     QString id;
     QString name;
     int order = 0;

@@ -8,8 +8,7 @@
 #include <QVariantMap>
 
 // One placed widget, or one global widget shown on every page.
-struct WidgetInstance
-{
+struct WidgetInstance {
     QString instanceId;
     QString widgetId; // widget type id; "__group__" for a group
     QString name;
