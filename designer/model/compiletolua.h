@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+struct BindingGraph;
+struct BindingPort;
+struct DataVariable;
+struct EventBinding;
+struct ProjectData;
+struct VariableMetaField;
+struct WidgetInstance;
+
+// The whole text of "project.lua" for a project: one Lua table `project` with the settings,
+// variables, binding graph, global widgets and screens, handed to the runtime framework.
+// Works on a copy (the built-in variable is ensured there); the record is not changed.
+// Every user text is written as a Lua string literal, so nothing typed into the project can
+// change the program. The same project and generation time give the same bytes.
+QString compileToLua(const ProjectData &project);
+// The same with the time written on the "-- Generated:" line (local time, seconds).
+QString compileToLua(const ProjectData &project, const QDateTime &generatedAt);
+
+// Table writers: n is the number of blanks before the table's closing brace; nothing
+// follows that brace, so the caller continues the line.
+QString widgetsToLua(const QList<WidgetInstance> &widgets, int n);
+QString eventBindingsToLua(const QList<EventBinding> &bindings, int n);
+QString dataVariablesToLua(const QList<DataVariable> &variables, int n);
+QString metaFieldsToLua(const QList<VariableMetaField> &fields, int n);
+QString bindingGraphToLua(const BindingGraph &graph, int n);
+QString bindingPortToLua(const BindingPort &port, int n);
