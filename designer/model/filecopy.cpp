@@ -17,7 +17,7 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *er
         return false;
     }
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = out.errorString();
         return false;
@@ -34,8 +34,13 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *er
             }
             break;
         }
-        if (out.write(buffer) != buffer.size())
-            break; // the save file remembers the failure and the commit reports it
+        QString reason;
+        if (!writeAllBytes(out, buffer, &reason)) {
+            if (error)
+                *error = reason;
+            out.cancelWriting();
+            return false;
+        }
     }
     if (!out.commit()) {
         if (error)
@@ -62,4 +67,21 @@ bool filesHaveSameContent(const QString &a, const QString &b)
         if (ca.isEmpty())
             return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
     }
+}
+
+bool writeAllBytes(QFileDevice &file, const QByteArray &bytes, QString *error)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 n = file.write(data, left);
+        if (n <= 0) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
 }

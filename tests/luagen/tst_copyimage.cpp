@@ -124,7 +124,7 @@ private slots:
         const QString big = src(tmp, "logo.png", QByteArray(256 * 1024, 'n'));
         QString error;
         {
-            FileSizeLimit limit(64 * 1024);
+            FileSizeLimit limit(100000); // not at a chunk boundary: the cut lands inside a write
             QCOMPARE(copyImageIntoProject(tmp.path(), big, true, &error), QString());
         }
         QCOMPARE(error, QStringLiteral("Failed to copy image to: ") + existing);
