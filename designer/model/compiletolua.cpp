@@ -1,3 +1,6 @@
+// Concatenations below build each line in one allocation.
+#define QT_USE_QSTRINGBUILDER
+
 #include "compiletolua.h"
 
 #include "bindinggraph.h"
