@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 
 ProjectData makeProject(int screens, int widgetsPerScreen)
 {
@@ -44,13 +45,13 @@ ProjectData makeProject(int screens, int widgetsPerScreen)
             inst.width = 76;
             inst.height = 44;
             inst.zOrder = w;
-            inst.properties = {{QStringLiteral("text"), QStringLiteral("$tag%1").arg(w % 100)},
-                               {QStringLiteral("bg_color"), QStringLiteral("#336699")},
-                               {QStringLiteral("font_size"), 16},
-                               {QStringLiteral("opacity"), 0.85},
-                               {QStringLiteral("checked"), false},
-                               {QStringLiteral("style"), QVariantMap{{QStringLiteral("radius"), 4},
-                                                                     {QStringLiteral("border"), 1}}}};
+            inst.properties = {
+                {QStringLiteral("text"), QStringLiteral("$tag%1").arg(w % 100)},
+                {QStringLiteral("bg_color"), QStringLiteral("#336699")},
+                {QStringLiteral("font_size"), 16},
+                {QStringLiteral("opacity"), 0.85},
+                {QStringLiteral("checked"), false},
+                {QStringLiteral("style"), QVariantMap{{QStringLiteral("radius"), 4}, {QStringLiteral("border"), 1}}}};
             EventAction action;
             action.id = QStringLiteral("a_%1").arg(inst.instanceId);
             action.type = QStringLiteral("set_variable");
@@ -96,8 +97,8 @@ int main(int argc, char **argv)
     const QString tarn = dir.filePath(QStringLiteral("Bench.tarn"));
     const QString lua = dir.filePath(QStringLiteral("project.lua"));
 
-    std::printf("%8s %8s %10s %10s %10s %12s %10s %10s %10s\n", "screens", "widgets", "save ms", "load ms",
-                "gen ms", "compile ms", "tarn MB", "lua MB", "us/widget");
+    std::printf("%8s %8s %10s %10s %10s %12s %10s %10s %10s\n", "screens", "widgets", "save ms", "load ms", "gen ms",
+                "compile ms", "tarn MB", "lua MB", "us/widget");
     for (const int count : {std::max(1, screens / 10), std::max(1, screens * 3 / 10), screens}) {
         const ProjectData project = makeProject(count, perScreen);
         const int widgets = count * perScreen;
@@ -108,8 +109,8 @@ int main(int argc, char **argv)
         });
         const double genMs = best([&] { return !compileToLua(project).isEmpty(); });
         const double compileMs = best([&] { return compileProjectFile(tarn, lua); });
-        std::printf("%8d %8d %10.1f %10.1f %10.1f %12.1f %10.2f %10.2f %10.1f\n", count, widgets, saveMs, loadMs,
-                    genMs, compileMs, QFileInfo(tarn).size() / 1e6, QFileInfo(lua).size() / 1e6,
+        std::printf("%8d %8d %10.1f %10.1f %10.1f %12.1f %10.2f %10.2f %10.1f\n", count, widgets, saveMs, loadMs, genMs,
+                    compileMs, QFileInfo(tarn).size() / 1e6, QFileInfo(lua).size() / 1e6,
                     (saveMs + loadMs + compileMs) * 1000.0 / widgets);
     }
     return 0;

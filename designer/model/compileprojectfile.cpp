@@ -15,7 +15,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool fail(QString *error, const QString &text)
 {
@@ -32,10 +33,9 @@ bool isInside(const QString &path, const QString &root)
     return path.startsWith(prefix);
 }
 
-struct CopyContext
-{
-    QString sourceRoot; // canonical
-    QString targetRoot; // canonical once created
+struct CopyContext {
+    QString sourceRoot;   // canonical
+    QString targetRoot;   // canonical once created
     QStringList openDirs; // canonical folders on the current path, to stop link loops
 };
 

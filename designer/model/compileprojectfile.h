@@ -29,8 +29,7 @@ QString findLuaRuntimeDir(const QString &programDir);
 // With overwrite an existing file is replaced (only once its copy is complete); without, it
 // is kept. Symbolic links that lead out of source are not followed, and a target that lies
 // inside source is not copied into itself. Stops at the first failed copy.
-bool copyDirectoryRecursive(const QString &source, const QString &target, bool overwrite,
-                            QString *error = nullptr);
+bool copyDirectoryRecursive(const QString &source, const QString &target, bool overwrite, QString *error = nullptr);
 
 // Writes projectDir/manifest.lua listing the widget modules below projectDir/widgets.
 bool writeWidgetManifest(const QString &projectDir, QString *error = nullptr);

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 constexpr qint64 kChunk = 64 * 1024;
 }
 

@@ -42,7 +42,8 @@ QString luaReal(double value)
     return QString::number(value, 'g', 12);
 }
 
-namespace {
+namespace
+{
 
 QString listToLua(const QVariantList &list)
 {

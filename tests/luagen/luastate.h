@@ -9,7 +9,7 @@
 
 class LuaState
 {
-public:
+  public:
     LuaState() : L(luaL_newstate()) { luaL_openlibs(L); }
     ~LuaState() { lua_close(L); }
     LuaState(const LuaState &) = delete;
@@ -52,7 +52,7 @@ public:
 
     lua_State *state() const { return L; }
 
-private:
+  private:
     QString popError()
     {
         const QString message = QString::fromUtf8(lua_tostring(L, -1));

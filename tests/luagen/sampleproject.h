@@ -166,16 +166,16 @@ inline ProjectData sampleProject()
     g1.properties = {{QStringLiteral("visible"), QStringLiteral("FALSE")}, {QStringLiteral("other"), 1}};
     WidgetInstance g2 = sampleGroup(QStringLiteral("g2"), QStringLiteral("g1"), 5, 5);
     g2.visible = false;
-    WidgetInstance inner = sampleWidget(QStringLiteral("w_inner"), QStringLiteral("lv_label_basic"),
-                                        QStringLiteral("g2"), 10, 20);
+    WidgetInstance inner =
+        sampleWidget(QStringLiteral("w_inner"), QStringLiteral("lv_label_basic"), QStringLiteral("g2"), 10, 20);
     inner.coordinateMode = QStringLiteral("local");
     WidgetInstance g3 = sampleGroup(QStringLiteral("g3"), QString(), 100, 50);
-    WidgetInstance top = sampleWidget(QStringLiteral("w_top"), QStringLiteral("lv_label_basic"),
-                                      QStringLiteral("g3"), 10, 20);
+    WidgetInstance top =
+        sampleWidget(QStringLiteral("w_top"), QStringLiteral("lv_label_basic"), QStringLiteral("g3"), 10, 20);
     top.coordinateMode = QStringLiteral("local");
     WidgetInstance g0 = sampleGroup(QStringLiteral("g0"), QString(), 0, 0);
-    WidgetInstance still = sampleWidget(QStringLiteral("w_still"), QStringLiteral("lv_label_basic"),
-                                        QStringLiteral("g0"), 7, 8);
+    WidgetInstance still =
+        sampleWidget(QStringLiteral("w_still"), QStringLiteral("lv_label_basic"), QStringLiteral("g0"), 7, 8);
     still.coordinateMode = QStringLiteral("local");
     WidgetInstance btn = sampleWidget(QStringLiteral("btn1"), QStringLiteral("lv_button_basic"), QString(), 1, 2);
     btn.name = QStringLiteral("Start");

@@ -5,7 +5,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 const QDateTime kGeneratedAt(QDate(2026, 3, 5), QTime(14, 7, 9));
 
@@ -31,7 +32,7 @@ const char kStubs[] = "package.preload['common.page_navigation'] = function() re
 class TestCompileToLua : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { registerSampleScreenTypes(); }
 
     // The generated text of the sample project, byte for byte. TARN_UPDATE_GOLDEN=1 rewrites
@@ -48,8 +49,8 @@ private slots:
         const QList<QByteArray> g = golden.split('\n');
         for (int i = 0; i < qMin(a.size(), g.size()); ++i)
             QVERIFY2(a.at(i) == g.at(i), qPrintable(QStringLiteral("line %1: got [%2] want [%3]")
-                                                       .arg(i + 1)
-                                                       .arg(QString::fromUtf8(a.at(i)), QString::fromUtf8(g.at(i)))));
+                                                        .arg(i + 1)
+                                                        .arg(QString::fromUtf8(a.at(i)), QString::fromUtf8(g.at(i)))));
         QCOMPARE(actual, golden);
     }
 
@@ -59,7 +60,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("expression");
         QTest::addColumn<QByteArray>("expected");
-        auto row = [](const char *expr, const char *want) { QTest::newRow(expr) << QByteArray(expr) << QByteArray(want); };
+        auto row = [](const char *expr, const char *want) {
+            QTest::newRow(expr) << QByteArray(expr) << QByteArray(want);
+        };
         row("RAN == __result", "true");
         row("PageNavigation.tag .. _G.PageNavigation.tag .. RAN.page_navigation.tag", "navnavnav");
         row("RAN.name", "Boiler Panel");
@@ -145,9 +148,9 @@ private slots:
         LuaState L;
         QCOMPARE(L.run(kStubs), QString());
         QCOMPARE(L.run(text, "=project.lua"), QString());
-        QCOMPARE(L.eval("(function() " + (expression.startsWith("local") ? expression : "return " + expression) +
-                        " end)()"),
-                 expected);
+        QCOMPARE(
+            L.eval("(function() " + (expression.startsWith("local") ? expression : "return " + expression) + " end)()"),
+            expected);
     }
 
     // The first binding of an event survives in Lua only when no later one has its name, so
@@ -166,8 +169,8 @@ private slots:
         const QByteArray a = "RAN.screens[1].widgets[1].events.clicked.actions";
         QCOMPARE(L.eval(a + "[1].delayMs .. " + a + "[1].targetName .. tostring(" + a + "[1].conditionalValues)"),
                  QByteArray("0Settingsnil"));
-        QCOMPARE(L.eval(a + "[2].params.value .. " + a + "[2].condition .. tostring(" + a + "[2].enabled) .. tostring(" +
-                        a + "[2].logValue) .. tostring(" + a + "[1].logValue)"),
+        QCOMPARE(L.eval(a + "[2].params.value .. " + a + "[2].condition .. tostring(" + a +
+                        "[2].enabled) .. tostring(" + a + "[2].logValue) .. tostring(" + a + "[1].logValue)"),
                  QByteArray("5speed < 10falsetruenil"));
         QCOMPARE(L.eval(a + "[2].conditionalValues[1].value .. " + a + "[2].conditionalValues[1].label .. " + a +
                         "[2].conditionalValues[2].condition .. tostring(" + a + "[2].conditionalValues[2].label)"),
@@ -190,7 +193,8 @@ private slots:
 
         LuaState noRun;
         QCOMPARE(noRun.run("package.preload['common.page_navigation'] = function() return {} end "
-                           "package.preload.runtime = function() return {} end"), QString());
+                           "package.preload.runtime = function() return {} end"),
+                 QString());
         QCOMPARE(noRun.run(compileToLua(ProjectData()).toUtf8()), QString());
         QCOMPARE(noRun.eval("type(__result)"), QByteArray("table"));
     }
@@ -211,8 +215,7 @@ private slots:
         LuaState L;
         QCOMPARE(L.run(kStubs), QString());
         QCOMPARE(L.run(text.toUtf8()), QString());
-        QCOMPARE(L.eval("#__result.dataVariables .. __result.dataVariables[1].name"),
-                 QByteArray("1$currentLanguage"));
+        QCOMPARE(L.eval("#__result.dataVariables .. __result.dataVariables[1].name"), QByteArray("1$currentLanguage"));
     }
 
     // Hostile texts anywhere in the project come back as the same texts and run nothing:
@@ -220,18 +223,27 @@ private slots:
     void userTextsCannotEscape_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("line feed") << QStringLiteral("x\nINJECTED = true --");
-        QTest::newRow("carriage return") << QStringLiteral("x\rINJECTED = true --");
-        QTest::newRow("crlf") << QStringLiteral("x\r\nINJECTED = true --");
-        QTest::newRow("quote") << QStringLiteral("\" INJECTED = true --");
-        QTest::newRow("backslash quote") << QStringLiteral("\\\" INJECTED = true --");
-        QTest::newRow("bracket") << QStringLiteral("\"] = 1, INJECTED = true, [\"");
-        QTest::newRow("long string") << QStringLiteral("]]\nINJECTED = true --[[");
+        QTest::addColumn<QString>("comment"); // the header line naming the project
+        QTest::newRow("line feed") << QStringLiteral("x\nINJECTED = true --")
+                                   << QStringLiteral("-- Project: x\\nINJECTED = true --");
+        QTest::newRow("carriage return") << QStringLiteral("x\rINJECTED = true --")
+                                         << QStringLiteral("-- Project: x\\rINJECTED = true --");
+        QTest::newRow("crlf") << QStringLiteral("x\r\nINJECTED = true --")
+                              << QStringLiteral("-- Project: x\\r\\nINJECTED = true --");
+        QTest::newRow("quote") << QStringLiteral("\" INJECTED = true --")
+                               << QStringLiteral("-- Project: \" INJECTED = true --");
+        QTest::newRow("backslash quote") << QStringLiteral("\\\" INJECTED = true --")
+                                         << QStringLiteral("-- Project: \\\\\" INJECTED = true --");
+        QTest::newRow("bracket") << QStringLiteral("\"] = 1, INJECTED = true, [\"")
+                                 << QStringLiteral("-- Project: \"] = 1, INJECTED = true, [\"");
+        QTest::newRow("long string") << QStringLiteral("]]\nINJECTED = true --[[")
+                                     << QStringLiteral("-- Project: ]]\\nINJECTED = true --[[");
     }
 
     void userTextsCannotEscape()
     {
         QFETCH(QString, text);
+        QFETCH(QString, comment);
         ProjectData p;
         p.name = text;
         p.description = text;
@@ -262,6 +274,7 @@ private slots:
         QStringList header = lua.split(QLatin1Char('\n')).mid(0, 4);
         QVERIFY(header.at(0).startsWith(QLatin1String("-- ")) && header.at(1).startsWith(QLatin1String("-- ")) &&
                 header.at(2).startsWith(QLatin1String("-- ")) && header.at(3).isEmpty());
+        QCOMPARE(header.at(1), comment);
         LuaState L;
         QCOMPARE(L.run(kStubs), QString());
         QCOMPARE(L.run(lua.toUtf8()), QString());

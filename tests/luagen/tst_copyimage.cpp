@@ -8,7 +8,7 @@
 class TestCopyImage : public QObject
 {
     Q_OBJECT
-private:
+  private:
     QString src(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(QStringLiteral("pick/") + name);
@@ -17,7 +17,7 @@ private:
     }
     QStringList images(const QString &project) { return QDir(project + "/image").entryList(QDir::Files, QDir::Name); }
 
-private slots:
+  private slots:
     // Same bytes reuse the existing copy; different bytes, also of the same size, get the
     // next free numbered name, and a repeated import of those finds its own copy again.
     void namesAndReuse()
@@ -48,8 +48,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("double suffix") << "a.tar.gz" << "image/a.tar.gz" << "image/a.tar_1.gz";
-        QTest::newRow("no suffix") << "README" << "image/README" << "image/README_1";
+        QTest::newRow("double suffix") << "a.tar.gz"
+                                       << "image/a.tar.gz"
+                                       << "image/a.tar_1.gz";
+        QTest::newRow("no suffix") << "README"
+                                   << "image/README"
+                                   << "image/README_1";
         QTest::newRow("Chinese name") << QString::fromUtf8("图标.bmp") << QString::fromUtf8("image/图标.bmp")
                                       << QString::fromUtf8("image/图标_1.bmp");
     }

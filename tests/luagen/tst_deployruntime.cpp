@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // A small Lua runtime folder: widget files in folders, hidden entries, a manifest of its own.
 void makeRuntime(const QString &lua, bool withWidgets = true)
@@ -48,7 +49,7 @@ QStringList allFiles(const QString &root)
 class TestDeployRuntime : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     // The runtime folder is looked for beside the program first, then further up.
     void findsRuntimeFolder_data()
     {
@@ -123,8 +124,10 @@ private slots:
         const QString w = tmp.filePath("widgets");
         for (const char *name : {"b.lua", "A.lua", "a.lua", "C.lua", "a.b.lua", "z/k.lua", "Y/k.lua", "v1.2/k.lua"})
             writeTestFile(w + "/" + name, "return {}\n");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[writeWidgetManifest\\] widget file left out.*a\\.b\\.lua\"$"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[writeWidgetManifest\\] widget folder left out.*v1\\.2\"$"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^\\[writeWidgetManifest\\] widget file left out.*a\\.b\\.lua\"$"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^\\[writeWidgetManifest\\] widget folder left out.*v1\\.2\"$"));
         QStringList modules;
         collectWidgetLuaFiles(w, QString(), modules);
         QCOMPARE(modules, (QStringList{"A", "a", "b", "C", "Y/k", "z/k"}));
@@ -184,7 +187,8 @@ private slots:
             FileSizeLimit limit(8);
             QVERIFY(!writeWidgetManifest(project, &error));
         }
-        QVERIFY2(error.startsWith(QString::fromUtf8("写入 manifest.lua 失败：")) && error.size() > 17, qPrintable(error));
+        QVERIFY2(error.startsWith(QString::fromUtf8("写入 manifest.lua 失败：")) && error.size() > 17,
+                 qPrintable(error));
         QCOMPARE(readTestFile(project + "/manifest.lua"), QByteArray("old"));
         QCOMPARE(allFiles(project), (QStringList{"manifest.lua", "widgets/Button.lua", "widgets/Switch.lua"}));
 
@@ -235,8 +239,8 @@ private slots:
         writeTestFile(src + "/a.txt", "a");
         writeTestFile(src + "/widgets/w.lua", "w");
         QVERIFY(copyDirectoryRecursive(src, src + "/widgets/proj", true));
-        QCOMPARE(allFiles(src), (QStringList{"a.txt", "widgets/proj/a.txt", "widgets/proj/widgets/w.lua",
-                                             "widgets/w.lua"}));
+        QCOMPARE(allFiles(src),
+                 (QStringList{"a.txt", "widgets/proj/a.txt", "widgets/proj/widgets/w.lua", "widgets/w.lua"}));
         QVERIFY(copyDirectoryRecursive(src, src + "/", true));
         QCOMPARE(readTestFile(src + "/a.txt"), QByteArray("a"));
     }

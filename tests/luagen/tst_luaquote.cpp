@@ -9,17 +9,16 @@
 class TestLuaQuote : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void literals_data()
     {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("lua");
 
         QTest::newRow("empty text") << QVariant(QString()) << QStringLiteral("\"\"");
-        QTest::newRow("quote backslash cr lf") << QVariant(QStringLiteral("\"\\\r\n"))
-                                               << QStringLiteral("\"\\\"\\\\\\r\\n\"");
-        QTest::newRow("tab and Chinese pass") << QVariant(QString::fromUtf8("a\t中"))
-                                              << QString::fromUtf8("\"a\t中\"");
+        QTest::newRow("quote backslash cr lf")
+            << QVariant(QStringLiteral("\"\\\r\n")) << QStringLiteral("\"\\\"\\\\\\r\\n\"");
+        QTest::newRow("tab and Chinese pass") << QVariant(QString::fromUtf8("a\t中")) << QString::fromUtf8("\"a\t中\"");
         QTest::newRow("sixteen digits") << QVariant(qlonglong(1234567890123456)) << QStringLiteral("1234567890123456");
         QTest::newRow("negative int") << QVariant(-42) << QStringLiteral("-42");
         QTest::newRow("unsigned taken as signed")
@@ -48,8 +47,8 @@ private slots:
             << QVariant(QVariantMap{{QStringLiteral("b"), 1}, {QStringLiteral("B"), 2}, {QStringLiteral("a"), 3}})
             << QStringLiteral("{ [\"B\"] = 2, [\"a\"] = 3, [\"b\"] = 1 }");
         QTest::newRow("empty map") << QVariant(QVariantMap()) << QStringLiteral("{ }");
-        QTest::newRow("empty list in map") << QVariant(QVariantMap{{QStringLiteral("x"), QVariantList()}})
-                                           << QStringLiteral("{ [\"x\"] = {} }");
+        QTest::newRow("empty list in map")
+            << QVariant(QVariantMap{{QStringLiteral("x"), QVariantList()}}) << QStringLiteral("{ [\"x\"] = {} }");
         QTest::newRow("empty map in list") << QVariant(QVariantList{QVariantMap()}) << QStringLiteral("{ { } }");
         QTest::newRow("quoted key") << QVariant(QVariantMap{{QStringLiteral("a\"]b"), 1}})
                                     << QStringLiteral("{ [\"a\\\"]b\"] = 1 }");
