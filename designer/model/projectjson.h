@@ -26,8 +26,9 @@ QJsonObject jsonObject(const QJsonObject &obj, const QString &key);
 QJsonArray jsonArray(const QJsonObject &obj, const QString &key);
 
 // A JSON value as a variant: undefined gives an invalid variant, null a null variant
-// (holding nullptr), a number without fraction or exponent that fits 64 bits a qlonglong,
-// any other number a double, arrays and objects variant lists and maps (recursively).
+// (holding nullptr), a whole number that fits 64 bits a qlonglong, any other number a double,
+// arrays and objects variant lists and maps (recursively). Qt 6.4's parser already keeps
+// whole numbers as integers, also where the text was written as 1.0 or 1e2.
 QVariant jsonValueToVariant(const QJsonValue &value);
 // The members of an object as a variant map, each value converted as above.
 QVariantMap jsonObjectToVariantMap(const QJsonObject &obj);
