@@ -124,8 +124,16 @@ bool copyDirectoryRecursive(const QString &source, const QString &target, bool o
     return copyTree(source, target, overwrite, error, ctx);
 }
 
-void collectWidgetLuaFiles(const QString &folder, const QString &prefix, QStringList &modules)
+namespace
 {
+
+// openDirs holds the canonical folders on the current path, so a link back up ends there.
+void collectModules(const QString &folder, const QString &prefix, QStringList &modules, QStringList &openDirs)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (openDirs.contains(canonical))
+        return;
+    openDirs.append(canonical);
     const QDir dir(folder);
     QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Unsorted);
     QFileInfoList subdirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -154,8 +162,17 @@ void collectWidgetLuaFiles(const QString &folder, const QString &prefix, QString
                        << sub.absoluteFilePath();
             continue;
         }
-        collectWidgetLuaFiles(sub.absoluteFilePath(), lead + name, modules);
+        collectModules(sub.absoluteFilePath(), lead + name, modules, openDirs);
     }
+    openDirs.removeLast();
+}
+
+} // namespace
+
+void collectWidgetLuaFiles(const QString &folder, const QString &prefix, QStringList &modules)
+{
+    QStringList openDirs;
+    collectModules(folder, prefix, modules, openDirs);
 }
 
 bool writeWidgetManifest(const QString &projectDir, QString *error)

@@ -139,6 +139,19 @@ class TestDeployRuntime : public QObject
         QCOMPARE(prefixed, (QStringList{"kept", "base/A", "base/a", "base/b", "base/C", "base/Y/k", "base/z/k"}));
     }
 
+    // A link in the project's widgets folder back up to it ends the walk instead of looping.
+    void manifestWithLinkLoop()
+    {
+        QTemporaryDir tmp;
+        const QString w = tmp.filePath("widgets");
+        writeTestFile(w + "/A.lua", "return {}\n");
+        writeTestFile(w + "/sub/B.lua", "return {}\n");
+        QVERIFY(QFile::link(w, w + "/sub/up"));
+        QStringList modules;
+        collectWidgetLuaFiles(w, QString(), modules);
+        QCOMPARE(modules, (QStringList{"A", "sub/B"}));
+    }
+
     void emptyWidgetsFolder()
     {
         QTemporaryDir tmp;
