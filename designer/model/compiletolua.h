@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -16,10 +15,10 @@ struct WidgetInstance;
 // variables, binding graph, global widgets and screens, handed to the runtime framework.
 // Works on a copy (the built-in variable is ensured there); the record is not changed.
 // Every user text is written as a Lua string literal, so nothing typed into the project can
-// change the program. The same project and generation time give the same bytes.
+// change the program. The output depends on the record alone, so the same project gives the
+// same bytes: the "-- Generated:" line carries the project's updatedAt stamp (which the main
+// window sets before each compile) as local time to the second, not the clock.
 QString compileToLua(const ProjectData &project);
-// The same with the time written on the "-- Generated:" line (local time, seconds).
-QString compileToLua(const ProjectData &project, const QDateTime &generatedAt);
 
 // Table writers: n is the number of blanks before the table's closing brace; nothing
 // follows that brace, so the caller continues the line.

@@ -309,11 +309,7 @@ class TestDeployRuntime : public QObject
         QVERIFY(!bytes.contains('\r'));
         ProjectData loaded;
         QVERIFY(loadProjectFile(&loaded, tarn));
-        QList<QByteArray> got = bytes.split('\n');
-        QList<QByteArray> want = compileToLua(loaded).toUtf8().split('\n');
-        got.removeAt(2); // the generation time
-        want.removeAt(2);
-        QCOMPARE(got, want);
+        QCOMPARE(bytes, compileToLua(loaded).toUtf8());
         LuaState L;
         QCOMPARE(L.run("package.preload['common.page_navigation'] = function() return {} end"), QString());
         QCOMPARE(L.run(bytes), QString());
