@@ -1,0 +1,236 @@
+#include "compileprojectfile.h"
+
+#include "compiletolua.h"
+#include "filecopy.h"
+#include "luaquote.h"
+#include "projectdata.h"
+#include "projectfile.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace
+{
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool isInside(const QString &path, const QString &root)
+{
+    if (path == root)
+        return true;
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.startsWith(prefix);
+}
+
+struct CopyContext {
+    QString sourceRoot;   // canonical
+    QString targetRoot;   // canonical once created
+    QStringList openDirs; // canonical folders on the current path, to stop link loops
+};
+
+bool copyTree(const QString &source, const QString &target, bool overwrite, QString *error, CopyContext &ctx)
+{
+    // A failure to create the folder shows as the first failed copy into it.
+    QDir().mkpath(target);
+    const QString canonicalSource = QFileInfo(source).canonicalFilePath();
+    if (ctx.openDirs.contains(canonicalSource))
+        return true;
+    ctx.openDirs.append(canonicalSource);
+
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        const QString targetPath = target + QLatin1Char('/') + entry.fileName();
+        const QString canonical = entry.canonicalFilePath();
+        if (entry.isSymLink() && (canonical.isEmpty() || !isInside(canonical, ctx.sourceRoot))) {
+            qWarning() << "[copyDirectoryRecursive] skipped link leading out of the source:"
+                       << entry.absoluteFilePath();
+            continue;
+        }
+        if (entry.isDir()) {
+            if (canonical == ctx.targetRoot)
+                continue; // the target lies inside the source: never copy it into itself
+            if (!copyTree(entry.absoluteFilePath(), targetPath, overwrite, error, ctx))
+                return false;
+            continue;
+        }
+        if (!overwrite && QFileInfo::exists(targetPath))
+            continue;
+        if (!copyFileReplacing(entry.absoluteFilePath(), targetPath))
+            return fail(error, QObject::tr("拷贝失败：%1 -> %2").arg(entry.absoluteFilePath(), targetPath));
+    }
+    ctx.openDirs.removeLast();
+    return true;
+}
+
+bool isHiddenName(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.'));
+}
+
+// Case-insensitive name order, with the exact names breaking ties so the order never
+// depends on the file system.
+void sortByName(QFileInfoList &list)
+{
+    std::sort(list.begin(), list.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.fileName() < b.fileName();
+    });
+}
+
+} // namespace
+
+QString findLuaRuntimeDir()
+{
+    return findLuaRuntimeDir(QCoreApplication::applicationDirPath());
+}
+
+QString findLuaRuntimeDir(const QString &programDir)
+{
+    if (programDir.isEmpty())
+        return QString();
+    static const char *const candidates[] = {"/lua", "/../lua", "/../../lua", "/../../FenTarn/lua",
+                                             "/../../../FenTarn/lua"};
+    for (const char *candidate : candidates) {
+        const QFileInfo info(programDir + QLatin1String(candidate));
+        if (info.isDir())
+            return QDir::cleanPath(info.absoluteFilePath());
+    }
+    return QString();
+}
+
+bool copyDirectoryRecursive(const QString &source, const QString &target, bool overwrite, QString *error)
+{
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isDir())
+        return fail(error, QObject::tr("源目录不存在：%1").arg(source));
+    CopyContext ctx;
+    ctx.sourceRoot = sourceInfo.canonicalFilePath();
+    QDir().mkpath(target);
+    ctx.targetRoot = QFileInfo(target).canonicalFilePath();
+    if (ctx.targetRoot == ctx.sourceRoot)
+        return true; // every file already lies where it would be copied
+    return copyTree(source, target, overwrite, error, ctx);
+}
+
+namespace
+{
+
+// openDirs holds the canonical folders on the current path, so a link back up ends there.
+void collectModules(const QString &folder, const QString &prefix, QStringList &modules, QStringList &openDirs)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (openDirs.contains(canonical))
+        return;
+    openDirs.append(canonical);
+    const QDir dir(folder);
+    QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Unsorted);
+    QFileInfoList subdirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    sortByName(files);
+    sortByName(subdirs);
+    const QString lead = prefix.isEmpty() ? QString() : prefix + QLatin1Char('/');
+    for (const QFileInfo &file : files) {
+        const QString name = file.fileName();
+        if (isHiddenName(name) || !name.endsWith(QLatin1String(".lua"), Qt::CaseInsensitive) ||
+            name.compare(QLatin1String("manifest.lua"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString module = name.left(name.size() - 4);
+        if (module.contains(QLatin1Char('.'))) {
+            qWarning() << "[writeWidgetManifest] widget file left out, require cannot load a module name with a dot:"
+                       << file.absoluteFilePath();
+            continue;
+        }
+        modules.append(lead + module);
+    }
+    for (const QFileInfo &sub : subdirs) {
+        const QString name = sub.fileName();
+        if (isHiddenName(name))
+            continue;
+        if (name.contains(QLatin1Char('.'))) {
+            qWarning() << "[writeWidgetManifest] widget folder left out, require cannot load a module path with a dot:"
+                       << sub.absoluteFilePath();
+            continue;
+        }
+        collectModules(sub.absoluteFilePath(), lead + name, modules, openDirs);
+    }
+    openDirs.removeLast();
+}
+
+} // namespace
+
+void collectWidgetLuaFiles(const QString &folder, const QString &prefix, QStringList &modules)
+{
+    QStringList openDirs;
+    collectModules(folder, prefix, modules, openDirs);
+}
+
+bool writeWidgetManifest(const QString &projectDir, QString *error)
+{
+    const QString widgetsDir = projectDir + QLatin1String("/widgets");
+    if (!QFileInfo(widgetsDir).isDir())
+        return fail(error, QObject::tr("widgets 目录不存在：%1").arg(widgetsDir));
+    QStringList modules;
+    collectWidgetLuaFiles(widgetsDir, QString(), modules);
+
+    QSaveFile file(projectDir + QLatin1String("/manifest.lua"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered))
+        return fail(error, QObject::tr("创建 manifest.lua 失败：%1").arg(file.errorString()));
+    QString text = QStringLiteral("return {\n");
+    for (const QString &module : modules)
+        text += QLatin1String("    ") + luaQuote(module) + QLatin1String(",\n");
+    text += QLatin1String("}\n");
+    QString reason;
+    if (!writeAllBytes(file, text.toUtf8(), &reason)) {
+        file.cancelWriting();
+        return fail(error, QObject::tr("写入 manifest.lua 失败：%1").arg(reason));
+    }
+    if (!file.commit())
+        return fail(error, QObject::tr("写入 manifest.lua 失败：%1").arg(file.errorString()));
+    return true;
+}
+
+bool deployLuaRuntime(const QString &projectDir, QString *error)
+{
+    return deployLuaRuntime(projectDir, QCoreApplication::applicationDirPath(), error);
+}
+
+bool deployLuaRuntime(const QString &projectDir, const QString &programDir, QString *error)
+{
+    if (projectDir.isEmpty() || !QFileInfo(projectDir).isDir())
+        return fail(error, QObject::tr("工程目录无效：%1").arg(projectDir));
+    const QString runtimeDir = findLuaRuntimeDir(programDir);
+    if (runtimeDir.isEmpty())
+        return fail(error, QObject::tr("未找到 FenTarn 的 lua 运行时目录（应位于可执行文件旁的 lua/）。"));
+    if (!copyDirectoryRecursive(runtimeDir, projectDir, true, error))
+        return false;
+    return writeWidgetManifest(projectDir, error);
+}
+
+bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString *error)
+{
+    ProjectData project;
+    if (!loadProjectFile(&project, tarnPath, error))
+        return false;
+    QSaveFile file(luaPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fail(error, file.errorString());
+    QString reason;
+    if (!writeAllBytes(file, compileToLua(project).toUtf8(), &reason)) {
+        file.cancelWriting();
+        return fail(error, reason);
+    }
+    if (!file.commit())
+        return fail(error, file.errorString());
+    return true;
+}

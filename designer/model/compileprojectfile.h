@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Making a project folder runnable: the Lua runtime folder shipped beside the program is
+// copied into it with the widget manifest "manifest.lua", and the saved project file is
+// compiled into a Lua program. Operations that can fail return false and fill *error when
+// given; on success *error is not touched. Files are written through save-and-commit files,
+// so a failed write keeps the previous file whole.
+
+// Copies the Lua runtime folder found beside the running program into projectDir and writes
+// "manifest.lua" there.
+bool deployLuaRuntime(const QString &projectDir, QString *error = nullptr);
+// The same with the Lua runtime folder looked up from programDir instead of the running
+// program's folder.
+bool deployLuaRuntime(const QString &projectDir, const QString &programDir, QString *error);
+
+// Reads the ".tarn" file at tarnPath and writes the generated program to luaPath.
+bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString *error = nullptr);
+
+// The absolute path of the Lua runtime folder: "lua", "../lua", "../../lua",
+// "../../FenTarn/lua" or "../../../FenTarn/lua" of the program folder, the first that is a
+// folder; empty when there is none.
+QString findLuaRuntimeDir();
+QString findLuaRuntimeDir(const QString &programDir);
+
+// Copies the files and folders of source (hidden ones excepted) into target, creating it.
+// With overwrite an existing file is replaced (only once its copy is complete); without, it
+// is kept. Symbolic links that lead out of source are not followed, and a target that lies
+// inside source is not copied into itself. Stops at the first failed copy.
+bool copyDirectoryRecursive(const QString &source, const QString &target, bool overwrite, QString *error = nullptr);
+
+// Writes projectDir/manifest.lua listing the widget modules below projectDir/widgets.
+bool writeWidgetManifest(const QString &projectDir, QString *error = nullptr);
+
+// Appends the module paths of the ".lua" files below folder (prefix names folder's module
+// path, empty for "widgets" itself): in each folder its files sorted by name ignoring case,
+// then its subfolders depth first in the same order; "manifest.lua" and hidden entries are
+// left out. A file or folder whose module name would hold a dot cannot be loaded by
+// `require` (it reads dots as folder separators); it is left out with a warning in the log.
+void collectWidgetLuaFiles(const QString &folder, const QString &prefix, QStringList &modules);

@@ -1,0 +1,88 @@
+#include "filecopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace
+{
+constexpr qint64 kChunk = 64 * 1024;
+}
+
+bool copyFileReplacing(const QString &source, const QString &target, QString *error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    QByteArray buffer;
+    for (;;) {
+        buffer = in.read(kChunk);
+        if (buffer.isEmpty()) {
+            if (in.error() != QFileDevice::NoError || !in.atEnd()) {
+                if (error)
+                    *error = in.errorString();
+                out.cancelWriting();
+                return false;
+            }
+            break;
+        }
+        QString reason;
+        if (!writeAllBytes(out, buffer, &reason)) {
+            if (error)
+                *error = reason;
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    QFile::setPermissions(target, QFileInfo(source).permissions());
+    return true;
+}
+
+bool filesHaveSameContent(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    if (fa.size() != fb.size())
+        return false;
+    for (;;) {
+        const QByteArray ca = fa.read(kChunk);
+        const QByteArray cb = fb.read(kChunk);
+        if (ca != cb)
+            return false;
+        if (ca.isEmpty())
+            return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
+    }
+}
+
+bool writeAllBytes(QFileDevice &file, const QByteArray &bytes, QString *error)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 n = file.write(data, left);
+        if (n <= 0) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFileDevice;
+
+// Copies source to target through a save-and-commit file: the bytes go to a temporary file
+// beside the target, which replaces the target only when complete. A failed copy leaves an
+// existing target whole. The copy gets the source's permissions. On failure returns false
+// and fills *error (when given) with the file layer's description.
+bool copyFileReplacing(const QString &source, const QString &target, QString *error = nullptr);
+
+// True when both paths name readable files with the same bytes.
+bool filesHaveSameContent(const QString &a, const QString &b);
+
+// Writes all of bytes to a file that was opened with QIODevice::Unbuffered. A buffered
+// file reports a short write (a disk that fills up mid-way) to nobody and commits the cut
+// file; unbuffered, the write of the rest fails with the system's reason. On failure
+// returns false and fills *error (when given) with that reason.
+bool writeAllBytes(QFileDevice &file, const QByteArray &bytes, QString *error = nullptr);

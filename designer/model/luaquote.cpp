@@ -1,0 +1,117 @@
+#include "luaquote.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+QString luaQuote(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString luaReal(double value)
+{
+    // The plain %g forms "nan" and "inf" would read as undefined globals in Lua, and "-inf"
+    // would fail when the table is built; these expressions give the value itself.
+    if (std::isnan(value))
+        return QStringLiteral("(0/0)");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("(1/0)") : QStringLiteral("(-1/0)");
+    return QString::number(value, 'g', 12);
+}
+
+namespace
+{
+
+QString listToLua(const QVariantList &list)
+{
+    QString out = QStringLiteral("{");
+    for (int i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += QLatin1Char(' ');
+        out += variantToLua(list.at(i));
+    }
+    if (!list.isEmpty())
+        out += QLatin1Char(' ');
+    out += QLatin1Char('}');
+    return out;
+}
+
+} // namespace
+
+QString variantToLua(const QVariant &value)
+{
+    if (!value.isValid())
+        return QStringLiteral("nil");
+    switch (value.typeId()) {
+    case QMetaType::QVariantList:
+        return listToLua(value.toList());
+    case QMetaType::QStringList: {
+        QVariantList list;
+        for (const QString &s : value.toStringList())
+            list.append(s);
+        return listToLua(list);
+    }
+    case QMetaType::QVariantMap:
+        return variantMapToLua(value.toMap());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::ULongLong:
+        // Taken as signed 64-bit, as the project file stores it.
+        return QString::number(static_cast<qint64>(value.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return luaReal(value.toDouble());
+    case QMetaType::Nullptr:
+        return QStringLiteral("nil");
+    default:
+        break;
+    }
+    if (value.canConvert<QString>())
+        return luaQuote(value.toString());
+    return QStringLiteral("nil");
+}
+
+QString variantMapToLua(const QVariantMap &map)
+{
+    QString out = QStringLiteral("{");
+    bool first = true;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (!first)
+            out += QLatin1Char(',');
+        first = false;
+        out += QLatin1String(" [");
+        out += luaQuote(it.key());
+        out += QLatin1String("] = ");
+        out += variantToLua(it.value());
+    }
+    out += QLatin1String(" }");
+    return out;
+}

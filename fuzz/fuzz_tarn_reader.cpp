@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the ".tarn" reader the way loading a file does, then checks that
+// what the writer makes of the result reads back to the same record.
+#include "projectdata.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return 0;
+    const ProjectData first = projectFromJson(doc.object());
+    // The first write may settle defaults and drop what the current form cannot hold; from
+    // then on a write and a read must change nothing.
+    const ProjectData second = projectFromJson(projectToJson(first));
+    const QJsonObject written = projectToJson(second);
+    const ProjectData third = projectFromJson(written);
+    if (!(third == second) || projectToJson(third) != written) {
+        std::fprintf(stderr, "project changed on a second write and read\n");
+        std::abort();
+    }
+    return 0;
+}
