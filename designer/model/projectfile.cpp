@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include "filecopy.h"
+
 bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
 {
     if (!project)
@@ -43,13 +45,16 @@ bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
 bool saveProjectFile(const ProjectData &project, const QString &path, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: a buffered save file can commit a cut-off file when the disk fills up.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    // A failed write is remembered by the save file and makes the commit fail.
-    file.write(QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented));
+    if (!writeAllBytes(file, QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented), error)) {
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

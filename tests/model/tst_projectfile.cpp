@@ -1,5 +1,6 @@
 #include "projectdata.h"
 #include "projectfile.h"
+#include "filelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,26 @@ class TestProjectFile : public QObject
         QVERIFY(!saveProjectFile(ProjectData(), folder, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.tarn"));
+        QVERIFY(saveProjectFile(openProject(), path));
+        const QByteArray before = readAll(path);
+
+        ProjectData big = openProject();
+        big.screens.first().widgets.first().properties.insert(QStringLiteral("text"), QString(20000, u'x'));
+        QString error;
+        bool saved = true;
+        {
+            FileSizeLimit limit(before.size() + 100);
+            saved = saveProjectFile(big, path, &error);
+        }
+        QVERIFY(!saved);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(path), before);
     }
 
     void savedBytesAreStable()
