@@ -12,7 +12,8 @@
 
 using namespace LuaTableReaderDetail;
 
-namespace {
+namespace
+{
 
 QString str(const QString &block, const char *key)
 {

@@ -7,8 +7,7 @@
 // The action modules of the runtime folder's common folder: each Lua file carries an
 // `__action_meta` table naming the module and an "available_actions" table listing what it offers.
 
-struct ActionParamMeta
-{
+struct ActionParamMeta {
     QString name;
     QString type;
     QString label;
@@ -16,16 +15,14 @@ struct ActionParamMeta
 };
 using ModuleActionParam = ActionParamMeta;
 
-struct ModuleActionMeta
-{
+struct ModuleActionMeta {
     QString id;
     QString name;
     QString description;
     QList<ActionParamMeta> params;
 };
 
-struct ActionModuleMeta
-{
+struct ActionModuleMeta {
     QString id;
     QString name;
     QString description;

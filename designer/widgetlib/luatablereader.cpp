@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // Level of the long bracket "[", "="*level, "[" that starts at i, or -1 when none starts there.
 int longBracketLevel(const QString &t, int i)
@@ -171,7 +172,8 @@ QString extractLuaTableBlock(const QString &text, int start)
     return QString();
 }
 
-namespace LuaTableReaderDetail {
+namespace LuaTableReaderDetail
+{
 
 bool readBool(const QString &masked, const QString &key, bool *found)
 {

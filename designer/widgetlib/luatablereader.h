@@ -41,7 +41,8 @@ void forEachLuaTableEntry(const QString &block, const std::function<void(const Q
 // Truncates toward zero into the int range (metadata numbers are doubles of any size).
 int luaNumberToInt(double value);
 
-namespace LuaTableReaderDetail {
+namespace LuaTableReaderDetail
+{
 // The same readers on a text whose comments are already blanked: the metadata parsers blank a
 // file once and then read many fields of it.
 bool readBool(const QString &masked, const QString &key, bool *found);

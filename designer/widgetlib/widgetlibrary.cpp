@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool isLuaFileName(const QString &name)
 {
@@ -33,7 +34,8 @@ QStringList topLevelLuaFiles(const QDir &dir)
 // to folders not followed (a link could lead out of the library or round in a circle).
 void collectLuaFilesBelow(const QString &path, QStringList *out)
 {
-    const QFileInfoList entries = QDir(path).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo &info : entries) {
         if (info.isDir()) {
             if (!info.isSymLink())

@@ -7,8 +7,7 @@
 #include <QStringList>
 
 // One group of the widget toolbox: a category and the ids of its widget types in scan order.
-struct WidgetCategoryGroup
-{
+struct WidgetCategoryGroup {
     QString category;
     QStringList widgetIds;
 };

@@ -8,7 +8,8 @@
 
 using namespace LuaTableReaderDetail;
 
-namespace {
+namespace
+{
 
 // Every function below takes blocks whose comments are already blanked.
 

@@ -12,15 +12,13 @@
 // contexts "WidgetMeta" and "PropertyMeta".
 
 // One option of an enumerated property.
-struct PropertyOption
-{
+struct PropertyOption {
     QString value;
     QString label;
 };
 
 // One editable property of a widget type.
-struct PropertyMeta
-{
+struct PropertyMeta {
     QString name;
     QString type;
     QVariant defaultValue; // invalid when the file gives none
@@ -45,8 +43,7 @@ struct PropertyMeta
 };
 
 // One callable action of a widget type.
-struct WidgetActionMeta
-{
+struct WidgetActionMeta {
     QString name;
     QString label;
     QString description;
@@ -58,8 +55,7 @@ struct WidgetActionMeta
 };
 
 // One value an event hands to its actions.
-struct EventParamMeta
-{
+struct EventParamMeta {
     QString name;
     QString label;
     QString type;
@@ -68,8 +64,7 @@ struct EventParamMeta
 using WidgetEventParam = EventParamMeta;
 
 // One event of a widget type.
-struct WidgetEventMeta
-{
+struct WidgetEventMeta {
     QString name;
     QString label;
     QString description;
@@ -77,16 +72,14 @@ struct WidgetEventMeta
     QList<EventParamMeta> params;
 };
 
-struct WidgetBindingMeta
-{
+struct WidgetBindingMeta {
     QString name;
     QString target;
     QString direction;
 };
 
 // Which optional functions a widget module offers.
-struct WidgetApiFlags
-{
+struct WidgetApiFlags {
     bool hasDraw = false;
     bool hasOn = false;
     bool hasGetProperty = false;
@@ -98,8 +91,7 @@ struct WidgetApiFlags
 };
 
 // One widget type. A default-constructed record stands for a type the library does not hold.
-struct WidgetMeta
-{
+struct WidgetMeta {
     QString id;
     QString name;
     QString description;

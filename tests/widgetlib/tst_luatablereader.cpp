@@ -1,0 +1,216 @@
+#include "luatablereader.h"
+
+#include <QtTest>
+
+// Cases are written with '|' for a line feed so that a table row fits on one line.
+static QString lines(const char *text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('|'), QLatin1Char('\n'));
+}
+
+class TestLuaTableReader : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void extractBlock_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("expected"); // "<null>" for no block
+
+        QTest::newRow("quoted closing brace") << lines("{ a = \"}\", b = 1 } tail") << 0 << "{ a = \"}\", b = 1 }";
+        QTest::newRow("single-quoted brace") << lines("{ a = '}' }") << 0 << "{ a = '}' }";
+        QTest::newRow("escaped quote in string") << lines("{ a = \"x\\\"}\" }") << 0 << "{ a = \"x\\\"}\" }";
+        QTest::newRow("brace in line comment")
+            << lines("{ a = 1 -- }|  b = 2 }") << 0 << lines("{ a = 1 -- }|  b = 2 }");
+        QTest::newRow("braces in long comment")
+            << lines("{ a = 1 --[[ }|} ]] b = 2 }") << 0 << lines("{ a = 1 --[[ }|} ]] b = 2 }");
+        QTest::newRow("levelled long comment")
+            << lines("{ --[==[ ]] } ]==] x = 1 }") << 0 << lines("{ --[==[ ]] } ]==] x = 1 }");
+        QTest::newRow("brace in long string") << lines("{ s = [[ } ]] }") << 0 << lines("{ s = [[ } ]] }");
+        QTest::newRow("nested from start index") << lines("x = { a = { b = 1 } } y") << 4 << "{ a = { b = 1 } }";
+        QTest::newRow("unbalanced") << lines("{ a = { 1 }") << 0 << "<null>";
+        QTest::newRow("unterminated long comment") << lines("{ a = 1 --[[ } ") << 0 << "<null>";
+        QTest::newRow("no brace") << lines("a = 1") << 0 << "<null>";
+    }
+
+    void extractBlock()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(QString, expected);
+        const QString block = extractLuaTableBlock(text, start);
+        if (expected == QLatin1String("<null>"))
+            QVERIFY(block.isNull());
+        else
+            QCOMPARE(block, expected);
+    }
+
+    void fields_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("value"); // the value as text
+
+        QTest::newRow("string double quotes") << "string"
+                                              << "{ name = \"Go\" }"
+                                              << "name" << true << "Go";
+        QTest::newRow("string single quotes") << "string"
+                                              << "{ name = 'Go' }"
+                                              << "name" << true << "Go";
+        QTest::newRow("string empty") << "string"
+                                      << "{ name = '' }"
+                                      << "name" << true << "";
+        QTest::newRow("string missing") << "string"
+                                        << "{ other = 'x' }"
+                                        << "name" << false << "";
+        QTest::newRow("string verbatim escape") << "string"
+                                                << "{ s = \"a\\n\" }"
+                                                << "s" << true << "a\\n";
+        QTest::newRow("string nested first") << "string"
+                                             << "{ t = { id = \"inner\" }, id = \"outer\" }"
+                                             << "id" << true << "inner";
+        QTest::newRow("string not inside longer word") << "string"
+                                                       << "{ widget_id = \"w\" }"
+                                                       << "id" << false << "";
+        QTest::newRow("string after dot") << "string"
+                                          << "self.id = \"d\""
+                                          << "id" << true << "d";
+        QTest::newRow("string across line break") << "string" << lines("{ id|=|  \"x\" }") << "id" << true << "x";
+        QTest::newRow("string wrong kind skipped") << "string"
+                                                   << "{ id = 3, sub = { id = \"s\" } }"
+                                                   << "id" << true << "s";
+        QTest::newRow("string line comment ignored")
+            << "string" << lines("{ -- id = \"old\"|  id = \"new\" }") << "id" << true << "new";
+        QTest::newRow("string long comment ignored")
+            << "string" << lines("{ --[[ id = \"old\"| ]] id = \"new\" }") << "id" << true << "new";
+        QTest::newRow("string only commented") << "string" << lines("{ --id = \"x\"| }") << "id" << false << "";
+
+        QTest::newRow("bool true") << "bool"
+                                   << "{ on = true }"
+                                   << "on" << true << "true";
+        QTest::newRow("bool nil then nested false") << "bool"
+                                                    << "{ on = nil, sub = { on = false } }"
+                                                    << "on" << true << "false";
+        QTest::newRow("bool number is absent") << "bool"
+                                               << "{ on = 1 }"
+                                               << "on" << false << "false";
+        QTest::newRow("bool word prefix is absent") << "bool"
+                                                    << "{ on = trueish }"
+                                                    << "on" << false << "false";
+        QTest::newRow("bool commented") << "bool" << lines("{ --on = false| on = true }") << "on" << true << "true";
+
+        QTest::newRow("number negative decimal") << "number"
+                                                 << "{ v = -12.5 }"
+                                                 << "v" << true << "-12.5";
+        QTest::newRow("number two points") << "number"
+                                           << "{ v = 1.2.3 }"
+                                           << "v" << true << "0";
+        QTest::newRow("number plus sign") << "number"
+                                          << "{ v = +3 }"
+                                          << "v" << false << "0";
+        QTest::newRow("number exponent cut") << "number"
+                                             << "{ v = 1e3 }"
+                                             << "v" << true << "1";
+        QTest::newRow("number hex cut") << "number"
+                                        << "{ v = 0x10 }"
+                                        << "v" << true << "0";
+        QTest::newRow("number unit ignored") << "number"
+                                             << "{ v = 12px }"
+                                             << "v" << true << "12";
+        QTest::newRow("number commented") << "number" << lines("{ --[[v = 1]] v = 2 }") << "v" << true << "2";
+
+        QTest::newRow("table") << "table"
+                               << "{ size = { w = 1 }, x = 2 }"
+                               << "size" << true << "{ w = 1 }";
+        QTest::newRow("table unbalanced") << "table"
+                                          << "{ size = { w = 1 "
+                                          << "size" << false << "";
+        QTest::newRow("table commented") << "table" << lines("{ -- size = { w = 2 }| size = { w = 3 } }") << "size"
+                                         << true << "{ w = 3 }";
+    }
+
+    void fields()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(bool, found);
+        QFETCH(QString, value);
+        if (kind == QLatin1String("string") || kind == QLatin1String("table")) {
+            const QString got =
+                kind == QLatin1String("string") ? readLuaStringField(text, key) : readLuaTableField(text, key);
+            QCOMPARE(!got.isNull(), found);
+            QCOMPARE(got, value);
+        } else if (kind == QLatin1String("bool")) {
+            bool present = !found;
+            const bool got = readLuaBoolField(text, key, &present);
+            QCOMPARE(present, found);
+            QCOMPARE(got, value == QLatin1String("true"));
+            readLuaBoolField(text, key, nullptr); // a null flag is allowed
+        } else {
+            bool present = !found;
+            const double got = readLuaNumberField(text, key, &present);
+            QCOMPARE(present, found);
+            QCOMPARE(got, value.toDouble());
+        }
+    }
+
+    void stringList()
+    {
+        QCOMPARE(readLuaStringList(QStringLiteral("{ \"word\", 'single', \"\", 5 }")),
+                 (QStringList{QStringLiteral("word"), QString()}));
+        QCOMPARE(readLuaStringList(lines("{ \"a\", -- \"b\"| \"c\", --[[ \"d\" ]] }")),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+        QVERIFY(readLuaStringList(QString()).isEmpty());
+    }
+
+    void size()
+    {
+        const QSize fallback(120, 60);
+        QCOMPARE(readLuaSizeField(QStringLiteral("{ w = 200 }"), fallback), QSize(200, 60));
+        QCOMPARE(readLuaSizeField(QStringLiteral("{ w = 10.9, h = -3.9 }"), fallback), QSize(10, -3));
+        QCOMPARE(readLuaSizeField(QString(), fallback), fallback);
+        // Out-of-range numbers saturate instead of overflowing the int.
+        QCOMPARE(readLuaSizeField(QStringLiteral("{ w = 99999999999999999999, h = -99999999999999999999 }"), fallback),
+                 QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::min()));
+    }
+
+    void entryWalk_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("entries");
+
+        QTest::newRow("bare string between")
+            << "{ { a = 1 }, \"bare\", { b = { c = 2 } } }" << QStringList{"{ a = 1 }", "{ b = { c = 2 } }"};
+        QTest::newRow("unbalanced keeps earlier") << "{ { a = 1 }, { b = 2 }" << QStringList{"{ a = 1 }"};
+        QTest::newRow("commented entry skipped") << lines("{ { a = 1 }, -- { x = 1 },|  --[[ { y = 1 }, ]] { b = 2 } }")
+                                                 << QStringList{"{ a = 1 }", "{ b = 2 }"};
+        QTest::newRow("brace in string between")
+            << "{ { a = 1 }, \"{\", { b = 2 } }" << QStringList{"{ a = 1 }", "{ b = 2 }"};
+        QTest::newRow("no entries") << "{ \"x\", 1 }" << QStringList{};
+        QTest::newRow("empty") << "{}" << QStringList{};
+    }
+
+    void entryWalk()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, entries);
+        QStringList got;
+        forEachLuaTableEntry(list, [&got](const QString &entry) { got.append(entry); });
+        QCOMPARE(got, entries);
+    }
+
+    void blankingKeepsIndices()
+    {
+        const QString text = lines("a = \"--x\" -- note|b = [[--]] --[[ c|d ]] e");
+        const QString masked = blankLuaComments(text);
+        QCOMPARE(masked.size(), text.size());
+        QCOMPARE(masked, lines("a = \"--x\"        |b = [[--]]       |     e"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLuaTableReader)
+#include "tst_luatablereader.moc"
