@@ -64,10 +64,14 @@ class TestShippedLua : public QObject
             QSKIP("luac5.4 is not installed");
         const QStringList files = luaFilesBelow(m_root);
         QVERIFY(!files.isEmpty());
-        QProcess p;
-        p.start(luac, QStringList{QStringLiteral("-p")} + files);
-        QVERIFY(p.waitForFinished(60000));
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        // One file per run: Debian's luac5.4 crashes when given several files.
+        for (const QString &file : files) {
+            QProcess p;
+            p.start(luac, {QStringLiteral("-p"), file});
+            QVERIFY(p.waitForFinished(60000));
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     qPrintable(file + ": " + QString::fromUtf8(p.readAllStandardError())));
+        }
     }
 
     void everyWidgetFileParsesInFull()
