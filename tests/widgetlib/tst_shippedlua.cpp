@@ -74,6 +74,21 @@ class TestShippedLua : public QObject
         }
     }
 
+    // The widget modules and the framework run against a stand-in of the lvgl module that knows
+    // only its real names and checks argument kinds; a small project is built and clicked through.
+    void modulesRunAgainstTheModuleNames()
+    {
+        const QString lua = QStringLiteral(TARN_LUA);
+        if (lua.isEmpty())
+            QSKIP("lua5.4 is not installed");
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(lua, {QStringLiteral(TARN_LUA_CHECK), m_root});
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray out = p.readAll();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, out.constData());
+    }
+
     void everyWidgetFileParsesInFull()
     {
         const QString widgets = widgetLibraryDir(QStringLiteral(TARN_PROGRAM_DIR));

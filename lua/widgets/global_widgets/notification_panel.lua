@@ -82,6 +82,12 @@ function setters.radius(inst, v)
     inst.obj:set_style_radius(util.int(v, 12), 0)
 end
 
+-- Read when the panel slides or a swipe ends.
+local function read_when_used() end
+setters.anim_duration = read_when_used
+setters.gesture_enabled = read_when_used
+setters.gesture_threshold = read_when_used
+
 local function apply_handle(inst)
     local h = inst.handle
     h:set_size(math.max(4, util.int(inst.state.handle_width, 60)), math.max(2, util.int(inst.state.handle_height, 6)))
