@@ -29,17 +29,17 @@ ActionParamMeta paramFromMasked(const QString &entry)
     static const QRegularExpression asString(QStringLiteral("\\bdefault\\s*=\\s*\"([^\"]*)\""));
     static const QRegularExpression asNumber(QStringLiteral("\\bdefault\\s*=\\s*(-?[\\d.]+)"));
     static const QRegularExpression asBool(QStringLiteral("\\bdefault\\s*=\\s*(true|false)\\b"));
-    QRegularExpressionMatch m = asString.match(entry);
+    QRegularExpressionMatch m = matchIn(asString, entry);
     if (m.hasMatch()) {
         p.defaultValue = m.captured(1).isNull() ? QStringLiteral("") : m.captured(1);
         return p;
     }
-    m = asNumber.match(entry);
+    m = matchIn(asNumber, entry);
     if (m.hasMatch()) {
         p.defaultValue = m.captured(1).toDouble();
         return p;
     }
-    m = asBool.match(entry);
+    m = matchIn(asBool, entry);
     if (m.hasMatch())
         p.defaultValue = m.capturedView(1) == QLatin1String("true");
     return p;
@@ -88,7 +88,7 @@ ActionModuleMeta parseActionModuleFile(const QString &path)
 
     static const QRegularExpression metaStart(QStringLiteral("__action_meta\\s*=\\s*\\{"));
     static const QRegularExpression actionsStart(QStringLiteral("available_actions\\s*=\\s*\\{"));
-    const QRegularExpressionMatch m = metaStart.match(text);
+    const QRegularExpressionMatch m = matchIn(metaStart, text);
     if (!m.hasMatch())
         return module;
     const QString meta = extractLuaTableBlock(text, m.capturedEnd(0) - 1);
@@ -99,7 +99,7 @@ ActionModuleMeta parseActionModuleFile(const QString &path)
     module.description = str(meta, "description");
     module.modulePath = str(meta, "module_path");
 
-    const QRegularExpressionMatch a = actionsStart.match(text);
+    const QRegularExpressionMatch a = matchIn(actionsStart, text);
     if (!a.hasMatch())
         return module;
     const QString actions = extractLuaTableBlock(text, a.capturedEnd(0) - 1);

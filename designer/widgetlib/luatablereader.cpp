@@ -83,22 +83,22 @@ int skipStringOrComment(const QString &t, int i, bool *isComment)
 }
 
 // Patterns are built from a key and a kind; compiling them is the bulk of a field read, so each
-// distinct pattern is compiled once per thread.
-const QRegularExpression &cachedPattern(const QString &pattern)
-{
-    thread_local QHash<QString, QRegularExpression> cache;
-    auto it = cache.find(pattern);
-    if (it == cache.end()) {
-        QRegularExpression re(pattern);
-        re.optimize();
-        it = cache.insert(pattern, re);
-    }
-    return it.value();
-}
-
+// distinct pattern is compiled once per thread. The kinds are the few suffix literals below.
 const QRegularExpression &fieldPattern(const QString &key, const char *suffix)
 {
-    return cachedPattern(QStringLiteral("\\b") + QRegularExpression::escape(key) + QLatin1String(suffix));
+    thread_local QHash<const char *, QHash<QString, QRegularExpression>> cache;
+    QHash<QString, QRegularExpression> &byKey = cache[suffix];
+    auto it = byKey.find(key);
+    if (it == byKey.end()) {
+        // A word boundary before a key that starts with a word character is "not preceded by a
+        // word character"; written so, the pattern starts with a literal and is found faster.
+        const bool wordStart = !key.isEmpty() && (key.at(0).isLetterOrNumber() || key.at(0) == QLatin1Char('_'));
+        QRegularExpression re((wordStart ? QStringLiteral("(?<!\\w)") : QStringLiteral("\\b")) +
+                              QRegularExpression::escape(key) + QLatin1String(suffix));
+        re.optimize();
+        it = byKey.insert(key, re);
+    }
+    return it.value();
 }
 
 } // namespace
@@ -107,6 +107,13 @@ QString blankLuaComments(const QString &text)
 {
     QString out = text;
     const int n = text.size();
+    for (int k = 0; k < n; ++k) {
+        const QChar c = out.at(k);
+        if (c.isHighSurrogate() && k + 1 < n && out.at(k + 1).isLowSurrogate())
+            ++k;
+        else if (c.isSurrogate())
+            out[k] = QChar::ReplacementCharacter;
+    }
     int i = 0;
     while (i < n) {
         bool isComment = false;
@@ -177,7 +184,7 @@ namespace LuaTableReaderDetail
 
 bool readBool(const QString &masked, const QString &key, bool *found)
 {
-    const QRegularExpressionMatch m = fieldPattern(key, "\\s*=\\s*(true|false)\\b").match(masked);
+    const QRegularExpressionMatch m = matchIn(fieldPattern(key, "\\s*=\\s*(true|false)\\b"), masked);
     if (found)
         *found = m.hasMatch();
     return m.hasMatch() && m.capturedView(1) == QLatin1String("true");
@@ -185,7 +192,7 @@ bool readBool(const QString &masked, const QString &key, bool *found)
 
 double readNumber(const QString &masked, const QString &key, bool *found)
 {
-    const QRegularExpressionMatch m = fieldPattern(key, "\\s*=\\s*(-?[\\d.]+)").match(masked);
+    const QRegularExpressionMatch m = matchIn(fieldPattern(key, "\\s*=\\s*(-?[\\d.]+)"), masked);
     if (found)
         *found = m.hasMatch();
     if (!m.hasMatch())
@@ -197,7 +204,7 @@ double readNumber(const QString &masked, const QString &key, bool *found)
 
 QString readString(const QString &masked, const QString &key)
 {
-    const QRegularExpressionMatch m = fieldPattern(key, "\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')").match(masked);
+    const QRegularExpressionMatch m = matchIn(fieldPattern(key, "\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), masked);
     if (!m.hasMatch())
         return QString();
     // An empty string is present: captured() of an empty capture is empty but not null.
@@ -209,7 +216,7 @@ QString readString(const QString &masked, const QString &key)
 
 QString readTable(const QString &masked, const QString &key)
 {
-    const QRegularExpressionMatch m = fieldPattern(key, "\\s*=\\s*\\{").match(masked);
+    const QRegularExpressionMatch m = matchIn(fieldPattern(key, "\\s*=\\s*\\{"), masked);
     if (!m.hasMatch())
         return QString();
     return extractLuaTableBlock(masked, m.capturedEnd(0) - 1);
@@ -270,7 +277,7 @@ QStringList readLuaStringList(const QString &tableText)
     if (tableText.isEmpty())
         return list;
     static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
-    QRegularExpressionMatchIterator it = quoted.globalMatch(blankLuaComments(tableText));
+    QRegularExpressionMatchIterator it = LuaTableReaderDetail::matchAllIn(quoted, blankLuaComments(tableText));
     while (it.hasNext())
         list.append(it.next().captured(1));
     return list;

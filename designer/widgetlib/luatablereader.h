@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,8 @@
 // braces and dashes inside them do not count.
 
 // Returns a copy of the text in which every character of a comment is replaced by a blank
-// (line feeds stay), so indices into the copy are indices into the text.
+// (line feeds stay), so indices into the copy are indices into the text. A lone surrogate
+// becomes U+FFFD, so the copy is always valid UTF-16.
 QString blankLuaComments(const QString &text);
 
 // The balanced block "{ ... }" that opens at the first "{" at or after start (outside strings
@@ -43,6 +45,18 @@ int luaNumberToInt(double value);
 
 namespace LuaTableReaderDetail
 {
+// Matching on a text from blankLuaComments: it is valid UTF-16, so the matcher does not check
+// it again on every call (that check would scan the whole text each time).
+inline QRegularExpressionMatch matchIn(const QRegularExpression &re, const QString &masked)
+{
+    return re.match(masked, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+}
+inline QRegularExpressionMatchIterator matchAllIn(const QRegularExpression &re, const QString &masked)
+{
+    return re.globalMatch(masked, 0, QRegularExpression::NormalMatch,
+                          QRegularExpression::DontCheckSubjectStringMatchOption);
+}
+
 // The same readers on a text whose comments are already blanked: the metadata parsers blank a
 // file once and then read many fields of it.
 bool readBool(const QString &masked, const QString &key, bool *found);

@@ -32,16 +32,16 @@ QVariant readPropertyDefault(const QString &entry)
     static const QRegularExpression asBool(QStringLiteral("\\bdefault\\s*=\\s*(true|false)\\b"));
     static const QRegularExpression asNumber(QStringLiteral("\\bdefault\\s*=\\s*(-?[\\d.]+)"));
     static const QRegularExpression asEmptyTable(QStringLiteral("\\bdefault\\s*=\\s*\\{\\s*\\}"));
-    QRegularExpressionMatch m = asString.match(entry);
+    QRegularExpressionMatch m = matchIn(asString, entry);
     if (m.hasMatch())
         return QVariant(m.captured(1).isNull() ? QStringLiteral("") : m.captured(1));
-    m = asBool.match(entry);
+    m = matchIn(asBool, entry);
     if (m.hasMatch())
         return QVariant(m.capturedView(1) == QLatin1String("true"));
-    m = asNumber.match(entry);
+    m = matchIn(asNumber, entry);
     if (m.hasMatch())
         return QVariant(m.captured(1).toDouble());
-    if (asEmptyTable.match(entry).hasMatch())
+    if (matchIn(asEmptyTable, entry).hasMatch())
         return QVariant(QVariantList());
     return QVariant();
 }
@@ -215,18 +215,18 @@ QVariantMap drawHintsFromMasked(const QString &meta)
     static const QRegularExpression asString(QStringLiteral("(\\w+)\\s*=\\s*\"([^\"]*)\""));
     static const QRegularExpression asNumber(QStringLiteral("(\\w+)\\s*=\\s*(-?[\\d.]+)\\b"));
     static const QRegularExpression asBool(QStringLiteral("(\\w+)\\s*=\\s*(true|false)\\b"));
-    QRegularExpressionMatchIterator it = asString.globalMatch(block);
+    QRegularExpressionMatchIterator it = matchAllIn(asString, block);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         hints.insert(m.captured(1), m.captured(2).isNull() ? QStringLiteral("") : m.captured(2));
     }
-    it = asNumber.globalMatch(block);
+    it = matchAllIn(asNumber, block);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (!hints.contains(m.captured(1)))
             hints.insert(m.captured(1), m.captured(2).toDouble());
     }
-    it = asBool.globalMatch(block);
+    it = matchAllIn(asBool, block);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (!hints.contains(m.captured(1)))
@@ -266,7 +266,7 @@ WidgetMeta parseWidgetMetaFile(const QString &path)
     const QString text = blankLuaComments(stream.readAll());
 
     static const QRegularExpression metaStart(QStringLiteral("__widget_meta\\s*=\\s*\\{"));
-    const QRegularExpressionMatch m = metaStart.match(text);
+    const QRegularExpressionMatch m = matchIn(metaStart, text);
     if (!m.hasMatch())
         return meta;
     const QString block = extractLuaTableBlock(text, m.capturedEnd(0) - 1);
