@@ -203,6 +203,23 @@ class TestLuaTableReader : public QObject
         QCOMPARE(got, entries);
     }
 
+    void loneSurrogatesAreReplaced()
+    {
+        // Texts may hold broken UTF-16; the readers must neither crash nor lose their place.
+        QString text = QStringLiteral("{ name = \"x");
+        text.append(QChar(0xD800));
+        text.append(QStringLiteral("y\", id = \"k\" }"));
+        text.prepend(QChar(0xDC00));
+        const QString masked = blankLuaComments(text);
+        QCOMPARE(masked.size(), text.size());
+        QCOMPARE(masked.at(0), QChar(QChar::ReplacementCharacter));
+        QCOMPARE(readLuaStringField(text, QStringLiteral("name")),
+                 QStringLiteral("x") + QChar(QChar::ReplacementCharacter) + QStringLiteral("y"));
+        QCOMPARE(readLuaStringField(text, QStringLiteral("id")), QStringLiteral("k"));
+        const QString pair = QString::fromUtf8("{ s = \"\xF0\x9F\x98\x80\" }"); // a valid surrogate pair stays
+        QCOMPARE(readLuaStringField(pair, QStringLiteral("s")), QString::fromUtf8("\xF0\x9F\x98\x80"));
+    }
+
     void blankingKeepsIndices()
     {
         const QString text = lines("a = \"--x\" -- note|b = [[--]] --[[ c|d ]] e");
