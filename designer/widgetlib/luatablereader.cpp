@@ -45,10 +45,18 @@ int endOfLongBracket(const QString &t, int i, int level)
 
 // When a string or a comment starts at i, returns the index just past it and tells which it
 // was; otherwise returns i. A line comment ends before its line feed.
+inline bool mayStartStringOrComment(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'-' || u == u'"' || u == u'\'' || u == u'[';
+}
+
 int skipStringOrComment(const QString &t, int i, bool *isComment)
 {
     const int n = t.size();
     const QChar c = t.at(i);
+    if (!mayStartStringOrComment(c))
+        return i;
     if (c == QLatin1Char('-') && i + 1 < n && t.at(i + 1) == QLatin1Char('-')) {
         *isComment = true;
         const int level = longBracketLevel(t, i + 2);
