@@ -1,4 +1,6 @@
 #include "luatablereader.h"
+#include "widgetmeta.h"
+#include "actionlibrary.h"
 
 #include <QtTest>
 
@@ -218,6 +220,38 @@ class TestLuaTableReader : public QObject
         QCOMPARE(readLuaStringField(text, QStringLiteral("id")), QStringLiteral("k"));
         const QString pair = QString::fromUtf8("{ s = \"\xF0\x9F\x98\x80\" }"); // a valid surrogate pair stays
         QCOMPARE(readLuaStringField(pair, QStringLiteral("s")), QString::fromUtf8("\xF0\x9F\x98\x80"));
+    }
+
+    // Texts made of the characters that matter to the readers, in random order: no reader may
+    // crash, read out of bounds or hang, whatever the balance of braces, quotes and brackets.
+    void arbitraryTextNeverBreaksTheReaders()
+    {
+        static const char alphabet[] = "{}{}\"\"''--[[]]==\\\n id name default options w h true 1.5 ,";
+        QRandomGenerator rng(20261221);
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int length = int(rng.bounded(120));
+            for (int i = 0; i < length; ++i)
+                text.append(QLatin1Char(alphabet[rng.bounded(int(sizeof(alphabet) - 1))]));
+            if (rng.bounded(4) == 0)
+                text.insert(int(rng.bounded(text.size() + 1)), QChar(0xD800));
+            const QString block = extractLuaTableBlock(text, int(rng.bounded(text.size() + 1)));
+            QVERIFY(block.isNull() || (block.startsWith('{') && block.endsWith('}')));
+            bool found = false;
+            readLuaBoolField(text, QStringLiteral("id"), &found);
+            readLuaNumberField(text, QStringLiteral("w"), &found);
+            readLuaStringField(text, QStringLiteral("name"));
+            readLuaTableField(text, QStringLiteral("options"));
+            readLuaStringList(text);
+            readLuaSizeField(text, QSize(1, 1));
+            int entries = 0;
+            forEachLuaTableEntry(text, [&entries](const QString &) { ++entries; });
+            QVERIFY(entries <= text.size());
+            parsePropertyMeta(text);
+            parseWidgetActions(text);
+            parseDrawHints(text);
+            parseActionParams(text);
+        }
     }
 
     void blankingKeepsIndices()

@@ -211,6 +211,16 @@ class TestWidgetMeta : public QObject
         QVERIFY(!m.api.hasOn && !m.api.hasToState);
     }
 
+    void entryParsersSkipComments()
+    {
+        const PropertyMeta p = parsePropertyMeta(QStringLiteral("{ name = \"a\", -- default = 5\n default = \"x\" }"));
+        QCOMPARE(p.defaultValue.toString(), QStringLiteral("x"));
+        const QList<WidgetActionMeta> actions =
+            parseWidgetActions(QStringLiteral("{ actions = { --[[ { name = \"old\" }, ]] { name = \"new\" } } }"));
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.at(0).name, QStringLiteral("new"));
+    }
+
     void commentsAreNotRead()
     {
         const WidgetMeta m = parseWidgetMetaFile(fixture("commented.lua"));
