@@ -335,7 +335,11 @@ local function run_action(a, ctx)
             if type(mod.attach) == "function" then
                 mod.attach(R)
             end
-            local call_ok, err = pcall(mod[a.method], params)
+            local args = {}
+            for key, value in pairs(params) do
+                args[key] = util.is_bound(value) and variable_value(value) or value
+            end
+            local call_ok, err = pcall(mod[a.method], args)
             if not call_ok then
                 warn("call_module " .. name .. "." .. tostring(a.method) .. " failed: " .. tostring(err))
             end
@@ -391,6 +395,20 @@ local function event_code(meta, name)
     return nil
 end
 
+-- A widget with a user group runs its actions only for users of that group.
+local function permitted(inst)
+    local group = inst.state and inst.state.permission_group
+    if type(group) ~= "string" or group == "" then
+        return true
+    end
+    if PermissionGroup and PermissionGroup.allows(group) then
+        return true
+    end
+    print("[runtime] " .. tostring(inst.record and inst.record.name) .. ": only the user group '" .. group
+        .. "' may use it")
+    return false
+end
+
 local function attach_events(inst, record)
     if type(record.events) ~= "table" then
         return
@@ -401,6 +419,9 @@ local function attach_events(inst, record)
         local code = event_code(inst.meta, name)
         if code then
             inst.obj:add_event_cb(function()
+                if not permitted(inst) then
+                    return
+                end
                 local value = inst.event_value and inst:event_value() or nil
                 run_bindings(binding, { event = name, widget = inst, value = value })
             end, code)

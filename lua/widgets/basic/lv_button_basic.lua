@@ -71,7 +71,7 @@ function setters.radius(inst, v)
 end
 
 function setters.permission_group(inst, v)
-    -- Checked when pressed (see new), so a later login takes effect at once.
+    -- The runtime checks it before it runs the actions of an event, so a later login counts at once.
 end
 
 function M.new(parent, state)
@@ -81,14 +81,7 @@ function M.new(parent, state)
     end
     local text = lvgl.label_create(obj)
     text:center()
-    local inst = util.instance(M.__widget_meta, obj, state, setters, { text = text })
-    obj:add_event_cb(function()
-        local group = util.text(inst.state.permission_group, "")
-        if group ~= "" and PermissionGroup and not PermissionGroup.allows(group) then
-            print("[widget] " .. util.text(inst.state.label) .. ": user group '" .. group .. "' required")
-        end
-    end, lvgl.EVENT_CLICKED)
-    return inst
+    return util.instance(M.__widget_meta, obj, state, setters, { text = text })
 end
 
 return M

@@ -312,6 +312,7 @@ local project = {
         { id = "message", name = "$message", type = "string", value = "wait", defaultValue = "wait", events = {} },
         { id = "count", name = "count", type = "number", value = 1, defaultValue = 0, min = 0, max = 3, events = {} },
         { id = "system.currentLanguage", name = "$currentLanguage", type = "string", value = "en", events = {} },
+        { id = "pw", name = "$pw", type = "string", value = "secret", events = {} },
     },
     globalWidgets = { widget("bar", "status_bar", { title = "Hello||Hallo" }, { isGlobal = true }) },
     screens = {
@@ -331,6 +332,11 @@ local project = {
             widget("in_tab", "lv_label_basic", { text = "in tab" }, { parentId = "tabs", tabIndex = 1 }),
             widget("every_tab", "lv_label_basic", { text = "on all tabs" }, { parentId = "tabs", tabIndex = -1 }),
             widget("Input", "lv_textarea_basic", {}),
+            widget("guarded", "lv_button_basic", { permission_group = "Admin Group" }, { events = { clicked = {
+                actions = { { type = "set_variable", targetId = "$message", params = { value = "guarded" } } } } } }),
+            widget("login", "lv_button_basic", {}, { events = { clicked = { actions = {
+                { type = "call_module", targetName = "common.user_actions", method = "login",
+                  params = { user = "admin", password = "$pw" } } } } } }),
             widget("pad", "industrial_numeric_keypad", { target = "Input" }),
         } },
         { id = "s2", name = "Second", order = 1, bgColor = "#000000", screenType = "normal", widgets = {} },
@@ -397,6 +403,22 @@ if navigation.current() ~= "s1" then
     fail("go_back did not return")
 end
 
+-- A widget of a user group runs its actions only once a user of that group has signed in.
+PermissionGroup.groups = { { name = "Admin Group", users = { { name = "admin", password = "secret" } } },
+                           { name = "Other", users = {} } }
+fire(W.guarded.obj, lvgl.EVENT_CLICKED)
+if runtime.get_variable("$message") == "guarded" then
+    fail("a guarded widget ran its actions without a signed-in user")
+end
+fire(W.login.obj, lvgl.EVENT_CLICKED)
+if PermissionGroup.currentUser ~= "admin" then
+    fail("sign-in with the password from a variable failed")
+end
+fire(W.guarded.obj, lvgl.EVENT_CLICKED)
+if runtime.get_variable("$message") ~= "guarded" then
+    fail("a guarded widget did not run its actions for its user group")
+end
+
 -- A swipe down from the top edge opens the panel.
 local screen = active_screen
 mouse_y = 2
@@ -406,8 +428,17 @@ fire(screen, lvgl.EVENT_RELEASED)
 if not W.np_root.is_open or #anims == 0 then
     fail("the swipe did not open the notification panel")
 end
+local refusals = 0
 for _, line in ipairs(printed) do
-    if line:find("[runtime]", 1, true) then
+    if line:find("guarded: only the user group", 1, true) then
+        refusals = refusals + 1
+    end
+end
+if refusals ~= 1 then
+    fail("the refused use of a guarded widget was reported %d times", refusals)
+end
+for _, line in ipairs(printed) do
+    if line:find("[runtime]", 1, true) and not line:find("guarded: only the user group", 1, true) then
         fail("the runtime reported: %s", line)
     end
 end
