@@ -1,6 +1,5 @@
 #include "luatablereader.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -90,23 +89,61 @@ int skipStringOrComment(const QString &t, int i, bool *isComment)
     return i;
 }
 
-// Patterns are built from a key and a kind; compiling them is the bulk of a field read, so each
-// distinct pattern is compiled once per thread. The kinds are the few suffix literals below.
-const QRegularExpression &fieldPattern(const QString &key, const char *suffix)
+// The field readers look for the key as a whole word (not preceded by a letter, digit or
+// underscore), then blanks, "=", blanks and a value of their kind; the earliest occurrence that
+// has such a value wins. They are written out by hand: they run some forty times per widget file.
+
+// Word characters, blanks and digits are those of ASCII, as in the patterns these readers
+// stand for.
+bool isWordChar(QChar c)
 {
-    thread_local QHash<const char *, QHash<QString, QRegularExpression>> cache;
-    QHash<QString, QRegularExpression> &byKey = cache[suffix];
-    auto it = byKey.find(key);
-    if (it == byKey.end()) {
-        // A word boundary before a key that starts with a word character is "not preceded by a
-        // word character"; written so, the pattern starts with a literal and is found faster.
-        const bool wordStart = !key.isEmpty() && (key.at(0).isLetterOrNumber() || key.at(0) == QLatin1Char('_'));
-        QRegularExpression re((wordStart ? QStringLiteral("(?<!\\w)") : QStringLiteral("\\b")) +
-                              QRegularExpression::escape(key) + QLatin1String(suffix));
-        re.optimize();
-        it = byKey.insert(key, re);
+    const char16_t u = c.unicode();
+    return u == u'_' || (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+int skipBlanks(const QString &t, int i)
+{
+    while (i < t.size() && isBlank(t.at(i)))
+        ++i;
+    return i;
+}
+
+// Calls value(index) for each occurrence of "key = " in order, with the index just after the
+// blanks that follow "="; stops at the first occurrence for which value returns true.
+template <typename Value> bool findField(const QString &t, const QString &key, Value value)
+{
+    const int k = key.size();
+    if (k == 0)
+        return false;
+    const bool keyStartsWord = isWordChar(key.at(0));
+    const QChar first = key.at(0);
+    const int last = t.size() - k;
+    const QStringView keyView(key);
+    for (int p = 0; p <= last; ++p) {
+        if (t.at(p) != first || QStringView(t).mid(p, k) != keyView)
+            continue;
+        if ((p > 0 && isWordChar(t.at(p - 1))) == keyStartsWord)
+            continue; // not at a word boundary
+        int j = skipBlanks(t, p + k);
+        if (j >= t.size() || t.at(j) != QLatin1Char('='))
+            continue;
+        j = skipBlanks(t, j + 1);
+        if (j < t.size() && value(j))
+            return true;
     }
-    return it.value();
+    return false;
+}
+
+bool isNumberChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'.' || (u >= u'0' && u <= u'9');
 }
 
 } // namespace
@@ -192,42 +229,74 @@ namespace LuaTableReaderDetail
 
 bool readBool(const QString &masked, const QString &key, bool *found)
 {
-    const QRegularExpressionMatch m = matchIn(fieldPattern(key, "\\s*=\\s*(true|false)\\b"), masked);
+    bool value = false;
+    const bool present = findField(masked, key, [&](int j) {
+        for (const char *word : {"true", "false"}) {
+            const QLatin1String w(word);
+            if (QStringView(masked).mid(j).startsWith(w) &&
+                (j + w.size() >= masked.size() || !isWordChar(masked.at(j + int(w.size()))))) {
+                value = w == QLatin1String("true");
+                return true;
+            }
+        }
+        return false;
+    });
     if (found)
-        *found = m.hasMatch();
-    return m.hasMatch() && m.capturedView(1) == QLatin1String("true");
+        *found = present;
+    return present && value;
 }
 
 double readNumber(const QString &masked, const QString &key, bool *found)
 {
-    const QRegularExpressionMatch m = matchIn(fieldPattern(key, "\\s*=\\s*(-?[\\d.]+)"), masked);
+    QStringView digits;
+    const bool present = findField(masked, key, [&](int j) {
+        int e = j;
+        if (masked.at(e) == QLatin1Char('-'))
+            ++e;
+        const int runStart = e;
+        while (e < masked.size() && isNumberChar(masked.at(e)))
+            ++e;
+        if (e == runStart)
+            return false;
+        digits = QStringView(masked).mid(j, e - j);
+        return true;
+    });
     if (found)
-        *found = m.hasMatch();
-    if (!m.hasMatch())
+        *found = present;
+    if (!present)
         return 0.0;
     bool ok = false;
-    const double v = m.captured(1).toDouble(&ok);
+    const double v = digits.toDouble(&ok);
     return ok ? v : 0.0;
 }
 
 QString readString(const QString &masked, const QString &key)
 {
-    const QRegularExpressionMatch m = matchIn(fieldPattern(key, "\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"), masked);
-    if (!m.hasMatch())
-        return QString();
-    // An empty string is present: captured() of an empty capture is empty but not null.
-    QString value = m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2);
-    if (value.isNull())
-        value = QStringLiteral("");
+    QString value;
+    findField(masked, key, [&](int j) {
+        const QChar quote = masked.at(j);
+        if (quote != QLatin1Char('"') && quote != QLatin1Char('\''))
+            return false;
+        const int close = masked.indexOf(quote, j + 1);
+        if (close < 0)
+            return false;
+        // Taken verbatim: no escape is processed. An empty string is present and empty, not null.
+        value = close == j + 1 ? QStringLiteral("") : masked.mid(j + 1, close - j - 1);
+        return true;
+    });
     return value;
 }
 
 QString readTable(const QString &masked, const QString &key)
 {
-    const QRegularExpressionMatch m = matchIn(fieldPattern(key, "\\s*=\\s*\\{"), masked);
-    if (!m.hasMatch())
-        return QString();
-    return extractLuaTableBlock(masked, m.capturedEnd(0) - 1);
+    int brace = -1;
+    findField(masked, key, [&](int j) {
+        if (masked.at(j) != QLatin1Char('{'))
+            return false;
+        brace = j;
+        return true;
+    });
+    return brace < 0 ? QString() : extractLuaTableBlock(masked, brace);
 }
 
 QSize readSize(const QString &maskedTable, const QSize &fallback)

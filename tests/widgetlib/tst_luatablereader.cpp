@@ -254,6 +254,58 @@ class TestLuaTableReader : public QObject
         }
     }
 
+    // The field readers are defined by these patterns (earliest match in the text); the readers
+    // are written out by hand for speed and must agree with them on any text.
+    void readersAgreeWithTheirPatterns()
+    {
+        static const char *const tokens[] = {
+            "id", "w",  "on",    "x",  "_",        " ",        "\t",           "\n",      "=",
+            "=",  "\"", "'",     "{",  "}",        "true",     "false",        "-",       ".",
+            "1",  "25", "truex", "--", "\xC3\xA9", "\xC2\xA0", "\xE2\x80\xA8", "\xD9\xA3"};
+        struct Patterns {
+            QString key;
+            QRegularExpression boolean, number, string, table;
+        };
+        QList<Patterns> patterns;
+        for (const char *key : {"id", "w", "on"}) {
+            const QString prefix = QStringLiteral("\\b") + QRegularExpression::escape(QLatin1String(key));
+            patterns.append({QLatin1String(key),
+                             QRegularExpression(prefix + QStringLiteral("\\s*=\\s*(true|false)\\b")),
+                             QRegularExpression(prefix + QStringLiteral("\\s*=\\s*(-?[\\d.]+)")),
+                             QRegularExpression(prefix + QStringLiteral("\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')")),
+                             QRegularExpression(prefix + QStringLiteral("\\s*=\\s*\\{"))});
+        }
+        QRandomGenerator rng(4242);
+        for (int round = 0; round < 4000; ++round) {
+            QString text;
+            const int count = int(rng.bounded(30));
+            for (int i = 0; i < count; ++i)
+                text += QString::fromUtf8(tokens[rng.bounded(int(std::size(tokens)))]);
+            const QString masked = blankLuaComments(text);
+            for (const Patterns &p : patterns) {
+                const QRegularExpressionMatch b = p.boolean.match(masked);
+                bool found = false;
+                const bool value = readLuaBoolField(text, p.key, &found);
+                QVERIFY2(found == b.hasMatch() && value == (b.captured(1) == QLatin1String("true")), qPrintable(text));
+
+                const QRegularExpressionMatch n = p.number.match(masked);
+                const double number = readLuaNumberField(text, p.key, &found);
+                QVERIFY2(found == n.hasMatch() && number == (n.hasMatch() ? n.captured(1).toDouble() : 0.0),
+                         qPrintable(text));
+
+                const QRegularExpressionMatch st = p.string.match(masked);
+                const QString string = readLuaStringField(text, p.key);
+                const QString expected = st.capturedStart(1) >= 0 ? st.captured(1) : st.captured(2);
+                QVERIFY2(string.isNull() == !st.hasMatch() && string == expected, qPrintable(text));
+
+                const QRegularExpressionMatch t = p.table.match(masked);
+                const QString table = readLuaTableField(text, p.key);
+                QVERIFY2(table == (t.hasMatch() ? extractLuaTableBlock(masked, t.capturedEnd(0) - 1) : QString()),
+                         qPrintable(text));
+            }
+        }
+    }
+
     void blankingKeepsIndices()
     {
         const QString text = lines("a = \"--x\" -- note|b = [[--]] --[[ c|d ]] e");
