@@ -42,14 +42,14 @@ int endOfLongBracket(const QString &t, int i, int level)
     return n;
 }
 
-// When a string or a comment starts at i, returns the index just past it and tells which it
-// was; otherwise returns i. A line comment ends before its line feed.
 inline bool mayStartStringOrComment(QChar c)
 {
     const char16_t u = c.unicode();
     return u == u'-' || u == u'"' || u == u'\'' || u == u'[';
 }
 
+// When a string or a comment starts at i, returns the index just past it and tells which it
+// was; otherwise returns i. A line comment ends before its line feed.
 int skipStringOrComment(const QString &t, int i, bool *isComment)
 {
     const int n = t.size();
