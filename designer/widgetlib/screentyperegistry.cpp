@@ -2,7 +2,8 @@
 
 #include <QDebug>
 
-namespace {
+namespace
+{
 const QString kNormalId = QStringLiteral("normal");
 }
 

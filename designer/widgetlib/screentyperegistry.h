@@ -6,8 +6,7 @@
 
 // One screen type: "normal" is built in, every other type is defined by a widget type
 // of the widget library that marks itself as a screen-type widget.
-struct ScreenTypeInfo
-{
+struct ScreenTypeInfo {
     QString id;
     QString label;
     QString widgetId;
@@ -23,7 +22,7 @@ struct ScreenTypeInfo
 // Unknown ids fall back to the built-in "normal" type. GUI thread only.
 class ScreenTypeRegistry
 {
-public:
+  public:
     static ScreenTypeRegistry &instance();
 
     ScreenTypeInfo info(const QString &screenType) const;
@@ -32,7 +31,7 @@ public:
     static ScreenTypeInfo normalType();
     void registerType(const ScreenTypeInfo &info);
 
-private:
+  private:
     ScreenTypeRegistry() = default;
     QHash<QString, ScreenTypeInfo> m_types;
 };

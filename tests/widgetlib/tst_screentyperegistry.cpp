@@ -5,7 +5,7 @@
 class TestScreenTypeRegistry : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void normalAndEmptyNeedNoLookup()
     {
         // No warning may be logged for the built-in id or the empty id.

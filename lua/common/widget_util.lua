@@ -1,0 +1,208 @@
+-- Helpers shared by the widget modules: property values as the designer stores them
+-- ("#rrggbb" colours, numbers and booleans that may arrive as text, "$name" bindings),
+-- the properties every widget has, and the instance table the runtime drives.
+--
+-- An instance is { obj = <lv_obj>, state = <properties>, meta = <__widget_meta> } with
+--   instance:set_property(name, value)  applies one property, returns false for an unknown name
+--   instance:get_property(name)
+--   instance:content(tab_index)         the object that holds child widgets (containers)
+local U = {}
+
+function U.is_bound(value)
+    return type(value) == "string" and value:sub(1, 1) == "$"
+end
+
+function U.number(value, fallback)
+    if type(value) == "number" then
+        return value
+    end
+    if type(value) == "boolean" then
+        return value and 1 or 0
+    end
+    local n = tonumber(value)
+    if n == nil then
+        return fallback
+    end
+    return n
+end
+
+-- Lua integer for the lvgl setters, which check their arguments as integers.
+function U.int(value, fallback)
+    local n = U.number(value, fallback)
+    if n == nil then
+        return nil
+    end
+    if n ~= n or n == math.huge or n == -math.huge then
+        return math.tointeger(fallback) or 0
+    end
+    if n >= 0 then
+        return math.tointeger(math.floor(n + 0.5)) or 0
+    end
+    return math.tointeger(math.ceil(n - 0.5)) or 0
+end
+
+function U.bool(value, fallback)
+    if type(value) == "boolean" then
+        return value
+    end
+    if type(value) == "number" then
+        return value ~= 0
+    end
+    if type(value) == "string" then
+        local s = value:lower()
+        if s == "true" or s == "1" or s == "yes" or s == "on" then
+            return true
+        end
+        if s == "false" or s == "0" or s == "no" or s == "off" or s == "" then
+            return false
+        end
+    end
+    return fallback
+end
+
+function U.text(value, fallback)
+    if value == nil then
+        return fallback or ""
+    end
+    if type(value) == "number" then
+        if math.type(value) == "float" and value == math.floor(value) and math.abs(value) < 1e15 then
+            return string.format("%d", math.tointeger(value))
+        end
+        return tostring(value)
+    end
+    return tostring(value)
+end
+
+-- "#rrggbb", "rrggbb", "0xrrggbb" or a number, as the 0xRRGGBB integer the lvgl setters take.
+function U.color(value, fallback)
+    if type(value) == "number" then
+        return (math.tointeger(math.floor(value)) or 0) & 0xFFFFFF
+    end
+    if type(value) == "string" then
+        local hex = value:match("^%s*#(%x%x%x%x%x%x)%s*$") or value:match("^%s*0[xX](%x%x?%x?%x?%x?%x?)%s*$")
+            or value:match("^%s*(%x%x%x%x%x%x)%s*$")
+        if hex then
+            return tonumber(hex, 16)
+        end
+        local short = value:match("^%s*#(%x%x%x)%s*$")
+        if short then
+            local r, g, b = short:sub(1, 1), short:sub(2, 2), short:sub(3, 3)
+            return tonumber(r .. r .. g .. g .. b .. b, 16)
+        end
+    end
+    if fallback ~= nil and fallback ~= value then
+        return U.color(fallback)
+    end
+    return 0
+end
+
+-- Splits "a;b;c" (or one item per line) into a list, keeping empty items out.
+function U.split(value, separators)
+    local list = {}
+    for item in U.text(value, ""):gmatch("[^" .. (separators or ";\n") .. "]+") do
+        item = item:match("^%s*(.-)%s*$")
+        if item ~= "" then
+            list[#list + 1] = item
+        end
+    end
+    return list
+end
+
+-- The defaults of the meta table's properties under the values given in state.
+function U.with_defaults(meta, state)
+    local s = {}
+    for _, p in ipairs(meta.properties or {}) do
+        s[p.name] = p.default
+    end
+    for k, v in pairs(state or {}) do
+        s[k] = v
+    end
+    return s
+end
+
+local common = {}
+
+function common.x(inst, v)
+    inst.obj:set_x(U.int(v, 0))
+end
+
+function common.y(inst, v)
+    inst.obj:set_y(U.int(v, 0))
+end
+
+function common.width(inst, v)
+    inst.obj:set_width(math.max(1, U.int(v, 1)))
+end
+
+function common.height(inst, v)
+    inst.obj:set_height(math.max(1, U.int(v, 1)))
+end
+
+function common.visible(inst, v)
+    if U.bool(v, true) then
+        inst.obj:remove_flag(lvgl.OBJ_FLAG_HIDDEN)
+    else
+        inst.obj:add_flag(lvgl.OBJ_FLAG_HIDDEN)
+    end
+end
+
+function common.enabled(inst, v)
+    if U.bool(v, true) then
+        inst.obj:remove_state(lvgl.STATE_DISABLED)
+    else
+        inst.obj:add_state(lvgl.STATE_DISABLED)
+    end
+end
+
+function common.opacity(inst, v)
+    inst.obj:set_style_opa(math.max(0, math.min(255, U.int(v, 255))), 0)
+end
+
+local Instance = {}
+Instance.__index = Instance
+
+function Instance:set_property(name, value)
+    self.state[name] = value
+    local setter = self.setters[name] or common[name]
+    if setter == nil then
+        return false
+    end
+    setter(self, value)
+    return true
+end
+
+function Instance:get_property(name)
+    return self.state[name]
+end
+
+function Instance:content()
+    return self.obj
+end
+
+-- Builds the instance of a new widget object and applies every property: geometry first,
+-- then the meta table's properties in their order, so later ones may rely on earlier ones.
+-- parts holds the widget's own fields (inner labels, series ...) that its setters use.
+function U.instance(meta, obj, state, setters, parts)
+    local inst = setmetatable({ obj = obj, meta = meta, state = U.with_defaults(meta, state),
+                                setters = setters or {} }, Instance)
+    for k, v in pairs(parts or {}) do
+        inst[k] = v
+    end
+    for _, key in ipairs({ "x", "y", "width", "height" }) do
+        if inst.state[key] ~= nil then
+            (inst.setters[key] or common[key])(inst, inst.state[key])
+        end
+    end
+    for _, p in ipairs(meta.properties or {}) do
+        if p.name ~= "x" and p.name ~= "y" and p.name ~= "width" and p.name ~= "height" then
+            local setter = inst.setters[p.name] or common[p.name]
+            if setter ~= nil and inst.state[p.name] ~= nil then
+                setter(inst, inst.state[p.name])
+            end
+        end
+    end
+    return inst
+end
+
+U.common = common
+return U
