@@ -1,4 +1,5 @@
 #include "compileprojectfile.h"
+#include "luaruntimefolder.h"
 
 #include "compiletolua.h"
 #include "filecopy.h"
@@ -98,16 +99,8 @@ QString findLuaRuntimeDir()
 
 QString findLuaRuntimeDir(const QString &programDir)
 {
-    if (programDir.isEmpty())
-        return QString();
-    static const char *const candidates[] = {"/lua", "/../lua", "/../../lua", "/../../FenTarn/lua",
-                                             "/../../../FenTarn/lua"};
-    for (const char *candidate : candidates) {
-        const QFileInfo info(programDir + QLatin1String(candidate));
-        if (info.isDir())
-            return QDir::cleanPath(info.absoluteFilePath());
-    }
-    return QString();
+    // The same lookup as the widget and action scans, so the designer deploys what it shows.
+    return locateLuaRuntimeDir(programDir);
 }
 
 bool copyDirectoryRecursive(const QString &source, const QString &target, bool overwrite, QString *error)
