@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the widget and action file readers as if they were Lua files of the
+// library: they must neither crash nor hang, whatever a file holds.
+#include "actionlibrary.h"
+#include "widgetmeta.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("fuzz_widget.lua"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
+    file.close();
+    const WidgetMeta meta = parseWidgetMetaFile(path);
+    const ActionModuleMeta actions = parseActionModuleFile(path);
+    (void)meta;
+    (void)actions;
+    return 0;
+}
