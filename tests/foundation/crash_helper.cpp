@@ -9,9 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <sys/mman.h>
 
 namespace {
-volatile int *nullTarget = nullptr;
+// A page that may be read but not written: the write faults in every build, also where the
+// sanitizers would stop a null-pointer write before it happens.
+volatile int *readOnlyPage()
+{
+    void *page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return static_cast<volatile int *>(page);
+}
 
 [[noreturn]] void throwUnhandled() { throw std::runtime_error("project file vanished"); }
 } // namespace
@@ -24,7 +31,7 @@ int main(int argc, char *argv[])
     ProgramEnvironment::setProgramDir(QString::fromLocal8Bit(argv[1]));
     installCrashHandler();
     if (std::strcmp(argv[2], "segv") == 0)
-        *nullTarget = 1;
+        *readOnlyPage() = 1;
     else if (std::strcmp(argv[2], "throw") == 0)
         throwUnhandled();
     else if (std::strcmp(argv[2], "abort") == 0)

@@ -11,7 +11,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("segmentation fault") << "segv" << int(SIGSEGV) << "address: 0x0000000000000000";
+        QTest::newRow("segmentation fault") << "segv" << int(SIGSEGV) << "address: 0x";
         QTest::newRow("unhandled exception") << "throw" << int(SIGABRT)
                                              << "reason: unhandled C++ exception: project file vanished";
         QTest::newRow("abort") << "abort" << int(SIGABRT) << "code: ";

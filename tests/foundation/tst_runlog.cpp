@@ -125,9 +125,11 @@ private slots:
 
         const QStringList lines = readLines(log);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.at(0), QStringLiteral("[2026-03-10 23:59:00.000] [Info] CrashHandler installed. log=%1 "
-                                             "crashDir=%2 (:0)")
-                                  .arg(log, program.filePath("crash")));
+        // Builds with message contexts add the source location; others end in "(:0)".
+        const QString first = QStringLiteral("[2026-03-10 23:59:00.000] [Info] CrashHandler installed. log=%1 "
+                                             "crashDir=%2 (")
+                                  .arg(log, program.filePath("crash"));
+        QVERIFY2(lines.at(0).startsWith(first) && lines.at(0).endsWith(")"), qPrintable(lines.at(0)));
         QVERIFY(lines.at(1).startsWith("[2026-03-11 00:01:00.000] [Warning] after midnight ("));
     }
 
