@@ -10,7 +10,7 @@ class WelcomeWidget;
 class StartWindow : public QMainWindow
 {
     Q_OBJECT
-public:
+  public:
     explicit StartWindow(QWidget *parent = nullptr);
 
     // Sets the theme on the palette, then the application palette and style sheet from it.
@@ -18,7 +18,7 @@ public:
     // The theme saved in "fentarn-theme.json" of the per-user configuration folder; 0 without one.
     static int savedTheme();
 
-private:
+  private:
     QTabWidget *m_tabs = nullptr;
     WelcomeWidget *m_welcome = nullptr;
 };

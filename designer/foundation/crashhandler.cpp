@@ -17,7 +17,8 @@
 #include <time.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString logDirPath;
 QString crashDir;
@@ -91,7 +92,10 @@ void writeAll(int fd, const char *data, size_t length)
     }
 }
 
-void writeText(int fd, const SafeText &text) { writeAll(fd, text.data, text.length); }
+void writeText(int fd, const SafeText &text)
+{
+    writeAll(fd, text.data, text.length);
+}
 
 struct CivilTime {
     long long year;
@@ -131,13 +135,20 @@ CivilTime civilTimeNow()
 const char *signalName(int signal)
 {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    case SIGTRAP: return "SIGTRAP";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    case SIGTRAP:
+        return "SIGTRAP";
+    default:
+        return "signal";
     }
 }
 
@@ -267,7 +278,8 @@ void installCrashDumpHandlers()
     stack.ss_size = sizeof alternateStack;
     ::sigaltstack(&stack, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action {
+    };
     action.sa_sigaction = crashSignalHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -287,11 +299,16 @@ void writeLine(const QString &line)
 QString runLogLevelWord(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return QStringLiteral("Debug");
-    case QtWarningMsg: return QStringLiteral("Warning");
-    case QtCriticalMsg: return QStringLiteral("Critical");
-    case QtFatalMsg: return QStringLiteral("Fatal");
-    case QtInfoMsg: return QStringLiteral("Info");
+    case QtDebugMsg:
+        return QStringLiteral("Debug");
+    case QtWarningMsg:
+        return QStringLiteral("Warning");
+    case QtCriticalMsg:
+        return QStringLiteral("Critical");
+    case QtFatalMsg:
+        return QStringLiteral("Fatal");
+    case QtInfoMsg:
+        return QStringLiteral("Info");
     }
     return QStringLiteral("Debug");
 }
@@ -330,8 +347,8 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
             // Messages raised while writing carry the same time; anything they raise in turn is dropped.
             const QList<PendingMessage> pending = std::exchange(pendingMessages, {});
             for (const PendingMessage &p : pending)
-                writeLine(formatRunLogLine(p.type, p.message, p.file.isNull() ? nullptr : p.file.constData(),
-                                           p.line, time));
+                writeLine(
+                    formatRunLogLine(p.type, p.message, p.file.isNull() ? nullptr : p.file.constData(), p.line, time));
         }
         pendingMessages.clear();
     }
@@ -346,9 +363,15 @@ void crashSignalHandler(int signal, siginfo_t *info, void *)
     ::raise(signal);
 }
 
-QString runLogFilePath() { return runLogFile.fileName(); }
+QString runLogFilePath()
+{
+    return runLogFile.fileName();
+}
 
-QString crashDirPath() { return crashDir; }
+QString crashDirPath()
+{
+    return crashDir;
+}
 
 void installCrashHandler()
 {

@@ -9,7 +9,7 @@ QStringList DesignerFonts::uiFamilies()
 QStringList DesignerFonts::emojiFamilies()
 {
     return {QStringLiteral("Segoe UI Emoji"), QStringLiteral("Noto Color Emoji"), QStringLiteral("Noto Emoji"),
-            QStringLiteral("Symbola"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")};
+            QStringLiteral("Symbola"),        QStringLiteral("DejaVu Sans"),      QStringLiteral("Noto Sans CJK SC")};
 }
 
 QFont DesignerFonts::uiFont(int pointSize, int weight)

@@ -6,7 +6,7 @@
 // Font families of the designer with fallbacks for systems that lack the preferred ones.
 class DesignerFonts
 {
-public:
+  public:
     // "Microsoft YaHei", then the installed CJK sans-serif fonts.
     static QStringList uiFamilies();
     // "Segoe UI Emoji", then the installed fonts that carry the toast glyphs.

@@ -13,7 +13,7 @@
 // GUI thread only.
 class DesignerPalette
 {
-public:
+  public:
     static DesignerPalette *instance();
 
     // The colour of a token; "#000000" for a token the current table lacks.
@@ -46,7 +46,7 @@ public:
     // Re-reads the current theme's tokens (after the program folder or a theme file changed).
     void reloadTheme();
 
-private:
+  private:
     DesignerPalette();
     bool loadThemeFile(const QString &fileName);
 

@@ -25,7 +25,10 @@ void FenSplashScreen::setProgress(const QString &message, int percent)
     QApplication::processEvents();
 }
 
-int FenSplashScreen::barWidth(int percent) { return qMax(4, qBound(0, percent, 100) * 3); }
+int FenSplashScreen::barWidth(int percent)
+{
+    return qMax(4, qBound(0, percent, 100) * 3);
+}
 
 void FenSplashScreen::paintEvent(QPaintEvent *)
 {

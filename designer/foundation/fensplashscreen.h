@@ -6,7 +6,7 @@
 class FenSplashScreen : public QSplashScreen
 {
     Q_OBJECT
-public:
+  public:
     FenSplashScreen();
     ~FenSplashScreen() override;
 
@@ -19,10 +19,10 @@ public:
     // Width of the filled part of the progress bar for a percent.
     static int barWidth(int percent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     int m_progress = 0;
     QString m_message;
 };

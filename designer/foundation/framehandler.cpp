@@ -5,21 +5,32 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-namespace fenwindow {
+namespace fenwindow
+{
 
-namespace {
+namespace
+{
 Qt::Edges edgesOf(HitCode code)
 {
     switch (code) {
-    case HitLeft: return Qt::LeftEdge;
-    case HitRight: return Qt::RightEdge;
-    case HitTop: return Qt::TopEdge;
-    case HitBottom: return Qt::BottomEdge;
-    case HitTopLeft: return Qt::TopEdge | Qt::LeftEdge;
-    case HitTopRight: return Qt::TopEdge | Qt::RightEdge;
-    case HitBottomLeft: return Qt::BottomEdge | Qt::LeftEdge;
-    case HitBottomRight: return Qt::BottomEdge | Qt::RightEdge;
-    default: return {};
+    case HitLeft:
+        return Qt::LeftEdge;
+    case HitRight:
+        return Qt::RightEdge;
+    case HitTop:
+        return Qt::TopEdge;
+    case HitBottom:
+        return Qt::BottomEdge;
+    case HitTopLeft:
+        return Qt::TopEdge | Qt::LeftEdge;
+    case HitTopRight:
+        return Qt::TopEdge | Qt::RightEdge;
+    case HitBottomLeft:
+        return Qt::BottomEdge | Qt::LeftEdge;
+    case HitBottomRight:
+        return Qt::BottomEdge | Qt::RightEdge;
+    default:
+        return {};
     }
 }
 } // namespace
@@ -53,7 +64,10 @@ bool FrameHandler::handleNativeEvent(const QByteArray &eventType, void *message,
     return false;
 }
 
-bool FrameHandler::useNativeFrame() { return nativeFrameRequested(qgetenv("FENTARN_NATIVE_FRAME")); }
+bool FrameHandler::useNativeFrame()
+{
+    return nativeFrameRequested(qgetenv("FENTARN_NATIVE_FRAME"));
+}
 
 bool FrameHandler::isDragPoint(const QPoint &windowPoint) const
 {
@@ -117,9 +131,50 @@ void FrameHandler::continueGesture(const QPoint &globalPos)
     m_window->setGeometry(g);
 }
 
+Qt::CursorShape FrameHandler::cursorFor(HitCode code)
+{
+    switch (code) {
+    case HitLeft:
+    case HitRight:
+        return Qt::SizeHorCursor;
+    case HitTop:
+    case HitBottom:
+        return Qt::SizeVerCursor;
+    case HitTopLeft:
+    case HitBottomRight:
+        return Qt::SizeFDiagCursor;
+    case HitTopRight:
+    case HitBottomLeft:
+        return Qt::SizeBDiagCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+void FrameHandler::updateCursor(const QPoint &globalPos)
+{
+    // Every pointer motion reaches the native window, also over children that do not track
+    // the mouse, so the resize cursor is set from there.
+    const HitCode code = hitTest(m_window->mapFromGlobal(globalPos));
+    const bool edge = code != HitNone && code != HitCaption;
+    if (edge) {
+        m_window->setCursor(cursorFor(code));
+        m_cursorSet = true;
+    } else if (m_cursorSet) {
+        m_window->unsetCursor();
+        m_cursorSet = false;
+    }
+}
+
 bool FrameHandler::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove && m_window && watched == m_window->windowHandle()) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->buttons() == Qt::NoButton && m_manualGesture == HitNone && !useNativeFrame())
+            updateCursor(mouse->globalPosition().toPoint());
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease)
         return false;

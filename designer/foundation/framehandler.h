@@ -9,7 +9,8 @@
 #include <QRect>
 #include <QWidget>
 
-namespace fenwindow {
+namespace fenwindow
+{
 
 // Lets a window without a system title bar be moved and resized: the given drag widgets act
 // as the caption (where no button or focusable widget lies over them) and a band along the
@@ -17,7 +18,7 @@ namespace fenwindow {
 // startSystemResize); where it refuses, the handler moves and resizes the window itself.
 class FrameHandler : public QObject
 {
-public:
+  public:
     // Removes the system frame of window and starts answering its mouse presses.
     FrameHandler(QWidget *window, QObject *parent);
     ~FrameHandler() override;
@@ -36,15 +37,19 @@ public:
     // Whether a live drag widget lies under the point with no button or focusable widget over it.
     bool isDragPoint(const QPoint &windowPoint) const;
 
+    // The pointer shape over a resize band (the arrow elsewhere).
+    static Qt::CursorShape cursorFor(HitCode code);
+
     int borderWidth() const { return m_border; }
     void setBorderWidth(int pixels) { m_border = pixels; }
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     bool beginGesture(HitCode code, const QPoint &globalPos);
     void continueGesture(const QPoint &globalPos);
+    void updateCursor(const QPoint &globalPos);
 
     QWidget *m_window;
     QList<QPointer<QWidget>> m_dragWidgets;
@@ -53,6 +58,7 @@ private:
     HitCode m_manualGesture = HitNone;
     QPoint m_pressGlobal;
     QRect m_startGeometry;
+    bool m_cursorSet = false;
 };
 
 } // namespace fenwindow

@@ -1,6 +1,7 @@
 #include "framehittest.h"
 
-namespace fenwindow {
+namespace fenwindow
+{
 
 HitCode classifyHit(const QPoint &point, const QSize &windowSize, int border, bool maximised, bool dragPoint)
 {

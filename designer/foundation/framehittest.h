@@ -4,7 +4,8 @@
 #include <QPoint>
 #include <QSize>
 
-namespace fenwindow {
+namespace fenwindow
+{
 
 // Where a point of a frameless window lies; the values are the system's hit-test codes.
 enum HitCode {

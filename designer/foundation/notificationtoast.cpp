@@ -9,27 +9,39 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 
-namespace {
-int normalisedType(int type) { return type >= NotificationToast::Info && type <= NotificationToast::Error ? type : 0; }
+namespace
+{
+int normalisedType(int type)
+{
+    return type >= NotificationToast::Info && type <= NotificationToast::Error ? type : 0;
+}
 } // namespace
 
 QString NotificationToast::glyph(int type)
 {
     switch (normalisedType(type)) {
-    case Success: return QString(QChar(0x2705));
-    case Warning: return QString(QChar(0x26A0));
-    case Error: return QString(QChar(0x274C));
-    default: return QString(QChar(0x2139));
+    case Success:
+        return QString(QChar(0x2705));
+    case Warning:
+        return QString(QChar(0x26A0));
+    case Error:
+        return QString(QChar(0x274C));
+    default:
+        return QString(QChar(0x2139));
     }
 }
 
 QString NotificationToast::colorToken(int type)
 {
     switch (normalisedType(type)) {
-    case Success: return QStringLiteral("status.running");
-    case Warning: return QStringLiteral("status.warning");
-    case Error: return QStringLiteral("status.alarm");
-    default: return QStringLiteral("accent");
+    case Success:
+        return QStringLiteral("status.running");
+    case Warning:
+        return QStringLiteral("status.warning");
+    case Error:
+        return QStringLiteral("status.alarm");
+    default:
+        return QStringLiteral("accent");
     }
 }
 
@@ -59,8 +71,8 @@ NotificationToast::NotificationToast(QWidget *parent, const QString &text, int t
     layout->addWidget(message, 1);
 
     setProperty("fenRole", QStringLiteral("notificationToast"));
-    setStyleSheet(QStringLiteral("QWidget { background:%1; }")
-                      .arg(DesignerPalette::instance()->color(colorToken(type)).name()));
+    setStyleSheet(
+        QStringLiteral("QWidget { background:%1; }").arg(DesignerPalette::instance()->color(colorToken(type)).name()));
 
     adjustSize();
     QPoint topLeft;

@@ -9,7 +9,7 @@ class NotificationToast : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
-public:
+  public:
     enum Type { Info = 0, Success = 1, Warning = 2, Error = 3 };
 
     // Shows a toast over parent and returns at once; the toast deletes itself after
@@ -26,9 +26,9 @@ public:
     static QString glyph(int type);
     static QString colorToken(int type);
 
-private slots:
+  private slots:
     void fadeOut();
 
-private:
+  private:
     QTimer m_hideTimer;
 };

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 QString &programDirOverride()
 {
     static QString dir;
@@ -30,7 +31,10 @@ QString ProgramEnvironment::programDir()
     return QCoreApplication::applicationDirPath();
 }
 
-void ProgramEnvironment::setProgramDir(const QString &dir) { programDirOverride() = dir; }
+void ProgramEnvironment::setProgramDir(const QString &dir)
+{
+    programDirOverride() = dir;
+}
 
 QString ProgramEnvironment::configDir()
 {
@@ -39,7 +43,10 @@ QString ProgramEnvironment::configDir()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
-void ProgramEnvironment::setConfigDir(const QString &dir) { configDirOverride() = dir; }
+void ProgramEnvironment::setConfigDir(const QString &dir)
+{
+    configDirOverride() = dir;
+}
 
 QDateTime ProgramEnvironment::now()
 {
@@ -47,4 +54,7 @@ QDateTime ProgramEnvironment::now()
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
-void ProgramEnvironment::setClock(Clock clock) { clockOverride() = std::move(clock); }
+void ProgramEnvironment::setClock(Clock clock)
+{
+    clockOverride() = std::move(clock);
+}

@@ -9,7 +9,7 @@
 // time it is. Each can be replaced, so tests run against temporary folders and a fixed clock.
 class ProgramEnvironment
 {
-public:
+  public:
     using Clock = std::function<QDateTime()>;
 
     // The folder of the executable, or the folder set with setProgramDir.

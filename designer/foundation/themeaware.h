@@ -6,7 +6,7 @@
 // base after their widget base and list it in Q_INTERFACES, so qobject_cast finds it.
 class ThemeAware
 {
-public:
+  public:
     virtual ~ThemeAware() = default;
     // Re-reads the colours the widget needs from DesignerPalette and restyles or repaints.
     virtual void applyTheme() = 0;

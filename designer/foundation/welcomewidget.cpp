@@ -14,7 +14,8 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QFont sizedFont(const QFont &base, int pointSize, int weight = -1)
 {
@@ -41,7 +42,8 @@ QLabel *cardDescription(const QString &text, QWidget *parent)
 
 } // namespace
 
-WelcomeWidget::WelcomeWidget(QWidget *parent) : QWidget(parent), m_accentColor(DesignerPalette::instance()->accentColor())
+WelcomeWidget::WelcomeWidget(QWidget *parent)
+    : QWidget(parent), m_accentColor(DesignerPalette::instance()->accentColor())
 {
     buildLayout();
 }

@@ -26,7 +26,7 @@ class WelcomeWidget : public QWidget, public ThemeAware
 {
     Q_OBJECT
     Q_INTERFACES(ThemeAware)
-public:
+  public:
     explicit WelcomeWidget(QWidget *parent = nullptr);
 
     void setRecentProjects(const QStringList &paths);
@@ -41,15 +41,15 @@ public:
     // The SVG text with every double-quoted hex or currentColor fill replaced by the colour.
     static QByteArray recolorSvg(const QByteArray &svg, const QColor &color);
 
-signals:
+  signals:
     void newProjectRequested();
     void openProjectRequested();
     void openRecentRequested(const QString &path);
 
-private slots:
+  private slots:
     void onRecentItemDoubleClicked();
 
-private:
+  private:
     void buildLayout();
     QWidget *buildHeader();
     QWidget *buildFeatureCard();

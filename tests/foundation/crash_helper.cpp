@@ -11,7 +11,8 @@
 #include <stdexcept>
 #include <sys/mman.h>
 
-namespace {
+namespace
+{
 // A page that may be read but not written: the write faults in every build, also where the
 // sanitizers would stop a null-pointer write before it happens.
 volatile int *readOnlyPage()
@@ -20,7 +21,10 @@ volatile int *readOnlyPage()
     return static_cast<volatile int *>(page);
 }
 
-[[noreturn]] void throwUnhandled() { throw std::runtime_error("project file vanished"); }
+[[noreturn]] void throwUnhandled()
+{
+    throw std::runtime_error("project file vanished");
+}
 } // namespace
 
 int main(int argc, char *argv[])

@@ -5,15 +5,15 @@
 class TestCrashDump : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void faultLeavesWellFormedDump_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("detail");
         QTest::newRow("segmentation fault") << "segv" << int(SIGSEGV) << "address: 0x";
-        QTest::newRow("unhandled exception") << "throw" << int(SIGABRT)
-                                             << "reason: unhandled C++ exception: project file vanished";
+        QTest::newRow("unhandled exception")
+            << "throw" << int(SIGABRT) << "reason: unhandled C++ exception: project file vanished";
         QTest::newRow("abort") << "abort" << int(SIGABRT) << "code: ";
     }
     void faultLeavesWellFormedDump()

@@ -3,7 +3,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -33,7 +34,7 @@ class TestDesignerPalette : public QObject
         palette()->reloadTheme();
     }
 
-private slots:
+  private slots:
     void init()
     {
         QDir(m_program.path()).removeRecursively();
@@ -67,8 +68,7 @@ private slots:
     void embeddedThemeFiles()
     {
         for (const char *name : {":/themes/theme-light.json", ":/themes/theme-dark.json"}) {
-            const QJsonObject colors =
-                QJsonDocument::fromJson(embedded(name)).object().value("colors").toObject();
+            const QJsonObject colors = QJsonDocument::fromJson(embedded(name)).object().value("colors").toObject();
             QCOMPARE(colors.size(), 60);
             QVERIFY(!colors.contains("ribbon.buttonPressed"));
         }
@@ -100,22 +100,33 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("expected");
         QTest::newRow("not a colour is skipped")
-            << QByteArray("{\"colors\": {\"accent\": \"bogus\", \"hover\": \"#010203\"}}") << "accent" << "#2F6DB5";
+            << QByteArray("{\"colors\": {\"accent\": \"bogus\", \"hover\": \"#010203\"}}") << "accent"
+            << "#2F6DB5";
         QTest::newRow("a number is skipped")
-            << QByteArray("{\"colors\": {\"accent\": 42, \"hover\": \"#010203\"}}") << "accent" << "#2F6DB5";
+            << QByteArray("{\"colors\": {\"accent\": 42, \"hover\": \"#010203\"}}") << "accent"
+            << "#2F6DB5";
         QTest::newRow("the others load") << QByteArray("{\"colors\": {\"accent\": 42, \"hover\": \"#010203\"}}")
-                                         << "hover" << "#010203";
-        QTest::newRow("svg name") << QByteArray("{\"colors\": {\"hover\": \"red\"}}") << "hover" << "#FF0000";
-        QTest::newRow("three digits") << QByteArray("{\"colors\": {\"hover\": \"#abc\"}}") << "hover" << "#AABBCC";
+                                         << "hover"
+                                         << "#010203";
+        QTest::newRow("svg name") << QByteArray("{\"colors\": {\"hover\": \"red\"}}") << "hover"
+                                  << "#FF0000";
+        QTest::newRow("three digits") << QByteArray("{\"colors\": {\"hover\": \"#abc\"}}") << "hover"
+                                      << "#AABBCC";
         QTest::newRow("separator follows border")
             << QByteArray("{\"colors\": {\"border\": \"#111111\", \"ribbon.separator\": \"#222222\"}}")
-            << "ribbon.separator" << "#111111";
+            << "ribbon.separator"
+            << "#111111";
         QTest::newRow("malformed file gives built-in table")
-            << QByteArray("{\"colors\": {\"window\": \"#123456\"") << "window" << "#F7F8FA";
-        QTest::newRow("no colours gives built-in table") << QByteArray("{\"colors\": {}}") << "window" << "#F7F8FA";
-        QTest::newRow("array document gives built-in table") << QByteArray("[1, 2]") << "window" << "#F7F8FA";
-        QTest::newRow("built-in light has highlightedText") << QByteArray("{") << "highlightedText" << "#FFFFFF";
-        QTest::newRow("built-in has buttonPressed") << QByteArray("{") << "ribbon.buttonPressed" << "#2F6DB5";
+            << QByteArray("{\"colors\": {\"window\": \"#123456\"") << "window"
+            << "#F7F8FA";
+        QTest::newRow("no colours gives built-in table") << QByteArray("{\"colors\": {}}") << "window"
+                                                         << "#F7F8FA";
+        QTest::newRow("array document gives built-in table") << QByteArray("[1, 2]") << "window"
+                                                             << "#F7F8FA";
+        QTest::newRow("built-in light has highlightedText") << QByteArray("{") << "highlightedText"
+                                                            << "#FFFFFF";
+        QTest::newRow("built-in has buttonPressed") << QByteArray("{") << "ribbon.buttonPressed"
+                                                    << "#2F6DB5";
     }
     void fileMembers()
     {
@@ -173,7 +184,8 @@ private slots:
         QVERIFY(templ.contains("DesignerPalette::applicationStyleSheet"));
         QVERIFY(templ.contains("designerpalette"));
         for (int n = 1; n <= 30; ++n)
-            QVERIFY2(templ.contains(QRegularExpression(QStringLiteral("%%1(?!\\d)").arg(n))), qPrintable(QString::number(n)));
+            QVERIFY2(templ.contains(QRegularExpression(QStringLiteral("%%1(?!\\d)").arg(n))),
+                     qPrintable(QString::number(n)));
     }
 
     void slotsAreFilledByNumber()
@@ -188,8 +200,9 @@ private slots:
     void filledStyleSheet()
     {
         QTest::failOnWarning(QRegularExpression(".*"));
-        writeFile(m_program.filePath("themes/theme-light.json"),
-                  "{\"colors\": {\"ribbon.tabBarBackground\": \"#80112233\", \"welcome.cardBackground\": \"#445566\"}}");
+        writeFile(
+            m_program.filePath("themes/theme-light.json"),
+            "{\"colors\": {\"ribbon.tabBarBackground\": \"#80112233\", \"welcome.cardBackground\": \"#445566\"}}");
         palette()->reloadTheme();
         const QString sheet = palette()->applicationStyleSheet();
         QVERIFY(!sheet.contains(QRegularExpression("%\\d")));
@@ -210,10 +223,9 @@ private slots:
         QByteArray edited = original;
         edited.append('\n');
         writeFile(disk, edited);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("disk=%1 / embedded=%2 ")
-                                                    .arg(edited.size())
-                                                    .arg(original.size())));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("disk=%1 / embedded=%2 ").arg(edited.size()).arg(original.size())));
         QCOMPARE(DesignerPalette::loadStyleSheetTemplate(), QString::fromUtf8(edited));
     }
 

@@ -1,3 +1,4 @@
+#include "designerfonts.h"
 #include "designerpalette.h"
 #include "fensplashscreen.h"
 #include "framehandler.h"
@@ -8,7 +9,8 @@
 #include <QtTest>
 #include <QtWidgets>
 
-namespace {
+namespace
+{
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -18,12 +20,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Left half filled with a three-digit grey, right half with currentColor, a ring without fill.
-const QByteArray fixtureIcon = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\">"
-                               "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#333\"/>"
-                               "<rect x=\"10\" y=\"0\" width=\"10\" height=\"5\" fill=\"currentColor\"/>"
-                               "<rect x=\"12\" y=\"6\" width=\"6\" height=\"3\" fill=\"none\" stroke=\"#ff0000\"/></svg>";
+const QByteArray fixtureIcon =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\">"
+    "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#333\"/>"
+    "<rect x=\"10\" y=\"0\" width=\"10\" height=\"5\" fill=\"currentColor\"/>"
+    "<rect x=\"12\" y=\"6\" width=\"6\" height=\"3\" fill=\"none\" stroke=\"#ff0000\"/></svg>";
 
-QImage labelImage(QLabel *label) { return label->pixmap().toImage(); }
+QImage labelImage(QLabel *label)
+{
+    return label->pixmap().toImage();
+}
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPoint &globalPos, Qt::MouseButton button,
                Qt::MouseButtons buttons)
@@ -39,12 +45,13 @@ class TestFoundationWidgets : public QObject
 
     QTemporaryDir m_program;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         ProgramEnvironment::setProgramDir(m_program.path());
-        for (const char *name : {"cubes.svg", "code.svg", "box-archive.svg", "desktop.svg", "microchip.svg", "globe.svg",
-                                 "language.svg", "rotate-left.svg", "file-circle-plus.svg", "folder-open.svg"})
+        for (const char *name :
+             {"cubes.svg", "code.svg", "box-archive.svg", "desktop.svg", "microchip.svg", "globe.svg", "language.svg",
+              "rotate-left.svg", "file-circle-plus.svg", "folder-open.svg"})
             writeFile(m_program.filePath(QStringLiteral("img/themes/fontawesome/") + name), fixtureIcon);
         DesignerPalette::instance()->setTheme(0);
     }
@@ -65,8 +72,8 @@ private slots:
         tabs->addTab(new QLabel("x"), "t");
         layout->addWidget(tabs);
         for (QWidget *w : std::initializer_list<QWidget *>{new QComboBox, new QSpinBox, new QDoubleSpinBox,
-                                                            new QLineEdit, new QPushButton("p"), new QTreeWidget,
-                                                            new QGroupBox("g"), new QCheckBox("c"), new QToolButton})
+                                                           new QLineEdit, new QPushButton("p"), new QTreeWidget,
+                                                           new QGroupBox("g"), new QCheckBox("c"), new QToolButton})
             layout->addWidget(w);
         layout->addWidget(new WelcomeWidget);
         window.setCentralWidget(central);
@@ -77,19 +84,42 @@ private slots:
         qApp->setStyleSheet(QString());
 
         // Every object name and role that the foundation's widgets and the ribbon set has a rule.
-        const QStringList names{"welcomeTitle", "welcomeTech", "welcomeEmpty", "welcomeFooter", "centralTabs",
-                                "propertyPanelRoot", "ribbonBottomLine", "ribbonTopRow", "ribbonTabBar",
-                                "ribbonTabRow", "ribbonPanelSmallGrid", "ribbonPanelCheckGrid", "ribbonPanelContent",
-                                "ribbonToolButton", "ribbonCheckItem", "ribbonSeparator", "ribbonRightButtonGroup",
-                                "ribbonProductLogo", "ribbonTitleLabel", "ribbonWindowButtons",
-                                "ribbonCaptionSeparator", "ribbonWindowMin", "ribbonWindowMax", "ribbonWindowClose",
-                                "ribbonQuickAccessBar", "ribbonQuickAccessSeparator", "ribbonQuickAccessBottomRow",
-                                "ribbonPanelTitle", "ribbonCollapse", "ribbonQuickAccessCustomize", "ribbonOverflow",
+        const QStringList names{"welcomeTitle",
+                                "welcomeTech",
+                                "welcomeEmpty",
+                                "welcomeFooter",
+                                "centralTabs",
+                                "propertyPanelRoot",
+                                "ribbonBottomLine",
+                                "ribbonTopRow",
+                                "ribbonTabBar",
+                                "ribbonTabRow",
+                                "ribbonPanelSmallGrid",
+                                "ribbonPanelCheckGrid",
+                                "ribbonPanelContent",
+                                "ribbonToolButton",
+                                "ribbonCheckItem",
+                                "ribbonSeparator",
+                                "ribbonRightButtonGroup",
+                                "ribbonProductLogo",
+                                "ribbonTitleLabel",
+                                "ribbonWindowButtons",
+                                "ribbonCaptionSeparator",
+                                "ribbonWindowMin",
+                                "ribbonWindowMax",
+                                "ribbonWindowClose",
+                                "ribbonQuickAccessBar",
+                                "ribbonQuickAccessSeparator",
+                                "ribbonQuickAccessBottomRow",
+                                "ribbonPanelTitle",
+                                "ribbonCollapse",
+                                "ribbonQuickAccessCustomize",
+                                "ribbonOverflow",
                                 "ribbonCustomizePopup"};
         for (const QString &name : names)
             QVERIFY2(sheet.contains(QRegularExpression("#" + name + "(?![A-Za-z])")), qPrintable(name));
-        const QStringList roles{"logPanel", "dialogTabs", "dockTabBar", "heading", "welcomeCard", "cardDesc",
-                                "segmentedButton", "dockToggle", "notificationToast"};
+        const QStringList roles{"logPanel", "dialogTabs",      "dockTabBar", "heading",          "welcomeCard",
+                                "cardDesc", "segmentedButton", "dockToggle", "notificationToast"};
         for (const QString &role : roles)
             QVERIFY2(sheet.contains("[fenRole=\"" + role + "\"]"), qPrintable(role));
         WelcomeWidget page;
@@ -192,7 +222,8 @@ private slots:
         QTest::addColumn<QByteArray>("svg");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("six digits") << QByteArray("<p fill=\"#A1B2C3\"/>") << QByteArray("<p fill=\"#ff0000\"/>");
-        QTest::newRow("currentColor") << QByteArray("<p fill=\"currentColor\"/>") << QByteArray("<p fill=\"#ff0000\"/>");
+        QTest::newRow("currentColor") << QByteArray("<p fill=\"currentColor\"/>")
+                                      << QByteArray("<p fill=\"#ff0000\"/>");
         QTest::newRow("none stays") << QByteArray("<p fill=\"none\"/>") << QByteArray("<p fill=\"none\"/>");
         QTest::newRow("stroke stays") << QByteArray("<p stroke=\"#333\"/>") << QByteArray("<p stroke=\"#333\"/>");
         QTest::newRow("single quotes stay") << QByteArray("<p fill='#333'/>") << QByteArray("<p fill='#333'/>");
@@ -345,12 +376,38 @@ private slots:
         sendMouse(body, QEvent::MouseButtonRelease, edge + QPoint(50, 0), Qt::LeftButton, Qt::NoButton);
         QCOMPARE(window.geometry(), QRect(130, 115, 650, 400));
 
+        // Pointer motion over a band shows the resize cursor, and the arrow again inside.
+        QWindow *handle = window.windowHandle();
+        const auto hover = [&](const QPoint &local) {
+            const QPoint global = window.mapToGlobal(local);
+            QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(handle, &move);
+        };
+        hover(QPoint(648, 200));
+        QCOMPARE(window.cursor().shape(), Qt::SizeHorCursor);
+        hover(QPoint(2, 398));
+        QCOMPARE(window.cursor().shape(), Qt::SizeBDiagCursor);
+        hover(QPoint(300, 200));
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+
         // A press in the body is left to the widget under it.
         const QPoint inside = window.mapToGlobal(QPoint(300, 200));
         sendMouse(body, QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
         sendMouse(body, QEvent::MouseMove, inside + QPoint(40, 40), Qt::NoButton, Qt::LeftButton);
         sendMouse(body, QEvent::MouseButtonRelease, inside + QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
         QCOMPARE(window.geometry(), QRect(130, 115, 650, 400));
+    }
+
+    void fontsFallBackToInstalledFamilies()
+    {
+        // Without "Microsoft YaHei" the UI font still draws Chinese, and the toast glyphs exist.
+        const QRawFont ui = QRawFont::fromFont(DesignerFonts::uiFont(9));
+        QVERIFY2(ui.supportsCharacter(QChar(0x5DE5)), qPrintable(ui.familyName()));
+        QFont emoji;
+        emoji.setFamilies(DesignerFonts::emojiFamilies());
+        const QFontMetrics metrics(emoji);
+        for (uint glyph : {0x2139u, 0x2705u, 0x26A0u, 0x274Cu})
+            QVERIFY2(metrics.inFontUcs4(glyph), qPrintable(QString::number(glyph, 16)));
     }
 
     void nativeFrameSwitch()
@@ -386,7 +443,8 @@ private slots:
             WelcomeWidget page;
             QCOMPARE(page.findChild<QLabel *>("welcomeEmpty")->text(), QStringLiteral("No projects opened yet"));
         }
-        QCOMPARE(QCoreApplication::translate("RibbonGroup", QString::fromUtf8("基础").toUtf8()), QStringLiteral("Basic"));
+        QCOMPARE(QCoreApplication::translate("RibbonGroup", QString::fromUtf8("基础").toUtf8()),
+                 QStringLiteral("Basic"));
         QCOMPARE(QCoreApplication::translate("PropertyMeta", "Width"), QStringLiteral("Width"));
         QCoreApplication::removeTranslator(&metaEn);
         QCoreApplication::removeTranslator(&uiEn);

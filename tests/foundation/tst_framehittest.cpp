@@ -7,7 +7,7 @@ using namespace fenwindow;
 class TestFrameHitTest : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void classification_data()
     {
         QTest::addColumn<QPoint>("point");

@@ -3,7 +3,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
@@ -31,7 +32,7 @@ QStringList readLines(const QString &path)
 class TestRunLog : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void cleanup()
     {
         ProgramEnvironment::setClock({});
@@ -56,9 +57,8 @@ private slots:
         QTest::newRow("system is critical")
             << int(QtSystemMsg) << "s" << none << 0 << "[2026-03-02 09:05:03.007] [Critical] s (:0)\n";
         QTest::newRow("fatal") << int(QtFatalMsg) << "f" << none << 0 << "[2026-03-02 09:05:03.007] [Fatal] f (:0)\n";
-        QTest::newRow("placeholders in the text stay")
-            << int(QtInfoMsg) << "50% %1 %4 %5" << QByteArray("a.cpp") << 7
-            << "[2026-03-02 09:05:03.007] [Info] 50% %1 %4 %5 (a.cpp:7)\n";
+        QTest::newRow("placeholders in the text stay") << int(QtInfoMsg) << "50% %1 %4 %5" << QByteArray("a.cpp") << 7
+                                                       << "[2026-03-02 09:05:03.007] [Info] 50% %1 %4 %5 (a.cpp:7)\n";
         QTest::newRow("chinese text") << int(QtWarningMsg) << QString::fromUtf8("样式表加载失败") << none << 0
                                       << QString::fromUtf8("[2026-03-02 09:05:03.007] [Warning] 样式表加载失败 (:0)\n");
     }
@@ -69,8 +69,8 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(int, line);
         QFETCH(QString, expected);
-        const QString got = formatRunLogLine(QtMsgType(type), message, file.isNull() ? nullptr : file.constData(),
-                                             line, at(2026, 3, 2, 9, 5, 3, 7));
+        const QString got = formatRunLogLine(QtMsgType(type), message, file.isNull() ? nullptr : file.constData(), line,
+                                             at(2026, 3, 2, 9, 5, 3, 7));
         QCOMPARE(got, expected);
     }
 
@@ -193,8 +193,8 @@ private slots:
         qInstallMessageHandler(nullptr);
         const QStringList lines = readLines(runLogFilePath());
         QCOMPARE(lines.size(), 1 + 4 * 200);
-        static const QRegularExpression shape(
-            "^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] \\[Info\\] (CrashHandler|thread \\d line \\d+).* \\(.*:\\d+\\)$");
+        static const QRegularExpression shape("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] \\[Info\\] "
+                                              "(CrashHandler|thread \\d line \\d+).* \\(.*:\\d+\\)$");
         for (const QString &line : lines)
             QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
     }
