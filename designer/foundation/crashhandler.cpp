@@ -25,16 +25,9 @@ QString crashDir;
 QFile runLogFile;
 QMutex runLogMutex;
 
-// Qt may log from inside the handler (a failing write, a clock that logs); such messages are
-// kept here and written after the line being written, instead of locking the mutex again.
-struct PendingMessage {
-    QtMsgType type;
-    QString message;
-    QByteArray file;
-    int line;
-};
+// Set while this thread is inside the handler: a message raised from within it (a failing
+// write, a clock that logs) must not lock the mutex a second time.
 thread_local bool insideHandler = false;
-thread_local QList<PendingMessage> pendingMessages;
 
 // Everything the signal handler needs is prepared at install time, so that it only has to
 // call async-signal-safe functions.
@@ -288,12 +281,6 @@ void installCrashDumpHandlers()
     std::set_terminate(terminateHandler);
 }
 
-void writeLine(const QString &line)
-{
-    runLogFile.write(line.toUtf8());
-    runLogFile.flush();
-}
-
 } // namespace
 
 QString runLogLevelWord(QtMsgType type)
@@ -334,23 +321,16 @@ void purgeOldFiles(const QString &dir, const QString &suffix, int days)
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (insideHandler) {
-        pendingMessages.append({type, message, QByteArray(context.file), context.line});
+    if (insideHandler)
         return;
-    }
     insideHandler = true;
     {
         QMutexLocker locker(&runLogMutex);
         if (runLogFile.isOpen()) {
-            const QDateTime time = ProgramEnvironment::now();
-            writeLine(formatRunLogLine(type, message, context.file, context.line, time));
-            // Messages raised while writing carry the same time; anything they raise in turn is dropped.
-            const QList<PendingMessage> pending = std::exchange(pendingMessages, {});
-            for (const PendingMessage &p : pending)
-                writeLine(
-                    formatRunLogLine(p.type, p.message, p.file.isNull() ? nullptr : p.file.constData(), p.line, time));
+            const QString line = formatRunLogLine(type, message, context.file, context.line, ProgramEnvironment::now());
+            runLogFile.write(line.toUtf8());
+            runLogFile.flush();
         }
-        pendingMessages.clear();
     }
     insideHandler = false;
 }

@@ -58,9 +58,11 @@ void FrameHandler::setDragWidgets(const QList<QWidget *> &widgets)
 
 bool FrameHandler::handleNativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
+    // Only the Windows frame messages would be answered here; on this platform moving and
+    // resizing go through the event filter, so every native event is left to Qt.
+    Q_UNUSED(eventType);
+    Q_UNUSED(message);
     Q_UNUSED(result);
-    if (useNativeFrame() || !message || eventType != "windows_generic_MSG")
-        return false;
     return false;
 }
 
