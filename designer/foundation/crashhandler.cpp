@@ -33,7 +33,8 @@ thread_local bool insideHandler = false;
 // call async-signal-safe functions.
 char crashDirBuffer[4096];
 long utcOffsetSeconds = 0;
-std::atomic<int> crashInProgress{0};
+// The thread that writes the dump; 0 while none does.
+std::atomic<long> dumpingThread{0};
 alignas(16) char alternateStack[64 * 1024];
 const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
 
@@ -160,8 +161,21 @@ void copyMemoryMap(int fd)
 // Writes one dump; reason is a short text for crashes that carry no signal information.
 void writeCrashDump(int signal, const siginfo_t *info, const char *reason)
 {
-    if (crashInProgress.exchange(1) != 0 || crashDirBuffer[0] == '\0')
+    if (crashDirBuffer[0] == '\0')
         return;
+    const long self = static_cast<long>(::syscall(SYS_gettid));
+    long expected = 0;
+    if (!dumpingThread.compare_exchange_strong(expected, self)) {
+        if (expected == self)
+            return; // a fault inside the dump writer itself
+        // Another thread is writing the dump and will end the process; dying here first
+        // would cut that dump short.
+        for (int i = 0; i < 1000; ++i) {
+            timespec pause{0, 10 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+        }
+        return;
+    }
     const CivilTime t = civilTimeNow();
 
     SafeText path;

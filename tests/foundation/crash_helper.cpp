@@ -1,15 +1,18 @@
 // Installs the crash handler with the program folder given as first argument and then fails
 // the way the second argument says: "segv" (a write through a null pointer), "throw" (an
-// unhandled exception) or "abort".
+// unhandled exception), "abort", or "race" (four threads write to the read-only page at once).
 #include "crashhandler.h"
 #include "programenvironment.h"
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <sys/mman.h>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -40,5 +43,19 @@ int main(int argc, char *argv[])
         throwUnhandled();
     else if (std::strcmp(argv[2], "abort") == 0)
         std::abort();
+    else if (std::strcmp(argv[2], "race") == 0) {
+        volatile int *page = readOnlyPage();
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back([&] {
+                ++ready;
+                while (ready.load() < 4) {
+                }
+                *page = 1;
+            });
+        for (std::thread &t : threads)
+            t.join();
+    }
     return 0;
 }

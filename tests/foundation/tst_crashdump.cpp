@@ -15,6 +15,8 @@ class TestCrashDump : public QObject
         QTest::newRow("unhandled exception")
             << "throw" << int(SIGABRT) << "reason: unhandled C++ exception: project file vanished";
         QTest::newRow("abort") << "abort" << int(SIGABRT) << "code: ";
+        // One dump, written whole, although several threads fault together.
+        QTest::newRow("threads fault at once") << "race" << int(SIGSEGV) << "address: 0x";
     }
     void faultLeavesWellFormedDump()
     {
@@ -52,6 +54,8 @@ class TestCrashDump : public QObject
         // The backtrace names the helper's frames and the map lists the helper's own image.
         QVERIFY(text.mid(backtrace, maps - backtrace).count('\n') > 3);
         QVERIFY(text.mid(maps).contains("tst_crash_helper"));
+        QVERIFY(text.endsWith('\n'));
+        QVERIFY(text.contains("[vdso]") || text.contains("[stack]"));
 
         // The run log of the crashed run is complete up to its first line.
         const QStringList logs = QDir(program.filePath("logs")).entryList({"run_*.log"}, QDir::Files);
