@@ -15,6 +15,8 @@ PACKAGES=(
   libsqlite3-dev libcjson-dev libboost-dev libdrm-dev libsdl2-dev zlib1g-dev
   # fonts: built-in toolkit fonts, symbols, the designer's CJK texts
   fonts-dejavu-core fonts-font-awesome fonts-noto-cjk fonts-wqy-microhei
+  # the toast glyphs of the designer
+  fonts-noto-color-emoji
   # headless GUI checks and screenshots
   xvfb xauth x11-utils imagemagick
 )

@@ -1,0 +1,55 @@
+#include "crashhandler.h"
+#include "designerfonts.h"
+#include "fensplashscreen.h"
+#include "startwindow.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QTranslator>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    // Set before the application object, so the toolkit sees it from its start.
+    qputenv("QT_ACCESSIBILITY", "0");
+    QApplication app(argc, argv);
+    installCrashHandler();
+
+    FenSplashScreen splash;
+    splash.show();
+    splash.setProgress(QStringLiteral("Initializing..."), 5);
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/FenTarnlogotransparent.svg")));
+    QFont font;
+    font.setFamilies(DesignerFonts::uiFamilies());
+    font.setPointSize(8);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+
+    splash.setProgress(QStringLiteral("Loading translations..."), 20);
+    auto *uiTranslator = new QTranslator(&app);
+    if (uiTranslator->load(QStringLiteral(":/i18n/FenTarn_zh_CN")))
+        QApplication::installTranslator(uiTranslator);
+    // Installed last, so it is consulted first.
+    auto *metaTranslator = new QTranslator(&app);
+    if (metaTranslator->load(QStringLiteral(":/i18n/FenTarn_meta_zh_CN")))
+        QApplication::installTranslator(metaTranslator);
+
+    splash.setProgress(QStringLiteral("Initializing main window..."), 50);
+    int result = 0;
+    {
+        StartWindow window;
+        splash.setProgress(QStringLiteral("Loading widget library..."), 80);
+        splash.setProgress(QStringLiteral("Ready"), 100);
+        splash.finish(&window);
+        window.show();
+
+        result = QApplication::exec();
+
+        delete uiTranslator;
+        delete metaTranslator;
+    }
+    return result;
+}

@@ -1,0 +1,59 @@
+#include "startwindow.h"
+
+#include "designerpalette.h"
+#include "programenvironment.h"
+#include "welcomewidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+StartWindow::StartWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("TarnHMI"));
+    applyTheme(savedTheme());
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("centralTabs"));
+    m_tabs->setDocumentMode(true);
+    m_welcome = new WelcomeWidget;
+    m_welcome->setAccentColor(DesignerPalette::instance()->accentColor());
+    const int index = m_tabs->addTab(m_welcome, tr("欢迎"));
+    m_tabs->tabBar()->setTabButton(index, QTabBar::RightSide, nullptr);
+    m_tabs->tabBar()->setTabButton(index, QTabBar::LeftSide, nullptr);
+    setCentralWidget(m_tabs);
+
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const int screenWidth = screen->geometry().width();
+        setMinimumWidth(screenWidth > 1023 ? 974 : screenWidth - 100);
+        // Window managers that ignore the maximised state still get a window of the screen's size.
+        setGeometry(screen->availableGeometry());
+    }
+}
+
+void StartWindow::applyTheme(int theme)
+{
+    DesignerPalette *palette = DesignerPalette::instance();
+    palette->setTheme(theme);
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(palette->applicationPalette());
+    qApp->setStyleSheet(palette->applicationStyleSheet());
+}
+
+int StartWindow::savedTheme()
+{
+    QFile file(QDir(ProgramEnvironment::configDir()).filePath(QStringLiteral("fentarn-theme.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QJsonValue theme = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("theme"));
+    if (theme.isString())
+        return theme.toString() == QLatin1String("dark") ? 1 : 0;
+    return DesignerPalette::themeFromIndex(theme.toInt());
+}

@@ -1,0 +1,110 @@
+#include "notificationtoast.h"
+
+#include "designerfonts.h"
+#include "designerpalette.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScreen>
+
+namespace
+{
+int normalisedType(int type)
+{
+    return type >= NotificationToast::Info && type <= NotificationToast::Error ? type : 0;
+}
+} // namespace
+
+QString NotificationToast::glyph(int type)
+{
+    switch (normalisedType(type)) {
+    case Success:
+        return QString(QChar(0x2705));
+    case Warning:
+        return QString(QChar(0x26A0));
+    case Error:
+        return QString(QChar(0x274C));
+    default:
+        return QString(QChar(0x2139));
+    }
+}
+
+QString NotificationToast::colorToken(int type)
+{
+    switch (normalisedType(type)) {
+    case Success:
+        return QStringLiteral("status.running");
+    case Warning:
+        return QStringLiteral("status.warning");
+    case Error:
+        return QStringLiteral("status.alarm");
+    default:
+        return QStringLiteral("accent");
+    }
+}
+
+void NotificationToast::showToast(QWidget *parent, const QString &text, int type, int durationMs)
+{
+    new NotificationToast(parent, text, type, durationMs);
+}
+
+NotificationToast::NotificationToast(QWidget *parent, const QString &text, int type, int durationMs)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 8, 14, 8);
+    layout->setSpacing(8);
+    auto *icon = new QLabel(glyph(type), this);
+    QFont iconFont;
+    iconFont.setFamilies(DesignerFonts::emojiFamilies());
+    iconFont.setPointSize(13);
+    icon->setFont(iconFont);
+    layout->addWidget(icon, 0);
+    auto *message = new QLabel(text, this);
+    message->setWordWrap(false);
+    layout->addWidget(message, 1);
+
+    setProperty("fenRole", QStringLiteral("notificationToast"));
+    setStyleSheet(
+        QStringLiteral("QWidget { background:%1; }").arg(DesignerPalette::instance()->color(colorToken(type)).name()));
+
+    adjustSize();
+    QPoint topLeft;
+    if (parent) {
+        topLeft = parent->mapToGlobal(QPoint(parent->width() - width() - 16, 54));
+    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft = QPoint(area.right() + 1 - width() - 16, area.top() + 54);
+    }
+    move(topLeft);
+
+    setWindowOpacity(0);
+    auto *fadeIn = new QPropertyAnimation(this, "opacity", this);
+    fadeIn->setDuration(200);
+    fadeIn->setStartValue(0.0);
+    fadeIn->setEndValue(1.0);
+    fadeIn->setEasingCurve(QEasingCurve::OutCubic);
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    show();
+
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, &NotificationToast::fadeOut);
+    m_hideTimer.start(durationMs);
+}
+
+void NotificationToast::fadeOut()
+{
+    auto *animation = new QPropertyAnimation(this, "opacity", this);
+    animation->setDuration(300);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    animation->setEasingCurve(QEasingCurve::InCubic);
+    connect(animation, &QPropertyAnimation::finished, this, &QWidget::close);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

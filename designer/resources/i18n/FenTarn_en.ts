@@ -1,0 +1,125 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>WelcomeWidget</name>
+    <message>
+        <source>嵌入式 HMI 组态设计工具</source>
+        <translation>Embedded HMI Configuration Design Tool</translation>
+    </message>
+    <message>
+        <source>可视化拖拽设计</source>
+        <translation>Visual Drag-and-Drop Design</translation>
+    </message>
+    <message>
+        <source>控件工具箱拖拽创建 LVGL 控件，所见即所得</source>
+        <translation>Drag from widget toolbox to create LVGL widgets, WYSIWYG</translation>
+    </message>
+    <message>
+        <source>图形化事件绑定</source>
+        <translation>Visual Event Binding</translation>
+    </message>
+    <message>
+        <source>拖拽连线绑定事件/动作/变量，零代码交互</source>
+        <translation>Drag connections to bind events/actions/variables, zero-code interaction</translation>
+    </message>
+    <message>
+        <source>Lua 工程生成</source>
+        <translation>Lua Project Generation</translation>
+    </message>
+    <message>
+        <source>输出 .tarn + .lua 运行时工程，设计即交付</source>
+        <translation>Output .tarn + .lua runtime project, design as deliverable</translation>
+    </message>
+    <message>
+        <source>桌面仿真器</source>
+        <translation>Desktop Simulator</translation>
+    </message>
+    <message>
+        <source>基于 SDL2 的 Windows 桌面仿真，一键预览</source>
+        <translation>SDL2-based Windows desktop simulation, one-click preview</translation>
+    </message>
+    <message>
+        <source>Linux ARM 运行端</source>
+        <translation>Linux ARM Runtime</translation>
+    </message>
+    <message>
+        <source>DRM/KMS 直连屏 + evdev 触摸输入</source>
+        <translation>DRM/KMS direct display + evdev touch input</translation>
+    </message>
+    <message>
+        <source>WebSocket 数据插件</source>
+        <translation>WebSocket Data Plugin</translation>
+    </message>
+    <message>
+        <source>仿真注入模拟数据，运行端对接真实数据源</source>
+        <translation>Simulation injects mock data, runtime connects to real data sources</translation>
+    </message>
+    <message>
+        <source>多语言支持</source>
+        <translation>Multi-language Support</translation>
+    </message>
+    <message>
+        <source>设计器界面支持中文 / English 切换</source>
+        <translation>Designer UI supports Chinese / English switching</translation>
+    </message>
+    <message>
+        <source>完整撤销重做</source>
+        <translation>Full Undo/Redo</translation>
+    </message>
+    <message>
+        <source>跨画布、绑定图、项目树的全局撤销栈</source>
+        <translation>Global undo stack across canvas, binding graph, and project tree</translation>
+    </message>
+    <message>
+        <source>工程</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>新建或打开 TarnHMI 工程</source>
+        <translation>Create or open an FenTarn project</translation>
+    </message>
+    <message>
+        <source>新建工程</source>
+        <translation>New Project</translation>
+    </message>
+    <message>
+        <source>打开工程</source>
+        <translation>Open Project</translation>
+    </message>
+    <message>
+        <source>历史工程</source>
+        <translation>Recent Projects</translation>
+    </message>
+    <message>
+        <source>查看 TarnHMI 历史工程</source>
+        <translation>View FenTarn recent projects</translation>
+    </message>
+    <message>
+        <source>还没有打开过工程</source>
+        <translation>No projects opened yet</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>欢迎</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>未分类</source>
+        <translation>Uncategorized</translation>
+    </message>
+</context>
+<context>
+    <name>ConditionValueDialog</name>
+    <message>
+        <source>+ Add IF</source>
+        <translation>+ Add IF</translation>
+    </message>
+    <message>
+        <source>+ Add ELSE</source>
+        <translation>+ Add ELSE</translation>
+    </message>
+</context>
+</TS>
