@@ -6,7 +6,7 @@
 //
 // --screenshot saves the bar on every page, on a narrow window and with its two menus, then quits.
 #include "galleryicons.h"
-#include "gallerytheme.h"
+#include "designerpalette.h"
 
 #include "ribbonbar.h"
 #include "ribbonbarwidget.h"
@@ -384,9 +384,12 @@ int main(int argc, char **argv)
     parser.process(app);
 
     const bool dark = parser.value(themeOption) == QLatin1String("dark");
-    const gallery::GalleryTheme theme = dark ? gallery::GalleryTheme::dark() : gallery::GalleryTheme::light();
-    QApplication::setPalette(theme.palette());
-    app.setStyleSheet(theme.styleSheet());
+    // The designer's own theme palette and style sheet, applied the way the main window does.
+    DesignerPalette *palette = DesignerPalette::instance();
+    palette->setTheme(dark ? 1 : 0);
+    app.setStyleSheet(QString());
+    QApplication::setPalette(palette->applicationPalette());
+    app.setStyleSheet(palette->applicationStyleSheet());
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPointSize(9);
     QApplication::setFont(font);
@@ -400,7 +403,7 @@ int main(int argc, char **argv)
 
     Gallery g;
     g.window = &window;
-    g.iconColor = theme.textStrong;
+    g.iconColor = palette->color(QStringLiteral("text.strong"));
     g.ribbon = RibbonBar::create(&window);
     g.ribbon->resetTabBarMargins();
 
@@ -416,7 +419,7 @@ int main(int argc, char **argv)
     g.buildQuickAccess();
 
     auto *logo = new QAction(&window);
-    logo->setIcon(gallery::logoIcon(theme.accent));
+    logo->setIcon(gallery::logoIcon(palette->accentColor()));
     g.ribbon->setLogoAction(logo);
     g.ribbon->addRightButtonAction(g.actions.value(QStringLiteral("switchZhCn")));
     g.ribbon->addRightButtonAction(g.actions.value(QStringLiteral("switchEn")));
@@ -446,7 +449,7 @@ int main(int argc, char **argv)
 
     if (parser.isSet(shotOption)) {
         const QString file = parser.value(shotOption);
-        const QColor background = theme.window.darker(dark ? 130 : 115);
+        const QColor background = palette->color(QStringLiteral("window")).darker(dark ? 130 : 115);
         QTimer::singleShot(600, &window, [&window, &g, file, background] {
             const bool ok = composeScreenshot(window, g.ribbon, background).save(file);
             QApplication::exit(ok ? 0 : 1);
