@@ -13,7 +13,8 @@ extern "C" {
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct sqlite_db {
     sqlite3 *connection; // null after closing
@@ -326,10 +327,7 @@ int l_db_last_insert_rowid(lua_State *L)
 }
 
 const luaL_Reg sqlite_db_methods[] = {
-    {"close", l_db_close},
-    {"query", l_db_query},
-    {"exec", l_db_exec},
-    {"last_insert_rowid", l_db_last_insert_rowid},
+    {"close", l_db_close}, {"query", l_db_query}, {"exec", l_db_exec}, {"last_insert_rowid", l_db_last_insert_rowid},
     {nullptr, nullptr},
 };
 

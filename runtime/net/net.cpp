@@ -296,7 +296,8 @@ void ws_read(const ConnPtr &c)
         if (c->done)
             return;
         if (ec) {
-            if (ec == websocket::error::closed)
+            // A close frame, or the peer ending the TCP connection between messages, is a close.
+            if (ec == websocket::error::closed || ec == asio::error::eof)
                 finish(c, nullptr);
             else
                 fail(c, "receive failed: " + describe(*c, ec));

@@ -365,8 +365,7 @@ void echo_ws(Recorder &server)
         if (ev->kind == BNET_EV_HTTP_REQUEST) {
             if (std::string(ev->target) == "/ws") {
                 EXPECT_EQ(bnet_ws_upgrade(m, ev->conn), BNET_OK);
-            }
-            else
+            } else
                 EXPECT_EQ(bnet_ws_upgrade(m, ev->conn), BNET_ERR_STATE); // not an upgrade request
             if (bnet_conn_alive(m, ev->conn) && std::string(ev->target) != "/ws")
                 bnet_http_reply(m, ev->conn, 404, nullptr, 0, "no", 2);
@@ -422,6 +421,15 @@ TEST_F(Loopback, WebSocketTextAndBinary)
     ASSERT_TRUE(until([&] { return client_closed() && server.count(BNET_EV_CLOSE) == 1; }));
     EXPECT_EQ(client.count(BNET_EV_ERROR), 0);
     EXPECT_EQ(bnet_ws_send(mgr, c, "x", 1, 0, 0), BNET_ERR_NO_CONN);
+
+    // The server dropping the TCP connection without a close frame is a close, not an error.
+    client.events.clear();
+    server.events.clear();
+    c = bnet_ws_connect(mgr, url.c_str(), nullptr, 0, Recorder::handler, &client, nullptr, 0);
+    ASSERT_TRUE(until([&] { return client.count(BNET_EV_WS_OPEN) == 1 && server.count(BNET_EV_WS_OPEN) == 1; }));
+    EXPECT_EQ(bnet_conn_close(mgr, server.first(BNET_EV_WS_OPEN)->conn), BNET_OK);
+    ASSERT_TRUE(until([&] { return client_closed(); }));
+    EXPECT_EQ(client.count(BNET_EV_ERROR), 0);
 
     // A plain request to the WebSocket server is not upgraded.
     client.events.clear();

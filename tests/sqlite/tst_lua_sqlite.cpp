@@ -16,10 +16,12 @@ extern "C" {
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
-class LuaSqlite : public ::testing::Test {
-protected:
+class LuaSqlite : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         char tmpl[] = "/tmp/tst_lua_sqlite_XXXXXX";
