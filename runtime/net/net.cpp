@@ -89,7 +89,7 @@ struct Conn : std::enable_shared_from_this<Conn> {
 } // namespace
 
 struct bnet_mgr {
-    asio::io_context ioc{1};
+    asio::io_context ioc; // default hint: a caller may drive it from two threads under its own lock
     asio::executor_work_guard<asio::io_context::executor_type> guard{ioc.get_executor()};
     std::map<bnet_conn, ConnPtr> conns;
     bnet_conn next_id = 0;

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -603,6 +607,65 @@ TEST_F(Loopback, ClosingFailuresAndStaleIds)
     bnet_mgr_free(mgr);
     mgr = bnet_mgr_create();
     EXPECT_EQ(client.events.back().kind, BNET_EV_CLOSE);
+}
+
+} // namespace
+
+namespace
+{
+
+// The web mirror's pattern: a server thread polls its manager under a mutex, another thread
+// sends frames under the same mutex; a client on its own manager receives them all, in order.
+TEST(LoopbackThreads, ServerPolledOnItsOwnThreadTakesSendsFromAnother)
+{
+    bnet_mgr *server_mgr = bnet_mgr_create();
+    bnet_mgr *client_mgr = bnet_mgr_create();
+    std::mutex lock;
+    std::atomic<bool> running{true};
+    std::atomic<bnet_conn> session{0};
+    Recorder server, client;
+    server.on = [&](bnet_mgr *m, const bnet_event *ev) {
+        if (ev->kind == BNET_EV_HTTP_REQUEST)
+            bnet_ws_upgrade(m, ev->conn);
+        else if (ev->kind == BNET_EV_WS_OPEN)
+            session = ev->conn;
+    };
+    uint16_t port = 0;
+    ASSERT_NE(bnet_http_listen(server_mgr, "127.0.0.1", 0, Recorder::handler, &server, &port, nullptr, 0), 0u);
+    std::thread poller([&] {
+        while (running) {
+            {
+                std::lock_guard<std::mutex> g(lock);
+                bnet_mgr_poll(server_mgr, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/ws";
+    ASSERT_NE(bnet_ws_connect(client_mgr, url.c_str(), nullptr, 0, Recorder::handler, &client, nullptr, 0), 0u);
+    int64_t end = bnet_monotonic_ms() + 5000;
+    while (session == 0 && bnet_monotonic_ms() < end)
+        bnet_mgr_poll(client_mgr, 5);
+    ASSERT_NE(session.load(), 0u);
+    const int frames = 200;
+    for (int i = 0; i < frames; ++i) {
+        std::string f = "frame " + std::to_string(i) + std::string(1000, 'x');
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_GT(bnet_ws_send(server_mgr, session, f.data(), f.size(), 1, 0), 0);
+    }
+    while (client.count(BNET_EV_WS_MESSAGE) < frames && bnet_monotonic_ms() < end + 5000)
+        bnet_mgr_poll(client_mgr, 5);
+    running = false;
+    poller.join();
+    ASSERT_EQ(client.count(BNET_EV_WS_MESSAGE), frames);
+    int i = 0;
+    for (const auto &e : client.events) {
+        if (e.kind == BNET_EV_WS_MESSAGE) {
+            EXPECT_EQ(e.data.rfind("frame " + std::to_string(i++) + "x", 0), 0u);
+        }
+    }
+    bnet_mgr_free(client_mgr);
+    bnet_mgr_free(server_mgr);
 }
 
 } // namespace
