@@ -11,6 +11,8 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -204,6 +206,8 @@ int l_db_exec(lua_State *L)
     const char *sql = luaL_checklstring(L, 2, &sql_len);
     const int params = check_params(L);
     sqlite3 *db = h->connection;
+    if (sql_len > static_cast<size_t>(INT_MAX))
+        return push_failure(L, db, SQLITE_TOOBIG, "SQL text too long");
 
     const char *cursor = sql;
     const char *end = sql + sql_len;
@@ -267,6 +271,8 @@ int l_db_query(lua_State *L)
     const char *sql = luaL_checklstring(L, 2, &sql_len);
     const int params = check_params(L);
     sqlite3 *db = h->connection;
+    if (sql_len > static_cast<size_t>(INT_MAX))
+        return push_failure(L, db, SQLITE_TOOBIG, "SQL text too long");
 
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
