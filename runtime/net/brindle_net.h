@@ -8,7 +8,8 @@
  * are independent, so each thread may own its own.
  *
  * Connections are named by ids that are never reused within a manager, so a stale id is
- * recognised (BNET_ERR_NO_CONN) instead of reaching another connection. */
+ * recognised (BNET_ERR_NO_CONN) instead of reaching another connection. The user pointer given
+ * with a connection or listener must stay valid until that connection's CLOSE event. */
 #ifndef BRINDLE_NET_H
 #define BRINDLE_NET_H
 

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +191,34 @@ TEST_F(Loopback, HttpGetAndPostRoundTrip)
     // The server connection ends after the client's "Connection: close".
     EXPECT_TRUE(until([&] { return server.count(BNET_EV_CLOSE) == 1; }));
     EXPECT_EQ(bnet_mgr_conn_count(mgr), 1u); // the listener alone
+}
+
+TEST_F(Loopback, KeepAliveConnectionServesSeveralRequests)
+{
+    listen();
+    echo_http(server);
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    const std::string two = "GET /one HTTP/1.1\r\nHost: x\r\n\r\nGET /two HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_EQ(send(fd, two.data(), two.size(), 0), ssize_t(two.size()));
+    std::string got;
+    EXPECT_TRUE(until([&] {
+        char buf[4096];
+        ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0)
+            got.append(buf, size_t(n));
+        return got.find("GET /two ") != std::string::npos;
+    }));
+    close(fd);
+    EXPECT_NE(got.find("GET /one "), std::string::npos);
+    EXPECT_LT(got.find("GET /one "), got.find("GET /two "));
+    EXPECT_EQ(server.count(BNET_EV_ACCEPT), 1);
+    EXPECT_EQ(server.count(BNET_EV_HTTP_REQUEST), 2);
 }
 
 TEST_F(Loopback, DeferredReplyAndTimeout)
