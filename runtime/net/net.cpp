@@ -354,6 +354,8 @@ void client_exchange(const ConnPtr &c)
             return;
         }
         c->response.emplace();
+        if (c->request->method() == http::verb::head)
+            c->response->skip(true); // the Content-Length of a HEAD answer announces no body
         c->response->header_limit(static_cast<uint32_t>(std::min<size_t>(c->limits.header_limit, UINT32_MAX)));
         c->response->body_limit(c->limits.body_limit);
         // The head first: this Beast release does not hold a response's Content-Length to the
@@ -650,6 +652,15 @@ int answer_file(const ConnPtr &c, const std::string &path, const char *content_t
         return BNET_OK;
     }
     const auto size = body.size();
+    if (c->pending.method() == http::verb::head) {
+        // Headers only: a body after a HEAD answer would be read as the next response.
+        auto head = std::make_shared<http::response<http::empty_body>>(http::status::ok, 11);
+        head->set(http::field::content_type, content_type ? content_type : mime_type(path));
+        head->content_length(size);
+        head->keep_alive(c->pending.keep_alive());
+        write_answer(c, head, nullptr);
+        return BNET_OK;
+    }
     auto res = std::make_shared<http::response<http::file_body>>(
         std::piecewise_construct, std::make_tuple(std::move(body)), std::make_tuple(http::status::ok, 11));
     res->set(http::field::content_type, content_type ? content_type : mime_type(path));
@@ -952,9 +963,15 @@ extern "C" int bnet_http_reply(bnet_mgr *mgr, bnet_conn conn, int status, const 
             for (size_t i = 0; i < header_count; ++i)
                 res->insert(beast::string_view(headers[i].name), headers[i].value);
             res->keep_alive(c->pending.keep_alive());
+            c->awaiting = false;
+            if (c->pending.method() == http::verb::head) {
+                http::response<http::empty_body> head(std::move(res->base()));
+                head.content_length(body_len);
+                write_answer(c, std::make_shared<http::response<http::empty_body>>(std::move(head)), nullptr);
+                return BNET_OK;
+            }
             res->body().assign(static_cast<const char *>(body ? body : ""), body_len);
             res->prepare_payload();
-            c->awaiting = false;
             write_answer(c, res, nullptr);
             return BNET_OK;
         },

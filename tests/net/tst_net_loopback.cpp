@@ -188,6 +188,17 @@ TEST_F(Loopback, HttpGetAndPostRoundTrip)
     req = server.first(BNET_EV_HTTP_REQUEST);
     EXPECT_EQ(server.header(*req, "Content-Length"), std::to_string(body.size()));
     EXPECT_EQ(server.header(*req, "Content-Type"), "application/json");
+    // A HEAD request learns the length and gets no body.
+    EXPECT_TRUE(until([&] { return server.count(BNET_EV_CLOSE) == 1; }));
+    client.events.clear();
+    server.events.clear();
+    get("/scada/getRealData", {}, "HEAD");
+    ASSERT_TRUE(until([&] { return client_closed(); }));
+    res = client.first(BNET_EV_HTTP_RESPONSE);
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->data, "");
+    EXPECT_EQ(client.header(*res, "Content-Length"), std::to_string(std::string("HEAD /scada/getRealData ").size()));
+
     // The server connection ends after the client's "Connection: close".
     EXPECT_TRUE(until([&] { return server.count(BNET_EV_CLOSE) == 1; }));
     EXPECT_EQ(bnet_mgr_conn_count(mgr), 1u); // the listener alone
@@ -584,6 +595,14 @@ TEST_F(Loopback, StaticFilesStayInsideTheRoot)
         }
         EXPECT_EQ(res->data.find("secret"), std::string::npos);
     }
+    // HEAD gets the headers of the file and no body.
+    client.events.clear();
+    get("/app.js", {}, "HEAD");
+    ASSERT_TRUE(until([&] { return client_closed(); }));
+    ASSERT_NE(client.first(BNET_EV_HTTP_RESPONSE), nullptr);
+    EXPECT_EQ(client.first(BNET_EV_HTTP_RESPONSE)->status, 200);
+    EXPECT_EQ(client.header(*client.first(BNET_EV_HTTP_RESPONSE), "Content-Length"), "10");
+    EXPECT_EQ(client.first(BNET_EV_HTTP_RESPONSE)->data, "");
     fs::remove_all(dir);
 }
 
