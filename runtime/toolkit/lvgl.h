@@ -9,4 +9,12 @@
 #include "src/misc/lv_area.h"
 #include "src/misc/lv_color.h"
 
+/* draw/font/image headers */
+#include "src/draw/lv_draw.h"
+#include "src/font/lv_font.h"
+#include "src/font/lv_symbol_def.h"
+#include "src/font/lv_text.h"
+#include "src/font/lv_tiny_ttf.h"
+#include "src/image/lv_image.h"
+
 #endif /* LVGL_H */
