@@ -18,7 +18,9 @@ extern "C" {
 #endif
 
 /** Corner radius that makes the short side fully round. */
+#ifndef LV_RADIUS_CIRCLE
 #define LV_RADIUS_CIRCLE 0x7FFF
+#endif
 
 typedef enum {
     LV_BORDER_SIDE_NONE = 0x00,
@@ -169,8 +171,6 @@ typedef struct {
     lv_opa_t opa;
     uint8_t antialias : 1;
     uint8_t tile : 1;  /**< repeat the image over the whole clip area */
-    lv_color_t recolor;
-    lv_opa_t recolor_opa;
 } lv_draw_image_dsc_t;
 
 void lv_draw_rect_dsc_init(lv_draw_rect_dsc_t * dsc);

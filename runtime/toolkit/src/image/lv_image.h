@@ -14,7 +14,9 @@ extern "C" {
 #endif
 
 /** 256 = 100 % */
+#ifndef LV_SCALE_NONE
 #define LV_SCALE_NONE 256
+#endif
 #define LV_IMAGE_HEADER_MAGIC 0x19
 
 typedef enum {

@@ -1,0 +1,855 @@
+/**
+ * @file lv_draw.cpp
+ * The drawing primitives on Cairo: rectangles (shadow, background, border, outline), lines, arcs,
+ * text and images.
+ */
+#include "lv_draw.h"
+#include "../font/lv_font.h"
+#include "../font/lv_font_private.h"
+#include "../font/lv_text.h"
+#include "../image/lv_image.h"
+
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace {
+
+inline bool intersect(lv_area_t * res, const lv_area_t * a, const lv_area_t * b)
+{
+    res->x1 = LV_MAX(a->x1, b->x1);
+    res->y1 = LV_MAX(a->y1, b->y1);
+    res->x2 = LV_MIN(a->x2, b->x2);
+    res->y2 = LV_MIN(a->y2, b->y2);
+    return res->x1 <= res->x2 && res->y1 <= res->y2;
+}
+
+inline lv_opa_t mul_opa(lv_opa_t a, lv_opa_t b)
+{
+    if(a >= LV_OPA_MAX) return b;
+    if(b >= LV_OPA_MAX) return a;
+    return (lv_opa_t)(((uint32_t)a * b + 127) / 255);
+}
+
+void set_color(cairo_t * cr, lv_color_t c, lv_opa_t opa)
+{
+    if(opa >= LV_OPA_MAX) cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
+    else cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, opa / 255.0);
+}
+
+/* Drawing state of one primitive: the context in buffer coordinates and the clip. */
+struct Scope {
+    cairo_t * cr = nullptr;
+    lv_area_t clip{};
+    double ox = 0, oy = 0; /* screen -> buffer offset */
+    lv_opa_t layer_opa = LV_OPA_COVER;
+
+    /* false when nothing of `bounds` (screen coordinates) is visible */
+    bool begin(lv_layer_t * layer, const lv_area_t * bounds)
+    {
+        if(!layer || !layer->cr) return false;
+        lv_area_t lc;
+        if(!intersect(&lc, &layer->_clip_area, &layer->buf_area)) return false;
+        if(bounds && !intersect(&clip, &lc, bounds)) return false;
+        if(!bounds) clip = lc;
+        cr = layer->cr;
+        ox = -layer->buf_area.x1;
+        oy = -layer->buf_area.y1;
+        layer_opa = layer->opa;
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, clip.x1 + ox, clip.y1 + oy, clip.x2 - clip.x1 + 1, clip.y2 - clip.y1 + 1);
+        cairo_clip(cr);
+        return true;
+    }
+    ~Scope()
+    {
+        if(cr) cairo_restore(cr);
+    }
+    double X(double x) const { return x + ox; }
+    double Y(double y) const { return y + oy; }
+};
+
+/* Rounded rectangle over whole pixels x1..x2, y1..y2 (inclusive), in buffer coordinates. */
+void rrect_path(cairo_t * cr, double x1, double y1, double x2, double y2, double r)
+{
+    double w = x2 - x1 + 1, h = y2 - y1 + 1;
+    if(w <= 0 || h <= 0) return;
+    r = std::fmin(r, std::fmin(w, h) / 2);
+    if(r <= 0) {
+        cairo_rectangle(cr, x1, y1, w, h);
+        return;
+    }
+    double l = x1, t = y1, rt = x1 + w, b = y1 + h;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, rt - r, t + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, rt - r, b - r, r, 0, M_PI / 2);
+    cairo_arc(cr, l + r, b - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, l + r, t + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+int32_t clamp_radius(int32_t r, const lv_area_t * a)
+{
+    int32_t w = a->x2 - a->x1 + 1, h = a->y2 - a->y1 + 1;
+    int32_t m = LV_MIN(w, h) / 2;
+    return LV_MAX(0, LV_MIN(r, m));
+}
+
+/* ---- shadows: blurred A8 masks, cached by shape ---- */
+
+struct ShadowKey {
+    int32_t w, h, r, blur;
+    bool operator==(const ShadowKey & o) const { return w == o.w && h == o.h && r == o.r && blur == o.blur; }
+};
+
+struct ShadowMask {
+    ShadowKey key;
+    int32_t pad; /* the mask extends this far around the shape */
+    std::vector<uint8_t> data;
+    int32_t stride = 0;
+    cairo_surface_t * surf = nullptr;
+    ~ShadowMask()
+    {
+        if(surf) cairo_surface_destroy(surf);
+    }
+};
+
+std::list<std::unique_ptr<ShadowMask>> g_shadow_cache; /* most recently used first */
+constexpr size_t kShadowCacheMax = 16;
+
+/* One box blur pass of radius r along rows (horizontal) or columns, into dst. */
+void box_pass(const uint8_t * src, uint8_t * dst, int32_t w, int32_t h, int32_t stride, int32_t r, bool horizontal)
+{
+    const int32_t n = horizontal ? w : h;
+    const int32_t lines = horizontal ? h : w;
+    const int32_t step = horizontal ? 1 : stride;
+    const int32_t lstep = horizontal ? stride : 1;
+    const uint32_t win = (uint32_t)(2 * r + 1);
+    for(int32_t l = 0; l < lines; l++) {
+        const uint8_t * s = src + (ptrdiff_t)l * lstep;
+        uint8_t * d = dst + (ptrdiff_t)l * lstep;
+        uint32_t sum = 0;
+        for(int32_t k = -r; k <= r; k++)
+            if(k >= 0 && k < n) sum += s[(ptrdiff_t)k * step];
+        for(int32_t i = 0; i < n; i++) {
+            d[(ptrdiff_t)i * step] = (uint8_t)((sum + win / 2) / win);
+            int32_t add = i + r + 1, sub = i - r;
+            if(add < n) sum += s[(ptrdiff_t)add * step];
+            if(sub >= 0) sum -= s[(ptrdiff_t)sub * step];
+        }
+    }
+}
+
+const ShadowMask * shadow_mask(int32_t w, int32_t h, int32_t r, int32_t blur)
+{
+    ShadowKey key{w, h, r, blur};
+    for(auto it = g_shadow_cache.begin(); it != g_shadow_cache.end(); ++it) {
+        if((*it)->key == key) {
+            g_shadow_cache.splice(g_shadow_cache.begin(), g_shadow_cache, it);
+            return g_shadow_cache.front().get();
+        }
+    }
+    auto m = std::make_unique<ShadowMask>();
+    m->key = key;
+    m->pad = blur / 2 + 1;
+    const int32_t mw = w + 2 * m->pad, mh = h + 2 * m->pad;
+    if((int64_t)mw * mh > 64ll * 1024 * 1024) return nullptr;
+    m->stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, mw);
+    m->data.assign((size_t)m->stride * mh, 0);
+    /* The shape itself, anti-aliased, then three box passes: close to a Gaussian whose visible
+     * edge is `blur` pixels wide, centred on the shape's edge. */
+    cairo_surface_t * s = cairo_image_surface_create_for_data(m->data.data(), CAIRO_FORMAT_A8, mw, mh, m->stride);
+    if(cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    {
+        cairo_t * cr = cairo_create(s);
+        rrect_path(cr, m->pad, m->pad, m->pad + w - 1, m->pad + h - 1, r);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+    cairo_surface_flush(s);
+    int32_t br = LV_MAX(1, blur / 6);
+    if(blur > 1) {
+        std::vector<uint8_t> tmp(m->data.size());
+        for(int pass = 0; pass < 3; pass++) {
+            box_pass(m->data.data(), tmp.data(), mw, mh, m->stride, br, true);
+            box_pass(tmp.data(), m->data.data(), mw, mh, m->stride, br, false);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    m->surf = s;
+    g_shadow_cache.push_front(std::move(m));
+    if(g_shadow_cache.size() > kShadowCacheMax) g_shadow_cache.pop_back();
+    return g_shadow_cache.front().get();
+}
+
+void draw_shadow(Scope & sc, const lv_draw_rect_dsc_t * dsc, const lv_area_t * coords, lv_opa_t opa)
+{
+    lv_area_t sh = *coords;
+    sh.x1 += dsc->shadow_offset_x - dsc->shadow_spread;
+    sh.x2 += dsc->shadow_offset_x + dsc->shadow_spread;
+    sh.y1 += dsc->shadow_offset_y - dsc->shadow_spread;
+    sh.y2 += dsc->shadow_offset_y + dsc->shadow_spread;
+    int32_t w = sh.x2 - sh.x1 + 1, h = sh.y2 - sh.y1 + 1;
+    if(w <= 0 || h <= 0) return;
+    int32_t r = dsc->radius == LV_RADIUS_CIRCLE ? LV_MIN(w, h) / 2 : dsc->radius + dsc->shadow_spread;
+    r = clamp_radius(r, &sh);
+    int32_t blur = LV_MAX(0, dsc->shadow_width);
+    if(blur <= 1) {
+        set_color(sc.cr, dsc->shadow_color, opa);
+        rrect_path(sc.cr, sc.X(sh.x1), sc.Y(sh.y1), sc.X(sh.x2), sc.Y(sh.y2), r);
+        cairo_fill(sc.cr);
+        return;
+    }
+    const ShadowMask * m = shadow_mask(w, h, r, blur);
+    if(!m) return;
+    set_color(sc.cr, dsc->shadow_color, opa);
+    cairo_mask_surface(sc.cr, m->surf, sc.X(sh.x1 - m->pad), sc.Y(sh.y1 - m->pad));
+}
+
+/* ---- glyphs ---- */
+
+/* A8 surface of a glyph; for fonts of other engines the bitmap is copied into `hold`. */
+cairo_surface_t * glyph_surface(const lv_font_glyph_dsc_t & g, std::vector<uint8_t> & hold, bool * temp)
+{
+    *temp = false;
+    cairo_surface_t * s = tk_font_glyph_surface(&g);
+    if(s) return s;
+    const uint8_t * bm = lv_font_get_glyph_bitmap(&g);
+    if(!bm || g.box_w == 0 || g.box_h == 0) return nullptr;
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, g.box_w);
+    uint32_t src_stride = g.stride ? g.stride : g.box_w;
+    hold.assign((size_t)stride * g.box_h, 0);
+    for(uint32_t y = 0; y < g.box_h; y++) std::memcpy(&hold[(size_t)y * stride], bm + (size_t)y * src_stride, g.box_w);
+    s = cairo_image_surface_create_for_data(hold.data(), CAIRO_FORMAT_A8, g.box_w, g.box_h, stride);
+    *temp = true;
+    return s;
+}
+
+/* Blend an A8 glyph straight into the buffer: the common case (no transform on the context),
+ * much cheaper than a Cairo mask call per glyph. */
+bool blend_glyph_direct(lv_layer_t * layer, const Scope & sc, const uint8_t * bm, uint32_t bstride, int32_t gx,
+                        int32_t gy, int32_t gw, int32_t gh, lv_color_t c, lv_opa_t opa)
+{
+    if(!layer->buf || !layer->_surface) return false;
+    lv_area_t ga = {gx, gy, gx + gw - 1, gy + gh - 1};
+    lv_area_t v;
+    if(!intersect(&v, &ga, &sc.clip)) return true;
+    const int32_t bx = layer->buf_area.x1, by = layer->buf_area.y1;
+    if(layer->color_format == LV_COLOR_FORMAT_RGB565) {
+        const uint32_t cr5 = c.red >> 3, cg6 = c.green >> 2, cb5 = c.blue >> 3;
+        for(int32_t y = v.y1; y <= v.y2; y++) {
+            const uint8_t * m = bm + (size_t)(y - gy) * bstride + (v.x1 - gx);
+            uint16_t * d = (uint16_t *)((uint8_t *)layer->buf + (size_t)(y - by) * layer->stride) + (v.x1 - bx);
+            for(int32_t x = v.x1; x <= v.x2; x++, m++, d++) {
+                uint32_t a = *m;
+                if(!a) continue;
+                if(opa < 255) a = (a * opa + 127) / 255;
+                if(a >= 255) {
+                    *d = (uint16_t)((cr5 << 11) | (cg6 << 5) | cb5);
+                    continue;
+                }
+                uint32_t p = *d;
+                uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+                r = (cr5 * a + r * (255 - a) + 127) / 255;
+                g = (cg6 * a + g * (255 - a) + 127) / 255;
+                b = (cb5 * a + b * (255 - a) + 127) / 255;
+                *d = (uint16_t)((r << 11) | (g << 5) | b);
+            }
+        }
+        return true;
+    }
+    if(layer->color_format == LV_COLOR_FORMAT_ARGB8888 || layer->color_format == LV_COLOR_FORMAT_XRGB8888) {
+        const bool xrgb = layer->color_format == LV_COLOR_FORMAT_XRGB8888;
+        for(int32_t y = v.y1; y <= v.y2; y++) {
+            const uint8_t * m = bm + (size_t)(y - gy) * bstride + (v.x1 - gx);
+            uint32_t * d = (uint32_t *)((uint8_t *)layer->buf + (size_t)(y - by) * layer->stride) + (v.x1 - bx);
+            for(int32_t x = v.x1; x <= v.x2; x++, m++, d++) {
+                uint32_t a = *m;
+                if(!a) continue;
+                if(opa < 255) a = (a * opa + 127) / 255;
+                /* premultiplied source over premultiplied destination */
+                uint32_t p = *d, ia = 255 - a;
+                uint32_t da = xrgb ? 255 : (p >> 24);
+                uint32_t oa = a + (da * ia + 127) / 255;
+                uint32_t r = (c.red * a + ((p >> 16) & 0xFF) * ia + 127) / 255;
+                uint32_t g = (c.green * a + ((p >> 8) & 0xFF) * ia + 127) / 255;
+                uint32_t b = (c.blue * a + (p & 0xFF) * ia + 127) / 255;
+                *d = (oa << 24) | (r << 16) | (g << 8) | b;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool identity_matrix(cairo_t * cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+}
+
+struct GlyphDrawer {
+    lv_layer_t * layer;
+    Scope & sc;
+    bool direct;
+    std::vector<uint8_t> hold;
+
+    GlyphDrawer(lv_layer_t * l, Scope & s) : layer(l), sc(s)
+    {
+        direct = l->buf && l->_surface && identity_matrix(s.cr);
+        if(direct) cairo_surface_flush(l->_surface);
+    }
+    ~GlyphDrawer()
+    {
+        if(direct) cairo_surface_mark_dirty(layer->_surface);
+    }
+    /* Cairo drawing between direct glyph writes must see them (and the other way round). */
+    void sync_for_cairo()
+    {
+        if(direct) cairo_surface_mark_dirty(layer->_surface);
+    }
+    void sync_after_cairo()
+    {
+        if(direct) cairo_surface_flush(layer->_surface);
+    }
+
+    /* Draw glyph g with its pen position at x and the base line at base_y (screen coordinates). */
+    void draw(const lv_font_glyph_dsc_t & g, int32_t x, int32_t base_y, lv_color_t c, lv_opa_t opa)
+    {
+        if(g.is_placeholder || g.box_w == 0 || g.box_h == 0 || opa < LV_OPA_MIN) return;
+        const int32_t gx = x + g.ofs_x;
+        const int32_t gy = base_y - (g.ofs_y + g.box_h);
+        if(gx > sc.clip.x2 || gy > sc.clip.y2 || gx + g.box_w <= sc.clip.x1 || gy + g.box_h <= sc.clip.y1) return;
+        if(direct) {
+            const uint8_t * bm = lv_font_get_glyph_bitmap(&g);
+            if(!bm) return;
+            if(blend_glyph_direct(layer, sc, bm, g.stride ? g.stride : g.box_w, gx, gy, g.box_w, g.box_h, c, opa))
+                return;
+        }
+        bool temp;
+        cairo_surface_t * s = glyph_surface(g, hold, &temp);
+        if(!s) return;
+        set_color(sc.cr, c, opa);
+        cairo_mask_surface(sc.cr, s, sc.X(gx), sc.Y(gy));
+        if(temp) cairo_surface_destroy(s);
+    }
+};
+
+int hexval(char ch)
+{
+    if(ch >= '0' && ch <= '9') return ch - '0';
+    if(ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if(ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
+/* Parse the colour after '#' at txt[i] ("RRGGBB" or "RGB"); false if it is not a colour. */
+bool parse_recolor(const char * txt, uint32_t i, lv_color_t * out)
+{
+    int v[6];
+    int n = 0;
+    while(n < 6 && txt[i + n] && txt[i + n] != ' ') {
+        v[n] = hexval(txt[i + n]);
+        if(v[n] < 0) return false;
+        n++;
+    }
+    if(n == 6) {
+        *out = lv_color_t{(uint8_t)(v[4] * 16 + v[5]), (uint8_t)(v[2] * 16 + v[3]), (uint8_t)(v[0] * 16 + v[1])};
+        return true;
+    }
+    if(n == 3) {
+        *out = lv_color_t{(uint8_t)(v[2] * 17), (uint8_t)(v[1] * 17), (uint8_t)(v[0] * 17)};
+        return true;
+    }
+    return false;
+}
+
+void draw_symbol_image(lv_layer_t * layer, const char * txt, const lv_area_t * coords, lv_opa_t opa);
+
+} // namespace
+
+extern "C" {
+
+lv_result_t lv_layer_init_buf(lv_layer_t * layer, void * buf, lv_color_format_t cf, uint32_t stride,
+                              const lv_area_t * buf_area)
+{
+    if(!layer) return LV_RESULT_INVALID;
+    std::memset(layer, 0, sizeof(*layer));
+    if(!buf || !buf_area || buf_area->x2 < buf_area->x1 || buf_area->y2 < buf_area->y1) return LV_RESULT_INVALID;
+    cairo_format_t fmt;
+    switch(cf) {
+        case LV_COLOR_FORMAT_RGB565: fmt = CAIRO_FORMAT_RGB16_565; break;
+        case LV_COLOR_FORMAT_ARGB8888: fmt = CAIRO_FORMAT_ARGB32; break;
+        case LV_COLOR_FORMAT_XRGB8888: fmt = CAIRO_FORMAT_RGB24; break;
+        default: return LV_RESULT_INVALID;
+    }
+    int w = buf_area->x2 - buf_area->x1 + 1, h = buf_area->y2 - buf_area->y1 + 1;
+    if(stride == 0) stride = (uint32_t)cairo_format_stride_for_width(fmt, w);
+    cairo_surface_t * s = cairo_image_surface_create_for_data((unsigned char *)buf, fmt, w, h, (int)stride);
+    if(cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return LV_RESULT_INVALID;
+    }
+    cairo_t * cr = cairo_create(s);
+    if(cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        return LV_RESULT_INVALID;
+    }
+    layer->cr = cr;
+    layer->buf = buf;
+    layer->color_format = cf;
+    layer->stride = stride;
+    layer->buf_area = *buf_area;
+    layer->_clip_area = *buf_area;
+    layer->opa = LV_OPA_COVER;
+    layer->_surface = s;
+    return LV_RESULT_OK;
+}
+
+void lv_layer_deinit(lv_layer_t * layer)
+{
+    if(!layer) return;
+    if(layer->cr && layer->_surface) {
+        cairo_destroy(layer->cr);
+        cairo_surface_flush(layer->_surface);
+        cairo_surface_destroy(layer->_surface);
+        layer->cr = nullptr;
+        layer->_surface = nullptr;
+    }
+}
+
+void lv_draw_buf_unpremultiply(void * buf, uint32_t stride, int32_t w, int32_t h)
+{
+    if(!buf) return;
+    for(int32_t y = 0; y < h; y++) {
+        uint32_t * p = (uint32_t *)((uint8_t *)buf + (size_t)y * stride);
+        for(int32_t x = 0; x < w; x++) {
+            uint32_t v = p[x];
+            uint32_t a = v >> 24;
+            if(a == 255) continue;
+            if(a == 0) {
+                p[x] = 0;
+                continue;
+            }
+            uint32_t r = LV_MIN(255u, (((v >> 16) & 0xFF) * 255 + a / 2) / a);
+            uint32_t g = LV_MIN(255u, (((v >> 8) & 0xFF) * 255 + a / 2) / a);
+            uint32_t b = LV_MIN(255u, ((v & 0xFF) * 255 + a / 2) / a);
+            p[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+static void base_init(lv_draw_dsc_base_t * b)
+{
+    std::memset(b, 0, sizeof(*b));
+    b->opa = LV_OPA_COVER;
+}
+
+void lv_draw_rect_dsc_init(lv_draw_rect_dsc_t * dsc)
+{
+    std::memset(dsc, 0, sizeof(*dsc));
+    base_init(&dsc->base);
+    dsc->bg_color = lv_color_t{255, 255, 255};
+    dsc->bg_opa = LV_OPA_COVER;
+    dsc->border_opa = LV_OPA_COVER;
+    dsc->border_side = LV_BORDER_SIDE_FULL;
+    dsc->outline_opa = LV_OPA_COVER;
+    dsc->shadow_opa = LV_OPA_COVER;
+}
+
+void lv_draw_label_dsc_init(lv_draw_label_dsc_t * dsc)
+{
+    std::memset(dsc, 0, sizeof(*dsc));
+    base_init(&dsc->base);
+    dsc->opa = LV_OPA_COVER;
+    dsc->font = lv_font_get_default();
+    dsc->sel_start = LV_DRAW_LABEL_NO_TXT_SEL;
+    dsc->sel_end = LV_DRAW_LABEL_NO_TXT_SEL;
+    dsc->sel_color = lv_color_t{0, 0, 0};
+    dsc->sel_bg_color = lv_color_t{0xF3, 0x96, 0x21}; /* 0x2196F3 */
+    dsc->align = LV_TEXT_ALIGN_AUTO;
+}
+
+void lv_draw_line_dsc_init(lv_draw_line_dsc_t * dsc)
+{
+    std::memset(dsc, 0, sizeof(*dsc));
+    base_init(&dsc->base);
+    dsc->width = 1;
+    dsc->opa = LV_OPA_COVER;
+}
+
+void lv_draw_arc_dsc_init(lv_draw_arc_dsc_t * dsc)
+{
+    std::memset(dsc, 0, sizeof(*dsc));
+    base_init(&dsc->base);
+    dsc->width = 1;
+    dsc->opa = LV_OPA_COVER;
+    dsc->end_angle = 360;
+}
+
+void lv_draw_image_dsc_init(lv_draw_image_dsc_t * dsc)
+{
+    std::memset(dsc, 0, sizeof(*dsc));
+    base_init(&dsc->base);
+    dsc->opa = LV_OPA_COVER;
+    dsc->scale_x = LV_SCALE_NONE;
+    dsc->scale_y = LV_SCALE_NONE;
+    dsc->antialias = 1;
+}
+
+int32_t lv_draw_rect_get_ext_size(const lv_draw_rect_dsc_t * dsc)
+{
+    if(!dsc) return 0;
+    int32_t ext = 0;
+    if(dsc->shadow_opa >= LV_OPA_MIN && (dsc->shadow_width > 0 || dsc->shadow_spread > 0 || dsc->shadow_offset_x ||
+                                         dsc->shadow_offset_y)) {
+        ext = dsc->shadow_width / 2 + 1 + dsc->shadow_spread +
+              LV_MAX(LV_ABS(dsc->shadow_offset_x), LV_ABS(dsc->shadow_offset_y));
+    }
+    if(dsc->outline_opa >= LV_OPA_MIN && dsc->outline_width > 0)
+        ext = LV_MAX(ext, dsc->outline_width + LV_MAX(0, dsc->outline_pad));
+    return ext;
+}
+
+void lv_draw_rect(lv_layer_t * layer, const lv_draw_rect_dsc_t * dsc, const lv_area_t * coords)
+{
+    if(!dsc || !coords || coords->x2 < coords->x1 || coords->y2 < coords->y1) return;
+    lv_area_t bounds = *coords;
+    int32_t ext = lv_draw_rect_get_ext_size(dsc);
+    bounds.x1 -= ext;
+    bounds.y1 -= ext;
+    bounds.x2 += ext;
+    bounds.y2 += ext;
+    Scope sc;
+    if(!sc.begin(layer, &bounds)) return;
+    cairo_t * cr = sc.cr;
+    const lv_opa_t base = mul_opa(dsc->base.opa, sc.layer_opa);
+    if(base < LV_OPA_MIN) return;
+    const int32_t r = clamp_radius(dsc->radius, coords);
+
+    lv_opa_t o = mul_opa(dsc->shadow_opa, base);
+    if(o >= LV_OPA_MIN && (dsc->shadow_width > 0 || dsc->shadow_spread > 0 || dsc->shadow_offset_x || dsc->shadow_offset_y))
+        draw_shadow(sc, dsc, coords, o);
+
+    o = mul_opa(dsc->bg_opa, base);
+    if(o >= LV_OPA_MIN) {
+        set_color(cr, dsc->bg_color, o);
+        rrect_path(cr, sc.X(coords->x1), sc.Y(coords->y1), sc.X(coords->x2), sc.Y(coords->y2), r);
+        cairo_fill(cr);
+    }
+
+    o = mul_opa(dsc->border_opa, base);
+    const int32_t bw = dsc->border_width;
+    if(o >= LV_OPA_MIN && bw > 0 && dsc->border_side != LV_BORDER_SIDE_NONE) {
+        const int side = dsc->border_side;
+        /* The inner edge moves in only on the sides that have a border; elsewhere it moves out, so
+         * the ring is empty there (the clip keeps it inside the rectangle). */
+        lv_area_t in = *coords;
+        in.x1 += (side & LV_BORDER_SIDE_LEFT) ? bw : -(bw + r);
+        in.x2 -= (side & LV_BORDER_SIDE_RIGHT) ? bw : -(bw + r);
+        in.y1 += (side & LV_BORDER_SIDE_TOP) ? bw : -(bw + r);
+        in.y2 -= (side & LV_BORDER_SIDE_BOTTOM) ? bw : -(bw + r);
+        cairo_save(cr);
+        if((side & LV_BORDER_SIDE_FULL) != LV_BORDER_SIDE_FULL) {
+            rrect_path(cr, sc.X(coords->x1), sc.Y(coords->y1), sc.X(coords->x2), sc.Y(coords->y2), r);
+            cairo_clip(cr);
+        }
+        set_color(cr, dsc->border_color, o);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        rrect_path(cr, sc.X(coords->x1), sc.Y(coords->y1), sc.X(coords->x2), sc.Y(coords->y2), r);
+        if(in.x1 <= in.x2 && in.y1 <= in.y2)
+            rrect_path(cr, sc.X(in.x1), sc.Y(in.y1), sc.X(in.x2), sc.Y(in.y2), LV_MAX(0, r - bw));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+    o = mul_opa(dsc->outline_opa, base);
+    const int32_t ow = dsc->outline_width;
+    if(o >= LV_OPA_MIN && ow > 0) {
+        const int32_t pad = dsc->outline_pad;
+        lv_area_t in = {coords->x1 - pad, coords->y1 - pad, coords->x2 + pad, coords->y2 + pad};
+        lv_area_t out = {in.x1 - ow, in.y1 - ow, in.x2 + ow, in.y2 + ow};
+        int32_t rin = r > 0 ? clamp_radius(r + pad, &in) : 0;
+        if(dsc->radius == LV_RADIUS_CIRCLE) rin = clamp_radius(LV_RADIUS_CIRCLE, &in);
+        int32_t rout = rin > 0 ? clamp_radius(rin + ow, &out) : 0;
+        set_color(cr, dsc->outline_color, o);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        rrect_path(cr, sc.X(out.x1), sc.Y(out.y1), sc.X(out.x2), sc.Y(out.y2), rout);
+        if(in.x1 <= in.x2 && in.y1 <= in.y2) rrect_path(cr, sc.X(in.x1), sc.Y(in.y1), sc.X(in.x2), sc.Y(in.y2), rin);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+}
+
+void lv_draw_line(lv_layer_t * layer, const lv_draw_line_dsc_t * dsc)
+{
+    if(!dsc || dsc->width <= 0) return;
+    const int32_t hw = dsc->width / 2 + 2;
+    lv_area_t bounds = {LV_MIN(dsc->p1.x, dsc->p2.x) - hw, LV_MIN(dsc->p1.y, dsc->p2.y) - hw,
+                        LV_MAX(dsc->p1.x, dsc->p2.x) + hw, LV_MAX(dsc->p1.y, dsc->p2.y) + hw};
+    Scope sc;
+    if(!sc.begin(layer, &bounds)) return;
+    lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    if(o < LV_OPA_MIN) return;
+    cairo_t * cr = sc.cr;
+    /* Points name pixels: an odd-width line runs through their centres. */
+    const double half = (dsc->width & 1) ? 0.5 : 0.0; /* even widths cover whole pixels from the point's edge */
+    double x1 = sc.X(dsc->p1.x) + half, y1 = sc.Y(dsc->p1.y) + half;
+    double x2 = sc.X(dsc->p2.x) + half, y2 = sc.Y(dsc->p2.y) + half;
+    set_color(cr, dsc->color, o);
+    cairo_set_line_width(cr, dsc->width);
+    const bool both_round = dsc->round_start && dsc->round_end;
+    /* A butt-ended line still covers its end pixels, as pixel-based renderers do. */
+    cairo_set_line_cap(cr, both_round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    if(dsc->dash_width > 0 && dsc->dash_gap > 0) {
+        double d[2] = {(double)dsc->dash_width, (double)dsc->dash_gap};
+        cairo_set_dash(cr, d, 2, 0);
+    }
+    double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+    if(len == 0) {
+        if(!both_round) {
+            cairo_rectangle(cr, x1 - dsc->width / 2.0, y1 - dsc->width / 2.0, dsc->width, dsc->width);
+            cairo_fill(cr);
+            return;
+        }
+    }
+    double ex = 0, ey = 0;
+    if(!both_round && len > 0) {
+        ex = dx / len * 0.5;
+        ey = dy / len * 0.5;
+    }
+    cairo_move_to(cr, x1 - ex, y1 - ey);
+    cairo_line_to(cr, x2 + ex, y2 + ey);
+    if(len == 0) cairo_line_to(cr, x2 + 0.001, y2);
+    cairo_stroke(cr);
+    if(!both_round && (dsc->round_start || dsc->round_end)) {
+        cairo_set_dash(cr, nullptr, 0, 0);
+        double cx = dsc->round_start ? x1 : x2, cy = dsc->round_start ? y1 : y2;
+        cairo_arc(cr, cx, cy, dsc->width / 2.0, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+void lv_draw_arc(lv_layer_t * layer, const lv_draw_arc_dsc_t * dsc)
+{
+    if(!dsc || dsc->radius == 0 || dsc->width <= 0) return;
+    double start = dsc->start_angle, end = dsc->end_angle;
+    if(start == end) return;
+    while(end < start) end += 360;
+    bool full = end - start >= 360;
+    const int32_t rad = dsc->radius;
+    lv_area_t bounds = {dsc->center.x - rad - 1, dsc->center.y - rad - 1, dsc->center.x + rad + 1,
+                        dsc->center.y + rad + 1};
+    Scope sc;
+    if(!sc.begin(layer, &bounds)) return;
+    lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    if(o < LV_OPA_MIN) return;
+    cairo_t * cr = sc.cr;
+    const double w = LV_MIN(dsc->width, rad);
+    const double r = rad - w / 2.0;
+    const double cx = sc.X(dsc->center.x), cy = sc.Y(dsc->center.y);
+    const lv_image_decoded_t * img = nullptr;
+    if(dsc->img_src) img = lv_image_decoded_get(dsc->img_src);
+    if(img) {
+        cairo_set_source_surface(cr, static_cast<cairo_surface_t *>(img->_surface), cx - rad, cy - rad);
+    }
+    else {
+        set_color(cr, dsc->color, o);
+    }
+    cairo_set_line_width(cr, w);
+    cairo_new_path(cr);
+    if(full) {
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        cairo_close_path(cr);
+    }
+    else {
+        cairo_set_line_cap(cr, dsc->rounded ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+        cairo_arc(cr, cx, cy, r, start * M_PI / 180.0, end * M_PI / 180.0);
+    }
+    if(img && o < LV_OPA_MAX) {
+        cairo_push_group(cr);
+        cairo_set_source_surface(cr, static_cast<cairo_surface_t *>(img->_surface), cx - rad, cy - rad);
+        cairo_stroke(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, o / 255.0);
+    }
+    else {
+        cairo_stroke(cr);
+    }
+    if(img) lv_image_decoded_release(img);
+}
+
+void lv_draw_character(lv_layer_t * layer, lv_draw_label_dsc_t * dsc, const lv_point_t * pos, uint32_t letter)
+{
+    if(!dsc || !pos) return;
+    const lv_font_t * font = dsc->font ? dsc->font : lv_font_get_default();
+    lv_font_glyph_dsc_t g;
+    lv_font_get_glyph_dsc(font, &g, letter, 0);
+    lv_area_t bounds = {pos->x - 2 + LV_MIN(0, (int32_t)g.ofs_x), pos->y - font->line_height,
+                        pos->x + g.box_w + g.adv_w + 2, pos->y + 2 * font->line_height};
+    Scope sc;
+    if(!sc.begin(layer, &bounds)) return;
+    lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    if(o < LV_OPA_MIN) return;
+    GlyphDrawer gd(layer, sc);
+    gd.draw(g, pos->x, pos->y + font->line_height - font->base_line, dsc->color, o);
+}
+
+void lv_draw_label(lv_layer_t * layer, const lv_draw_label_dsc_t * dsc, const lv_area_t * coords)
+{
+    if(!dsc || !coords || !dsc->text || !dsc->text[0]) return;
+    Scope sc;
+    if(!sc.begin(layer, coords)) return;
+    const lv_opa_t opa = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    if(opa < LV_OPA_MIN) return;
+    const lv_font_t * font = dsc->font ? dsc->font : lv_font_get_default();
+    const char * txt = dsc->text;
+    lv_text_flag_t flag = dsc->flag;
+    if(dsc->recolor) flag = (lv_text_flag_t)(flag | LV_TEXT_FLAG_RECOLOR);
+    const bool recolor = (flag & LV_TEXT_FLAG_RECOLOR) != 0;
+    const int32_t w = coords->x2 - coords->x1 + 1;
+    const int32_t max_w = (flag & LV_TEXT_FLAG_EXPAND) ? LV_COORD_MAX : w;
+    const int32_t lh = font->line_height;
+    const int32_t line_step = lh + dsc->line_space;
+    const uint32_t sel_s = LV_MIN(dsc->sel_start, dsc->sel_end);
+    const uint32_t sel_e = LV_MAX(dsc->sel_start, dsc->sel_end);
+    const bool has_sel = dsc->sel_start != LV_DRAW_LABEL_NO_TXT_SEL && dsc->sel_end != LV_DRAW_LABEL_NO_TXT_SEL &&
+                         sel_s != sel_e;
+
+    GlyphDrawer gd(layer, sc);
+    int32_t y = coords->y1 + dsc->ofs_y;
+    uint32_t pos = 0;
+    uint32_t char_idx = 0;
+    lv_text_cmd_state_t st = LV_TEXT_CMD_STATE_WAIT;
+    lv_color_t cur = dsc->color;
+    while(txt[pos] && y <= sc.clip.y2) {
+        int32_t line_w = 0;
+        uint32_t n = lv_text_get_next_line(txt + pos, font, dsc->letter_space, max_w, &line_w, flag);
+        if(n == 0) break;
+        const uint32_t end = pos + n;
+        if(y + line_step <= sc.clip.y1 && !recolor && !has_sel) { /* above the clip: only count */
+            pos = end;
+            y += line_step;
+            continue;
+        }
+        int32_t x = coords->x1 + dsc->ofs_x;
+        if(dsc->align == LV_TEXT_ALIGN_CENTER) x += (w - line_w) / 2;
+        else if(dsc->align == LV_TEXT_ALIGN_RIGHT) x += w - line_w;
+        const int32_t base_y = y + lh - font->base_line;
+        const bool visible = y + lh > sc.clip.y1;
+        uint32_t i = pos;
+        while(i < end) {
+            uint32_t start = i;
+            uint32_t c = lv_text_encoded_next(txt, &i);
+            if(recolor) {
+                lv_text_cmd_state_t before = st;
+                if(lv_text_is_cmd(&st, c)) {
+                    if(before == LV_TEXT_CMD_STATE_WAIT && st == LV_TEXT_CMD_STATE_PAR) {
+                        lv_color_t rc;
+                        cur = parse_recolor(txt, i, &rc) ? rc : dsc->color;
+                    }
+                    else if(st == LV_TEXT_CMD_STATE_WAIT) {
+                        cur = dsc->color;
+                    }
+                    char_idx++;
+                    continue;
+                }
+            }
+            (void)start;
+            if(c == '\n' || c == '\r') {
+                char_idx++;
+                continue;
+            }
+            uint32_t j = i;
+            uint32_t next = i < end ? lv_text_encoded_next(txt, &j) : 0;
+            lv_font_glyph_dsc_t g;
+            lv_font_get_glyph_dsc(font, &g, c, next);
+            lv_color_t color = cur;
+            if(has_sel && char_idx >= sel_s && char_idx < sel_e) {
+                if(visible) {
+                    gd.sync_for_cairo();
+                    set_color(sc.cr, dsc->sel_bg_color, opa);
+                    cairo_rectangle(sc.cr, sc.X(x), sc.Y(y), g.adv_w + dsc->letter_space, lh);
+                    cairo_fill(sc.cr);
+                    gd.sync_after_cairo();
+                }
+                color = dsc->sel_color;
+            }
+            if(visible && x <= sc.clip.x2) gd.draw(g, x, base_y, color, opa);
+            x += g.adv_w + dsc->letter_space;
+            char_idx++;
+        }
+        pos = end;
+        y += line_step;
+    }
+}
+
+void lv_draw_image(lv_layer_t * layer, const lv_draw_image_dsc_t * dsc, const lv_area_t * coords)
+{
+    if(!dsc || !coords || !dsc->src) return;
+    if(lv_image_src_get_type(dsc->src) == LV_IMAGE_SRC_SYMBOL) {
+        draw_symbol_image(layer, static_cast<const char *>(dsc->src), coords, mul_opa(dsc->opa, dsc->base.opa));
+        return;
+    }
+    const bool transformed = dsc->rotation != 0 || dsc->scale_x != LV_SCALE_NONE || dsc->scale_y != LV_SCALE_NONE;
+    if(dsc->scale_x <= 0 || dsc->scale_y <= 0) return;
+    Scope sc;
+    /* A transformed image can reach anywhere around its box: clip to the layer only. */
+    if(!sc.begin(layer, (transformed || dsc->tile) ? nullptr : coords)) return;
+    lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    if(o < LV_OPA_MIN) return;
+    const lv_image_decoded_t * img = lv_image_decoded_get(dsc->src);
+    if(!img) return;
+    cairo_t * cr = sc.cr;
+    cairo_surface_t * surf = static_cast<cairo_surface_t *>(img->_surface);
+    cairo_pattern_t * pat = cairo_pattern_create_for_surface(surf);
+    cairo_pattern_set_filter(pat, dsc->antialias ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    const double px = sc.X(coords->x1) + dsc->pivot.x, py = sc.Y(coords->y1) + dsc->pivot.y;
+    cairo_translate(cr, px, py);
+    if(dsc->rotation) cairo_rotate(cr, dsc->rotation * M_PI / 1800.0);
+    if(dsc->scale_x != LV_SCALE_NONE || dsc->scale_y != LV_SCALE_NONE)
+        cairo_scale(cr, dsc->scale_x / 256.0, dsc->scale_y / 256.0);
+    cairo_translate(cr, -dsc->pivot.x, -dsc->pivot.y);
+    cairo_set_source(cr, pat);
+    if(dsc->tile) {
+        cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+        cairo_paint_with_alpha(cr, o / 255.0);
+    }
+    else {
+        cairo_rectangle(cr, 0, 0, img->w, img->h);
+        if(o >= LV_OPA_MAX) {
+            cairo_fill(cr);
+        }
+        else {
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, o / 255.0);
+        }
+    }
+    cairo_pattern_destroy(pat);
+    lv_image_decoded_release(img);
+}
+
+} // extern "C"
+
+namespace {
+
+void draw_symbol_image(lv_layer_t * layer, const char * txt, const lv_area_t * coords, lv_opa_t opa)
+{
+    lv_draw_label_dsc_t ld;
+    lv_draw_label_dsc_init(&ld);
+    ld.text = txt;
+    ld.opa = opa;
+    ld.flag = LV_TEXT_FLAG_EXPAND;
+    lv_draw_label(layer, &ld, coords);
+}
+
+} // namespace
