@@ -1,6 +1,8 @@
 // Drawing primitives probed pixel by pixel on RGB565 and ARGB8888 (straight alpha) buffers.
 #include "canvas.h"
 
+#include "src/draw/lv_draw_private.h"
+
 #include <cmath>
 
 namespace {
@@ -19,14 +21,18 @@ lv_draw_rect_dsc_t fill(lv_color_t c, int32_t radius = 0)
     return d;
 }
 
-class DrawFormats : public ::testing::TestWithParam<lv_color_format_t> {
+// Each case runs on RGB565 and ARGB8888, drawn directly and through Cairo.
+class DrawFormats : public ::testing::TestWithParam<std::tuple<lv_color_format_t, bool>> {
 protected:
+    void SetUp() override { tk_draw_set_direct_enabled(std::get<1>(GetParam())); }
+    void TearDown() override { tk_draw_set_direct_enabled(true); }
+    lv_color_format_t format() const { return std::get<0>(GetParam()); }
     // White RGB565 or transparent ARGB8888 canvas.
     Canvas make(int w, int h)
     {
-        return Canvas(w, h, GetParam(), GetParam() == LV_COLOR_FORMAT_RGB565 ? 0xFFFF : 0x00000000);
+        return Canvas(w, h, format(), format() == LV_COLOR_FORMAT_RGB565 ? 0xFFFF : 0x00000000);
     }
-    Rgba empty() const { return GetParam() == LV_COLOR_FORMAT_RGB565 ? kWhite : kClear; }
+    Rgba empty() const { return format() == LV_COLOR_FORMAT_RGB565 ? kWhite : kClear; }
 };
 
 } // namespace
@@ -56,7 +62,7 @@ TEST_P(DrawFormats, BackgroundRadiusAndOpacity)
     g.bg_opa = LV_OPA_50;
     lv_area_t all = {0, 0, 19, 19};
     lv_draw_rect(&h.layer, &g, &all);
-    Rgba want = GetParam() == LV_COLOR_FORMAT_ARGB8888 ? Rgba{0, 255, 0, 127} : Rgba{128, 255, 128, 255};
+    Rgba want = format() == LV_COLOR_FORMAT_ARGB8888 ? Rgba{0, 255, 0, 127} : Rgba{128, 255, 128, 255};
     EXPECT_COLOR(h.at(5, 5), want, 8);
 
     // Layer and element opacity multiply.
@@ -65,7 +71,7 @@ TEST_P(DrawFormats, BackgroundRadiusAndOpacity)
     lv_draw_rect_dsc_t k = fill(rgb(0, 0, 0));
     k.base.opa = LV_OPA_50;
     lv_draw_rect(&m.layer, &k, &all);
-    want = GetParam() == LV_COLOR_FORMAT_ARGB8888 ? Rgba{0, 0, 0, 64} : Rgba{191, 191, 191, 255};
+    want = format() == LV_COLOR_FORMAT_ARGB8888 ? Rgba{0, 0, 0, 64} : Rgba{191, 191, 191, 255};
     EXPECT_COLOR(m.at(5, 5), want, 8);
 }
 
@@ -146,7 +152,7 @@ TEST_P(DrawFormats, ShadowIsBlurred)
     // Alpha (ARGB) or darkness (RGB565) falls off smoothly across the edge at x = 30.
     auto strength = [&](int x) {
         Rgba p = c.at(x, 60);
-        return GetParam() == LV_COLOR_FORMAT_ARGB8888 ? p.a : 255 - p.r;
+        return format() == LV_COLOR_FORMAT_ARGB8888 ? p.a : 255 - p.r;
     };
     EXPECT_GT(strength(45), 240);                 // well inside
     EXPECT_LT(strength(15), 10);                  // beyond blur/2
@@ -169,15 +175,15 @@ TEST_P(DrawFormats, ShadowIsBlurred)
     d.shadow_spread = 4;
     lv_draw_rect(&o.layer, &d, &a);
     Rgba left = o.at(25, 60), right = o.at(104, 60);
-    int ls = GetParam() == LV_COLOR_FORMAT_ARGB8888 ? left.a : 255 - left.r;
-    int rs = GetParam() == LV_COLOR_FORMAT_ARGB8888 ? right.a : 255 - right.r;
+    int ls = format() == LV_COLOR_FORMAT_ARGB8888 ? left.a : 255 - left.r;
+    int rs = format() == LV_COLOR_FORMAT_ARGB8888 ? right.a : 255 - right.r;
     EXPECT_GT(rs, ls + 50);
 }
 
 TEST_P(DrawFormats, ClipAreaAndBufferOffset)
 {
     // The buffer covers the screen area 100..149 x 200..229; the clip is a part of it.
-    Canvas c(50, 30, GetParam(), GetParam() == LV_COLOR_FORMAT_RGB565 ? 0xFFFF : 0, 100, 200);
+    Canvas c(50, 30, format(), format() == LV_COLOR_FORMAT_RGB565 ? 0xFFFF : 0, 100, 200);
     c.set_clip(110, 205, 129, 219);
     lv_draw_rect_dsc_t d = fill(rgb(255, 0, 0));
     lv_area_t a = {0, 0, 1000, 1000};
@@ -388,10 +394,13 @@ TEST_P(DrawFormats, SymbolsAndFallbackDraw)
     EXPECT_GT(c.count_not(empty(), 0, 0, 59, 29), 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DrawFormats, ::testing::Values(LV_COLOR_FORMAT_RGB565, LV_COLOR_FORMAT_ARGB8888),
+INSTANTIATE_TEST_SUITE_P(Formats, DrawFormats,
+                         ::testing::Combine(::testing::Values(LV_COLOR_FORMAT_RGB565, LV_COLOR_FORMAT_ARGB8888),
+                                            ::testing::Bool()),
                          [](const auto & info) {
-                             return info.param == LV_COLOR_FORMAT_RGB565 ? std::string("RGB565")
-                                                                         : std::string("ARGB8888");
+                             return std::string(std::get<0>(info.param) == LV_COLOR_FORMAT_RGB565 ? "RGB565"
+                                                                                                   : "ARGB8888") +
+                                    (std::get<1>(info.param) ? "_direct" : "_cairo");
                          });
 
 TEST(Layer, RejectsBadBuffers)

@@ -4,12 +4,14 @@
  * text and images.
  */
 #include "lv_draw.h"
+#include "lv_draw_private.h"
 #include "../font/lv_font.h"
 #include "../font/lv_font_private.h"
 #include "../font/lv_text.h"
 #include "../image/lv_image.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -39,12 +41,270 @@ void set_color(cairo_t * cr, lv_color_t c, lv_opa_t opa)
     else cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, opa / 255.0);
 }
 
-/* Drawing state of one primitive: the context in buffer coordinates and the clip. */
+bool g_direct_enabled = true;
+
+/* Direct access to the layer's pixels, for the primitives drawn without Cairo. */
+struct Raster {
+    uint8_t * buf = nullptr;
+    uint32_t stride = 0;
+    lv_color_format_t cf = LV_COLOR_FORMAT_UNKNOWN;
+    int32_t bx = 0, by = 0; /* screen position of the buffer's first pixel */
+    lv_area_t clip{};
+
+    uint16_t * px16(int32_t y, int32_t x) const { return (uint16_t *)(buf + (size_t)(y - by) * stride) + (x - bx); }
+    uint32_t * px32(int32_t y, int32_t x) const { return (uint32_t *)(buf + (size_t)(y - by) * stride) + (x - bx); }
+};
+
+struct Color {
+    uint32_t r, g, b;   /* 8 bit */
+    uint16_t c565;
+    uint32_t c8888;     /* opaque premultiplied */
+    explicit Color(lv_color_t c)
+        : r(c.red), g(c.green), b(c.blue), c565((uint16_t)(((c.red >> 3) << 11) | ((c.green >> 2) << 5) | (c.blue >> 3))),
+          c8888(0xFF000000u | ((uint32_t)c.red << 16) | ((uint32_t)c.green << 8) | c.blue)
+    {
+    }
+};
+
+inline uint32_t div255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+/* Blend colour c with coverage a (1..255) into one pixel, in 565 space with 5-bit alpha:
+ * the green field sits in the upper half so all three channels scale in one multiply. */
+inline void blend16(uint16_t * d, const Color & c, uint32_t a)
+{
+    if(a >= 252) {
+        *d = c.c565;
+        return;
+    }
+    const uint32_t a5 = (a + 4) >> 3;
+    if(a5 == 0) return;
+    uint32_t bg = *d;
+    bg = (bg | (bg << 16)) & 0x07E0F81Fu;
+    uint32_t fg = c.c565;
+    fg = (fg | (fg << 16)) & 0x07E0F81Fu;
+    uint32_t res = ((((fg - bg) * a5) >> 5) + bg) & 0x07E0F81Fu;
+    *d = (uint16_t)(res | (res >> 16));
+}
+
+inline void blend32(uint32_t * d, const Color & c, uint32_t a, bool xrgb)
+{
+    if(a >= 255) {
+        *d = c.c8888;
+        return;
+    }
+    /* premultiplied source over premultiplied destination */
+    uint32_t p = *d, ia = 255 - a;
+    uint32_t da = xrgb ? 255 : (p >> 24);
+    uint32_t oa = a + div255(da * ia);
+    uint32_t r = div255(c.r * a + ((p >> 16) & 0xFF) * ia);
+    uint32_t g = div255(c.g * a + ((p >> 8) & 0xFF) * ia);
+    uint32_t b = div255(c.b * a + (p & 0xFF) * ia);
+    *d = (oa << 24) | (r << 16) | (g << 8) | b;
+}
+
+/* Opaque runs: 64-bit stores once aligned (the compiler keeps a 16-bit fill scalar). */
+inline void fill16(uint16_t * d, int32_t n, uint16_t v)
+{
+    while(n > 0 && ((uintptr_t)d & 7)) {
+        *d++ = v;
+        n--;
+    }
+    const uint64_t v4 = v * 0x0001000100010001ull;
+    uint64_t * q = (uint64_t *)d;
+    int32_t n4 = n >> 2;
+    for(int32_t i = 0; i < n4; i++) q[i] = v4;
+    d += (size_t)n4 * 4;
+    for(n &= 3; n > 0; n--) *d++ = v;
+}
+
+/* Pixels x1..x2 of row y (already clipped) with coverage a. */
+void fill_span(const Raster & R, int32_t y, int32_t x1, int32_t x2, const Color & c, uint32_t a)
+{
+    if(x1 > x2 || a == 0) return;
+    const int32_t n = x2 - x1 + 1;
+    if(R.cf == LV_COLOR_FORMAT_RGB565) {
+        uint16_t * d = R.px16(y, x1);
+        if(a >= 252) fill16(d, n, c.c565);
+        else
+            for(int32_t i = 0; i < n; i++) blend16(d + i, c, a);
+    }
+    else {
+        uint32_t * d = R.px32(y, x1);
+        if(a >= 255) std::fill(d, d + n, c.c8888);
+        else {
+            const bool xrgb = R.cf == LV_COLOR_FORMAT_XRGB8888;
+            for(int32_t i = 0; i < n; i++) blend32(d + i, c, a, xrgb);
+        }
+    }
+}
+
+inline void blend_px(const Raster & R, int32_t y, int32_t x, const Color & c, uint32_t a)
+{
+    if(a == 0) return;
+    if(R.cf == LV_COLOR_FORMAT_RGB565) blend16(R.px16(y, x), c, a);
+    else blend32(R.px32(y, x), c, a, R.cf == LV_COLOR_FORMAT_XRGB8888);
+}
+
+/* An A8 mask (coverage) at screen position gx, gy, in colour c at opacity opa. Pixels inside
+ * `hole` (optional: what an opaque shape drawn next covers anyway) are left alone. */
+struct Hole {
+    lv_area_t a;  /* the shape */
+    int32_t r;    /* its corner radius */
+    /* x-range of row y that is surely inside the shape */
+    bool row(int32_t y, int32_t * x1, int32_t * x2) const
+    {
+        if(y < a.y1 || y > a.y2) return false;
+        if(y >= a.y1 + r && y <= a.y2 - r) {
+            *x1 = a.x1;
+            *x2 = a.x2;
+        }
+        else {
+            *x1 = a.x1 + r;
+            *x2 = a.x2 - r;
+        }
+        return *x1 <= *x2;
+    }
+};
+
+template <typename Px, typename Blend>
+inline void mask_row(Px * d, const uint8_t * m, int32_t n, uint32_t opa, Blend blend)
+{
+    for(int32_t i = 0; i < n; i++) {
+        uint32_t a = m[i];
+        if(!a) continue;
+        if(opa < 255) a = div255(a * opa);
+        if(a) blend(d + i, a);
+    }
+}
+
+void blit_mask(const Raster & R, const uint8_t * m0, uint32_t mstride, int32_t gx, int32_t gy, int32_t gw, int32_t gh,
+               const Color & c, uint32_t opa, const Hole * hole = nullptr)
+{
+    lv_area_t ga = {gx, gy, gx + gw - 1, gy + gh - 1};
+    lv_area_t v;
+    if(!intersect(&v, &ga, &R.clip)) return;
+    const bool is565 = R.cf == LV_COLOR_FORMAT_RGB565, xrgb = R.cf == LV_COLOR_FORMAT_XRGB8888;
+    auto b16 = [&c](uint16_t * d, uint32_t a) { blend16(d, c, a); };
+    auto b32 = [&c, xrgb](uint32_t * d, uint32_t a) { blend32(d, c, a, xrgb); };
+    for(int32_t y = v.y1; y <= v.y2; y++) {
+        const uint8_t * m = m0 + (size_t)(y - gy) * mstride;
+        int32_t h1 = 0, h2 = -1;
+        if(hole && hole->row(y, &h1, &h2)) {
+            h1 = LV_MAX(h1, v.x1);
+            h2 = LV_MIN(h2, v.x2);
+        }
+        /* one or two pieces of the row, around the hole */
+        int32_t pieces[2][2] = {{v.x1, v.x2}, {1, 0}};
+        if(h1 <= h2) {
+            pieces[0][1] = h1 - 1;
+            pieces[1][0] = h2 + 1;
+            pieces[1][1] = v.x2;
+        }
+        for(auto & pc : pieces) {
+            if(pc[0] > pc[1]) continue;
+            if(is565) mask_row(R.px16(y, pc[0]), m + (pc[0] - gx), pc[1] - pc[0] + 1, opa, b16);
+            else mask_row(R.px32(y, pc[0]), m + (pc[0] - gx), pc[1] - pc[0] + 1, opa, b32);
+        }
+    }
+}
+
+/* A rounded rectangle over whole pixels (inclusive corners), radius already clamped. */
+struct RRect {
+    int32_t x1, y1, x2, y2, r;
+
+    /* vertical distance of row y's centre into a corner circle (0: a straight row); false outside */
+    bool row(int32_t y, float * dy) const
+    {
+        if(y < y1 || y > y2) return false;
+        float py = y + 0.5f;
+        if(y < y1 + r) *dy = (y1 + r) - py;
+        else if(y > y2 - r) *dy = py - (float)(y2 + 1 - r);
+        else *dy = 0;
+        return true;
+    }
+    /* coverage 0..255 of pixel x in a row with corner distance dy */
+    uint32_t cov(int32_t x, float dy) const
+    {
+        if(x < x1 || x > x2) return 0;
+        if(dy <= 0) return 255;
+        float px = x + 0.5f, dx;
+        if(x < x1 + r) dx = (x1 + r) - px;
+        else if(x > x2 - r) dx = px - (float)(x2 + 1 - r);
+        else return 255;
+        float d = std::sqrt(dx * dx + dy * dy);
+        float c = r - d + 0.5f;
+        if(c <= 0) return 0;
+        if(c >= 1) return 255;
+        return (uint32_t)(c * 255.0f + 0.5f);
+    }
+    /* pixels of row y (dy from row()) that are fully covered */
+    void full_span(float dy, int32_t * a, int32_t * b) const
+    {
+        if(dy <= 0) {
+            *a = x1;
+            *b = x2;
+        }
+        else {
+            *a = x1 + r;
+            *b = x2 - r;
+        }
+    }
+};
+
+/* Fill `outer` minus `inner` (optional) with anti-aliased round corners. */
+void fill_ring(const Raster & R, const RRect & outer, const RRect * inner, const Color & c, uint32_t opa)
+{
+    lv_area_t oa = {outer.x1, outer.y1, outer.x2, outer.y2};
+    lv_area_t v;
+    if(!intersect(&v, &oa, &R.clip)) return;
+    for(int32_t y = v.y1; y <= v.y2; y++) {
+        float dyo = 0, dyi = 0;
+        outer.row(y, &dyo);
+        int32_t fa, fb; /* fully covered by the outer shape */
+        outer.full_span(dyo, &fa, &fb);
+        bool in_row = inner && inner->row(y, &dyi);
+        int32_t ia = 1, ib = 0; /* touched by the inner shape */
+        int32_t ha = 1, hb = 0; /* fully inside the inner shape */
+        if(in_row) {
+            ia = inner->x1;
+            ib = inner->x2;
+            inner->full_span(dyi, &ha, &hb);
+        }
+        /* Break the row where the classification can change, then treat each piece as a whole. */
+        int32_t pts[10] = {v.x1, fa, fb + 1, ia, ib + 1, ha, hb + 1, outer.x1, outer.x2 + 1, v.x2 + 1};
+        std::sort(pts, pts + 10);
+        for(int k = 0; k < 9; k++) {
+            int32_t s0 = LV_MAX(pts[k], v.x1), e0 = LV_MIN(pts[k + 1] - 1, v.x2);
+            if(s0 > e0) continue;
+            const bool in_hole = in_row && s0 >= ha && s0 <= hb;
+            if(in_hole) continue;
+            const bool touches_inner = in_row && s0 >= ia && s0 <= ib;
+            if(s0 >= fa && s0 <= fb && !touches_inner) {
+                fill_span(R, y, s0, e0, c, opa);
+                continue;
+            }
+            for(int32_t x = s0; x <= e0; x++) {
+                uint32_t a = outer.cov(x, dyo);
+                if(a && touches_inner) a = div255(a * (255 - inner->cov(x, dyi)));
+                if(a && opa < 255) a = div255(a * opa);
+                blend_px(R, y, x, c, a);
+            }
+        }
+    }
+}
+
+/* Drawing state of one primitive: the clip, and either direct pixel access or the Cairo context
+ * in buffer coordinates (clipped on first use). */
 struct Scope {
     cairo_t * cr = nullptr;
     lv_area_t clip{};
     double ox = 0, oy = 0; /* screen -> buffer offset */
     lv_opa_t layer_opa = LV_OPA_COVER;
+    Raster raster;
+    bool direct = false;   /* the layer's pixels can be written straight */
+    cairo_surface_t * target = nullptr;
+    bool cairo_on = false;
+    bool wrote = false;
 
     /* false when nothing of `bounds` (screen coordinates) is visible */
     bool begin(lv_layer_t * layer, const lv_area_t * bounds)
@@ -58,15 +318,56 @@ struct Scope {
         ox = -layer->buf_area.x1;
         oy = -layer->buf_area.y1;
         layer_opa = layer->opa;
-        cairo_save(cr);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, clip.x1 + ox, clip.y1 + oy, clip.x2 - clip.x1 + 1, clip.y2 - clip.y1 + 1);
-        cairo_clip(cr);
+        /* Direct writes need a context that draws 1:1 into this very buffer. */
+        target = cairo_get_target(cr);
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        double dox = 0, doy = 0;
+        cairo_surface_get_device_offset(target, &dox, &doy);
+        direct = g_direct_enabled && layer->buf && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+                 cairo_image_surface_get_data(target) == (unsigned char *)layer->buf && m.xx == 1 && m.yy == 1 &&
+                 m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0 && dox == 0 && doy == 0 &&
+                 (layer->color_format == LV_COLOR_FORMAT_RGB565 || layer->color_format == LV_COLOR_FORMAT_ARGB8888 ||
+                  layer->color_format == LV_COLOR_FORMAT_XRGB8888);
+        if(direct) {
+            raster.buf = (uint8_t *)layer->buf;
+            raster.stride = layer->stride;
+            raster.cf = layer->color_format;
+            raster.bx = layer->buf_area.x1;
+            raster.by = layer->buf_area.y1;
+            raster.clip = clip;
+        }
         return true;
+    }
+    /* Before Cairo draws: clip it, and let it see the pixels written directly. */
+    cairo_t * cairo()
+    {
+        if(wrote) {
+            cairo_surface_mark_dirty(target);
+            wrote = false;
+        }
+        if(!cairo_on) {
+            cairo_save(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, clip.x1 + ox, clip.y1 + oy, clip.x2 - clip.x1 + 1, clip.y2 - clip.y1 + 1);
+            cairo_clip(cr);
+            cairo_on = true;
+        }
+        return cr;
+    }
+    /* Before direct writes: Cairo's own work must have reached the pixels. */
+    const Raster & pixels()
+    {
+        if(!wrote) {
+            cairo_surface_flush(target);
+            wrote = true;
+        }
+        return raster;
     }
     ~Scope()
     {
-        if(cr) cairo_restore(cr);
+        if(wrote) cairo_surface_mark_dirty(target);
+        if(cairo_on) cairo_restore(cr);
     }
     double X(double x) const { return x + ox; }
     double Y(double y) const { return y + oy; }
@@ -189,7 +490,7 @@ const ShadowMask * shadow_mask(int32_t w, int32_t h, int32_t r, int32_t blur)
     return g_shadow_cache.front().get();
 }
 
-void draw_shadow(Scope & sc, const lv_draw_rect_dsc_t * dsc, const lv_area_t * coords, lv_opa_t opa)
+void draw_shadow(Scope & sc, const lv_draw_rect_dsc_t * dsc, const lv_area_t * coords, lv_opa_t opa, bool bg_covers)
 {
     lv_area_t sh = *coords;
     sh.x1 += dsc->shadow_offset_x - dsc->shadow_spread;
@@ -202,15 +503,27 @@ void draw_shadow(Scope & sc, const lv_draw_rect_dsc_t * dsc, const lv_area_t * c
     r = clamp_radius(r, &sh);
     int32_t blur = LV_MAX(0, dsc->shadow_width);
     if(blur <= 1) {
-        set_color(sc.cr, dsc->shadow_color, opa);
-        rrect_path(sc.cr, sc.X(sh.x1), sc.Y(sh.y1), sc.X(sh.x2), sc.Y(sh.y2), r);
-        cairo_fill(sc.cr);
+        if(sc.direct) {
+            fill_ring(sc.pixels(), RRect{sh.x1, sh.y1, sh.x2, sh.y2, r}, nullptr, Color(dsc->shadow_color), opa);
+            return;
+        }
+        cairo_t * cr = sc.cairo();
+        set_color(cr, dsc->shadow_color, opa);
+        rrect_path(cr, sc.X(sh.x1), sc.Y(sh.y1), sc.X(sh.x2), sc.Y(sh.y2), r);
+        cairo_fill(cr);
         return;
     }
     const ShadowMask * m = shadow_mask(w, h, r, blur);
     if(!m) return;
-    set_color(sc.cr, dsc->shadow_color, opa);
-    cairo_mask_surface(sc.cr, m->surf, sc.X(sh.x1 - m->pad), sc.Y(sh.y1 - m->pad));
+    if(sc.direct) {
+        Hole hole{*coords, clamp_radius(dsc->radius, coords)};
+        blit_mask(sc.pixels(), m->data.data(), (uint32_t)m->stride, sh.x1 - m->pad, sh.y1 - m->pad,
+                  w + 2 * m->pad, h + 2 * m->pad, Color(dsc->shadow_color), opa, bg_covers ? &hole : nullptr);
+        return;
+    }
+    cairo_t * cr = sc.cairo();
+    set_color(cr, dsc->shadow_color, opa);
+    cairo_mask_surface(cr, m->surf, sc.X(sh.x1 - m->pad), sc.Y(sh.y1 - m->pad));
 }
 
 /* ---- glyphs ---- */
@@ -232,94 +545,11 @@ cairo_surface_t * glyph_surface(const lv_font_glyph_dsc_t & g, std::vector<uint8
     return s;
 }
 
-/* Blend an A8 glyph straight into the buffer: the common case (no transform on the context),
- * much cheaper than a Cairo mask call per glyph. */
-bool blend_glyph_direct(lv_layer_t * layer, const Scope & sc, const uint8_t * bm, uint32_t bstride, int32_t gx,
-                        int32_t gy, int32_t gw, int32_t gh, lv_color_t c, lv_opa_t opa)
-{
-    if(!layer->buf || !layer->_surface) return false;
-    lv_area_t ga = {gx, gy, gx + gw - 1, gy + gh - 1};
-    lv_area_t v;
-    if(!intersect(&v, &ga, &sc.clip)) return true;
-    const int32_t bx = layer->buf_area.x1, by = layer->buf_area.y1;
-    if(layer->color_format == LV_COLOR_FORMAT_RGB565) {
-        const uint32_t cr5 = c.red >> 3, cg6 = c.green >> 2, cb5 = c.blue >> 3;
-        for(int32_t y = v.y1; y <= v.y2; y++) {
-            const uint8_t * m = bm + (size_t)(y - gy) * bstride + (v.x1 - gx);
-            uint16_t * d = (uint16_t *)((uint8_t *)layer->buf + (size_t)(y - by) * layer->stride) + (v.x1 - bx);
-            for(int32_t x = v.x1; x <= v.x2; x++, m++, d++) {
-                uint32_t a = *m;
-                if(!a) continue;
-                if(opa < 255) a = (a * opa + 127) / 255;
-                if(a >= 255) {
-                    *d = (uint16_t)((cr5 << 11) | (cg6 << 5) | cb5);
-                    continue;
-                }
-                uint32_t p = *d;
-                uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-                r = (cr5 * a + r * (255 - a) + 127) / 255;
-                g = (cg6 * a + g * (255 - a) + 127) / 255;
-                b = (cb5 * a + b * (255 - a) + 127) / 255;
-                *d = (uint16_t)((r << 11) | (g << 5) | b);
-            }
-        }
-        return true;
-    }
-    if(layer->color_format == LV_COLOR_FORMAT_ARGB8888 || layer->color_format == LV_COLOR_FORMAT_XRGB8888) {
-        const bool xrgb = layer->color_format == LV_COLOR_FORMAT_XRGB8888;
-        for(int32_t y = v.y1; y <= v.y2; y++) {
-            const uint8_t * m = bm + (size_t)(y - gy) * bstride + (v.x1 - gx);
-            uint32_t * d = (uint32_t *)((uint8_t *)layer->buf + (size_t)(y - by) * layer->stride) + (v.x1 - bx);
-            for(int32_t x = v.x1; x <= v.x2; x++, m++, d++) {
-                uint32_t a = *m;
-                if(!a) continue;
-                if(opa < 255) a = (a * opa + 127) / 255;
-                /* premultiplied source over premultiplied destination */
-                uint32_t p = *d, ia = 255 - a;
-                uint32_t da = xrgb ? 255 : (p >> 24);
-                uint32_t oa = a + (da * ia + 127) / 255;
-                uint32_t r = (c.red * a + ((p >> 16) & 0xFF) * ia + 127) / 255;
-                uint32_t g = (c.green * a + ((p >> 8) & 0xFF) * ia + 127) / 255;
-                uint32_t b = (c.blue * a + (p & 0xFF) * ia + 127) / 255;
-                *d = (oa << 24) | (r << 16) | (g << 8) | b;
-            }
-        }
-        return true;
-    }
-    return false;
-}
-
-bool identity_matrix(cairo_t * cr)
-{
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
-}
-
 struct GlyphDrawer {
-    lv_layer_t * layer;
     Scope & sc;
-    bool direct;
     std::vector<uint8_t> hold;
 
-    GlyphDrawer(lv_layer_t * l, Scope & s) : layer(l), sc(s)
-    {
-        direct = l->buf && l->_surface && identity_matrix(s.cr);
-        if(direct) cairo_surface_flush(l->_surface);
-    }
-    ~GlyphDrawer()
-    {
-        if(direct) cairo_surface_mark_dirty(layer->_surface);
-    }
-    /* Cairo drawing between direct glyph writes must see them (and the other way round). */
-    void sync_for_cairo()
-    {
-        if(direct) cairo_surface_mark_dirty(layer->_surface);
-    }
-    void sync_after_cairo()
-    {
-        if(direct) cairo_surface_flush(layer->_surface);
-    }
+    explicit GlyphDrawer(Scope & s) : sc(s) {}
 
     /* Draw glyph g with its pen position at x and the base line at base_y (screen coordinates). */
     void draw(const lv_font_glyph_dsc_t & g, int32_t x, int32_t base_y, lv_color_t c, lv_opa_t opa)
@@ -328,17 +558,17 @@ struct GlyphDrawer {
         const int32_t gx = x + g.ofs_x;
         const int32_t gy = base_y - (g.ofs_y + g.box_h);
         if(gx > sc.clip.x2 || gy > sc.clip.y2 || gx + g.box_w <= sc.clip.x1 || gy + g.box_h <= sc.clip.y1) return;
-        if(direct) {
+        if(sc.direct) {
             const uint8_t * bm = lv_font_get_glyph_bitmap(&g);
-            if(!bm) return;
-            if(blend_glyph_direct(layer, sc, bm, g.stride ? g.stride : g.box_w, gx, gy, g.box_w, g.box_h, c, opa))
-                return;
+            if(bm) blit_mask(sc.pixels(), bm, g.stride ? g.stride : g.box_w, gx, gy, g.box_w, g.box_h, Color(c), opa);
+            return;
         }
         bool temp;
         cairo_surface_t * s = glyph_surface(g, hold, &temp);
         if(!s) return;
-        set_color(sc.cr, c, opa);
-        cairo_mask_surface(sc.cr, s, sc.X(gx), sc.Y(gy));
+        cairo_t * cr = sc.cairo();
+        set_color(cr, c, opa);
+        cairo_mask_surface(cr, s, sc.X(gx), sc.Y(gy));
         if(temp) cairo_surface_destroy(s);
     }
 };
@@ -374,9 +604,134 @@ bool parse_recolor(const char * txt, uint32_t i, lv_color_t * out)
 
 void draw_symbol_image(lv_layer_t * layer, const char * txt, const lv_area_t * coords, lv_opa_t opa);
 
+/* Plain min/max/floor: the library versions are calls without fast-math, in the inner loops. */
+inline float fminf_(float a, float b) { return a < b ? a : b; }
+inline float fmaxf_(float a, float b) { return a > b ? a : b; }
+inline int32_t floorf_(float v)
+{
+    int32_t i = (int32_t)v;
+    return (float)i > v ? i - 1 : i;
+}
+inline int32_t ceilf_(float v)
+{
+    int32_t i = (int32_t)v;
+    return (float)i < v ? i + 1 : i;
+}
+
+inline float clamp01(float v) { return v <= 0 ? 0 : v >= 1 ? 1 : v; }
+
+inline void cover_px(const Raster & R, int32_t y, int32_t x, const Color & c, float cov, uint32_t opa)
+{
+    if(cov <= 0) return;
+    uint32_t a = (uint32_t)(cov * (float)opa + 0.5f);
+    blend_px(R, y, x, c, a);
+}
+
+/* Anti-aliased thick line from a to b (continuous coordinates) with butt or round ends. */
+void raster_line(const Raster & R, float ax, float ay, float bx, float by, float width, bool round_a, bool round_b,
+                 const Color & c, uint32_t opa)
+{
+    const float h = width / 2.0f;
+    float dx = bx - ax, dy = by - ay;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    float ux = 1, uy = 0;
+    if(len > 0) {
+        ux = dx / len;
+        uy = dy / len;
+    }
+    const float nx = -uy, ny = ux;
+    const float e = 0.5f; /* butt ends still cover their end pixels */
+    const float ext = h + 1.5f;
+    lv_area_t box = {floorf_(fminf_(ax, bx) - ext), floorf_(fminf_(ay, by) - ext),
+                     ceilf_(fmaxf_(ax, bx) + ext), ceilf_(fmaxf_(ay, by) + ext)};
+    lv_area_t v;
+    if(!intersect(&v, &box, &R.clip)) return;
+    for(int32_t y = v.y1; y <= v.y2; y++) {
+        const float py = y + 0.5f;
+        int32_t xs = v.x1, xe = v.x2;
+        if(std::fabs(nx) > 1e-4f) { /* the band |s| <= h + 1 on this row */
+            float k = (py - ay) * ny;
+            float x1 = ax + (-(h + 1) - k) / nx, x2 = ax + ((h + 1) - k) / nx;
+            if(x1 > x2) std::swap(x1, x2);
+            xs = LV_MAX(xs, floorf_(x1 - 0.5f));
+            xe = LV_MIN(xe, ceilf_(x2));
+        }
+        for(int32_t x = xs; x <= xe; x++) {
+            const float px = x + 0.5f - ax, qy = py - ay;
+            const float t = px * ux + qy * uy;
+            const float sd = std::fabs(px * nx + qy * ny);
+            float cov = 0;
+            if(!(round_a && round_b)) { /* butt body, ends pushed out by e */
+                float along = clamp01(fminf_(t + e, len + e - t) + 0.5f);
+                cov = along * clamp01(h - sd + 0.5f);
+            }
+            if(round_a || round_b) {
+                float tc = t;
+                if(round_a && round_b) tc = fminf_(fmaxf_(t, 0.0f), len);
+                else tc = round_a ? 0 : len;
+                float ddx = px - tc * ux, ddy = qy - tc * uy;
+                float d = std::sqrt(ddx * ddx + ddy * ddy);
+                float disc = clamp01(h - d + 0.5f);
+                if(!(round_a && round_b) && !((round_a && t <= 0) || (round_b && t >= len))) disc = 0;
+                cov = fmaxf_(cov, disc);
+            }
+            cover_px(R, y, x, c, cov, opa);
+        }
+    }
+}
+
+/* Anti-aliased ring sector around (cx, cy): outer radius ro, width w, clockwise from a to b
+ * (radians, b > a), optionally with round ends. */
+void raster_arc(const Raster & R, float cx, float cy, float ro, float w, double a, double b, bool full, bool rounded,
+                const Color & c, uint32_t opa)
+{
+    const float ri = ro - w;
+    const float rm = ro - w / 2;
+    const float sa = (float)std::sin(a), ca = (float)std::cos(a), sb = (float)std::sin(b), cb = (float)std::cos(b);
+    const bool wide = (b - a) > M_PI;
+    const float cap_ax = cx + rm * ca, cap_ay = cy + rm * sa, cap_bx = cx + rm * cb, cap_by = cy + rm * sb;
+    lv_area_t box = {floorf_(cx - ro - 1), floorf_(cy - ro - 1), ceilf_(cx + ro + 1),
+                     ceilf_(cy + ro + 1)};
+    lv_area_t v;
+    if(!intersect(&v, &box, &R.clip)) return;
+    for(int32_t y = v.y1; y <= v.y2; y++) {
+        const float qy = y + 0.5f - cy;
+        const float xo2 = (ro + 1) * (ro + 1) - qy * qy;
+        if(xo2 <= 0) continue;
+        const float xo = std::sqrt(xo2);
+        const float hole2 = (ri - 1) * (ri - 1) - qy * qy;
+        const float xi = (ri > 1 && hole2 > 0) ? std::sqrt(hole2) : -1.0f;
+        /* the row's pixels in the ring: left and right of the hole */
+        int32_t segs[2][2] = {{floorf_(cx - xo), xi > 0 ? ceilf_(cx - xi) : ceilf_(cx + xo)},
+                              {xi > 0 ? floorf_(cx + xi) : 1, xi > 0 ? ceilf_(cx + xo) : 0}};
+        for(auto & sg : segs) {
+            int32_t xs = LV_MAX(sg[0], v.x1), xe = LV_MIN(sg[1], v.x2);
+            for(int32_t x = xs; x <= xe; x++) {
+                const float qx = x + 0.5f - cx;
+                const float d = std::sqrt(qx * qx + qy * qy);
+                float cov = fminf_(clamp01(ro - d + 0.5f), clamp01(d - ri + 0.5f));
+                if(!full && cov > 0) {
+                    float ds = clamp01(-sa * qx + ca * qy + 0.5f);
+                    float de = clamp01(sb * qx - cb * qy + 0.5f);
+                    cov *= wide ? fmaxf_(ds, de) : fminf_(ds, de);
+                }
+                if(!full && rounded) {
+                    float ex = x + 0.5f - cap_ax, ey = y + 0.5f - cap_ay;
+                    float fx = x + 0.5f - cap_bx, fy = y + 0.5f - cap_by;
+                    float dcap = fminf_(std::sqrt(ex * ex + ey * ey), std::sqrt(fx * fx + fy * fy));
+                    cov = fmaxf_(cov, clamp01(w / 2 - dcap + 0.5f));
+                }
+                cover_px(R, y, x, c, cov, opa);
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" {
+
+void tk_draw_set_direct_enabled(bool enabled) { g_direct_enabled = enabled; }
 
 lv_result_t lv_layer_init_buf(lv_layer_t * layer, void * buf, lv_color_format_t cf, uint32_t stride,
                               const lv_area_t * buf_area)
@@ -531,20 +886,26 @@ void lv_draw_rect(lv_layer_t * layer, const lv_draw_rect_dsc_t * dsc, const lv_a
     bounds.y2 += ext;
     Scope sc;
     if(!sc.begin(layer, &bounds)) return;
-    cairo_t * cr = sc.cr;
     const lv_opa_t base = mul_opa(dsc->base.opa, sc.layer_opa);
     if(base < LV_OPA_MIN) return;
     const int32_t r = clamp_radius(dsc->radius, coords);
 
     lv_opa_t o = mul_opa(dsc->shadow_opa, base);
     if(o >= LV_OPA_MIN && (dsc->shadow_width > 0 || dsc->shadow_spread > 0 || dsc->shadow_offset_x || dsc->shadow_offset_y))
-        draw_shadow(sc, dsc, coords, o);
+        draw_shadow(sc, dsc, coords, o, mul_opa(dsc->bg_opa, base) >= LV_OPA_MAX);
 
     o = mul_opa(dsc->bg_opa, base);
     if(o >= LV_OPA_MIN) {
-        set_color(cr, dsc->bg_color, o);
-        rrect_path(cr, sc.X(coords->x1), sc.Y(coords->y1), sc.X(coords->x2), sc.Y(coords->y2), r);
-        cairo_fill(cr);
+        if(sc.direct) {
+            fill_ring(sc.pixels(), RRect{coords->x1, coords->y1, coords->x2, coords->y2, r}, nullptr,
+                      Color(dsc->bg_color), o);
+        }
+        else {
+            cairo_t * cr = sc.cairo();
+            set_color(cr, dsc->bg_color, o);
+            rrect_path(cr, sc.X(coords->x1), sc.Y(coords->y1), sc.X(coords->x2), sc.Y(coords->y2), r);
+            cairo_fill(cr);
+        }
     }
 
     o = mul_opa(dsc->border_opa, base);
@@ -552,24 +913,31 @@ void lv_draw_rect(lv_layer_t * layer, const lv_draw_rect_dsc_t * dsc, const lv_a
     if(o >= LV_OPA_MIN && bw > 0 && dsc->border_side != LV_BORDER_SIDE_NONE) {
         const int side = dsc->border_side;
         /* The inner edge moves in only on the sides that have a border; elsewhere it moves out, so
-         * the ring is empty there (the clip keeps it inside the rectangle). */
+         * the ring is empty there. */
         lv_area_t in = *coords;
         in.x1 += (side & LV_BORDER_SIDE_LEFT) ? bw : -(bw + r);
         in.x2 -= (side & LV_BORDER_SIDE_RIGHT) ? bw : -(bw + r);
         in.y1 += (side & LV_BORDER_SIDE_TOP) ? bw : -(bw + r);
         in.y2 -= (side & LV_BORDER_SIDE_BOTTOM) ? bw : -(bw + r);
-        cairo_save(cr);
-        if((side & LV_BORDER_SIDE_FULL) != LV_BORDER_SIDE_FULL) {
+        const bool has_in = in.x1 <= in.x2 && in.y1 <= in.y2;
+        const int32_t rin = has_in ? clamp_radius(LV_MAX(0, r - bw), &in) : 0;
+        if(sc.direct) {
+            RRect inner{in.x1, in.y1, in.x2, in.y2, rin};
+            fill_ring(sc.pixels(), RRect{coords->x1, coords->y1, coords->x2, coords->y2, r}, has_in ? &inner : nullptr,
+                      Color(dsc->border_color), o);
+        }
+        else {
+            cairo_t * cr = sc.cairo();
+            cairo_save(cr);
             rrect_path(cr, sc.X(coords->x1), sc.Y(coords->y1), sc.X(coords->x2), sc.Y(coords->y2), r);
             cairo_clip(cr);
+            set_color(cr, dsc->border_color, o);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            rrect_path(cr, sc.X(coords->x1), sc.Y(coords->y1), sc.X(coords->x2), sc.Y(coords->y2), r);
+            if(has_in) rrect_path(cr, sc.X(in.x1), sc.Y(in.y1), sc.X(in.x2), sc.Y(in.y2), rin);
+            cairo_fill(cr);
+            cairo_restore(cr);
         }
-        set_color(cr, dsc->border_color, o);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        rrect_path(cr, sc.X(coords->x1), sc.Y(coords->y1), sc.X(coords->x2), sc.Y(coords->y2), r);
-        if(in.x1 <= in.x2 && in.y1 <= in.y2)
-            rrect_path(cr, sc.X(in.x1), sc.Y(in.y1), sc.X(in.x2), sc.Y(in.y2), LV_MAX(0, r - bw));
-        cairo_fill(cr);
-        cairo_restore(cr);
     }
 
     o = mul_opa(dsc->outline_opa, base);
@@ -581,12 +949,21 @@ void lv_draw_rect(lv_layer_t * layer, const lv_draw_rect_dsc_t * dsc, const lv_a
         int32_t rin = r > 0 ? clamp_radius(r + pad, &in) : 0;
         if(dsc->radius == LV_RADIUS_CIRCLE) rin = clamp_radius(LV_RADIUS_CIRCLE, &in);
         int32_t rout = rin > 0 ? clamp_radius(rin + ow, &out) : 0;
-        set_color(cr, dsc->outline_color, o);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        rrect_path(cr, sc.X(out.x1), sc.Y(out.y1), sc.X(out.x2), sc.Y(out.y2), rout);
-        if(in.x1 <= in.x2 && in.y1 <= in.y2) rrect_path(cr, sc.X(in.x1), sc.Y(in.y1), sc.X(in.x2), sc.Y(in.y2), rin);
-        cairo_fill(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        const bool has_in = in.x1 <= in.x2 && in.y1 <= in.y2;
+        if(sc.direct) {
+            RRect inner{in.x1, in.y1, in.x2, in.y2, rin};
+            fill_ring(sc.pixels(), RRect{out.x1, out.y1, out.x2, out.y2, rout}, has_in ? &inner : nullptr,
+                      Color(dsc->outline_color), o);
+        }
+        else {
+            cairo_t * cr = sc.cairo();
+            set_color(cr, dsc->outline_color, o);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            rrect_path(cr, sc.X(out.x1), sc.Y(out.y1), sc.X(out.x2), sc.Y(out.y2), rout);
+            if(has_in) rrect_path(cr, sc.X(in.x1), sc.Y(in.y1), sc.X(in.x2), sc.Y(in.y2), rin);
+            cairo_fill(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        }
     }
 }
 
@@ -600,9 +977,14 @@ void lv_draw_line(lv_layer_t * layer, const lv_draw_line_dsc_t * dsc)
     if(!sc.begin(layer, &bounds)) return;
     lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
     if(o < LV_OPA_MIN) return;
-    cairo_t * cr = sc.cr;
     /* Points name pixels: an odd-width line runs through their centres. */
     const double half = (dsc->width & 1) ? 0.5 : 0.0; /* even widths cover whole pixels from the point's edge */
+    if(sc.direct && !(dsc->dash_width > 0 && dsc->dash_gap > 0)) {
+        raster_line(sc.pixels(), (float)(dsc->p1.x + half), (float)(dsc->p1.y + half), (float)(dsc->p2.x + half),
+                    (float)(dsc->p2.y + half), (float)dsc->width, dsc->round_start, dsc->round_end, Color(dsc->color), o);
+        return;
+    }
+    cairo_t * cr = sc.cairo();
     double x1 = sc.X(dsc->p1.x) + half, y1 = sc.Y(dsc->p1.y) + half;
     double x2 = sc.X(dsc->p2.x) + half, y2 = sc.Y(dsc->p2.y) + half;
     set_color(cr, dsc->color, o);
@@ -653,8 +1035,13 @@ void lv_draw_arc(lv_layer_t * layer, const lv_draw_arc_dsc_t * dsc)
     if(!sc.begin(layer, &bounds)) return;
     lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
     if(o < LV_OPA_MIN) return;
-    cairo_t * cr = sc.cr;
     const double w = LV_MIN(dsc->width, rad);
+    if(sc.direct && !dsc->img_src) {
+        raster_arc(sc.pixels(), (float)dsc->center.x, (float)dsc->center.y, (float)rad, (float)w, start * M_PI / 180.0,
+                   end * M_PI / 180.0, full, dsc->rounded, Color(dsc->color), o);
+        return;
+    }
+    cairo_t * cr = sc.cairo();
     const double r = rad - w / 2.0;
     const double cx = sc.X(dsc->center.x), cy = sc.Y(dsc->center.y);
     const lv_image_decoded_t * img = nullptr;
@@ -700,7 +1087,7 @@ void lv_draw_character(lv_layer_t * layer, lv_draw_label_dsc_t * dsc, const lv_p
     if(!sc.begin(layer, &bounds)) return;
     lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
     if(o < LV_OPA_MIN) return;
-    GlyphDrawer gd(layer, sc);
+    GlyphDrawer gd(sc);
     gd.draw(g, pos->x, pos->y + font->line_height - font->base_line, dsc->color, o);
 }
 
@@ -725,7 +1112,7 @@ void lv_draw_label(lv_layer_t * layer, const lv_draw_label_dsc_t * dsc, const lv
     const bool has_sel = dsc->sel_start != LV_DRAW_LABEL_NO_TXT_SEL && dsc->sel_end != LV_DRAW_LABEL_NO_TXT_SEL &&
                          sel_s != sel_e;
 
-    GlyphDrawer gd(layer, sc);
+    GlyphDrawer gd(sc);
     int32_t y = coords->y1 + dsc->ofs_y;
     uint32_t pos = 0;
     uint32_t char_idx = 0;
@@ -776,11 +1163,17 @@ void lv_draw_label(lv_layer_t * layer, const lv_draw_label_dsc_t * dsc, const lv
             lv_color_t color = cur;
             if(has_sel && char_idx >= sel_s && char_idx < sel_e) {
                 if(visible) {
-                    gd.sync_for_cairo();
-                    set_color(sc.cr, dsc->sel_bg_color, opa);
-                    cairo_rectangle(sc.cr, sc.X(x), sc.Y(y), g.adv_w + dsc->letter_space, lh);
-                    cairo_fill(sc.cr);
-                    gd.sync_after_cairo();
+                    lv_area_t box = {x, y, x + g.adv_w + dsc->letter_space - 1, y + lh - 1};
+                    if(sc.direct) {
+                        fill_ring(sc.pixels(), RRect{box.x1, box.y1, box.x2, box.y2, 0}, nullptr,
+                                  Color(dsc->sel_bg_color), opa);
+                    }
+                    else {
+                        cairo_t * cr = sc.cairo();
+                        set_color(cr, dsc->sel_bg_color, opa);
+                        cairo_rectangle(cr, sc.X(box.x1), sc.Y(box.y1), box.x2 - box.x1 + 1, lh);
+                        cairo_fill(cr);
+                    }
                 }
                 color = dsc->sel_color;
             }
@@ -809,7 +1202,7 @@ void lv_draw_image(lv_layer_t * layer, const lv_draw_image_dsc_t * dsc, const lv
     if(o < LV_OPA_MIN) return;
     const lv_image_decoded_t * img = lv_image_decoded_get(dsc->src);
     if(!img) return;
-    cairo_t * cr = sc.cr;
+    cairo_t * cr = sc.cairo();
     cairo_surface_t * surf = static_cast<cairo_surface_t *>(img->_surface);
     cairo_pattern_t * pat = cairo_pattern_create_for_surface(surf);
     cairo_pattern_set_filter(pat, dsc->antialias ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
