@@ -377,9 +377,65 @@ TEST_F(ImageFiles, ScaleRotateTileAndOpacity)
         d.rotation = 0;
         d.tile = 1;
         d.opa = LV_OPA_50;
-        lv_area_t t = {0, 0, 3, 2};
+        lv_area_t t = {0, 0, 11, 7};
         lv_draw_image(&c.layer, &d, &t);
         EXPECT_COLOR(c.at(4, 0), {255, 128, 128, 255}, 10); // the red pixel repeated
         EXPECT_COLOR(c.at(9, 3), {128, 255, 128, 255}, 10); // green at (1,0) of the tile at (8,3)
+        EXPECT_COLOR(c.at(12, 0), {255, 255, 255, 255}, 0); // only coords are filled
     }
+}
+
+TEST(ImageAlign, PlacesAndScalesInTheContentArea)
+{
+    const lv_area_t content = {100, 50, 299, 149}; // 200 x 100
+    struct {
+        lv_image_align_t align;
+        lv_area_t area;
+        int32_t sx, sy;
+        lv_point_t pivot;
+    } table[] = {
+        {LV_IMAGE_ALIGN_TOP_LEFT, {100, 50, 139, 69}, 256, 256, {7, 7}},
+        {LV_IMAGE_ALIGN_TOP_MID, {180, 50, 219, 69}, 256, 256, {7, 7}},
+        {LV_IMAGE_ALIGN_BOTTOM_RIGHT, {260, 130, 299, 149}, 256, 256, {7, 7}},
+        {LV_IMAGE_ALIGN_LEFT_MID, {100, 90, 139, 109}, 256, 256, {7, 7}},
+        {LV_IMAGE_ALIGN_CENTER, {180, 90, 219, 109}, 256, 256, {7, 7}},
+        {LV_IMAGE_ALIGN_DEFAULT, {180, 90, 219, 109}, 256, 256, {7, 7}},
+        {LV_IMAGE_ALIGN_STRETCH, {100, 50, 139, 69}, 1280, 1280, {0, 0}},
+        {LV_IMAGE_ALIGN_CONTAIN, {180, 90, 219, 109}, 1280, 1280, {20, 10}},
+        {LV_IMAGE_ALIGN_COVER, {180, 90, 219, 109}, 1280, 1280, {20, 10}},
+    };
+    for(auto & row : table) {
+        lv_draw_image_dsc_t d;
+        lv_draw_image_dsc_init(&d);
+        d.pivot = {7, 7};
+        lv_area_t a;
+        lv_image_align_area(row.align, 40, 20, &content, 0, 0, &d, &a);
+        EXPECT_TRUE(a.x1 == row.area.x1 && a.y1 == row.area.y1 && a.x2 == row.area.x2 && a.y2 == row.area.y2)
+            << row.align << ": " << a.x1 << "," << a.y1 << " " << a.x2 << "," << a.y2;
+        EXPECT_EQ(d.scale_x, row.sx) << row.align;
+        EXPECT_EQ(d.scale_y, row.sy) << row.align;
+        EXPECT_EQ(d.pivot.x, row.pivot.x) << row.align;
+        EXPECT_EQ(d.pivot.y, row.pivot.y) << row.align;
+    }
+    // A non-square image: contain picks the smaller scale, cover the larger.
+    lv_draw_image_dsc_t d;
+    lv_draw_image_dsc_init(&d);
+    lv_area_t a;
+    lv_image_align_area(LV_IMAGE_ALIGN_CONTAIN, 100, 100, &content, 0, 0, &d, &a);
+    EXPECT_EQ(d.scale_x, 256);
+    lv_image_align_area(LV_IMAGE_ALIGN_COVER, 100, 100, &content, 0, 0, &d, &a);
+    EXPECT_EQ(d.scale_x, 512);
+    lv_image_align_area(LV_IMAGE_ALIGN_STRETCH, 100, 100, &content, 0, 0, &d, &a);
+    EXPECT_EQ(d.scale_x, 512);
+    EXPECT_EQ(d.scale_y, 256);
+    // Offsets shift; tiling fills the content area and moves the pattern.
+    lv_image_align_area(LV_IMAGE_ALIGN_TOP_LEFT, 40, 20, &content, 5, -3, &d, &a);
+    EXPECT_EQ(a.x1, 105);
+    EXPECT_EQ(a.y1, 47);
+    lv_image_align_area(LV_IMAGE_ALIGN_TILE, 40, 20, &content, 5, -3, &d, &a);
+    EXPECT_TRUE(d.tile);
+    EXPECT_EQ(a.x1, 100);
+    EXPECT_EQ(a.x2, 299);
+    EXPECT_EQ(d.tile_ofs.x, 5);
+    EXPECT_EQ(d.tile_ofs.y, -3);
 }

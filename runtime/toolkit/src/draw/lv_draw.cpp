@@ -1196,8 +1196,9 @@ void lv_draw_image(lv_layer_t * layer, const lv_draw_image_dsc_t * dsc, const lv
     const bool transformed = dsc->rotation != 0 || dsc->scale_x != LV_SCALE_NONE || dsc->scale_y != LV_SCALE_NONE;
     if(dsc->scale_x <= 0 || dsc->scale_y <= 0) return;
     Scope sc;
-    /* A transformed image can reach anywhere around its box: clip to the layer only. */
-    if(!sc.begin(layer, (transformed || dsc->tile) ? nullptr : coords)) return;
+    /* A transformed image can reach anywhere around its box: clip to the layer only. A tiled one
+     * fills coords. */
+    if(!sc.begin(layer, (transformed && !dsc->tile) ? nullptr : coords)) return;
     lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
     if(o < LV_OPA_MIN) return;
     const lv_image_decoded_t * img = lv_image_decoded_get(dsc->src);
@@ -1206,18 +1207,21 @@ void lv_draw_image(lv_layer_t * layer, const lv_draw_image_dsc_t * dsc, const lv
     cairo_surface_t * surf = static_cast<cairo_surface_t *>(img->_surface);
     cairo_pattern_t * pat = cairo_pattern_create_for_surface(surf);
     cairo_pattern_set_filter(pat, dsc->antialias ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-    const double px = sc.X(coords->x1) + dsc->pivot.x, py = sc.Y(coords->y1) + dsc->pivot.y;
-    cairo_translate(cr, px, py);
-    if(dsc->rotation) cairo_rotate(cr, dsc->rotation * M_PI / 1800.0);
-    if(dsc->scale_x != LV_SCALE_NONE || dsc->scale_y != LV_SCALE_NONE)
-        cairo_scale(cr, dsc->scale_x / 256.0, dsc->scale_y / 256.0);
-    cairo_translate(cr, -dsc->pivot.x, -dsc->pivot.y);
-    cairo_set_source(cr, pat);
     if(dsc->tile) {
+        cairo_translate(cr, sc.X(coords->x1) + dsc->tile_ofs.x, sc.Y(coords->y1) + dsc->tile_ofs.y);
+        if(transformed) cairo_scale(cr, dsc->scale_x / 256.0, dsc->scale_y / 256.0);
+        cairo_set_source(cr, pat);
         cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
         cairo_paint_with_alpha(cr, o / 255.0);
     }
     else {
+        const double px = sc.X(coords->x1) + dsc->pivot.x, py = sc.Y(coords->y1) + dsc->pivot.y;
+        cairo_translate(cr, px, py);
+        if(dsc->rotation) cairo_rotate(cr, dsc->rotation * M_PI / 1800.0);
+        if(dsc->scale_x != LV_SCALE_NONE || dsc->scale_y != LV_SCALE_NONE)
+            cairo_scale(cr, dsc->scale_x / 256.0, dsc->scale_y / 256.0);
+        cairo_translate(cr, -dsc->pivot.x, -dsc->pivot.y);
+        cairo_set_source(cr, pat);
         cairo_rectangle(cr, 0, 0, img->w, img->h);
         if(o >= LV_OPA_MAX) {
             cairo_fill(cr);

@@ -170,7 +170,8 @@ typedef struct {
     lv_point_t pivot;  /**< rotation/scale centre relative to the image's top-left corner */
     lv_opa_t opa;
     uint8_t antialias : 1;
-    uint8_t tile : 1;  /**< repeat the image over the whole clip area */
+    uint8_t tile : 1;  /**< repeat the image over the whole of coords (scaled, not rotated) */
+    lv_point_t tile_ofs; /**< with tile: shift of the pattern from coords' top-left corner */
 } lv_draw_image_dsc_t;
 
 void lv_draw_rect_dsc_init(lv_draw_rect_dsc_t * dsc);
@@ -187,7 +188,7 @@ void lv_draw_label(lv_layer_t * layer, const lv_draw_label_dsc_t * dsc, const lv
 void lv_draw_character(lv_layer_t * layer, lv_draw_label_dsc_t * dsc, const lv_point_t * pos, uint32_t unicode_letter);
 void lv_draw_line(lv_layer_t * layer, const lv_draw_line_dsc_t * dsc);
 void lv_draw_arc(lv_layer_t * layer, const lv_draw_arc_dsc_t * dsc);
-/** The image at coords (its natural box), scaled and rotated about pivot. */
+/** The image at coords (its natural box), scaled and rotated about pivot; with tile, repeated over coords. */
 void lv_draw_image(lv_layer_t * layer, const lv_draw_image_dsc_t * dsc, const lv_area_t * coords);
 
 /** Extra size a rect needs around its coords for shadow and outline (for invalidation). */

@@ -499,6 +499,64 @@ lv_image_src_t lv_image_src_get_type(const void * src)
     return LV_IMAGE_SRC_UNKNOWN;
 }
 
+void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, const lv_area_t * content,
+                         int32_t ofs_x, int32_t ofs_y, lv_draw_image_dsc_t * dsc, lv_area_t * img_area)
+{
+    if(!content || !img_area) return;
+    const int32_t cw = content->x2 - content->x1 + 1, ch = content->y2 - content->y1 + 1;
+    img_w = LV_MAX(1, img_w);
+    img_h = LV_MAX(1, img_h);
+    int32_t x = content->x1, y = content->y1;
+    const int32_t right = content->x1 + cw - img_w, bottom = content->y1 + ch - img_h;
+    const int32_t mid_x = content->x1 + (cw - img_w) / 2, mid_y = content->y1 + (ch - img_h) / 2;
+    switch(align) {
+        case LV_IMAGE_ALIGN_TOP_LEFT:
+        case LV_IMAGE_ALIGN_AUTO_TRANSFORM: break;
+        case LV_IMAGE_ALIGN_TOP_MID: x = mid_x; break;
+        case LV_IMAGE_ALIGN_TOP_RIGHT: x = right; break;
+        case LV_IMAGE_ALIGN_BOTTOM_LEFT: y = bottom; break;
+        case LV_IMAGE_ALIGN_BOTTOM_MID: x = mid_x; y = bottom; break;
+        case LV_IMAGE_ALIGN_BOTTOM_RIGHT: x = right; y = bottom; break;
+        case LV_IMAGE_ALIGN_LEFT_MID: y = mid_y; break;
+        case LV_IMAGE_ALIGN_RIGHT_MID: x = right; y = mid_y; break;
+        case LV_IMAGE_ALIGN_STRETCH:
+            if(dsc) {
+                dsc->scale_x = LV_MAX(1, cw * 256 / img_w);
+                dsc->scale_y = LV_MAX(1, ch * 256 / img_h);
+                dsc->pivot = {0, 0};
+            }
+            break;
+        case LV_IMAGE_ALIGN_CONTAIN:
+        case LV_IMAGE_ALIGN_COVER: {
+            int32_t sx = cw * 256 / img_w, sy = ch * 256 / img_h;
+            int32_t sc = align == LV_IMAGE_ALIGN_CONTAIN ? LV_MIN(sx, sy) : LV_MAX(sx, sy);
+            x = mid_x;
+            y = mid_y;
+            if(dsc) {
+                dsc->scale_x = dsc->scale_y = LV_MAX(1, sc);
+                dsc->pivot = {img_w / 2, img_h / 2};
+            }
+            break;
+        }
+        case LV_IMAGE_ALIGN_TILE:
+            /* the whole content is filled; the offset moves the pattern */
+            *img_area = *content;
+            if(dsc) {
+                dsc->tile = 1;
+                dsc->rotation = 0;
+                dsc->tile_ofs = {ofs_x, ofs_y};
+            }
+            return;
+        case LV_IMAGE_ALIGN_DEFAULT:
+        case LV_IMAGE_ALIGN_CENTER:
+        default: x = mid_x; y = mid_y; break;
+    }
+    img_area->x1 = x + ofs_x;
+    img_area->y1 = y + ofs_y;
+    img_area->x2 = img_area->x1 + img_w - 1;
+    img_area->y2 = img_area->y1 + img_h - 1;
+}
+
 bool lv_fs_path_resolve(const char * src, char * out, size_t out_size)
 {
     if(!src || !out || out_size == 0) return false;

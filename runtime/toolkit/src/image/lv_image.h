@@ -8,6 +8,7 @@
 #include "../misc/lv_types.h"
 #include "../misc/lv_area.h"
 #include "../misc/lv_color.h"
+#include "../draw/lv_draw.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -95,6 +96,15 @@ void lv_image_cache_drop(const void * src);
 void lv_image_cache_dump(void);
 /** Limit of the bytes of decoded images the cache keeps (0 = no caching). */
 void lv_image_cache_set_size(uint32_t bytes);
+
+/**
+ * Place an img_w x img_h image inside a widget's content area for an inner alignment: fills
+ * img_area (the natural-size box to give lv_draw_image) and, for STRETCH, CONTAIN, COVER and TILE,
+ * the descriptor's scale, pivot and tile flag. The other alignments keep the descriptor's own
+ * scale and pivot; DEFAULT centres like CENTER. ofs_x/ofs_y shift the result.
+ */
+void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, const lv_area_t * content,
+                         int32_t ofs_x, int32_t ofs_y, lv_draw_image_dsc_t * dsc, lv_area_t * img_area);
 
 /**
  * Map a source path to a file-system path: "A:" (either case) is the standard file system with no
