@@ -623,11 +623,35 @@ inline float clamp01(float v) { return v <= 0 ? 0 : v >= 1 ? 1 : v; }
 inline void cover_px(const Raster & R, int32_t y, int32_t x, const Color & c, float cov, uint32_t opa)
 {
     if(cov <= 0) return;
-    uint32_t a = (uint32_t)(cov * (float)opa + 0.5f);
+    uint32_t a = cov >= 1 ? opa : (uint32_t)(cov * (float)opa + 0.5f);
     blend_px(R, y, x, c, a);
 }
 
-/* Anti-aliased thick line from a to b (continuous coordinates) with butt or round ends. */
+/* Pixel columns of a row whose centres x + 0.5 satisfy lo <= k * (x + 0.5) + m <= hi: exactly
+ * (inner) or with a pixel of margin (outer). False when there are none. */
+bool lin_range(float k, float m, float lo, float hi, bool inner, int32_t * x1, int32_t * x2)
+{
+    if(k > -1e-6f && k < 1e-6f) {
+        if(m < lo || m > hi) return false;
+        *x1 = INT32_MIN / 4;
+        *x2 = INT32_MAX / 4;
+        return true;
+    }
+    float L = (lo - m) / k, H = (hi - m) / k;
+    if(L > H) std::swap(L, H);
+    if(inner) {
+        *x1 = ceilf_(L - 0.5f);
+        *x2 = floorf_(H - 0.5f);
+    }
+    else {
+        *x1 = floorf_(L - 0.5f) - 1;
+        *x2 = ceilf_(H - 0.5f) + 1;
+    }
+    return *x1 <= *x2;
+}
+
+/* Anti-aliased thick line from a to b (continuous coordinates) with butt or round ends. Each row
+ * is cut into the run surely inside the line (filled) and the edge pixels (computed). */
 void raster_line(const Raster & R, float ax, float ay, float bx, float by, float width, bool round_a, bool round_b,
                  const Color & c, uint32_t opa)
 {
@@ -642,22 +666,37 @@ void raster_line(const Raster & R, float ax, float ay, float bx, float by, float
     const float nx = -uy, ny = ux;
     const float e = 0.5f; /* butt ends still cover their end pixels */
     const float ext = h + 1.5f;
-    lv_area_t box = {floorf_(fminf_(ax, bx) - ext), floorf_(fminf_(ay, by) - ext),
-                     ceilf_(fmaxf_(ax, bx) + ext), ceilf_(fmaxf_(ay, by) + ext)};
+    lv_area_t box = {floorf_(fminf_(ax, bx) - ext), floorf_(fminf_(ay, by) - ext), ceilf_(fmaxf_(ax, bx) + ext),
+                     ceilf_(fmaxf_(ay, by) + ext)};
     lv_area_t v;
     if(!intersect(&v, &box, &R.clip)) return;
     for(int32_t y = v.y1; y <= v.y2; y++) {
-        const float py = y + 0.5f;
-        int32_t xs = v.x1, xe = v.x2;
-        if(std::fabs(nx) > 1e-4f) { /* the band |s| <= h + 1 on this row */
-            float k = (py - ay) * ny;
-            float x1 = ax + (-(h + 1) - k) / nx, x2 = ax + ((h + 1) - k) / nx;
-            if(x1 > x2) std::swap(x1, x2);
-            xs = LV_MAX(xs, floorf_(x1 - 0.5f));
-            xe = LV_MIN(xe, ceilf_(x2));
+        const float py = y + 0.5f, qy = py - ay;
+        int32_t xs, xe, s1, s2;
+        /* anywhere near the line: the widened band and the widened length */
+        if(!lin_range(nx, -ax * nx + qy * ny, -(h + 1), h + 1, false, &xs, &xe)) continue;
+        if(!lin_range(ux, -ax * ux + qy * uy, -(h + 1.5f), len + h + 1.5f, false, &s1, &s2)) continue;
+        xs = LV_MAX(LV_MAX(xs, s1), v.x1);
+        xe = LV_MIN(LV_MIN(xe, s2), v.x2);
+        if(xs > xe) continue;
+        /* surely covered: within the band less half a pixel and between the end points */
+        int32_t fs = 1, fe = 0;
+        if(h >= 0.5f && lin_range(nx, -ax * nx + qy * ny, -(h - 0.5f), h - 0.5f, true, &fs, &fe) &&
+           lin_range(ux, -ax * ux + qy * uy, 0, len, true, &s1, &s2)) {
+            fs = LV_MAX(LV_MAX(fs, s1), xs);
+            fe = LV_MIN(LV_MIN(fe, s2), xe);
+        }
+        else {
+            fs = 1;
+            fe = 0;
         }
         for(int32_t x = xs; x <= xe; x++) {
-            const float px = x + 0.5f - ax, qy = py - ay;
+            if(x == fs && fs <= fe) {
+                fill_span(R, y, fs, fe, c, opa);
+                x = fe;
+                continue;
+            }
+            const float px = x + 0.5f - ax;
             const float t = px * ux + qy * uy;
             const float sd = std::fabs(px * nx + qy * ny);
             float cov = 0;
@@ -666,7 +705,7 @@ void raster_line(const Raster & R, float ax, float ay, float bx, float by, float
                 cov = along * clamp01(h - sd + 0.5f);
             }
             if(round_a || round_b) {
-                float tc = t;
+                float tc;
                 if(round_a && round_b) tc = fminf_(fmaxf_(t, 0.0f), len);
                 else tc = round_a ? 0 : len;
                 float ddx = px - tc * ux, ddy = qy - tc * uy;
@@ -690,6 +729,9 @@ void raster_arc(const Raster & R, float cx, float cy, float ro, float w, double 
     const float sa = (float)std::sin(a), ca = (float)std::cos(a), sb = (float)std::sin(b), cb = (float)std::cos(b);
     const bool wide = (b - a) > M_PI;
     const float cap_ax = cx + rm * ca, cap_ay = cy + rm * sa, cap_bx = cx + rm * cb, cap_by = cy + rm * sb;
+    const float cap_reach2 = (w / 2 + 1) * (w / 2 + 1);
+    const float full_in2 = ri + 0.5f > 0 ? (ri + 0.5f) * (ri + 0.5f) : 0;
+    const float full_out2 = ro - 0.5f > 0 ? (ro - 0.5f) * (ro - 0.5f) : -1;
     lv_area_t box = {floorf_(cx - ro - 1), floorf_(cy - ro - 1), ceilf_(cx + ro + 1),
                      ceilf_(cy + ro + 1)};
     lv_area_t v;
@@ -708,18 +750,25 @@ void raster_arc(const Raster & R, float cx, float cy, float ro, float w, double 
             int32_t xs = LV_MAX(sg[0], v.x1), xe = LV_MIN(sg[1], v.x2);
             for(int32_t x = xs; x <= xe; x++) {
                 const float qx = x + 0.5f - cx;
-                const float d = std::sqrt(qx * qx + qy * qy);
-                float cov = fminf_(clamp01(ro - d + 0.5f), clamp01(d - ri + 0.5f));
+                const float d2 = qx * qx + qy * qy;
+                float cov;
+                if(d2 >= full_in2 && d2 <= full_out2) {
+                    cov = 1; /* well inside the ring: no square root needed */
+                }
+                else {
+                    const float d = std::sqrt(d2);
+                    cov = fminf_(clamp01(ro - d + 0.5f), clamp01(d - ri + 0.5f));
+                }
                 if(!full && cov > 0) {
                     float ds = clamp01(-sa * qx + ca * qy + 0.5f);
                     float de = clamp01(sb * qx - cb * qy + 0.5f);
                     cov *= wide ? fmaxf_(ds, de) : fminf_(ds, de);
                 }
-                if(!full && rounded) {
+                if(!full && rounded && cov < 1) {
                     float ex = x + 0.5f - cap_ax, ey = y + 0.5f - cap_ay;
                     float fx = x + 0.5f - cap_bx, fy = y + 0.5f - cap_by;
-                    float dcap = fminf_(std::sqrt(ex * ex + ey * ey), std::sqrt(fx * fx + fy * fy));
-                    cov = fmaxf_(cov, clamp01(w / 2 - dcap + 0.5f));
+                    float dc2 = fminf_(ex * ex + ey * ey, fx * fx + fy * fy);
+                    if(dc2 < cap_reach2) cov = fmaxf_(cov, clamp01(w / 2 - std::sqrt(dc2) + 0.5f));
                 }
                 cover_px(R, y, x, c, cov, opa);
             }
