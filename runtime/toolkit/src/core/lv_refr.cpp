@@ -97,7 +97,7 @@ void refr_obj_and_children(lv_layer_t *layer, lv_obj_t *top)
     lv_obj_t *border = top;
     for (lv_obj_t *par = top->parent; par && !g_aborted; border = par, par = par->parent) {
         bool go = false;
-        for (uint32_t i = 0; i < lv_obj_get_child_count(par) && !g_aborted; i++) {
+        for (uint32_t i = 0; !g_aborted && i < lv_obj_get_child_count(par); i++) {
             lv_obj_t *c = par->spec_attr->children[i];
             if (!go) {
                 go = c == border;
@@ -439,23 +439,32 @@ void lv_obj_redraw(lv_layer_t *layer, lv_obj_t *obj)
         }
         cairo_push_group(cr);
     }
-    layer->_clip_area = clip;
-    if (send_draw(obj, LV_EVENT_DRAW_MAIN_BEGIN, layer) && send_draw(obj, LV_EVENT_DRAW_MAIN, layer) &&
-        send_draw(obj, LV_EVENT_DRAW_MAIN_END, layer)) {
+    /* Inside a group the drawing must go through Cairo, not straight into the display buffer. */
+    lv_layer_t sub;
+    lv_layer_t *L = layer;
+    if (grouped) {
+        sub = *layer;
+        sub.buf = nullptr;
+        sub._surface = nullptr;
+        L = &sub;
+    }
+    L->_clip_area = clip;
+    if (send_draw(obj, LV_EVENT_DRAW_MAIN_BEGIN, L) && send_draw(obj, LV_EVENT_DRAW_MAIN, L) &&
+        send_draw(obj, LV_EVENT_DRAW_MAIN_END, L)) {
         lv_area_t child_clip = obj->coords;
         if (obj->flags & LV_OBJ_FLAG_OVERFLOW_VISIBLE)
             child_clip = obj_area;
         lv_area_t cc;
         if (lv_area_intersect(&cc, &clip, &child_clip)) {
-            for (uint32_t i = 0; i < lv_obj_get_child_count(obj) && !g_aborted; i++) {
-                layer->_clip_area = cc;
-                lv_obj_redraw(layer, obj->spec_attr->children[i]);
+            for (uint32_t i = 0; !g_aborted && i < lv_obj_get_child_count(obj); i++) {
+                L->_clip_area = cc;
+                lv_obj_redraw(L, obj->spec_attr->children[i]);
             }
         }
         if (!g_aborted) {
-            layer->_clip_area = clip;
-            if (send_draw(obj, LV_EVENT_DRAW_POST_BEGIN, layer) && send_draw(obj, LV_EVENT_DRAW_POST, layer))
-                send_draw(obj, LV_EVENT_DRAW_POST_END, layer);
+            L->_clip_area = clip;
+            if (send_draw(obj, LV_EVENT_DRAW_POST_BEGIN, L) && send_draw(obj, LV_EVENT_DRAW_POST, L))
+                send_draw(obj, LV_EVENT_DRAW_POST_END, L);
         }
     }
     if (grouped) {
