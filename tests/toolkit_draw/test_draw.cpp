@@ -240,6 +240,20 @@ TEST_P(DrawFormats, Lines)
     lv_draw_line(&b.layer, &d);
     EXPECT_COLOR(b.at(30, 28), empty());
     EXPECT_COLOR(b.at(26, 30), {0, 0, 255, 255}, 8);
+
+    // Dashes: 4 on, 4 off along a horizontal line.
+    Canvas s = make(60, 10);
+    lv_draw_line_dsc_init(&d);
+    d.color = rgb(255, 0, 0);
+    d.width = 1;
+    d.dash_width = 4;
+    d.dash_gap = 4;
+    d.p1 = {0, 5};
+    d.p2 = {40, 5};
+    lv_draw_line(&s.layer, &d);
+    EXPECT_COLOR(s.at(1, 5), {255, 0, 0, 255}, 40);
+    EXPECT_COLOR(s.at(6, 5), empty(), 40);
+    EXPECT_COLOR(s.at(9, 5), {255, 0, 0, 255}, 40);
 }
 
 TEST_P(DrawFormats, Arcs)

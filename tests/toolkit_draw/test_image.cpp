@@ -121,7 +121,7 @@ protected:
     }
 
     // GIF89a with a 4-colour palette; index 3 is transparent and used for the last pixel.
-    std::string gif(const std::string & name)
+    std::string gif(const std::string & name, bool interlaced = false)
     {
         std::string p = path(name);
         int err = 0;
@@ -137,9 +137,10 @@ protected:
         GifByteType ext[4];
         EGifGCBToExtension(&gcb, ext);
         EXPECT_EQ(EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, ext), GIF_OK);
-        EXPECT_EQ(EGifPutImageDesc(g, 0, 0, 4, 3, false, nullptr), GIF_OK);
+        EXPECT_EQ(EGifPutImageDesc(g, 0, 0, 4, 3, interlaced, nullptr), GIF_OK);
         GifPixelType rows[3][4] = {{0, 1, 2, 3}, {2, 2, 2, 2}, {1, 1, 1, 3}};
-        for(auto & r : rows) EXPECT_EQ(EGifPutLine(g, r, 4), GIF_OK);
+        const int order[2][3] = {{0, 1, 2}, {0, 2, 1}}; // interlaced: passes give rows 0, 2, 1
+        for(int k : order[interlaced]) EXPECT_EQ(EGifPutLine(g, rows[k], 4), GIF_OK);
         EGifCloseFile(g, &err);
         GifFreeMapObject(cmap);
         return p;
@@ -238,17 +239,21 @@ TEST_F(ImageFiles, DecodersGiveTheSamePicture)
         EXPECT_COLOR(c.at(4, 0), {0, 0, 0, 0}, 0); // nothing outside the image
     }
 
-    std::string g = "A:" + gif("a.gif");
-    lv_image_header_t h;
-    ASSERT_EQ(lv_image_decoder_get_info(g.c_str(), &h), LV_RESULT_OK);
-    EXPECT_EQ(h.w, 4u);
-    EXPECT_EQ(h.h, 3u);
-    Canvas c(8, 8, LV_COLOR_FORMAT_RGB565, 0xFFFF);
-    blit(c, g, 4, 3);
-    EXPECT_COLOR(c.at(0, 0), {255, 0, 0, 255}, 8);
-    EXPECT_COLOR(c.at(1, 0), {0, 255, 0, 255}, 8);
-    EXPECT_COLOR(c.at(0, 1), {0, 0, 255, 255}, 8);
-    EXPECT_COLOR(c.at(3, 0), {255, 255, 255, 255}, 8); // transparent index shows the white canvas
+    for(bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced gif" : "gif");
+        std::string g = "A:" + gif(interlaced ? "i.gif" : "a.gif", interlaced);
+        lv_image_header_t h;
+        ASSERT_EQ(lv_image_decoder_get_info(g.c_str(), &h), LV_RESULT_OK);
+        EXPECT_EQ(h.w, 4u);
+        EXPECT_EQ(h.h, 3u);
+        Canvas c(8, 8, LV_COLOR_FORMAT_RGB565, 0xFFFF);
+        blit(c, g, 4, 3);
+        EXPECT_COLOR(c.at(0, 0), {255, 0, 0, 255}, 8);
+        EXPECT_COLOR(c.at(1, 0), {0, 255, 0, 255}, 8);
+        EXPECT_COLOR(c.at(0, 1), {0, 0, 255, 255}, 8);
+        EXPECT_COLOR(c.at(0, 2), {0, 255, 0, 255}, 8);
+        EXPECT_COLOR(c.at(3, 0), {255, 255, 255, 255}, 8); // transparent index shows the white canvas
+    }
 }
 
 TEST_F(ImageFiles, CorruptAndTruncatedFilesFailCleanly)
@@ -266,6 +271,9 @@ TEST_F(ImageFiles, CorruptAndTruncatedFilesFailCleanly)
     std::vector<uint8_t> b8 = patch(b, 28, {8});
     std::vector<uint8_t> b_rle = patch(b, 30, {1});
     std::vector<uint8_t> g = read(gif("g.gif"));
+    // A 4x3 screen whose frame descriptor asks for 65535 x 65535 pixels, followed by no data.
+    std::vector<uint8_t> huge_frame = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 3, 0, 0x80, 0, 0,
+                                       0, 0, 0, 255, 255, 255, ',', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2};
     std::vector<uint8_t> random(300);
     for(size_t i = 0; i < random.size(); i++) random[i] = (uint8_t)(i * 37 + 11);
     struct {
@@ -283,6 +291,7 @@ TEST_F(ImageFiles, CorruptAndTruncatedFilesFailCleanly)
         {"bmp compressed", b_rle},
         {"gif truncated", std::vector<uint8_t>(g.begin(), g.begin() + (long)g.size() - 12)},
         {"gif header only", std::vector<uint8_t>(g.begin(), g.begin() + 13)},
+        {"gif frame claims 65535x65535", huge_frame},
         {"random", random},
         {"empty", {}},
     };
@@ -438,4 +447,32 @@ TEST(ImageAlign, PlacesAndScalesInTheContentArea)
     EXPECT_EQ(a.x2, 299);
     EXPECT_EQ(d.tile_ofs.x, 5);
     EXPECT_EQ(d.tile_ofs.y, -3);
+}
+
+TEST_F(ImageFiles, ArcThroughAnImageAndSymbolSources)
+{
+    // A 4x3 picture stretched under an arc: the ring shows the picture, not the arc colour.
+    std::string src = "A:" + put("arc.bmp", bmp(24, true));
+    Canvas c(40, 40, LV_COLOR_FORMAT_ARGB8888, 0);
+    lv_draw_arc_dsc_t a;
+    lv_draw_arc_dsc_init(&a);
+    a.center = {2, 2};
+    a.radius = 2;
+    a.width = 2;
+    a.start_angle = 0;
+    a.end_angle = 360;
+    a.color = lv_color_t{255, 255, 255};
+    a.img_src = src.c_str();
+    lv_draw_arc(&c.layer, &a);
+    EXPECT_COLOR(c.at(1, 0), {0, 255, 0, 255}, 60); // image pixel (1,0) is green
+    EXPECT_COLOR(c.at(30, 30), {0, 0, 0, 0}, 0);
+
+    // A symbol source is drawn as text with the default font.
+    Canvas s(40, 30, LV_COLOR_FORMAT_ARGB8888, 0);
+    lv_draw_image_dsc_t d;
+    lv_draw_image_dsc_init(&d);
+    d.src = LV_SYMBOL_OK;
+    lv_area_t area = {0, 0, 39, 29};
+    lv_draw_image(&s.layer, &d, &area);
+    EXPECT_GT(s.count_not({0, 0, 0, 0}, 0, 0, 39, 29), 10);
 }

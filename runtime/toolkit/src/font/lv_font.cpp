@@ -318,6 +318,7 @@ int builtin_slot(const lv_font_t * font)
 
 Engine * builtin_engine_slot(int slot)
 {
+    if(g_builtin_engines[slot].face) return &g_builtin_engines[slot]; /* opened before: no lock */
     static std::once_flag once[4];
     std::call_once(once[slot], [slot] { open_builtin(g_builtin_engines[slot], kBuiltinSizes[slot]); });
     return g_builtin_engines[slot].face ? &g_builtin_engines[slot] : nullptr;

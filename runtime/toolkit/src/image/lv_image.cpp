@@ -261,6 +261,8 @@ int gif_read(GifFileType * gif, GifByteType * buf, int len)
     return (int)k;
 }
 
+/* Only the first frame is read, record by record: the frame's size is checked before any of its
+ * pixels are taken, so a tiny file cannot ask for a huge buffer. */
 bool gif_decode(const uint8_t * d, size_t n, Pixels & out, std::string & err)
 {
     MemReader r{d, n, 0};
@@ -270,54 +272,65 @@ bool gif_decode(const uint8_t * d, size_t n, Pixels & out, std::string & err)
         err = GifErrorString(e) ? GifErrorString(e) : "corrupt GIF";
         return false;
     }
-    bool ok = false;
-    do {
-        if(!size_ok((uint32_t)LV_MAX(0, gif->SWidth), (uint32_t)LV_MAX(0, gif->SHeight))) {
-            err = "invalid GIF size";
-            break;
-        }
-        if(DGifSlurp(gif) != GIF_OK && gif->ImageCount < 1) {
-            err = GifErrorString(gif->Error) ? GifErrorString(gif->Error) : "corrupt GIF";
-            break;
-        }
-        if(gif->ImageCount < 1 || !gif->SavedImages[0].RasterBits) {
-            err = "GIF without frames";
-            break;
-        }
-        const SavedImage & fr = gif->SavedImages[0];
-        const ColorMapObject * cmap = fr.ImageDesc.ColorMap ? fr.ImageDesc.ColorMap : gif->SColorMap;
-        if(!cmap || !cmap->Colors) {
-            err = "GIF without colour map";
-            break;
-        }
+    auto fail = [&](const char * why) {
+        err = why;
+        return false;
+    };
+    bool ok = [&]() {
+        if(!size_ok((uint32_t)LV_MAX(0, gif->SWidth), (uint32_t)LV_MAX(0, gif->SHeight)))
+            return fail("invalid GIF size");
         GraphicsControlBlock gcb;
         gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif, 0, &gcb);
-        if(!alloc(out, (uint32_t)gif->SWidth, (uint32_t)gif->SHeight)) {
-            err = "out of memory";
-            break;
-        }
-        const int fw = fr.ImageDesc.Width, fh = fr.ImageDesc.Height;
-        const int fl = fr.ImageDesc.Left, ft = fr.ImageDesc.Top;
-        bool covered = fl == 0 && ft == 0 && fw >= out.w && fh >= out.h;
-        for(int y = 0; y < fh; y++) {
-            int cy = ft + y;
-            if(cy < 0 || cy >= out.h) continue;
-            for(int x = 0; x < fw; x++) {
-                int cx = fl + x;
-                if(cx < 0 || cx >= out.w) continue;
-                int idx = fr.RasterBits[(size_t)y * fw + x];
-                if(idx == gcb.TransparentColor || idx >= cmap->ColorCount) {
-                    out.has_alpha = true;
-                    continue;
+        for(;;) {
+            GifRecordType type;
+            if(DGifGetRecordType(gif, &type) != GIF_OK) return fail("truncated GIF");
+            if(type == TERMINATE_RECORD_TYPE) return fail("GIF without frames");
+            if(type == EXTENSION_RECORD_TYPE) {
+                int code = 0;
+                GifByteType * ext = nullptr;
+                if(DGifGetExtension(gif, &code, &ext) != GIF_OK) return fail("truncated GIF");
+                if(code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) DGifExtensionToGCB(ext[0], ext + 1, &gcb);
+                while(ext) {
+                    if(DGifGetExtensionNext(gif, &ext) != GIF_OK) return fail("truncated GIF");
                 }
-                const GifColorType & c = cmap->Colors[idx];
-                out.px[(size_t)cy * out.w + cx] = premul(c.Red, c.Green, c.Blue, 255);
+                continue;
             }
+            if(type != IMAGE_DESC_RECORD_TYPE) return fail("corrupt GIF");
+            if(DGifGetImageDesc(gif) != GIF_OK) return fail("truncated GIF");
+            const GifImageDesc & desc = gif->Image;
+            const int fw = desc.Width, fh = desc.Height, fl = desc.Left, ft = desc.Top;
+            if(!size_ok((uint32_t)LV_MAX(0, fw), (uint32_t)LV_MAX(0, fh))) return fail("invalid GIF frame size");
+            const ColorMapObject * cmap = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+            if(!cmap || !cmap->Colors) return fail("GIF without colour map");
+            if(!alloc(out, (uint32_t)gif->SWidth, (uint32_t)gif->SHeight)) return fail("out of memory");
+            std::vector<GifPixelType> line((size_t)fw);
+            /* interlaced frames store rows in four passes */
+            static const int pass_start[4] = {0, 4, 2, 1}, pass_step[4] = {8, 8, 4, 2};
+            const int passes = desc.Interlace ? 4 : 1;
+            for(int p = 0; p < passes; p++) {
+                const int y0 = desc.Interlace ? pass_start[p] : 0, step = desc.Interlace ? pass_step[p] : 1;
+                for(int y = y0; y < fh; y += step) {
+                    if(DGifGetLine(gif, line.data(), fw) != GIF_OK) return fail("truncated GIF");
+                    const int cy = ft + y;
+                    if(cy < 0 || cy >= out.h) continue;
+                    for(int x = 0; x < fw; x++) {
+                        const int cx = fl + x;
+                        if(cx < 0 || cx >= out.w) continue;
+                        const int idx = line[(size_t)x];
+                        if(idx == gcb.TransparentColor || idx >= cmap->ColorCount) continue;
+                        const GifColorType & c = cmap->Colors[idx];
+                        out.px[(size_t)cy * out.w + cx] = premul(c.Red, c.Green, c.Blue, 255);
+                    }
+                }
+            }
+            for(uint32_t v : out.px)
+                if((v >> 24) != 255) {
+                    out.has_alpha = true;
+                    break;
+                }
+            return true;
         }
-        if(!covered) out.has_alpha = true;
-        ok = true;
-    } while(false);
+    }();
     int ce = 0;
     DGifCloseFile(gif, &ce);
     return ok;
