@@ -83,14 +83,14 @@ void layout_children(lv_obj_t *obj, int32_t cw, int32_t ch)
     uint32_t n = lv_obj_get_child_count(obj);
     for (uint32_t i = 0; i < n; i++)
         size_pass(obj->spec_attr->children[i], cw, ch);
-    if (n && has_flex(obj))
+    if (n && obj->lay_flex)
         flex_place(obj, cw, ch);
 }
 
 /* Extent of the children on one axis, relative to the content origin. */
 int32_t content_extent(const lv_obj_t *obj, bool width)
 {
-    bool flex = has_flex(obj);
+    bool flex = obj->lay_flex;
     int32_t ext = 0;
     uint32_t n = lv_obj_get_child_count(obj);
     for (uint32_t i = 0; i < n; i++) {
@@ -130,6 +130,11 @@ void size_pass(lv_obj_t *obj, int32_t pw, int32_t ph)
             h = clamp_len(obj, false, h, ph);
     }
     Spaces s = spaces(obj);
+    obj->lay_space[0] = s.l;
+    obj->lay_space[1] = s.r;
+    obj->lay_space[2] = s.t;
+    obj->lay_space[3] = s.b;
+    obj->lay_flex = has_flex(obj);
     int32_t cw = w >= 0 ? LV_MAX(0, w - s.l - s.r) : -1;
     int32_t ch = h >= 0 ? LV_MAX(0, h - s.t - s.b) : -1;
     layout_children(obj, cw, ch);
@@ -167,11 +172,11 @@ void pos_pass(lv_obj_t *obj, int32_t x1, int32_t y1)
             }
         }
     }
-    Spaces s = spaces(obj);
+    Spaces s = {obj->lay_space[0], obj->lay_space[1], obj->lay_space[2], obj->lay_space[3]};
     lv_point_t scroll = obj->spec_attr ? obj->spec_attr->scroll : lv_point_t{0, 0};
     lv_area_t content = {nc.x1 + s.l, nc.y1 + s.t, nc.x2 - s.r, nc.y2 - s.b};
     int32_t cw = lv_area_get_width(&content), ch = lv_area_get_height(&content);
-    bool flex = has_flex(obj);
+    bool flex = obj->lay_flex;
     uint32_t n = lv_obj_get_child_count(obj);
     for (uint32_t i = 0; i < n && !g_layout_aborted; i++) {
         lv_obj_t *c = obj->spec_attr->children[i];

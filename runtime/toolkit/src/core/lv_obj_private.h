@@ -50,6 +50,8 @@ struct _lv_obj_t {
     int32_t lay_h;
     int32_t lay_x;
     int32_t lay_y;
+    int32_t lay_space[4]; /**< left, right, top, bottom space (padding + border) of the last pass */
+    uint8_t lay_flex;     /**< the last pass found a flex layout */
 };
 
 /** The object's children array (NULL when none). */
@@ -70,6 +72,9 @@ void lv_obj_remove_theme_styles(lv_obj_t * obj);
 void lv_obj_enable_style_refresh(bool en);
 /** Get told about every object just before it is freed (input devices drop their references). */
 void lv_obj_add_delete_observer(void (*cb)(lv_obj_t * obj));
+
+/** Pivot of obj's transform_rotation in screen coordinates. */
+void lv_obj_get_transform_pivot(const lv_obj_t * obj, int32_t * px, int32_t * py);
 
 /** Counts object deletions; the refresh and layout walks restart when it changes under them. */
 uint32_t lv_obj_get_delete_count(void);

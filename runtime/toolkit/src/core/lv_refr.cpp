@@ -475,7 +475,6 @@ void lv_obj_redraw(lv_layer_t *layer, lv_obj_t *obj)
         cairo_save(cr);
         if (rot) {
             int32_t px, py;
-            extern void lv_obj_get_transform_pivot(const lv_obj_t *obj, int32_t *px, int32_t *py);
             if (!g_aborted) {
                 lv_obj_get_transform_pivot(obj, &px, &py);
                 double cx = px - layer->buf_area.x1, cy = py - layer->buf_area.y1;

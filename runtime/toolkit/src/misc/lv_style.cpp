@@ -15,6 +15,7 @@ void lv_style_init(lv_style_t *style)
     style->props = nullptr;
     style->values = nullptr;
     style->prop_cnt = 0;
+    style->has_prop[0] = style->has_prop[1] = style->has_prop[2] = 0;
 }
 
 void lv_style_reset(lv_style_t *style)
@@ -50,6 +51,7 @@ void lv_style_set_prop(lv_style_t *style, lv_style_prop_t prop, lv_style_value_t
     style->props[n - 1] = prop;
     style->values[n - 1] = value;
     style->prop_cnt = (uint8_t)n;
+    style->has_prop[prop >> 5] |= 1u << (prop & 31);
 }
 
 bool lv_style_remove_prop(lv_style_t *style, lv_style_prop_t prop)
@@ -63,6 +65,7 @@ bool lv_style_remove_prop(lv_style_t *style, lv_style_prop_t prop)
                 style->values[j] = style->values[j + 1];
             }
             style->prop_cnt--;
+            style->has_prop[prop >> 5] &= ~(1u << (prop & 31));
             return true;
         }
     }
@@ -71,7 +74,7 @@ bool lv_style_remove_prop(lv_style_t *style, lv_style_prop_t prop)
 
 lv_style_res_t lv_style_get_prop(const lv_style_t *style, lv_style_prop_t prop, lv_style_value_t *value)
 {
-    if (!style)
+    if (!style || prop > LV_STYLE_LAST_BUILT_IN_PROP || !(style->has_prop[prop >> 5] & (1u << (prop & 31))))
         return LV_STYLE_RES_NOT_FOUND;
     for (uint32_t i = 0; i < style->prop_cnt; i++) {
         if (style->props[i] == prop) {
@@ -88,12 +91,43 @@ bool lv_style_is_empty(const lv_style_t *style)
     return !style || style->prop_cnt == 0;
 }
 
-lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop)
+} /* extern "C" */
+
+static_assert(LV_STYLE_LAST_BUILT_IN_PROP < 96, "has_prop holds 96 bits");
+
+namespace {
+struct Defaults {
+    lv_style_value_t v[LV_STYLE_LAST_BUILT_IN_PROP + 1];
+    Defaults();
+};
+lv_style_value_t compute_default(lv_style_prop_t prop);
+Defaults::Defaults()
+{
+    for (uint32_t i = 0; i <= LV_STYLE_LAST_BUILT_IN_PROP; i++)
+        v[i] = compute_default((lv_style_prop_t)i);
+}
+const Defaults &defaults()
+{
+    static const Defaults d;
+    return d;
+}
+} // namespace
+
+extern "C" lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop)
+{
+    if (prop > LV_STYLE_LAST_BUILT_IN_PROP) {
+        lv_style_value_t v;
+        v.num = 0;
+        return v;
+    }
+    return defaults().v[prop];
+}
+
+namespace {
+lv_style_value_t compute_default(lv_style_prop_t prop)
 {
     lv_style_value_t v;
     v.num = 0;
-    if (prop > LV_STYLE_LAST_BUILT_IN_PROP)
-        return v;
     const lv_style_prop_dsc_t &d = lv_style_prop_table[prop];
     switch (d.kind) {
     case LV_STYLE_KIND_COLOR:
@@ -108,6 +142,9 @@ lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop)
     }
     return v;
 }
+} // namespace
+
+extern "C" {
 
 uint32_t lv_style_prop_get_flags(lv_style_prop_t prop)
 {

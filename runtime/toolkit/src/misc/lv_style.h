@@ -63,6 +63,7 @@ typedef enum {
 struct _lv_style_t {
     lv_style_prop_t * props;
     lv_style_value_t * values;
+    uint32_t has_prop[3]; /**< one bit per property: a quick "not here" for lookups */
     uint8_t prop_cnt;
 };
 
