@@ -31,4 +31,7 @@
 #include "src/font/lv_tiny_ttf.h"
 #include "src/image/lv_image.h"
 
+/* input and driver headers */
+#include "src/indev/lv_indev.h"
+
 #endif /* LVGL_H */
