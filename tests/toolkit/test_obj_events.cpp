@@ -129,6 +129,23 @@ TEST_F(ObjTest, DeleteFromInsideEventHandlers)
     }
 }
 
+TEST_F(ObjTest, DeleteAsyncAndDelayed)
+{
+    lv_obj_t *a = lv_obj_create(scr);
+    lv_obj_t *b = lv_obj_create(scr);
+    lv_obj_t *gone = lv_obj_create(scr);
+    lv_obj_delete_async(a);
+    lv_obj_delete_delayed(b, 100);
+    lv_obj_delete_async(gone);
+    lv_obj_delete(gone); /* deleted before its turn: the timer finds nothing to do */
+    EXPECT_TRUE(lv_obj_is_valid(a));
+    lv_test_run(1);
+    EXPECT_FALSE(lv_obj_is_valid(a));
+    EXPECT_TRUE(lv_obj_is_valid(b));
+    lv_test_run(100);
+    EXPECT_FALSE(lv_obj_is_valid(b));
+}
+
 TEST_F(ObjTest, DeletingTheActiveScreenLeavesNoScreenAndDrawsSafely)
 {
     lv_obj_t *s2 = lv_obj_create(nullptr);

@@ -271,3 +271,19 @@ TEST_F(RefreshTest, ScreenLoadAndMoveAnimationDrawBothScreens)
     lv_obj_get_coords(s2, &a);
     EXPECT_TRUE(eq(a, 0, 0, 199, 99));
 }
+
+TEST_F(RefreshTest, RotatedWidgetDrawsAndInvalidatesItsRotatedBox)
+{
+    lv_obj_t *b = box(50, 40, 40, 10, 0xFFFFFF);
+    lv_obj_set_style_transform_pivot_x(b, lv_pct(50), 0);
+    lv_obj_set_style_transform_pivot_y(b, lv_pct(50), 0);
+    settle();
+    lv_obj_set_style_transform_rotation(b, 900, 0);
+    lv_refr_now(disp);
+    lv_area_t u;
+    ASSERT_TRUE(lv_test_display_get_flush_union(disp, &u));
+    EXPECT_LE(u.y1, 25) << "the rotated box reaches up to y 25";
+    EXPECT_GE(u.y2, 64);
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 70, 30), 0xFFFFFFFFu) << "upright now";
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 55, 45), 0xFF000000u) << "no longer lying";
+}

@@ -282,6 +282,9 @@ void lv_obj_set_local_style_prop(lv_obj_t *obj, lv_style_prop_t prop, lv_style_v
     lv_style_t *s = get_local_style(obj, selector);
     if (!s)
         return;
+    /* What is drawn outside the coordinates (shadow, outline, transform) must be cleared at the old extent. */
+    if (lv_style_prop_get_flags(prop) & LV_STYLE_PROP_FLAG_EXT_DRAW_UPDATE)
+        lv_obj_invalidate(obj);
     lv_style_set_prop(s, prop, value);
     lv_obj_refresh_style(obj, selector, prop);
 }
