@@ -6,7 +6,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 struct Screen {
     lv_display_t *disp = nullptr;
     std::vector<lv_obj_t *> objs;

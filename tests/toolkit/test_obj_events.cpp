@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 std::vector<std::string> g_log;
 
 void log_delete(lv_event_t *e)
@@ -209,7 +210,8 @@ TEST_F(ObjTest, FlagsAndStatesKeepTheirValuesAndSemantics)
 
 /* ---- events ---- */
 
-namespace {
+namespace
+{
 struct Rec {
     std::vector<std::string> *log;
     const char *name;

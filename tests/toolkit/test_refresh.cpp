@@ -3,10 +3,11 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 class RefreshTest : public ToolkitTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ToolkitTest::SetUp();
@@ -233,7 +234,8 @@ TEST(RefreshModes, PartialStripesAndAHeldFlushDefersTheRest)
 {
     lv_init();
     lv_test_tick_set(0);
-    lv_display_t *d = lv_test_display_create_ex(50, 40, LV_COLOR_FORMAT_XRGB8888, LV_DISPLAY_RENDER_MODE_PARTIAL, 10, false);
+    lv_display_t *d =
+        lv_test_display_create_ex(50, 40, LV_COLOR_FORMAT_XRGB8888, LV_DISPLAY_RENDER_MODE_PARTIAL, 10, false);
     ASSERT_NE(d, nullptr);
     lv_refr_now(d);
     ASSERT_EQ(lv_test_display_get_flush_count(d), 4u) << "four stripes of ten lines";

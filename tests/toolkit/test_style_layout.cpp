@@ -63,8 +63,7 @@ TEST_F(StyleTest, PartsInheritanceDefaultsAndRemoveAll)
     EXPECT_NE(lv_color_to_u32(lv_obj_get_style_bg_color(c, LV_PART_MAIN)), 0xABCDEFu) << "bg is not";
     EXPECT_EQ(lv_obj_get_style_radius(c, LV_PART_INDICATOR), 7);
     EXPECT_NE(lv_obj_get_style_radius(c, LV_PART_MAIN), 7);
-    EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_text_color(scr, LV_PART_MAIN)),
-              (uint32_t)LV_THEME_DEFAULT_COLOR_TEXT)
+    EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_text_color(scr, LV_PART_MAIN)), (uint32_t)LV_THEME_DEFAULT_COLOR_TEXT)
         << "the screen's theme text colour";
 
     lv_obj_remove_style_all(c);
@@ -113,11 +112,11 @@ TEST_F(LayoutTest, AllAlignmentsInsideAndOutside)
         lv_align_t align;
         int32_t x, y; /* expected top-left, absolute */
     } inside[] = {
-        {LV_ALIGN_DEFAULT, 46 + 2, 26 + 3},       {LV_ALIGN_TOP_LEFT, 46 + 2, 26 + 3},
-        {LV_ALIGN_TOP_MID, 46 + 39 + 2, 26 + 3},  {LV_ALIGN_TOP_RIGHT, 124 + 2, 26 + 3},
-        {LV_ALIGN_BOTTOM_LEFT, 48, 68 + 3},       {LV_ALIGN_BOTTOM_MID, 46 + 39 + 2, 68 + 3},
-        {LV_ALIGN_BOTTOM_RIGHT, 126, 71},         {LV_ALIGN_LEFT_MID, 48, 26 + 21 + 3},
-        {LV_ALIGN_RIGHT_MID, 126, 50},            {LV_ALIGN_CENTER, 87, 50},
+        {LV_ALIGN_DEFAULT, 46 + 2, 26 + 3},      {LV_ALIGN_TOP_LEFT, 46 + 2, 26 + 3},
+        {LV_ALIGN_TOP_MID, 46 + 39 + 2, 26 + 3}, {LV_ALIGN_TOP_RIGHT, 124 + 2, 26 + 3},
+        {LV_ALIGN_BOTTOM_LEFT, 48, 68 + 3},      {LV_ALIGN_BOTTOM_MID, 46 + 39 + 2, 68 + 3},
+        {LV_ALIGN_BOTTOM_RIGHT, 126, 71},        {LV_ALIGN_LEFT_MID, 48, 26 + 21 + 3},
+        {LV_ALIGN_RIGHT_MID, 126, 50},           {LV_ALIGN_CENTER, 87, 50},
     };
     for (const Case &c : inside) {
         SCOPED_TRACE(c.align);
@@ -130,14 +129,11 @@ TEST_F(LayoutTest, AllAlignmentsInsideAndOutside)
         EXPECT_EQ(lv_area_get_width(&a), 10);
     }
     Case to_ref[] = {
-        {LV_ALIGN_TOP_LEFT, 66, 36},           {LV_ALIGN_CENTER, 66 + 10, 36 + 7},
-        {LV_ALIGN_BOTTOM_RIGHT, 86, 50},       {LV_ALIGN_OUT_TOP_LEFT, 66, 30},
-        {LV_ALIGN_OUT_TOP_MID, 76, 30},        {LV_ALIGN_OUT_TOP_RIGHT, 86, 30},
-        {LV_ALIGN_OUT_BOTTOM_LEFT, 66, 56},    {LV_ALIGN_OUT_BOTTOM_MID, 76, 56},
-        {LV_ALIGN_OUT_BOTTOM_RIGHT, 86, 56},   {LV_ALIGN_OUT_LEFT_TOP, 56, 36},
-        {LV_ALIGN_OUT_LEFT_MID, 56, 43},       {LV_ALIGN_OUT_LEFT_BOTTOM, 56, 50},
-        {LV_ALIGN_OUT_RIGHT_TOP, 96, 36},      {LV_ALIGN_OUT_RIGHT_MID, 96, 43},
-        {LV_ALIGN_OUT_RIGHT_BOTTOM, 96, 50},
+        {LV_ALIGN_TOP_LEFT, 66, 36},        {LV_ALIGN_CENTER, 66 + 10, 36 + 7}, {LV_ALIGN_BOTTOM_RIGHT, 86, 50},
+        {LV_ALIGN_OUT_TOP_LEFT, 66, 30},    {LV_ALIGN_OUT_TOP_MID, 76, 30},     {LV_ALIGN_OUT_TOP_RIGHT, 86, 30},
+        {LV_ALIGN_OUT_BOTTOM_LEFT, 66, 56}, {LV_ALIGN_OUT_BOTTOM_MID, 76, 56},  {LV_ALIGN_OUT_BOTTOM_RIGHT, 86, 56},
+        {LV_ALIGN_OUT_LEFT_TOP, 56, 36},    {LV_ALIGN_OUT_LEFT_MID, 56, 43},    {LV_ALIGN_OUT_LEFT_BOTTOM, 56, 50},
+        {LV_ALIGN_OUT_RIGHT_TOP, 96, 36},   {LV_ALIGN_OUT_RIGHT_MID, 96, 43},   {LV_ALIGN_OUT_RIGHT_BOTTOM, 96, 50},
     };
     for (const Case &c : to_ref) {
         SCOPED_TRACE(c.align);

@@ -4,7 +4,8 @@
 #include <vector>
 #include <string>
 
-namespace {
+namespace
+{
 struct TimerLog {
     std::vector<uint32_t> at;
 };
@@ -16,7 +17,7 @@ void log_cb(lv_timer_t *t)
 
 class TimerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         lv_init();
@@ -68,7 +69,8 @@ TEST_F(TimerTest, HandlerReturnsTimeToNextTimerOrNoTimerReady)
     EXPECT_EQ(lv_timer_handler(), 40u) << "the 40 ms timer ran and is due again in 40; the paused one does not count";
 }
 
-namespace {
+namespace
+{
 uint32_t nested_result = 0;
 void nested_cb(lv_timer_t *)
 {
@@ -165,7 +167,8 @@ TEST_F(TimerTest, CountedTickIgnoresIncWhileCallbackIsSet)
 
 /* ---- animations ---- */
 
-namespace {
+namespace
+{
 struct Var {
     std::vector<int32_t> values;
     int completed = 0;
@@ -315,8 +318,8 @@ TEST_F(AnimTest, PathsStartAndEndAtTheirValues)
     struct Case {
         const char *name;
         lv_anim_path_cb_t path;
-    } cases[] = {{"linear", lv_anim_path_linear},     {"ease_in", lv_anim_path_ease_in},
-                 {"ease_out", lv_anim_path_ease_out}, {"ease_in_out", lv_anim_path_ease_in_out},
+    } cases[] = {{"linear", lv_anim_path_linear},       {"ease_in", lv_anim_path_ease_in},
+                 {"ease_out", lv_anim_path_ease_out},   {"ease_in_out", lv_anim_path_ease_in_out},
                  {"overshoot", lv_anim_path_overshoot}, {"bounce", lv_anim_path_bounce}};
     for (const Case &c : cases) {
         lv_anim_t a;

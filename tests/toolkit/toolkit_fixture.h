@@ -8,7 +8,7 @@
 
 class ToolkitTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         lv_init();

@@ -13,7 +13,8 @@ void lv_anim_core_deinit(void);
 void lv_timer_core_deinit(void);
 }
 
-namespace {
+namespace
+{
 bool g_inited = false;
 }
 

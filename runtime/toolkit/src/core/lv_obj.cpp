@@ -14,7 +14,8 @@
 #include <vector>
 #include <algorithm>
 
-namespace {
+namespace
+{
 uint32_t g_delete_count = 0;
 int g_del_depth = 0;
 /* Deletes asked for while another delete sends its DELETE events; run right after it. */
@@ -40,7 +41,8 @@ extern "C" const lv_obj_class_t lv_obj_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_FALSE,
 };
 
-namespace {
+namespace
+{
 
 bool children_add(lv_obj_t *parent, lv_obj_t *child)
 {
@@ -235,9 +237,8 @@ void async_delete_cb(lv_timer_t *t)
 void obj_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
     lv_obj_t *parent = obj->parent;
-    obj->flags = LV_OBJ_FLAG_CLICKABLE | LV_OBJ_FLAG_SNAPPABLE | LV_OBJ_FLAG_CLICK_FOCUSABLE |
-                 LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_ELASTIC | LV_OBJ_FLAG_SCROLL_MOMENTUM |
-                 LV_OBJ_FLAG_SCROLL_WITH_ARROW;
+    obj->flags = LV_OBJ_FLAG_CLICKABLE | LV_OBJ_FLAG_SNAPPABLE | LV_OBJ_FLAG_CLICK_FOCUSABLE | LV_OBJ_FLAG_SCROLLABLE |
+                 LV_OBJ_FLAG_SCROLL_ELASTIC | LV_OBJ_FLAG_SCROLL_MOMENTUM | LV_OBJ_FLAG_SCROLL_WITH_ARROW;
     if (parent)
         obj->flags |= LV_OBJ_FLAG_PRESS_LOCK | LV_OBJ_FLAG_SCROLL_CHAIN | LV_OBJ_FLAG_GESTURE_BUBBLE;
 }
@@ -675,8 +676,8 @@ void lv_obj_add_flag(lv_obj_t *obj, lv_obj_flag_t f)
         lv_obj_invalidate(obj);
     uint32_t old = obj->flags;
     obj->flags |= (uint32_t)f;
-    if ((old ^ obj->flags) & (LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_FLOATING |
-                              LV_OBJ_FLAG_FLEX_IN_NEW_TRACK)) {
+    if ((old ^ obj->flags) &
+        (LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_FLOATING | LV_OBJ_FLAG_FLEX_IN_NEW_TRACK)) {
         lv_obj_mark_layout_as_dirty(obj->parent ? obj->parent : obj);
     }
     if ((old ^ obj->flags) & LV_OBJ_FLAG_OVERFLOW_VISIBLE)
@@ -691,8 +692,8 @@ void lv_obj_remove_flag(lv_obj_t *obj, lv_obj_flag_t f)
     if ((old & f) & LV_OBJ_FLAG_OVERFLOW_VISIBLE)
         lv_obj_invalidate(obj);
     obj->flags &= ~(uint32_t)f;
-    if ((old ^ obj->flags) & (LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_FLOATING |
-                              LV_OBJ_FLAG_FLEX_IN_NEW_TRACK)) {
+    if ((old ^ obj->flags) &
+        (LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_IGNORE_LAYOUT | LV_OBJ_FLAG_FLOATING | LV_OBJ_FLAG_FLEX_IN_NEW_TRACK)) {
         lv_obj_mark_layout_as_dirty(obj->parent ? obj->parent : obj);
     }
     if ((old & LV_OBJ_FLAG_HIDDEN) && !(obj->flags & LV_OBJ_FLAG_HIDDEN))

@@ -36,18 +36,18 @@ typedef enum {
     LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 } lv_obj_class_theme_inheritable_t;
 
-typedef void (*lv_obj_class_cb_t)(const lv_obj_class_t * class_p, lv_obj_t * obj);
-typedef void (*lv_obj_class_event_cb_t)(const lv_obj_class_t * class_p, lv_event_t * e);
+typedef void (*lv_obj_class_cb_t)(const lv_obj_class_t *class_p, lv_obj_t *obj);
+typedef void (*lv_obj_class_event_cb_t)(const lv_obj_class_t *class_p, lv_event_t *e);
 
 struct _lv_obj_class_t {
-    const lv_obj_class_t * base_class;
+    const lv_obj_class_t *base_class;
     /** Runs after the base class's constructor. */
     lv_obj_class_cb_t constructor_cb;
     /** Runs before the base class's destructor. */
     lv_obj_class_cb_t destructor_cb;
     /** Gets every event sent to objects of the class; calls lv_obj_event_base first. */
     lv_obj_class_event_cb_t event_cb;
-    const char * name;
+    const char *name;
     int32_t width_def;  /**< default width, 0: the base class's */
     int32_t height_def; /**< default height, 0: the base class's */
     uint32_t editable : 2;
@@ -57,13 +57,13 @@ struct _lv_obj_class_t {
 };
 
 /** Allocate an object of class_p (zeroed, instance_size bytes) under parent (NULL: a screen). */
-lv_obj_t * lv_obj_class_create_obj(const lv_obj_class_t * class_p, lv_obj_t * parent);
+lv_obj_t *lv_obj_class_create_obj(const lv_obj_class_t *class_p, lv_obj_t *parent);
 /** Run the constructors (base first), apply the theme and announce the object to its parent. */
-void lv_obj_class_init_obj(lv_obj_t * obj);
+void lv_obj_class_init_obj(lv_obj_t *obj);
 /** Call the event handler of class_p's base class (NULL: of the target's class). Returns
  *  LV_RESULT_INVALID when the target was deleted meanwhile. */
-lv_result_t lv_obj_event_base(const lv_obj_class_t * class_p, lv_event_t * e);
-bool lv_obj_is_editable(lv_obj_t * obj);
+lv_result_t lv_obj_event_base(const lv_obj_class_t *class_p, lv_event_t *e);
+bool lv_obj_is_editable(lv_obj_t *obj);
 
 #ifdef __cplusplus
 }

@@ -12,7 +12,8 @@
 #include <vector>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 bool lays_out(const lv_obj_t *child)
 {
@@ -52,10 +53,10 @@ int32_t resolve_len(int32_t v, int32_t base)
 
 int32_t clamp_len(const lv_obj_t *obj, bool width, int32_t len, int32_t base)
 {
-    int32_t mn = resolve_len(width ? lv_obj_get_style_min_width(obj, LV_PART_MAIN)
-                                   : lv_obj_get_style_min_height(obj, LV_PART_MAIN),
-                             base);
-    int32_t mxs = width ? lv_obj_get_style_max_width(obj, LV_PART_MAIN) : lv_obj_get_style_max_height(obj, LV_PART_MAIN);
+    int32_t mn = resolve_len(
+        width ? lv_obj_get_style_min_width(obj, LV_PART_MAIN) : lv_obj_get_style_min_height(obj, LV_PART_MAIN), base);
+    int32_t mxs =
+        width ? lv_obj_get_style_max_width(obj, LV_PART_MAIN) : lv_obj_get_style_max_height(obj, LV_PART_MAIN);
     int32_t mx = mxs == LV_COORD_MAX ? LV_COORD_MAX : resolve_len(mxs, base);
     if (mx >= 0 && len > mx)
         len = mx;
@@ -269,8 +270,10 @@ void flex_place(lv_obj_t *cont, int32_t cw, int32_t ch)
     lv_flex_align_t main_place = lv_obj_get_style_flex_main_place(cont, LV_PART_MAIN);
     lv_flex_align_t cross_place = lv_obj_get_style_flex_cross_place(cont, LV_PART_MAIN);
     lv_flex_align_t track_place = lv_obj_get_style_flex_track_place(cont, LV_PART_MAIN);
-    int32_t gap_main = row ? lv_obj_get_style_pad_column(cont, LV_PART_MAIN) : lv_obj_get_style_pad_row(cont, LV_PART_MAIN);
-    int32_t gap_cross = row ? lv_obj_get_style_pad_row(cont, LV_PART_MAIN) : lv_obj_get_style_pad_column(cont, LV_PART_MAIN);
+    int32_t gap_main =
+        row ? lv_obj_get_style_pad_column(cont, LV_PART_MAIN) : lv_obj_get_style_pad_row(cont, LV_PART_MAIN);
+    int32_t gap_cross =
+        row ? lv_obj_get_style_pad_row(cont, LV_PART_MAIN) : lv_obj_get_style_pad_column(cont, LV_PART_MAIN);
     int32_t max_main = row ? cw : ch;
     int32_t max_cross = row ? ch : cw;
 

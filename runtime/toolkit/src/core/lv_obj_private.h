@@ -13,7 +13,7 @@ extern "C" {
 
 /** One style attached to an object. */
 typedef struct {
-    lv_style_t * style;
+    lv_style_t *style;
     uint32_t selector : 24;
     uint32_t is_local : 1; /**< owned by the object (lv_obj_set_style_*) */
     uint32_t is_theme : 1; /**< added by the theme; below all others */
@@ -21,7 +21,7 @@ typedef struct {
 
 /** Rarely needed parts of an object, allocated on first use. */
 typedef struct {
-    lv_obj_t ** children;
+    lv_obj_t **children;
     uint32_t child_cnt;
     lv_event_list_t event_list;
     lv_point_t scroll; /**< content scrolled by this much (positive: content moved up/left) */
@@ -29,11 +29,11 @@ typedef struct {
 } lv_obj_spec_attr_t;
 
 struct _lv_obj_t {
-    const lv_obj_class_t * class_p;
-    lv_obj_t * parent;
-    lv_obj_spec_attr_t * spec_attr;
-    lv_obj_style_t * styles;
-    void * user_data;
+    const lv_obj_class_t *class_p;
+    lv_obj_t *parent;
+    lv_obj_spec_attr_t *spec_attr;
+    lv_obj_style_t *styles;
+    void *user_data;
     lv_area_t coords;
     uint32_t flags;
     lv_state_t state;
@@ -55,34 +55,34 @@ struct _lv_obj_t {
 };
 
 /** The object's children array (NULL when none). */
-static inline lv_obj_t ** lv_obj_get_children_array(const lv_obj_t * obj)
+static inline lv_obj_t **lv_obj_get_children_array(const lv_obj_t *obj)
 {
     return obj->spec_attr ? obj->spec_attr->children : (lv_obj_t **)0;
 }
 
 /** Allocate spec_attr when missing. */
-void lv_obj_allocate_spec_attr(lv_obj_t * obj);
+void lv_obj_allocate_spec_attr(lv_obj_t *obj);
 
 /** Resolve prop in obj's own styles for part (no inheritance, no default); true when found. */
-bool lv_obj_find_style_prop(const lv_obj_t * obj, lv_part_t part, lv_style_prop_t prop, lv_style_value_t * v);
+bool lv_obj_find_style_prop(const lv_obj_t *obj, lv_part_t part, lv_style_prop_t prop, lv_style_value_t *v);
 /** The theme's way of adding styles (below all others) and of dropping them again. */
-void lv_obj_add_theme_style(lv_obj_t * obj, const lv_style_t * style, lv_style_selector_t selector);
-void lv_obj_remove_theme_styles(lv_obj_t * obj);
+void lv_obj_add_theme_style(lv_obj_t *obj, const lv_style_t *style, lv_style_selector_t selector);
+void lv_obj_remove_theme_styles(lv_obj_t *obj);
 /** Style changes during construction are refreshed once, at the end. */
 void lv_obj_enable_style_refresh(bool en);
 /** Get told about every object just before it is freed (input devices drop their references). */
-void lv_obj_add_delete_observer(void (*cb)(lv_obj_t * obj));
+void lv_obj_add_delete_observer(void (*cb)(lv_obj_t *obj));
 
 /** Pivot of obj's transform_rotation in screen coordinates. */
-void lv_obj_get_transform_pivot(const lv_obj_t * obj, int32_t * px, int32_t * py);
+void lv_obj_get_transform_pivot(const lv_obj_t *obj, int32_t *px, int32_t *py);
 
 /** Counts object deletions; the refresh and layout walks restart when it changes under them. */
 uint32_t lv_obj_get_delete_count(void);
 
 /* Used by the refresh: the base class's drawing of obj's main part. */
-void lv_obj_init_draw_rect_dsc(lv_obj_t * obj, lv_part_t part, lv_draw_rect_dsc_t * draw_dsc);
+void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_rect_dsc_t *draw_dsc);
 /* Cached extra draw size (recomputed when marked). */
-int32_t lv_obj_calculate_ext_draw_size(lv_obj_t * obj, lv_part_t part);
+int32_t lv_obj_calculate_ext_draw_size(lv_obj_t *obj, lv_part_t part);
 
 #ifdef __cplusplus
 }

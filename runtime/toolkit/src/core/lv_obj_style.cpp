@@ -8,7 +8,8 @@
 #include "../draw/lv_draw.h"
 #include "../display/lv_display_private.h"
 
-namespace {
+namespace
+{
 
 bool style_refresh_enabled = true;
 

@@ -19,7 +19,8 @@
 #include <vector>
 #include <cmath>
 
-namespace {
+namespace
+{
 lv_display_t *g_disp_refr = nullptr;
 bool g_aborted = false;
 uint32_t g_del_count_at_start = 0;
@@ -54,7 +55,8 @@ void join_areas(lv_display_t *d)
                     continue;
                 lv_area_t j;
                 lv_area_join(&j, &d->inv_areas[in], &d->inv_areas[from]);
-                if (lv_area_get_size(&j) <= lv_area_get_size(&d->inv_areas[in]) + lv_area_get_size(&d->inv_areas[from])) {
+                if (lv_area_get_size(&j) <=
+                    lv_area_get_size(&d->inv_areas[in]) + lv_area_get_size(&d->inv_areas[from])) {
                     d->inv_areas[in] = j;
                     d->inv_area_joined[from] = 1;
                     again = true;

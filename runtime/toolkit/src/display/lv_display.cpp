@@ -11,7 +11,8 @@
 #include "../misc/lv_log.h"
 #include "../misc/lv_anim.h"
 
-namespace {
+namespace
+{
 lv_display_t *g_disp_head = nullptr;
 lv_display_t *g_disp_default = nullptr;
 
@@ -364,7 +365,8 @@ void lv_display_set_render_mode(lv_display_t *disp, lv_display_render_mode_t ren
     if (!disp)
         return;
     if (disp->buf_1.data && render_mode != LV_DISPLAY_RENDER_MODE_PARTIAL &&
-        disp->buf_1.data_size < (uint64_t)disp->hor_res * disp->ver_res * lv_color_format_get_size(disp->color_format)) {
+        disp->buf_1.data_size <
+            (uint64_t)disp->hor_res * disp->ver_res * lv_color_format_get_size(disp->color_format)) {
         LV_LOG_WARN("the buffer is too small for this mode");
         return;
     }
@@ -595,7 +597,8 @@ void lv_screen_load_anim(lv_obj_t *scr, lv_screen_load_anim_t anim_type, uint32_
     lv_obj_t *old = d->act_scr;
     if (old == scr)
         return;
-    if (anim_type == LV_SCREEN_LOAD_ANIM_NONE || anim_type > LV_SCREEN_LOAD_ANIM_OUT_BOTTOM || (time == 0 && delay == 0)) {
+    if (anim_type == LV_SCREEN_LOAD_ANIM_NONE || anim_type > LV_SCREEN_LOAD_ANIM_OUT_BOTTOM ||
+        (time == 0 && delay == 0)) {
         if (old)
             lv_obj_send_event(old, LV_EVENT_SCREEN_UNLOAD_START, nullptr);
         if (!lv_obj_is_valid(scr))
@@ -690,10 +693,10 @@ void lv_screen_load_anim(lv_obj_t *scr, lv_screen_load_anim_t anim_type, uint32_
     case LV_SCREEN_LOAD_ANIM_OUT_TOP:
     case LV_SCREEN_LOAD_ANIM_OUT_BOTTOM: {
         bool hor = anim_type == LV_SCREEN_LOAD_ANIM_OUT_LEFT || anim_type == LV_SCREEN_LOAD_ANIM_OUT_RIGHT;
-        int32_t end = anim_type == LV_SCREEN_LOAD_ANIM_OUT_LEFT ? -w
+        int32_t end = anim_type == LV_SCREEN_LOAD_ANIM_OUT_LEFT    ? -w
                       : anim_type == LV_SCREEN_LOAD_ANIM_OUT_RIGHT ? w
-                      : anim_type == LV_SCREEN_LOAD_ANIM_OUT_TOP ? -h
-                                                                 : h;
+                      : anim_type == LV_SCREEN_LOAD_ANIM_OUT_TOP   ? -h
+                                                                   : h;
         lv_anim_set_exec_cb(&a_new, hor ? scr_anim_x : scr_anim_y);
         lv_anim_set_values(&a_new, 0, 0);
         lv_anim_set_exec_cb(&a_old, hor ? scr_anim_x : scr_anim_y);

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 std::vector<lv_anim_t *> g_anims;
 lv_timer_t *g_timer = nullptr;
 uint32_t g_last_timer_run = 0;
@@ -140,8 +141,8 @@ double bezier_xy(double x, double x1, double y1, double x2, double y2)
 int32_t bezier3(int32_t t, int32_t u0, int32_t u1, int32_t u2, int32_t u3)
 {
     double x = t / 1024.0;
-    double r = (1 - x) * (1 - x) * (1 - x) * u0 + 3 * (1 - x) * (1 - x) * x * u1 + 3 * (1 - x) * x * x * u2 +
-               x * x * x * u3;
+    double r =
+        (1 - x) * (1 - x) * (1 - x) * u0 + 3 * (1 - x) * (1 - x) * x * u1 + 3 * (1 - x) * x * x * u2 + x * x * x * u3;
     return (int32_t)std::lround(r);
 }
 
@@ -379,8 +380,7 @@ bool lv_anim_delete(void *var, lv_anim_exec_xcb_t exec_cb)
     for (size_t i = 0; i < g_anims.size();) {
         lv_anim_t *a = g_anims[i];
         bool match = (var == nullptr || a->var == var) &&
-                     (exec_cb == nullptr || a->exec_cb == exec_cb ||
-                      (void *)a->custom_exec_cb == (void *)exec_cb);
+                     (exec_cb == nullptr || a->exec_cb == exec_cb || (void *)a->custom_exec_cb == (void *)exec_cb);
         if (match) {
             remove_and_free(a, false);
             del = true;
@@ -401,8 +401,8 @@ void lv_anim_delete_all(void)
 lv_anim_t *lv_anim_get(void *var, lv_anim_exec_xcb_t exec_cb)
 {
     for (lv_anim_t *a : g_anims)
-        if (a->var == var && (exec_cb == nullptr || a->exec_cb == exec_cb ||
-                              (void *)a->custom_exec_cb == (void *)exec_cb))
+        if (a->var == var &&
+            (exec_cb == nullptr || a->exec_cb == exec_cb || (void *)a->custom_exec_cb == (void *)exec_cb))
             return a;
     return nullptr;
 }

@@ -6,7 +6,8 @@
 #include "lv_event.h"
 #include "../stdlib/lv_mem.h"
 
-namespace {
+namespace
+{
 /* Events in flight, newest first, linked through lv_event_t::prev. */
 lv_event_t *g_event_head = nullptr;
 uint32_t g_last_id = LV_EVENT_LAST;
@@ -120,7 +121,8 @@ uint32_t lv_event_remove_cb_with_user_data(lv_event_list_t *list, lv_event_cb_t 
     uint32_t removed = 0;
     for (uint32_t i = 0; i < list->cnt;) {
         lv_event_dsc_t *d = list->dsc[i];
-        if (!(d->filter & LV_EVENT_MARKED_DELETING) && d->cb == cb && (user_data == nullptr || d->user_data == user_data)) {
+        if (!(d->filter & LV_EVENT_MARKED_DELETING) && d->cb == cb &&
+            (user_data == nullptr || d->user_data == user_data)) {
             bool shifted = !list->is_traversing;
             remove_at(list, i);
             removed++;

@@ -97,18 +97,18 @@ typedef enum {
     LV_EVENT_MARKED_DELETING = 0x10000,
 } lv_event_code_t;
 
-typedef void (*lv_event_cb_t)(lv_event_t * e);
+typedef void (*lv_event_cb_t)(lv_event_t *e);
 
 /** One handler in an event list. */
 struct _lv_event_dsc_t {
     lv_event_cb_t cb;
-    void * user_data;
+    void *user_data;
     uint32_t filter; /**< event code (LV_EVENT_ALL: every code) | LV_EVENT_PREPROCESS | LV_EVENT_MARKED_DELETING */
 };
 
 /** A list of handlers; zero-initialised is an empty list. */
 struct _lv_event_list_t {
-    lv_event_dsc_t ** dsc;
+    lv_event_dsc_t **dsc;
     uint32_t cnt;
     uint8_t is_traversing;
     uint8_t has_marked_deleting;
@@ -116,12 +116,12 @@ struct _lv_event_list_t {
 
 /** An event in flight. Read it with the lv_event_get_* functions. */
 struct _lv_event_t {
-    void * current_target;
-    void * original_target;
+    void *current_target;
+    void *original_target;
     lv_event_code_t code;
-    void * user_data;
-    void * param;
-    lv_event_t * prev;
+    void *user_data;
+    void *param;
+    lv_event_t *prev;
     uint8_t deleted : 1;         /**< the original or the current target was deleted */
     uint8_t current_deleted : 1; /**< the current target (whose list is being walked) was deleted */
     uint8_t stop_processing : 1;
@@ -129,35 +129,35 @@ struct _lv_event_t {
 };
 
 /* Generic list operations (objects, displays and input devices build on these). */
-lv_event_dsc_t * lv_event_add(lv_event_list_t * list, lv_event_cb_t cb, lv_event_code_t filter, void * user_data);
-uint32_t lv_event_get_count(const lv_event_list_t * list);
-lv_event_dsc_t * lv_event_get_dsc(const lv_event_list_t * list, uint32_t index);
-bool lv_event_remove(lv_event_list_t * list, uint32_t index);
-bool lv_event_remove_dsc(lv_event_list_t * list, lv_event_dsc_t * dsc);
+lv_event_dsc_t *lv_event_add(lv_event_list_t *list, lv_event_cb_t cb, lv_event_code_t filter, void *user_data);
+uint32_t lv_event_get_count(const lv_event_list_t *list);
+lv_event_dsc_t *lv_event_get_dsc(const lv_event_list_t *list, uint32_t index);
+bool lv_event_remove(lv_event_list_t *list, uint32_t index);
+bool lv_event_remove_dsc(lv_event_list_t *list, lv_event_dsc_t *dsc);
 /** Remove every handler with cb and user_data (user_data NULL: any); returns how many. */
-uint32_t lv_event_remove_cb_with_user_data(lv_event_list_t * list, lv_event_cb_t cb, void * user_data);
-void lv_event_remove_all(lv_event_list_t * list);
+uint32_t lv_event_remove_cb_with_user_data(lv_event_list_t *list, lv_event_cb_t cb, void *user_data);
+void lv_event_remove_all(lv_event_list_t *list);
 /** Run the handlers of list that match e's code (preprocess: those with LV_EVENT_PREPROCESS). */
-lv_result_t lv_event_send(lv_event_list_t * list, lv_event_t * e, bool preprocess);
+lv_result_t lv_event_send(lv_event_list_t *list, lv_event_t *e, bool preprocess);
 
-lv_event_cb_t lv_event_dsc_get_cb(const lv_event_dsc_t * dsc);
-void * lv_event_dsc_get_user_data(const lv_event_dsc_t * dsc);
-void lv_event_dsc_set_user_data(lv_event_dsc_t * dsc, void * user_data);
+lv_event_cb_t lv_event_dsc_get_cb(const lv_event_dsc_t *dsc);
+void *lv_event_dsc_get_user_data(const lv_event_dsc_t *dsc);
+void lv_event_dsc_set_user_data(lv_event_dsc_t *dsc, void *user_data);
 
-void * lv_event_get_target(const lv_event_t * e);
-void * lv_event_get_current_target(const lv_event_t * e);
-lv_event_code_t lv_event_get_code(const lv_event_t * e);
-void * lv_event_get_param(const lv_event_t * e);
-void * lv_event_get_user_data(const lv_event_t * e);
-void lv_event_stop_bubbling(lv_event_t * e);
-void lv_event_stop_processing(lv_event_t * e);
+void *lv_event_get_target(const lv_event_t *e);
+void *lv_event_get_current_target(const lv_event_t *e);
+lv_event_code_t lv_event_get_code(const lv_event_t *e);
+void *lv_event_get_param(const lv_event_t *e);
+void *lv_event_get_user_data(const lv_event_t *e);
+void lv_event_stop_bubbling(lv_event_t *e);
+void lv_event_stop_processing(lv_event_t *e);
 /** A fresh event id for codes of one's own, above the built-in ones. */
 uint32_t lv_event_register_id(void);
 
 /* Used by the toolkit: events in flight whose target is freed get marked deleted. */
-void lv_event_push(lv_event_t * e);
-void lv_event_pop(lv_event_t * e);
-void lv_event_mark_deleted(void * target);
+void lv_event_push(lv_event_t *e);
+void lv_event_pop(lv_event_t *e);
+void lv_event_mark_deleted(void *target);
 
 #ifdef __cplusplus
 }

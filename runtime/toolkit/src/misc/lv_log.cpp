@@ -8,7 +8,8 @@
 #include <stdio.h>
 #include <string.h>
 
-namespace {
+namespace
+{
 lv_log_print_g_cb_t g_print_cb = nullptr;
 lv_log_level_t g_level = LV_LOG_LEVEL_WARN;
 const char *const k_level_names[] = {"Trace", "Info", "Warn", "Error", "User"};

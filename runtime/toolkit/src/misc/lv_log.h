@@ -19,7 +19,7 @@ typedef int8_t lv_log_level_t;
 #define LV_LOG_LEVEL_USER 4
 #define LV_LOG_LEVEL_NONE 5
 
-typedef void (*lv_log_print_g_cb_t)(lv_log_level_t level, const char * buf);
+typedef void (*lv_log_print_g_cb_t)(lv_log_level_t level, const char *buf);
 
 /** Route log lines to cb (NULL: standard error). */
 void lv_log_register_print_cb(lv_log_print_g_cb_t print_cb);
@@ -27,8 +27,8 @@ void lv_log_register_print_cb(lv_log_print_g_cb_t print_cb);
 void lv_log_set_level(lv_log_level_t level);
 lv_log_level_t lv_log_get_level(void);
 /** Print a plain text through the log's output, whatever the level. */
-void lv_log(const char * format, ...);
-void lv_log_add(lv_log_level_t level, const char * file, int line, const char * func, const char * format, ...);
+void lv_log(const char *format, ...);
+void lv_log_add(lv_log_level_t level, const char *file, int line, const char *func, const char *format, ...);
 
 #define LV_LOG_TRACE(...) lv_log_add(LV_LOG_LEVEL_TRACE, __FILE__, __LINE__, __func__, __VA_ARGS__)
 #define LV_LOG_INFO(...) lv_log_add(LV_LOG_LEVEL_INFO, __FILE__, __LINE__, __func__, __VA_ARGS__)

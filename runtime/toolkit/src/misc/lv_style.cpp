@@ -95,7 +95,8 @@ bool lv_style_is_empty(const lv_style_t *style)
 
 static_assert(LV_STYLE_LAST_BUILT_IN_PROP < 96, "has_prop holds 96 bits");
 
-namespace {
+namespace
+{
 struct Defaults {
     lv_style_value_t v[LV_STYLE_LAST_BUILT_IN_PROP + 1];
     Defaults();
@@ -123,7 +124,8 @@ extern "C" lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop)
     return defaults().v[prop];
 }
 
-namespace {
+namespace
+{
 lv_style_value_t compute_default(lv_style_prop_t prop)
 {
     lv_style_value_t v;

@@ -43,7 +43,7 @@ typedef enum {
 /** A property value; which member is used depends on the property. */
 typedef union {
     int32_t num;
-    const void * ptr;
+    const void *ptr;
     lv_color_t color;
 } lv_style_value_t;
 
@@ -61,31 +61,31 @@ typedef enum {
 
 /** Set of properties; initialise with lv_style_init before use, release with lv_style_reset. */
 struct _lv_style_t {
-    lv_style_prop_t * props;
-    lv_style_value_t * values;
+    lv_style_prop_t *props;
+    lv_style_value_t *values;
     uint32_t has_prop[3]; /**< one bit per property: a quick "not here" for lookups */
     uint8_t prop_cnt;
 };
 
-void lv_style_init(lv_style_t * style);
+void lv_style_init(lv_style_t *style);
 /** Drop every property (frees the style's storage). */
-void lv_style_reset(lv_style_t * style);
-void lv_style_set_prop(lv_style_t * style, lv_style_prop_t prop, lv_style_value_t value);
-bool lv_style_remove_prop(lv_style_t * style, lv_style_prop_t prop);
-lv_style_res_t lv_style_get_prop(const lv_style_t * style, lv_style_prop_t prop, lv_style_value_t * value);
-bool lv_style_is_empty(const lv_style_t * style);
+void lv_style_reset(lv_style_t *style);
+void lv_style_set_prop(lv_style_t *style, lv_style_prop_t prop, lv_style_value_t value);
+bool lv_style_remove_prop(lv_style_t *style, lv_style_prop_t prop);
+lv_style_res_t lv_style_get_prop(const lv_style_t *style, lv_style_prop_t prop, lv_style_value_t *value);
+bool lv_style_is_empty(const lv_style_t *style);
 /** Default value of a property when no style sets it. */
 lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop);
 /** Flags of a property (LV_STYLE_PROP_FLAG_*). */
 uint32_t lv_style_prop_get_flags(lv_style_prop_t prop);
 /** Name of a property ("bg_color"), or NULL. */
-const char * lv_style_prop_get_name(lv_style_prop_t prop);
+const char *lv_style_prop_get_name(lv_style_prop_t prop);
 
-void lv_style_set_size(lv_style_t * style, int32_t width, int32_t height);
-void lv_style_set_pad_all(lv_style_t * style, int32_t value);
-void lv_style_set_pad_hor(lv_style_t * style, int32_t value);
-void lv_style_set_pad_ver(lv_style_t * style, int32_t value);
-void lv_style_set_pad_gap(lv_style_t * style, int32_t value);
+void lv_style_set_size(lv_style_t *style, int32_t width, int32_t height);
+void lv_style_set_pad_all(lv_style_t *style, int32_t value);
+void lv_style_set_pad_hor(lv_style_t *style, int32_t value);
+void lv_style_set_pad_ver(lv_style_t *style, int32_t value);
+void lv_style_set_pad_gap(lv_style_t *style, int32_t value);
 
 #ifdef __cplusplus
 }

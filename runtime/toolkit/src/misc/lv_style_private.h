@@ -14,7 +14,7 @@ extern "C" {
 enum { LV_STYLE_KIND_NUM, LV_STYLE_KIND_COLOR, LV_STYLE_KIND_PTR };
 
 typedef struct {
-    const char * name;
+    const char *name;
     uint8_t flags;
     uint8_t kind;
     int32_t def_num;

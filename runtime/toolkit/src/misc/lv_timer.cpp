@@ -21,7 +21,8 @@ struct _lv_timer_t {
     uint8_t auto_delete : 1;
 };
 
-namespace {
+namespace
+{
 /* Newest first, as the handler runs them. */
 std::vector<lv_timer_t *> g_timers;
 bool g_running = false;

@@ -10,7 +10,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 struct TestDisp {
     std::vector<lv_area_t> flushes;
     void *buf1 = nullptr;

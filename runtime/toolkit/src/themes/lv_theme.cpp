@@ -7,7 +7,8 @@
 #include "../display/lv_display_private.h"
 #include "../font/lv_font.h"
 
-namespace {
+namespace
+{
 void apply_theme(lv_theme_t *th, lv_obj_t *obj)
 {
     if (th->parent)

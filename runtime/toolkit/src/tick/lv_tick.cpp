@@ -4,7 +4,8 @@
  */
 #include "lv_tick.h"
 
-namespace {
+namespace
+{
 uint32_t g_sys_time = 0;
 lv_tick_get_cb_t g_tick_cb = nullptr;
 lv_delay_cb_t g_delay_cb = nullptr;

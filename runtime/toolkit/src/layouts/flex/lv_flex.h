@@ -43,14 +43,14 @@ typedef enum {
 } lv_layout_t;
 
 /** Make obj a flex container with the given flow (sets the layout and flex_flow local styles). */
-void lv_obj_set_flex_flow(lv_obj_t * obj, lv_flex_flow_t flow);
+void lv_obj_set_flex_flow(lv_obj_t *obj, lv_flex_flow_t flow);
 /** Main-axis place, cross-axis place of items in their track, and place of the tracks. */
-void lv_obj_set_flex_align(lv_obj_t * obj, lv_flex_align_t main_place, lv_flex_align_t cross_place,
+void lv_obj_set_flex_align(lv_obj_t *obj, lv_flex_align_t main_place, lv_flex_align_t cross_place,
                            lv_flex_align_t track_cross_place);
 /** Share of the free main-axis space the item takes (0: keep its own size). */
-void lv_obj_set_flex_grow(lv_obj_t * obj, uint8_t grow);
+void lv_obj_set_flex_grow(lv_obj_t *obj, uint8_t grow);
 /** Set the layout of obj (LV_LAYOUT_NONE removes the flex layout). */
-void lv_obj_set_layout(lv_obj_t * obj, uint32_t layout);
+void lv_obj_set_layout(lv_obj_t *obj, uint32_t layout);
 
 #ifdef __cplusplus
 }

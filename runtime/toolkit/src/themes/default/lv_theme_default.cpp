@@ -20,7 +20,8 @@
 #include "../../display/lv_display_private.h"
 #include "../../font/lv_font.h"
 
-namespace {
+namespace
+{
 struct Styles {
     lv_style_t scr;
     lv_style_t card;
@@ -85,8 +86,8 @@ void apply_cb(lv_theme_t *, lv_obj_t *obj)
 
 extern "C" {
 
-lv_theme_t *lv_theme_default_init(lv_display_t *disp, lv_color_t color_primary, lv_color_t color_secondary,
-                                  bool dark, const lv_font_t *font)
+lv_theme_t *lv_theme_default_init(lv_display_t *disp, lv_color_t color_primary, lv_color_t color_secondary, bool dark,
+                                  const lv_font_t *font)
 {
     LV_UNUSED(dark);
     g_theme.apply_cb = apply_cb;
