@@ -34,9 +34,4 @@
 /* input and driver headers */
 #include "src/indev/lv_indev.h"
 
-/* text input widget headers */
-#include "src/widgets/buttonmatrix/lv_buttonmatrix.h"
-#include "src/widgets/keyboard/lv_keyboard.h"
-#include "src/widgets/textarea/lv_textarea.h"
-
 #endif /* LVGL_H */
