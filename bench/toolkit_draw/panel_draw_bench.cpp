@@ -197,15 +197,18 @@ void BM_TextDraw(benchmark::State & state)
     lv_layer_t layer;
     lv_area_t screen = {0, 0, W - 1, H - 1};
     lv_layer_init_buf(&layer, fb.data(), LV_COLOR_FORMAT_RGB565, W * 2, &screen);
+    /* As much text as fills the screen, so every glyph counted is drawn. */
     std::string text;
-    while(text.size() < 2000) text += kParagraph;
+    while(text.size() < 8000) text += kParagraph;
+    size_t pos = 0;
+    for(int32_t y = 0; y + font->line_height <= H && pos < text.size(); y += font->line_height)
+        pos += lv_text_get_next_line(text.c_str() + pos, font, 0, W, nullptr, LV_TEXT_FLAG_NONE);
+    text.resize(pos);
     lv_draw_label_dsc_t d;
     lv_draw_label_dsc_init(&d);
     d.text = text.c_str();
     d.font = font;
     d.color = hex(0xFFFFFF);
-    lv_point_t sz;
-    lv_text_get_size(&sz, d.text, font, 0, 0, W, LV_TEXT_FLAG_NONE);
     const double glyphs = (double)lv_text_get_encoded_length(d.text);
     for(auto _ : state) {
         lv_draw_label(&layer, &d, &screen);

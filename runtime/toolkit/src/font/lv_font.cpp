@@ -68,11 +68,15 @@ struct Engine {
     std::unordered_map<uint32_t, std::unique_ptr<Glyph>> glyphs;
     std::list<uint32_t> lru;       /* most recently used first */
     lv_font_t * font = nullptr;
+    /* Looked up on every character of every text: code point -> glyph index, and kerning pairs. */
+    std::unordered_map<uint32_t, uint32_t> gid_of;
+    std::unordered_map<uint64_t, int16_t> kern_of;
 
     void clear_glyphs()
     {
         glyphs.clear();
         lru.clear();
+        kern_of.clear();
     }
     ~Engine()
     {
@@ -187,10 +191,21 @@ Glyph * render_glyph(Engine * e, uint32_t gid)
     return raw;
 }
 
+uint32_t glyph_index_uncached(const Engine * e, uint32_t letter);
+
 /* Glyph index of a letter in the engine's faces (0: none). */
-uint32_t glyph_index(const Engine * e, uint32_t letter)
+uint32_t glyph_index(Engine * e, uint32_t letter)
 {
     if(e->zombie) return 0;
+    auto it = e->gid_of.find(letter);
+    if(it != e->gid_of.end()) return it->second;
+    uint32_t gid = glyph_index_uncached(e, letter);
+    if(e->gid_of.size() < 4096) e->gid_of.emplace(letter, gid);
+    return gid;
+}
+
+uint32_t glyph_index_uncached(const Engine * e, uint32_t letter)
+{
     if(e->sym_face && letter >= 0xF000 && letter <= 0xF8FF) {
         for(const SymbolRemap & r : kSymbolRemap) {
             if(r.from == letter) {
@@ -228,8 +243,18 @@ bool engine_get_glyph_dsc(const lv_font_t * font, lv_font_glyph_dsc_t * dsc, uin
     if(e->kerning && letter_next && !(gid & kSymbolGid) && FT_HAS_KERNING(e->face)) {
         uint32_t next_gid = glyph_index(e, letter_next);
         if(next_gid && !(next_gid & kSymbolGid)) {
-            FT_Vector k;
-            if(FT_Get_Kerning(e->face, gid, next_gid, FT_KERNING_DEFAULT, &k) == 0) adv += (int32_t)(k.x >> 6);
+            const uint64_t key = ((uint64_t)gid << 32) | next_gid;
+            auto it = e->kern_of.find(key);
+            if(it != e->kern_of.end()) {
+                adv += it->second;
+            }
+            else {
+                FT_Vector k;
+                int16_t kv = 0;
+                if(FT_Get_Kerning(e->face, gid, next_gid, FT_KERNING_DEFAULT, &k) == 0) kv = (int16_t)(k.x >> 6);
+                if(e->kern_of.size() < 16384) e->kern_of.emplace(key, kv);
+                adv += kv;
+            }
         }
     }
     dsc->resolved_font = font;
@@ -523,6 +548,7 @@ void lv_tiny_ttf_destroy(lv_font_t * font)
     if(!g_live_ttf.erase(font)) return; /* a built-in, a zombie or not ours */
     Engine * e = engine_of(font);
     e->clear_glyphs();
+    e->gid_of.clear();
     if(e->face) FT_Done_Face(e->face);
     e->face = nullptr;
     e->owned.clear();
