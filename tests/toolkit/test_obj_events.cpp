@@ -1,6 +1,8 @@
 // Object tree, deletion from inside event handlers, event order and bubbling.
 #include "toolkit_fixture.h"
 
+#include "src/core/lv_obj_private.h"
+
 #include <string>
 #include <vector>
 
@@ -128,6 +130,80 @@ TEST_F(ObjTest, DeleteFromInsideEventHandlers)
             lv_obj_delete(par);
         EXPECT_EQ(lv_obj_get_child_count(scr), 0u);
     }
+}
+
+/* A widget class of the kind later widgets are: instance struct beginning with lv_obj_t, base class
+ * lv_obj_class, handler calling the base first, a self size for LV_SIZE_CONTENT. */
+namespace
+{
+struct Gauge {
+    lv_obj_t obj;
+    int32_t value;
+};
+std::vector<std::string> g_class_log;
+
+void gauge_constructor(const lv_obj_class_t *, lv_obj_t *obj)
+{
+    g_class_log.push_back(lv_obj_has_flag(obj, LV_OBJ_FLAG_CLICKABLE) ? "ctor after base" : "ctor before base");
+    reinterpret_cast<Gauge *>(obj)->value = 42;
+}
+void gauge_destructor(const lv_obj_class_t *, lv_obj_t *obj)
+{
+    g_class_log.push_back("dtor " + std::to_string(reinterpret_cast<Gauge *>(obj)->value));
+}
+extern const lv_obj_class_t gauge_class;
+void gauge_event(const lv_obj_class_t *, lv_event_t *e)
+{
+    if (lv_obj_event_base(&gauge_class, e) != LV_RESULT_OK)
+        return;
+    lv_event_code_t code = lv_event_get_code(e);
+    if (code == LV_EVENT_GET_SELF_SIZE) {
+        lv_point_t *p = lv_event_get_self_size_info(e);
+        p->x = LV_MAX(p->x, 33);
+        p->y = LV_MAX(p->y, 11);
+    } else if (code == LV_EVENT_CLICKED) {
+        g_class_log.push_back(lv_obj_has_state(lv_event_get_current_target_obj(e), LV_STATE_CHECKED)
+                                  ? "clicked after base toggled"
+                                  : "clicked");
+    }
+}
+const lv_obj_class_t gauge_class = {&lv_obj_class,
+                                    gauge_constructor,
+                                    gauge_destructor,
+                                    gauge_event,
+                                    "gauge",
+                                    0,
+                                    0,
+                                    LV_OBJ_CLASS_EDITABLE_INHERIT,
+                                    LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+                                    sizeof(Gauge),
+                                    LV_OBJ_CLASS_THEME_INHERITABLE_FALSE};
+
+lv_obj_t *gauge_create(lv_obj_t *parent)
+{
+    lv_obj_t *obj = lv_obj_class_create_obj(&gauge_class, parent);
+    lv_obj_class_init_obj(obj);
+    return obj;
+}
+} // namespace
+
+TEST_F(ObjTest, SubclassConstructsBaseFirstHandlesEventsAfterBaseAndSizesToContent)
+{
+    g_class_log.clear();
+    lv_obj_t *g = gauge_create(scr);
+    EXPECT_TRUE(lv_obj_check_type(g, &gauge_class));
+    EXPECT_FALSE(lv_obj_check_type(g, &lv_obj_class));
+    EXPECT_TRUE(lv_obj_has_class(g, &lv_obj_class));
+    lv_obj_add_flag(g, LV_OBJ_FLAG_CHECKABLE);
+    lv_obj_send_event(g, LV_EVENT_CLICKED, nullptr);
+    lv_obj_remove_style_all(g);
+    lv_obj_set_size(g, LV_SIZE_CONTENT, LV_SIZE_CONTENT);
+    lv_obj_set_style_pad_all(g, 2, 0);
+    lv_obj_update_layout(g);
+    EXPECT_EQ(lv_obj_get_width(g), 37);
+    EXPECT_EQ(lv_obj_get_height(g), 15);
+    lv_obj_delete(g);
+    EXPECT_EQ(g_class_log, (std::vector<std::string>{"ctor after base", "clicked after base toggled", "dtor 42"}));
 }
 
 TEST_F(ObjTest, DeleteAsyncAndDelayed)

@@ -16,14 +16,12 @@ bool style_refresh_enabled = true;
 /* Index where a style of the given kind goes: locals first, then added styles newest first, theme last. */
 uint32_t insert_pos(const lv_obj_t *obj, bool is_local, bool is_theme)
 {
-    uint32_t i = 0;
-    if (is_theme) {
+    LV_UNUSED(is_local);
+    if (is_theme)
         return obj->style_cnt;
-    }
+    uint32_t i = 0;
     while (i < obj->style_cnt && obj->styles[i].is_local)
         i++;
-    if (is_local)
-        return i;
     return i;
 }
 
