@@ -434,6 +434,31 @@ TEST(Layer, RejectsBadBuffers)
     lv_layer_deinit(&l);
 }
 
+// An odd RGB565 width gives rows Cairo cannot use: the layer draws into an aligned copy and
+// writes it back without touching the bytes after each row.
+TEST(Layer, OddWidthRgb565)
+{
+    const int w = 5, h = 3, stride = 12; // 10 bytes of pixels + 2 bytes the caller keeps
+    std::vector<uint8_t> buf(stride * h, 0xAB);
+    lv_layer_t l;
+    lv_area_t a = {10, 20, 10 + w - 1, 20 + h - 1};
+    ASSERT_EQ(lv_layer_init_buf(&l, buf.data(), LV_COLOR_FORMAT_RGB565, 10, &a), LV_RESULT_OK);
+    lv_draw_rect_dsc_t d;
+    lv_draw_rect_dsc_init(&d);
+    d.bg_color = lv_color_t{0, 0, 255}; // red
+    lv_area_t r = {11, 21, 13, 21};
+    lv_draw_rect(&l, &d, &r);
+    lv_layer_deinit(&l);
+    auto px = [&](int x, int y) { return (uint16_t)(buf[y * 10 + x * 2] | (buf[y * 10 + x * 2 + 1] << 8)); };
+    EXPECT_EQ(px(1, 1), 0xF800);
+    EXPECT_EQ(px(3, 1), 0xF800);
+    EXPECT_EQ(px(0, 1), 0xABAB);
+    EXPECT_EQ(px(4, 1), 0xABAB);
+    EXPECT_EQ(px(1, 0), 0xABAB);
+    EXPECT_EQ(buf[30], 0xAB); // past the last row: untouched
+    EXPECT_EQ(lv_layer_init_buf(&l, buf.data(), LV_COLOR_FORMAT_RGB565, 8, &a), LV_RESULT_INVALID); // short rows
+}
+
 TEST(Layer, UnpremultiplyRoundTrips)
 {
     uint32_t px[4] = {0x80400000u, 0xFF123456u, 0x00000000u, 0x40202020u};

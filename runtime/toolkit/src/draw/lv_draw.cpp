@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -795,19 +796,38 @@ lv_result_t lv_layer_init_buf(lv_layer_t * layer, void * buf, lv_color_format_t 
         case LV_COLOR_FORMAT_XRGB8888: fmt = CAIRO_FORMAT_RGB24; break;
         default: return LV_RESULT_INVALID;
     }
-    int w = buf_area->x2 - buf_area->x1 + 1, h = buf_area->y2 - buf_area->y1 + 1;
-    if(stride == 0) stride = (uint32_t)cairo_format_stride_for_width(fmt, w);
+    const int w = buf_area->x2 - buf_area->x1 + 1, h = buf_area->y2 - buf_area->y1 + 1;
+    const uint32_t row = (uint32_t)w * (cf == LV_COLOR_FORMAT_RGB565 ? 2 : 4);
+    if(stride == 0) stride = row;
+    if(stride < row) return LV_RESULT_INVALID;
+    const uint32_t cairo_stride = (uint32_t)cairo_format_stride_for_width(fmt, w);
+    void * user_buf = nullptr;
+    const uint32_t user_stride = stride;
+    if(stride % 4 != 0) {
+        /* Cairo wants 4-byte aligned rows: draw into an aligned copy. */
+        void * copy = std::malloc((size_t)cairo_stride * h);
+        if(!copy) return LV_RESULT_INVALID;
+        for(int y = 0; y < h; y++)
+            std::memcpy((uint8_t *)copy + (size_t)y * cairo_stride, (uint8_t *)buf + (size_t)y * stride, row);
+        user_buf = buf;
+        buf = copy;
+        stride = cairo_stride;
+    }
     cairo_surface_t * s = cairo_image_surface_create_for_data((unsigned char *)buf, fmt, w, h, (int)stride);
     if(cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
+        if(user_buf) std::free(buf);
         return LV_RESULT_INVALID;
     }
     cairo_t * cr = cairo_create(s);
     if(cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         cairo_destroy(cr);
         cairo_surface_destroy(s);
+        if(user_buf) std::free(buf);
         return LV_RESULT_INVALID;
     }
+    layer->_user_buf = user_buf;
+    layer->_user_stride = user_stride;
     layer->cr = cr;
     layer->buf = buf;
     layer->color_format = cf;
@@ -828,6 +848,17 @@ void lv_layer_deinit(lv_layer_t * layer)
         cairo_surface_destroy(layer->_surface);
         layer->cr = nullptr;
         layer->_surface = nullptr;
+        if(layer->_user_buf) { /* write the aligned copy back */
+            const int32_t w = layer->buf_area.x2 - layer->buf_area.x1 + 1, h = layer->buf_area.y2 - layer->buf_area.y1 + 1;
+            const size_t row = (size_t)w * (layer->color_format == LV_COLOR_FORMAT_RGB565 ? 2 : 4);
+            for(int32_t y = 0; y < h; y++)
+                std::memcpy((uint8_t *)layer->_user_buf + (size_t)y * layer->_user_stride,
+                            (uint8_t *)layer->buf + (size_t)y * layer->stride, row);
+            std::free(layer->buf);
+            layer->buf = layer->_user_buf;
+            layer->stride = layer->_user_stride;
+            layer->_user_buf = nullptr;
+        }
     }
 }
 

@@ -47,12 +47,16 @@ struct _lv_layer_t {
     lv_opa_t opa;                   /**< opacity multiplied into everything drawn on the layer */
     void * user_data;
     cairo_surface_t * _surface;     /**< surface made by lv_layer_init_buf, or NULL */
+    void * _user_buf;               /**< the caller's buffer when its stride did not suit Cairo: */
+    uint32_t _user_stride;          /**< drawing goes to an aligned copy, written back by lv_layer_deinit */
 };
 
 /**
  * Make a layer over a buffer: creates the Cairo surface and context (released by lv_layer_deinit).
- * clip area = buffer area, opa = cover. Returns LV_RESULT_INVALID for an unsupported format,
- * a NULL buffer or an empty area.
+ * clip area = buffer area, opa = cover. stride 0 means rows without padding. A stride Cairo cannot
+ * use (an odd RGB565 width) is served by an aligned copy that lv_layer_deinit writes back.
+ * Returns LV_RESULT_INVALID for an unsupported format, a NULL buffer, a stride shorter than a row
+ * or an empty area.
  */
 lv_result_t lv_layer_init_buf(lv_layer_t * layer, void * buf, lv_color_format_t cf, uint32_t stride,
                               const lv_area_t * buf_area);
