@@ -50,8 +50,10 @@ struct _lv_obj_t {
     int32_t lay_h;
     int32_t lay_x;
     int32_t lay_y;
-    int32_t lay_space[4]; /**< left, right, top, bottom space (padding + border) of the last pass */
-    uint8_t lay_flex;     /**< the last pass found a flex layout */
+    int32_t lay_space[4];   /**< left, right, top, bottom space (padding + border) of the last pass */
+    uint32_t style_mask[3]; /**< union of the properties of all attached styles (valid when style_mask_ok) */
+    uint8_t style_mask_ok;
+    uint8_t lay_flex; /**< the last pass found a flex layout */
 };
 
 /** The object's children array (NULL when none). */

@@ -41,11 +41,13 @@ bool insert_style(lv_obj_t *obj, lv_style_t *style, lv_style_selector_t selector
     obj->styles[pos].is_local = is_local;
     obj->styles[pos].is_theme = is_theme;
     obj->style_cnt++;
+    obj->style_mask_ok = 0;
     return true;
 }
 
 void remove_style_at(lv_obj_t *obj, uint32_t i)
 {
+    obj->style_mask_ok = 0;
     if (obj->styles[i].is_local) {
         lv_style_reset(obj->styles[i].style);
         lv_free(obj->styles[i].style);
@@ -78,6 +80,17 @@ lv_style_t *get_local_style(lv_obj_t *obj, lv_style_selector_t selector)
 /* Find prop for part in obj's own styles; true when found. */
 bool find_prop(const lv_obj_t *obj, lv_part_t part, lv_style_prop_t prop, lv_style_value_t *v)
 {
+    /* Most lookups are for properties no style of the object sets: answer those from the mask. */
+    if (!obj->style_mask_ok) {
+        lv_obj_t *o = (lv_obj_t *)obj;
+        o->style_mask[0] = o->style_mask[1] = o->style_mask[2] = 0;
+        for (uint32_t i = 0; i < o->style_cnt; i++)
+            for (int k = 0; k < 3; k++)
+                o->style_mask[k] |= o->styles[i].style->has_prop[k];
+        o->style_mask_ok = 1;
+    }
+    if (prop > LV_STYLE_LAST_BUILT_IN_PROP || !(obj->style_mask[prop >> 5] & (1u << (prop & 31))))
+        return false;
     lv_state_t state = obj->state;
     int32_t best = -1;
     lv_style_value_t val;
@@ -201,6 +214,7 @@ void lv_obj_remove_style_all(lv_obj_t *obj)
 
 static void report_change_tree(lv_obj_t *obj, const lv_style_t *style)
 {
+    obj->style_mask_ok = 0;
     for (uint32_t i = 0; i < obj->style_cnt; i++) {
         if (style == nullptr || obj->styles[i].style == style) {
             lv_obj_refresh_style(obj, LV_PART_ANY | LV_STATE_ANY, LV_STYLE_PROP_INV);
@@ -285,6 +299,7 @@ void lv_obj_set_local_style_prop(lv_obj_t *obj, lv_style_prop_t prop, lv_style_v
     if (lv_style_prop_get_flags(prop) & LV_STYLE_PROP_FLAG_EXT_DRAW_UPDATE)
         lv_obj_invalidate(obj);
     lv_style_set_prop(s, prop, value);
+    obj->style_mask_ok = 0;
     lv_obj_refresh_style(obj, selector, prop);
 }
 

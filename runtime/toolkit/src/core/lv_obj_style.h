@@ -15,7 +15,8 @@
 extern "C" {
 #endif
 
-/** Attach a shared style (the caller keeps it alive while attached). */
+/** Attach a shared style (the caller keeps it alive while attached; after changing a style that is in use,
+ *  call lv_obj_report_style_change). */
 void lv_obj_add_style(lv_obj_t *obj, const lv_style_t *style, lv_style_selector_t selector);
 /** Remove style (NULL: any) at selector (LV_PART_ANY | LV_STATE_ANY: any selector). */
 void lv_obj_remove_style(lv_obj_t *obj, const lv_style_t *style, lv_style_selector_t selector);
