@@ -33,5 +33,7 @@
 
 /* input and driver headers */
 #include "src/indev/lv_indev.h"
+#include "src/drivers/drm/lv_linux_drm.h"
+#include "src/drivers/evdev/lv_evdev.h"
 
 #endif /* LVGL_H */

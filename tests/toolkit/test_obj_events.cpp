@@ -98,6 +98,8 @@ TEST_F(ObjTest, DeleteFromInsideEventHandlers)
         {"CLICKED handler cleans the parent", LV_EVENT_CLICKED, 3},
         {"draw handler deletes itself", LV_EVENT_DRAW_MAIN, 0},
         {"draw handler deletes the parent", LV_EVENT_DRAW_POST, 1},
+        {"size handler deletes itself", LV_EVENT_SIZE_CHANGED, 0},
+        {"size handler deletes the parent", LV_EVENT_SIZE_CHANGED, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +108,7 @@ TEST_F(ObjTest, DeleteFromInsideEventHandlers)
         lv_obj_t *obj = lv_obj_create(par);
         lv_obj_t *sib = lv_obj_create(par);
         lv_obj_t *victim = c.target == 0 ? obj : (c.target == 2 || c.target == 3) ? sib : par;
+        lv_obj_update_layout(par); /* sizes settled before the handlers come */
         g_after_calls = 0;
         if (c.target == 3)
             lv_obj_add_event_cb(obj, clean_user_obj, c.code, par);
@@ -115,6 +118,10 @@ TEST_F(ObjTest, DeleteFromInsideEventHandlers)
         if (c.code == LV_EVENT_DRAW_MAIN || c.code == LV_EVENT_DRAW_POST) {
             lv_refr_now(disp);
             lv_refr_now(disp); /* the frame after the aborted one draws the rest */
+        } else if (c.code == LV_EVENT_SIZE_CHANGED) {
+            lv_obj_set_width(obj, 77);
+            lv_obj_update_layout(scr);
+            lv_obj_update_layout(scr); /* the pass after the aborted one finishes the screen */
         } else if (c.code == LV_EVENT_DELETE) {
             lv_obj_delete(c.target == 2 ? obj : par);
         } else {

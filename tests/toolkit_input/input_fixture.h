@@ -54,9 +54,10 @@ class InputTest : public ::testing::Test
 
     std::string name_of(const void *o) const
     {
-        for (auto &p : names)
-            if (p.first == o)
-                return p.second;
+        /* Newest first: a deleted object's address may come back for a new one. */
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            if (it->first == o)
+                return it->second;
         return "?";
     }
 

@@ -217,8 +217,14 @@ void clear_layout_marks(lv_obj_t *obj)
         clear_layout_marks(obj->spec_attr->children[i]);
 }
 
+bool g_layout_running = false;
+
 void layout_screen(lv_obj_t *scr)
 {
+    /* A size handler asking for the layout gets the pass that is already running. */
+    if (g_layout_running)
+        return;
+    g_layout_running = true;
     /* Size events may change styles again; a few rounds settle it. */
     for (int round = 0; round < 4 && scr->scr_layout_inv; round++) {
         scr->scr_layout_inv = 0;
@@ -232,10 +238,11 @@ void layout_screen(lv_obj_t *scr)
         pos_pass(scr, scr->coords.x1, scr->coords.y1);
         if (g_layout_aborted) {
             scr->scr_layout_inv = 1;
-            return; /* objects were deleted: the next update starts from a consistent tree */
+            break; /* objects were deleted: the next update starts from a consistent tree */
         }
         clear_layout_marks(scr);
     }
+    g_layout_running = false;
 }
 
 /* ---- flex ---- */
