@@ -289,3 +289,18 @@ TEST_F(RefreshTest, RotatedWidgetDrawsAndInvalidatesItsRotatedBox)
     EXPECT_EQ(lv_test_display_get_pixel(disp, 70, 30), 0xFFFFFFFFu) << "upright now";
     EXPECT_EQ(lv_test_display_get_pixel(disp, 55, 45), 0xFF000000u) << "no longer lying";
 }
+
+TEST_F(RefreshTest, DeletingTheScreenBeingLoadedKeepsTheOldOneInPlace)
+{
+    lv_obj_t *s2 = lv_obj_create(nullptr);
+    lv_screen_load_anim(s2, LV_SCREEN_LOAD_ANIM_MOVE_LEFT, 330, 0, true);
+    lv_test_run(100);
+    lv_obj_delete(s2);
+    EXPECT_EQ(lv_screen_active(), scr);
+    lv_test_run(400);
+    lv_area_t a;
+    lv_obj_get_coords(scr, &a);
+    EXPECT_TRUE(eq(a, 0, 0, 199, 99));
+    EXPECT_TRUE(lv_obj_is_valid(scr));
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 2, 50), 0xFF000000u);
+}

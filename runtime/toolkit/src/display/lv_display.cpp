@@ -114,7 +114,18 @@ void lv_display_remove_screen(lv_display_t *disp, lv_obj_t *scr)
         }
     }
     if (disp->act_scr == scr) {
-        disp->act_scr = nullptr;
+        /* The screen being loaded went away: the one it was replacing stays, back in place. */
+        lv_obj_t *back = disp->prev_scr;
+        disp->act_scr = back;
+        disp->prev_scr = nullptr;
+        disp->scr_to_load = nullptr;
+        disp->draw_prev_over_act = 0;
+        disp->del_prev = 0;
+        if (back) {
+            lv_anim_delete(back, nullptr);
+            set_screen_x_y(back, 0, 0);
+            lv_obj_remove_local_style_prop(back, LV_STYLE_OPA, 0);
+        }
         lv_inv_area(disp, nullptr);
     }
     if (disp->prev_scr == scr) {
