@@ -608,6 +608,9 @@ void draw_symbol_image(lv_layer_t * layer, const char * txt, const lv_area_t * c
 /* Plain min/max/floor: the library versions are calls without fast-math, in the inner loops. */
 inline float fminf_(float a, float b) { return a < b ? a : b; }
 inline float fmaxf_(float a, float b) { return a > b ? a : b; }
+/* branch-free: compiles to min/max instructions */
+inline float clamp01(float v) { return fminf_(fmaxf_(v, 0.0f), 1.0f); }
+
 inline int32_t floorf_(float v)
 {
     int32_t i = (int32_t)v;
@@ -619,7 +622,6 @@ inline int32_t ceilf_(float v)
     return (float)i < v ? i + 1 : i;
 }
 
-inline float clamp01(float v) { return v <= 0 ? 0 : v >= 1 ? 1 : v; }
 
 inline void cover_px(const Raster & R, int32_t y, int32_t x, const Color & c, float cov, uint32_t opa)
 {
@@ -628,28 +630,37 @@ inline void cover_px(const Raster & R, int32_t y, int32_t x, const Color & c, fl
     blend_px(R, y, x, c, a);
 }
 
-/* Pixel columns of a row whose centres x + 0.5 satisfy lo <= k * (x + 0.5) + m <= hi: exactly
- * (inner) or with a pixel of margin (outer). False when there are none. */
-bool lin_range(float k, float m, float lo, float hi, bool inner, int32_t * x1, int32_t * x2)
-{
-    if(k > -1e-6f && k < 1e-6f) {
-        if(m < lo || m > hi) return false;
-        *x1 = INT32_MIN / 4;
-        *x2 = INT32_MAX / 4;
-        return true;
+/* A linear condition lo <= k * (x + 0.5) + m <= hi on the pixel columns of a row; k is fixed per
+ * line, so its reciprocal is taken once. */
+struct LinCond {
+    float k, inv;
+    bool flat;
+    explicit LinCond(float k_) : k(k_), inv(0), flat(k_ > -1e-6f && k_ < 1e-6f)
+    {
+        if(!flat) inv = 1.0f / k_;
     }
-    float L = (lo - m) / k, H = (hi - m) / k;
-    if(L > H) std::swap(L, H);
-    if(inner) {
-        *x1 = ceilf_(L - 0.5f);
-        *x2 = floorf_(H - 0.5f);
+    /* the columns exactly (inner) or with a pixel of margin (outer); false when there are none */
+    bool range(float m, float lo, float hi, bool inner, int32_t * x1, int32_t * x2) const
+    {
+        if(flat) {
+            if(m < lo || m > hi) return false;
+            *x1 = INT32_MIN / 4;
+            *x2 = INT32_MAX / 4;
+            return true;
+        }
+        float L = (lo - m) * inv, H = (hi - m) * inv;
+        if(L > H) std::swap(L, H);
+        if(inner) {
+            *x1 = ceilf_(L - 0.5f);
+            *x2 = floorf_(H - 0.5f);
+        }
+        else {
+            *x1 = floorf_(L - 0.5f) - 1;
+            *x2 = ceilf_(H - 0.5f) + 1;
+        }
+        return *x1 <= *x2;
     }
-    else {
-        *x1 = floorf_(L - 0.5f) - 1;
-        *x2 = ceilf_(H - 0.5f) + 1;
-    }
-    return *x1 <= *x2;
-}
+};
 
 /* Anti-aliased thick line from a to b (continuous coordinates) with butt or round ends. Each row
  * is cut into the run surely inside the line (filled) and the edge pixels (computed). */
@@ -671,19 +682,21 @@ void raster_line(const Raster & R, float ax, float ay, float bx, float by, float
                      ceilf_(fmaxf_(ay, by) + ext)};
     lv_area_t v;
     if(!intersect(&v, &box, &R.clip)) return;
+    const LinCond across(nx), along(ux);
     for(int32_t y = v.y1; y <= v.y2; y++) {
         const float py = y + 0.5f, qy = py - ay;
+        const float m_across = -ax * nx + qy * ny, m_along = -ax * ux + qy * uy;
         int32_t xs, xe, s1, s2;
         /* anywhere near the line: the widened band and the widened length */
-        if(!lin_range(nx, -ax * nx + qy * ny, -(h + 1), h + 1, false, &xs, &xe)) continue;
-        if(!lin_range(ux, -ax * ux + qy * uy, -(h + 1.5f), len + h + 1.5f, false, &s1, &s2)) continue;
+        if(!across.range(m_across, -(h + 1), h + 1, false, &xs, &xe)) continue;
+        if(!along.range(m_along, -(h + 1.5f), len + h + 1.5f, false, &s1, &s2)) continue;
         xs = LV_MAX(LV_MAX(xs, s1), v.x1);
         xe = LV_MIN(LV_MIN(xe, s2), v.x2);
         if(xs > xe) continue;
         /* surely covered: within the band less half a pixel and between the end points */
         int32_t fs = 1, fe = 0;
-        if(h >= 0.5f && lin_range(nx, -ax * nx + qy * ny, -(h - 0.5f), h - 0.5f, true, &fs, &fe) &&
-           lin_range(ux, -ax * ux + qy * uy, 0, len, true, &s1, &s2)) {
+        if(h >= 0.5f && across.range(m_across, -(h - 0.5f), h - 0.5f, true, &fs, &fe) &&
+           along.range(m_along, 0, len, true, &s1, &s2)) {
             fs = LV_MAX(LV_MAX(fs, s1), xs);
             fe = LV_MIN(LV_MIN(fe, s2), xe);
         }
