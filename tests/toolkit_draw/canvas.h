@@ -13,27 +13,27 @@ struct Rgba {
     int r, g, b, a;
 };
 
-inline std::ostream & operator<<(std::ostream & os, const Rgba & c)
+inline std::ostream &operator<<(std::ostream &os, const Rgba &c)
 {
     return os << "rgba(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
 }
 
-class Canvas {
-public:
+class Canvas
+{
+  public:
     Canvas(int w, int h, lv_color_format_t cf, uint32_t fill = 0, int x0 = 0, int y0 = 0) : w_(w), h_(h), cf_(cf)
     {
         bpp_ = cf == LV_COLOR_FORMAT_RGB565 ? 2 : 4;
         stride_ = (uint32_t)((w * bpp_ + 3) & ~3);
         buf_.assign((size_t)stride_ * h, 0);
-        for(int y = 0; y < h; y++)
-            for(int x = 0; x < w; x++) {
-                uint8_t * p = &buf_[(size_t)y * stride_ + (size_t)x * bpp_];
-                if(bpp_ == 2) {
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                uint8_t *p = &buf_[(size_t)y * stride_ + (size_t)x * bpp_];
+                if (bpp_ == 2) {
                     uint16_t v = (uint16_t)fill;
                     p[0] = (uint8_t)v;
                     p[1] = (uint8_t)(v >> 8);
-                }
-                else {
+                } else {
                     *(uint32_t *)p = fill;
                 }
             }
@@ -48,7 +48,7 @@ public:
     void finish()
     {
         cairo_surface_flush(layer._surface);
-        if(cf_ == LV_COLOR_FORMAT_ARGB8888 && !unpremultiplied_) {
+        if (cf_ == LV_COLOR_FORMAT_ARGB8888 && !unpremultiplied_) {
             lv_draw_buf_unpremultiply(buf_.data(), stride_, w_, h_);
             unpremultiplied_ = true;
         }
@@ -61,8 +61,8 @@ public:
         x -= x0_;
         y -= y0_;
         EXPECT_TRUE(x >= 0 && y >= 0 && x < w_ && y < h_) << x << "," << y;
-        const uint8_t * p = &buf_[(size_t)y * stride_ + (size_t)x * bpp_];
-        if(bpp_ == 2) {
+        const uint8_t *p = &buf_[(size_t)y * stride_ + (size_t)x * bpp_];
+        if (bpp_ == 2) {
             uint16_t v = (uint16_t)(p[0] | (p[1] << 8));
             return {((v >> 11) & 0x1F) * 255 / 31, ((v >> 5) & 0x3F) * 255 / 63, (v & 0x1F) * 255 / 31, 255};
         }
@@ -75,11 +75,11 @@ public:
     int count_not(Rgba bg, int x1, int y1, int x2, int y2, int tol = 8)
     {
         int n = 0;
-        for(int y = y1; y <= y2; y++)
-            for(int x = x1; x <= x2; x++) {
+        for (int y = y1; y <= y2; y++)
+            for (int x = x1; x <= x2; x++) {
                 Rgba c = at(x, y);
-                if(std::abs(c.r - bg.r) > tol || std::abs(c.g - bg.g) > tol || std::abs(c.b - bg.b) > tol ||
-                   std::abs(c.a - bg.a) > tol)
+                if (std::abs(c.r - bg.r) > tol || std::abs(c.g - bg.g) > tol || std::abs(c.b - bg.b) > tol ||
+                    std::abs(c.a - bg.a) > tol)
                     n++;
             }
         return n;
@@ -90,7 +90,7 @@ public:
     lv_layer_t layer{};
     int w_, h_;
 
-private:
+  private:
     lv_color_format_t cf_;
     int bpp_;
     uint32_t stride_;
@@ -101,8 +101,8 @@ private:
 
 inline ::testing::AssertionResult near_color(Rgba got, Rgba want, int tol = 10)
 {
-    if(std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol &&
-       std::abs(got.a - want.a) <= tol)
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol &&
+        std::abs(got.a - want.a) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }

@@ -5,12 +5,16 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const Rgba kWhite{255, 255, 255, 255};
 const Rgba kClear{0, 0, 0, 0};
 
-lv_color_t rgb(uint8_t r, uint8_t g, uint8_t b) { return lv_color_t{b, g, r}; }
+lv_color_t rgb(uint8_t r, uint8_t g, uint8_t b)
+{
+    return lv_color_t{b, g, r};
+}
 
 lv_draw_rect_dsc_t fill(lv_color_t c, int32_t radius = 0)
 {
@@ -22,8 +26,9 @@ lv_draw_rect_dsc_t fill(lv_color_t c, int32_t radius = 0)
 }
 
 // Each case runs on RGB565 and ARGB8888, drawn directly and through Cairo.
-class DrawFormats : public ::testing::TestWithParam<std::tuple<lv_color_format_t, bool>> {
-protected:
+class DrawFormats : public ::testing::TestWithParam<std::tuple<lv_color_format_t, bool>>
+{
+  protected:
     void SetUp() override { tk_draw_set_direct_enabled(std::get<1>(GetParam())); }
     void TearDown() override { tk_draw_set_direct_enabled(true); }
     lv_color_format_t format() const { return std::get<0>(GetParam()); }
@@ -98,7 +103,7 @@ TEST_P(DrawFormats, BorderSidesAndOutline)
         {(lv_border_side_t)(LV_BORDER_SIDE_LEFT | LV_BORDER_SIDE_TOP), true, false, true, false},
         {LV_BORDER_SIDE_RIGHT, false, false, false, true},
     };
-    for(auto & row : table) {
+    for (auto &row : table) {
         Canvas c = make(60, 60);
         lv_draw_rect_dsc_t d = fill(rgb(255, 255, 255));
         d.bg_opa = LV_OPA_TRANSP;
@@ -109,10 +114,9 @@ TEST_P(DrawFormats, BorderSidesAndOutline)
         lv_draw_rect(&c.layer, &d, &a);
         const Rgba black{0, 0, 0, 255};
         auto check = [&](int x, int y, bool on) {
-            if(on) {
+            if (on) {
                 EXPECT_COLOR(c.at(x, y), black, 8) << "side " << row.side << " at " << x << "," << y;
-            }
-            else {
+            } else {
                 EXPECT_COLOR(c.at(x, y), empty()) << "side " << row.side << " at " << x << "," << y;
             }
         };
@@ -132,11 +136,11 @@ TEST_P(DrawFormats, BorderSidesAndOutline)
     lv_area_t a = {20, 20, 39, 39};
     lv_draw_rect(&c.layer, &d, &a);
     EXPECT_COLOR(c.at(30, 30), {0, 0, 255, 255}, 8);
-    EXPECT_COLOR(c.at(30, 18), empty());               // the gap of outline_pad
-    EXPECT_COLOR(c.at(30, 16), {255, 0, 0, 255}, 8);   // 20 - 3 - 1
+    EXPECT_COLOR(c.at(30, 18), empty());             // the gap of outline_pad
+    EXPECT_COLOR(c.at(30, 16), {255, 0, 0, 255}, 8); // 20 - 3 - 1
     EXPECT_COLOR(c.at(30, 15), {255, 0, 0, 255}, 8);
     EXPECT_COLOR(c.at(30, 14), empty());
-    EXPECT_COLOR(c.at(43, 30), {255, 0, 0, 255}, 8);   // right side: 39 + 3 + 1
+    EXPECT_COLOR(c.at(43, 30), {255, 0, 0, 255}, 8); // right side: 39 + 3 + 1
     EXPECT_GE(lv_draw_rect_get_ext_size(&d), 5);
 }
 
@@ -154,17 +158,18 @@ TEST_P(DrawFormats, ShadowIsBlurred)
         Rgba p = c.at(x, 60);
         return format() == LV_COLOR_FORMAT_ARGB8888 ? p.a : 255 - p.r;
     };
-    EXPECT_GT(strength(45), 240);                 // well inside
-    EXPECT_LT(strength(15), 10);                  // beyond blur/2
+    EXPECT_GT(strength(45), 240); // well inside
+    EXPECT_LT(strength(15), 10);  // beyond blur/2
     int mid = strength(30);
     EXPECT_GT(mid, 80);
-    EXPECT_LT(mid, 180);                           // about half at the edge
+    EXPECT_LT(mid, 180); // about half at the edge
     int prev = 0;
     int distinct = 0;
-    for(int x = 18; x <= 42; x++) { // monotonic ramp with many steps, not a hard edge
+    for (int x = 18; x <= 42; x++) { // monotonic ramp with many steps, not a hard edge
         int s = strength(x);
         EXPECT_GE(s + 2, prev) << x;
-        if(s != prev) distinct++;
+        if (s != prev)
+            distinct++;
         prev = s;
     }
     EXPECT_GT(distinct, 10);
@@ -269,13 +274,13 @@ TEST_P(DrawFormats, Arcs)
     d.end_angle = 90;
     lv_draw_arc(&c.layer, &d);
     const Rgba red{255, 0, 0, 255};
-    EXPECT_COLOR(c.at(50 + 35, 52), red, 8);   // start region, on the ring
-    EXPECT_COLOR(c.at(52, 50 + 35), red, 8);   // end region (bottom)
+    EXPECT_COLOR(c.at(50 + 35, 52), red, 8);      // start region, on the ring
+    EXPECT_COLOR(c.at(52, 50 + 35), red, 8);      // end region (bottom)
     EXPECT_COLOR(c.at(50 + 25, 50 + 25), red, 8); // 45 degrees: r = 35.4
-    EXPECT_COLOR(c.at(50, 50), empty());       // centre is not filled
-    EXPECT_COLOR(c.at(50 - 35, 50), empty());  // 180 degrees: not part of the arc
-    EXPECT_COLOR(c.at(50, 50 - 35), empty());  // 270 degrees
-    EXPECT_COLOR(c.at(50 + 35, 47), empty());  // just before the butt start
+    EXPECT_COLOR(c.at(50, 50), empty());          // centre is not filled
+    EXPECT_COLOR(c.at(50 - 35, 50), empty());     // 180 degrees: not part of the arc
+    EXPECT_COLOR(c.at(50, 50 - 35), empty());     // 270 degrees
+    EXPECT_COLOR(c.at(50 + 35, 47), empty());     // just before the butt start
 
     // Rounded ends reach past the start angle.
     Canvas r = make(100, 100);
@@ -289,7 +294,7 @@ TEST_P(DrawFormats, Arcs)
     d.start_angle = 270;
     d.end_angle = 270 + 360;
     lv_draw_arc(&f.layer, &d);
-    for(int deg = 0; deg < 360; deg += 45) {
+    for (int deg = 0; deg < 360; deg += 45) {
         int x = 50 + (int)std::lround(35 * std::cos(deg * M_PI / 180));
         int y = 50 + (int)std::lround(35 * std::sin(deg * M_PI / 180));
         EXPECT_COLOR(f.at(x, y), red, 8) << deg;
@@ -304,7 +309,7 @@ TEST_P(DrawFormats, Arcs)
 
 TEST_P(DrawFormats, LabelTextColourAlignAndRecolor)
 {
-    const lv_font_t * f = &lv_font_montserrat_20;
+    const lv_font_t *f = &lv_font_montserrat_20;
     Canvas c = make(200, 40);
     lv_draw_label_dsc_t d;
     lv_draw_label_dsc_init(&d);
@@ -317,14 +322,15 @@ TEST_P(DrawFormats, LabelTextColourAlignAndRecolor)
         lv_text_align_t align;
         int32_t x1;
     } table[] = {{LV_TEXT_ALIGN_LEFT, 0}, {LV_TEXT_ALIGN_CENTER, (200 - tw) / 2}, {LV_TEXT_ALIGN_RIGHT, 200 - tw}};
-    for(auto & row : table) {
+    for (auto &row : table) {
         Canvas k = make(200, 40);
         d.align = row.align;
         lv_draw_label(&k.layer, &d, &a);
         // Ink only within the text's box (glyph side bearings allowed).
         EXPECT_GT(k.count_not(empty(), row.x1, 0, row.x1 + tw - 1, f->line_height - 1), 30) << row.align;
-        EXPECT_EQ(k.count_not(empty(), 0, 0, LV_MAX(0, row.x1 - 2), 39), row.x1 > 2 ? 0 : k.count_not(empty(), 0, 0, 0, 39));
-        if(row.x1 + tw + 2 < 200) {
+        EXPECT_EQ(k.count_not(empty(), 0, 0, LV_MAX(0, row.x1 - 2), 39),
+                  row.x1 > 2 ? 0 : k.count_not(empty(), 0, 0, 0, 39));
+        if (row.x1 + tw + 2 < 200) {
             EXPECT_EQ(k.count_not(empty(), row.x1 + tw + 2, 0, 199, 39), 0) << row.align;
         }
         // The base line: 'H' has ink right above it and none below it.
@@ -339,14 +345,14 @@ TEST_P(DrawFormats, LabelTextColourAlignAndRecolor)
     lv_draw_label(&c.layer, &d, &a);
     int32_t hw = lv_text_get_width("H", 1, f, 0);
     int reds = 0, blues = 0;
-    for(int y = 0; y < 30; y++)
-        for(int x = 0; x < 100; x++) {
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 100; x++) {
             Rgba p = c.at(x, y);
-            if(p.a > 200 && p.r > 220 && p.b < 40) {
+            if (p.a > 200 && p.r > 220 && p.b < 40) {
                 reds++;
                 EXPECT_LT(x, hw + 1);
             }
-            if(p.a > 200 && p.b > 220 && p.r < 40) {
+            if (p.a > 200 && p.b > 220 && p.r < 40) {
                 blues++;
                 EXPECT_GT(x, hw);
             }
@@ -357,7 +363,7 @@ TEST_P(DrawFormats, LabelTextColourAlignAndRecolor)
 
 TEST_P(DrawFormats, LabelWrapsSelectsAndScrolls)
 {
-    const lv_font_t * f = &lv_font_montserrat_14;
+    const lv_font_t *f = &lv_font_montserrat_14;
     const int32_t lh = f->line_height;
     lv_draw_label_dsc_t d;
     lv_draw_label_dsc_init(&d);
@@ -369,7 +375,7 @@ TEST_P(DrawFormats, LabelWrapsSelectsAndScrolls)
     Canvas c = make(200, 100);
     lv_area_t a = {0, 0, w + 4, 99};
     lv_draw_label(&c.layer, &d, &a);
-    for(int line = 0; line < 3; line++)
+    for (int line = 0; line < 3; line++)
         EXPECT_GT(c.count_not(empty(), 0, line * (lh + 4), w + 4, line * (lh + 4) + lh - 1), 10) << line;
     EXPECT_EQ(c.count_not(empty(), 0, 3 * (lh + 4), 199, 99), 0);
 
@@ -411,9 +417,9 @@ TEST_P(DrawFormats, SymbolsAndFallbackDraw)
 INSTANTIATE_TEST_SUITE_P(Formats, DrawFormats,
                          ::testing::Combine(::testing::Values(LV_COLOR_FORMAT_RGB565, LV_COLOR_FORMAT_ARGB8888),
                                             ::testing::Bool()),
-                         [](const auto & info) {
+                         [](const auto &info) {
                              return std::string(std::get<0>(info.param) == LV_COLOR_FORMAT_RGB565 ? "RGB565"
-                                                                                                   : "ARGB8888") +
+                                                                                                  : "ARGB8888") +
                                     (std::get<1>(info.param) ? "_direct" : "_cairo");
                          });
 

@@ -7,26 +7,29 @@
 #include <iterator>
 #include <string>
 
-namespace {
+namespace
+{
 
-std::vector<uint8_t> read_all(const char * path)
+std::vector<uint8_t> read_all(const char *path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
-const char * kTtf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char *kTtf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 } // namespace
 
 TEST(Font, BuiltinMetricsMatchTheEngine)
 {
     struct {
-        const lv_font_t * font;
+        const lv_font_t *font;
         int px;
-    } table[] = {{&lv_font_montserrat_14, 14}, {&lv_font_montserrat_20, 20}, {&lv_font_montserrat_24, 24},
+    } table[] = {{&lv_font_montserrat_14, 14},
+                 {&lv_font_montserrat_20, 20},
+                 {&lv_font_montserrat_24, 24},
                  {&lv_font_montserrat_26, 26}};
-    for(auto & row : table) {
+    for (auto &row : table) {
         int32_t lh, bl;
         tk_font_builtin_metrics(row.px, &lh, &bl);
         EXPECT_EQ(row.font->line_height, lh) << row.px;
@@ -46,22 +49,23 @@ TEST(Font, GlyphsAndSymbolsOfTheBuiltins)
     EXPECT_GT(g.adv_w, 8);
     EXPECT_GT(g.box_h, 10);
     EXPECT_EQ(g.ofs_y, 0); // 'H' sits on the base line
-    const uint8_t * bm = lv_font_get_glyph_bitmap(&g);
+    const uint8_t *bm = lv_font_get_glyph_bitmap(&g);
     ASSERT_NE(bm, nullptr);
     int ink = 0;
-    for(int i = 0; i < g.box_h * g.stride; i++) ink += bm[i] > 128;
+    for (int i = 0; i < g.box_h * g.stride; i++)
+        ink += bm[i] > 128;
     EXPECT_GT(ink, 20);
 
     // Every symbol the widgets use has a glyph, including those mapped to other code points.
-    const char * symbols[] = {LV_SYMBOL_OK,  LV_SYMBOL_CLOSE,    LV_SYMBOL_LEFT,      LV_SYMBOL_RIGHT,
-                              LV_SYMBOL_UP,  LV_SYMBOL_DOWN,     LV_SYMBOL_NEW_LINE,  LV_SYMBOL_KEYBOARD,
-                              LV_SYMBOL_BACKSPACE, LV_SYMBOL_TRASH, LV_SYMBOL_EDIT, LV_SYMBOL_SD_CARD,
-                              LV_SYMBOL_HOME, LV_SYMBOL_SETTINGS, LV_SYMBOL_WIFI, LV_SYMBOL_BULLET};
-    for(const char * s : symbols) {
+    const char *symbols[] = {LV_SYMBOL_OK,        LV_SYMBOL_CLOSE,    LV_SYMBOL_LEFT,     LV_SYMBOL_RIGHT,
+                             LV_SYMBOL_UP,        LV_SYMBOL_DOWN,     LV_SYMBOL_NEW_LINE, LV_SYMBOL_KEYBOARD,
+                             LV_SYMBOL_BACKSPACE, LV_SYMBOL_TRASH,    LV_SYMBOL_EDIT,     LV_SYMBOL_SD_CARD,
+                             LV_SYMBOL_HOME,      LV_SYMBOL_SETTINGS, LV_SYMBOL_WIFI,     LV_SYMBOL_BULLET};
+    for (const char *s : symbols) {
         uint32_t i = 0;
         uint32_t cp = lv_text_encoded_next(s, &i);
         EXPECT_EQ(s[i], 0);
-        for(const lv_font_t * f : {&lv_font_montserrat_14, &lv_font_montserrat_26}) {
+        for (const lv_font_t *f : {&lv_font_montserrat_14, &lv_font_montserrat_26}) {
             EXPECT_TRUE(lv_font_get_glyph_dsc(f, &g, cp, 0)) << std::hex << cp;
             EXPECT_GT(g.box_w, 2) << std::hex << cp;
             EXPECT_NE(lv_font_get_glyph_bitmap(&g), nullptr) << std::hex << cp;
@@ -86,8 +90,8 @@ TEST(TinyTtf, InvalidInputGivesNull)
     std::vector<uint8_t> bad_tables = good;
     std::fill(bad_tables.begin() + 12, bad_tables.begin() + 400, 0xFF); // table directory destroyed
     struct {
-        const char * name;
-        const void * data;
+        const char *name;
+        const void *data;
         size_t size;
         int px;
     } table[] = {
@@ -99,7 +103,7 @@ TEST(TinyTtf, InvalidInputGivesNull)
         {"zero size", good.data(), good.size(), 0},
         {"negative size", good.data(), good.size(), -5},
     };
-    for(auto & row : table)
+    for (auto &row : table)
         EXPECT_EQ(lv_tiny_ttf_create_data_ex(row.data, row.size, row.px, LV_FONT_KERNING_NORMAL, 128), nullptr)
             << row.name;
     EXPECT_EQ(lv_tiny_ttf_create_file("/nonexistent/font.ttf", 16), nullptr);
@@ -109,8 +113,8 @@ TEST(TinyTtf, InvalidInputGivesNull)
 TEST(TinyTtf, SizesMetricsCacheAndFallback)
 {
     std::vector<uint8_t> data = read_all(kTtf);
-    lv_font_t * f16 = lv_tiny_ttf_create_data_ex(data.data(), data.size(), 16, LV_FONT_KERNING_NORMAL, 8);
-    lv_font_t * f32 = lv_tiny_ttf_create_data(data.data(), data.size(), 32);
+    lv_font_t *f16 = lv_tiny_ttf_create_data_ex(data.data(), data.size(), 16, LV_FONT_KERNING_NORMAL, 8);
+    lv_font_t *f32 = lv_tiny_ttf_create_data(data.data(), data.size(), 32);
     ASSERT_NE(f16, nullptr);
     ASSERT_NE(f32, nullptr);
     // The size is the line's height from descender to ascender.
@@ -129,7 +133,7 @@ TEST(TinyTtf, SizesMetricsCacheAndFallback)
     int32_t av = lv_text_get_width("AV", 2, f32, 0);
     int32_t apart = lv_text_get_width("A", 1, f32, 0) + lv_text_get_width("V", 1, f32, 0);
     EXPECT_LT(av, apart);
-    lv_font_t * nokern = lv_tiny_ttf_create_data_ex(data.data(), data.size(), 32, LV_FONT_KERNING_NONE, 0);
+    lv_font_t *nokern = lv_tiny_ttf_create_data_ex(data.data(), data.size(), 32, LV_FONT_KERNING_NONE, 0);
     ASSERT_NE(nokern, nullptr);
     EXPECT_EQ(lv_text_get_width("AV", 2, nokern, 0), apart);
 
@@ -155,7 +159,7 @@ TEST(TinyTtf, SizesMetricsCacheAndFallback)
 TEST(TinyTtf, FromFileWithDrive)
 {
     std::string path = std::string("A:") + kTtf;
-    lv_font_t * f = lv_tiny_ttf_create_file(path.c_str(), 20);
+    lv_font_t *f = lv_tiny_ttf_create_file(path.c_str(), 20);
     ASSERT_NE(f, nullptr);
     EXPECT_GT(lv_font_get_glyph_width(f, 'W', 0), 10);
     lv_tiny_ttf_destroy(f);
@@ -165,8 +169,8 @@ TEST(TinyTtf, FromFileWithDrive)
 // text drawn with the nearest built-in, same line metrics. Run under ASan.
 TEST(TinyTtf, DestroyWhileInUseStaysSafe)
 {
-    auto * data = new std::vector<uint8_t>(read_all(kTtf));
-    lv_font_t * f = lv_tiny_ttf_create_data_ex(data->data(), data->size(), 24, LV_FONT_KERNING_NORMAL, 128);
+    auto *data = new std::vector<uint8_t>(read_all(kTtf));
+    lv_font_t *f = lv_tiny_ttf_create_data_ex(data->data(), data->size(), 24, LV_FONT_KERNING_NORMAL, 128);
     ASSERT_NE(f, nullptr);
     const int32_t lh = f->line_height;
     lv_draw_label_dsc_t d;

@@ -11,7 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // A 4x3 test picture: row 0 red, green, blue, half-transparent white; rows 1-2 black, the last
 // pixel fully transparent.
@@ -20,16 +21,18 @@ struct Px {
 };
 Px pic(int x, int y)
 {
-    if(y == 0) {
+    if (y == 0) {
         const Px row[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
         return row[x];
     }
-    if(y == 2 && x == 3) return {0, 0, 0, 0};
+    if (y == 2 && x == 3)
+        return {0, 0, 0, 0};
     return {0, 0, 0, 255};
 }
 
-class ImageFiles : public ::testing::Test {
-protected:
+class ImageFiles : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         char tmpl[] = "/tmp/toolkit_draw_XXXXXX";
@@ -40,17 +43,18 @@ protected:
     void TearDown() override
     {
         lv_image_cache_drop(nullptr);
-        for(auto & f : files_) std::remove(f.c_str());
+        for (auto &f : files_)
+            std::remove(f.c_str());
         rmdir(dir_.c_str());
     }
-    std::string put(const std::string & name, const std::vector<uint8_t> & bytes)
+    std::string put(const std::string &name, const std::vector<uint8_t> &bytes)
     {
         std::string p = dir_ + "/" + name;
         std::ofstream(p, std::ios::binary).write((const char *)bytes.data(), (std::streamsize)bytes.size());
         files_.push_back(p);
         return p;
     }
-    std::string path(const std::string & name)
+    std::string path(const std::string &name)
     {
         files_.push_back(dir_ + "/" + name);
         return dir_ + "/" + name;
@@ -59,12 +63,12 @@ protected:
     std::vector<uint8_t> png(bool alpha = true)
     {
         std::vector<uint8_t> rgba;
-        for(int y = 0; y < 3; y++)
-            for(int x = 0; x < 4; x++) {
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < 4; x++) {
                 Px p = pic(x, y);
                 rgba.insert(rgba.end(), {p.r, p.g, p.b, alpha ? p.a : (uint8_t)255});
             }
-        unsigned char * out = nullptr;
+        unsigned char *out = nullptr;
         size_t n = 0;
         EXPECT_EQ(lodepng_encode32(&out, &n, rgba.data(), 4, 3), 0u);
         std::vector<uint8_t> v(out, out + n);
@@ -72,8 +76,8 @@ protected:
         return v;
     }
 
-    static void le16(std::vector<uint8_t> & v, uint32_t x) { v.insert(v.end(), {(uint8_t)x, (uint8_t)(x >> 8)}); }
-    static void le32(std::vector<uint8_t> & v, uint32_t x)
+    static void le16(std::vector<uint8_t> &v, uint32_t x) { v.insert(v.end(), {(uint8_t)x, (uint8_t)(x >> 8)}); }
+    static void le32(std::vector<uint8_t> &v, uint32_t x)
     {
         v.insert(v.end(), {(uint8_t)x, (uint8_t)(x >> 8), (uint8_t)(x >> 16), (uint8_t)(x >> 24)});
     }
@@ -101,34 +105,36 @@ protected:
         le32(v, 2835);
         le32(v, 0);
         le32(v, 0);
-        if(fields) {
+        if (fields) {
             le32(v, 0x00FF0000);
             le32(v, 0x0000FF00);
             le32(v, 0x000000FF);
             le32(v, 0xFF000000);
         }
-        for(int r = 0; r < h; r++) {
+        for (int r = 0; r < h; r++) {
             int y = top_down ? r : h - 1 - r;
             size_t start = v.size();
-            for(int x = 0; x < w; x++) {
+            for (int x = 0; x < w; x++) {
                 Px p = pic(x, y);
                 v.insert(v.end(), {p.b, p.g, p.r});
-                if(bpp == 32) v.push_back(alpha_mask ? p.a : 0);
+                if (bpp == 32)
+                    v.push_back(alpha_mask ? p.a : 0);
             }
-            while(v.size() - start < (size_t)row) v.push_back(0);
+            while (v.size() - start < (size_t)row)
+                v.push_back(0);
         }
         return v;
     }
 
     // GIF89a with a 4-colour palette; index 3 is transparent and used for the last pixel.
-    std::string gif(const std::string & name, bool interlaced = false)
+    std::string gif(const std::string &name, bool interlaced = false)
     {
         std::string p = path(name);
         int err = 0;
-        GifFileType * g = EGifOpenFileName(p.c_str(), false, &err);
+        GifFileType *g = EGifOpenFileName(p.c_str(), false, &err);
         EXPECT_NE(g, nullptr);
         GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
-        ColorMapObject * cmap = GifMakeMapObject(4, colors);
+        ColorMapObject *cmap = GifMakeMapObject(4, colors);
         EGifSetGifVersion(g, true);
         EXPECT_EQ(EGifPutScreenDesc(g, 4, 3, 2, 0, cmap), GIF_OK);
         GraphicsControlBlock gcb = {};
@@ -140,13 +146,14 @@ protected:
         EXPECT_EQ(EGifPutImageDesc(g, 0, 0, 4, 3, interlaced, nullptr), GIF_OK);
         GifPixelType rows[3][4] = {{0, 1, 2, 3}, {2, 2, 2, 2}, {1, 1, 1, 3}};
         const int order[2][3] = {{0, 1, 2}, {0, 2, 1}}; // interlaced: passes give rows 0, 2, 1
-        for(int k : order[interlaced]) EXPECT_EQ(EGifPutLine(g, rows[k], 4), GIF_OK);
+        for (int k : order[interlaced])
+            EXPECT_EQ(EGifPutLine(g, rows[k], 4), GIF_OK);
         EGifCloseFile(g, &err);
         GifFreeMapObject(cmap);
         return p;
     }
 
-    static std::vector<uint8_t> read(const std::string & p)
+    static std::vector<uint8_t> read(const std::string &p)
     {
         std::ifstream f(p, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
@@ -157,7 +164,7 @@ protected:
 };
 
 // Draw src 1:1 at (0,0) on a transparent ARGB canvas.
-void blit(Canvas & c, const std::string & src, int32_t w, int32_t h)
+void blit(Canvas &c, const std::string &src, int32_t w, int32_t h)
 {
     lv_draw_image_dsc_t d;
     lv_draw_image_dsc_init(&d);
@@ -180,9 +187,9 @@ TEST(ImageSource, TypesAndPaths)
     EXPECT_EQ(lv_image_src_get_type(""), LV_IMAGE_SRC_UNKNOWN);
 
     struct {
-        const char * src;
+        const char *src;
         bool ok;
-        const char * path;
+        const char *path;
     } table[] = {
         {"A:/root/project/img/logo.png", true, "/root/project/img/logo.png"},
         {"a:/x.png", true, "/x.png"},
@@ -191,10 +198,10 @@ TEST(ImageSource, TypesAndPaths)
         {"C:/x.png", false, ""},
         {"A:", false, ""},
     };
-    for(auto & row : table) {
+    for (auto &row : table) {
         char out[256] = "";
         EXPECT_EQ(lv_fs_path_resolve(row.src, out, sizeof(out)), row.ok) << row.src;
-        if(row.ok) {
+        if (row.ok) {
             EXPECT_STREQ(out, row.path);
         }
     }
@@ -210,10 +217,10 @@ TEST(ImageSource, TypesAndPaths)
 TEST_F(ImageFiles, DecodersGiveTheSamePicture)
 {
     struct {
-        const char * name;
+        const char *name;
         std::string file;
-        bool alpha;      // the half-transparent pixel keeps its alpha
-        bool transp;     // the last pixel is transparent
+        bool alpha;  // the half-transparent pixel keeps its alpha
+        bool transp; // the last pixel is transparent
     } table[] = {
         {"png", put("a.png", png()), true, true},
         {"bmp24 bottom-up", put("b24.bmp", bmp(24, false)), false, false},
@@ -221,7 +228,7 @@ TEST_F(ImageFiles, DecodersGiveTheSamePicture)
         {"bmp32 alpha mask", put("b32.bmp", bmp(32, false)), true, true},
         {"bmp32 zero alpha is opaque", put("b32o.bmp", bmp(32, true, false)), false, false},
     };
-    for(auto & row : table) {
+    for (auto &row : table) {
         SCOPED_TRACE(row.name);
         std::string src = "A:" + row.file;
         lv_image_header_t h;
@@ -239,7 +246,7 @@ TEST_F(ImageFiles, DecodersGiveTheSamePicture)
         EXPECT_COLOR(c.at(4, 0), {0, 0, 0, 0}, 0); // nothing outside the image
     }
 
-    for(bool interlaced : {false, true}) {
+    for (bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced gif" : "gif");
         std::string g = "A:" + gif(interlaced ? "i.gif" : "a.gif", interlaced);
         lv_image_header_t h;
@@ -263,7 +270,8 @@ TEST_F(ImageFiles, CorruptAndTruncatedFilesFailCleanly)
     bad_crc[p.size() / 2] ^= 0x55;
     std::vector<uint8_t> b = bmp(24, false);
     auto patch = [](std::vector<uint8_t> v, size_t at, std::initializer_list<uint8_t> bytes) {
-        for(uint8_t x : bytes) v.at(at++) = x;
+        for (uint8_t x : bytes)
+            v.at(at++) = x;
         return v;
     };
     std::vector<uint8_t> b_huge = patch(b, 18, {0xFF, 0xFF, 0xFF, 0x00}); // 16M pixels wide
@@ -272,12 +280,13 @@ TEST_F(ImageFiles, CorruptAndTruncatedFilesFailCleanly)
     std::vector<uint8_t> b_rle = patch(b, 30, {1});
     std::vector<uint8_t> g = read(gif("g.gif"));
     // A 4x3 screen whose frame descriptor asks for 65535 x 65535 pixels, followed by no data.
-    std::vector<uint8_t> huge_frame = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 3, 0, 0x80, 0, 0,
-                                       0, 0, 0, 255, 255, 255, ',', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2};
+    std::vector<uint8_t> huge_frame = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 3, 0,    0x80, 0,    0,    0, 0,
+                                       0,   255, 255, 255, ',', 0,   0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2};
     std::vector<uint8_t> random(300);
-    for(size_t i = 0; i < random.size(); i++) random[i] = (uint8_t)(i * 37 + 11);
+    for (size_t i = 0; i < random.size(); i++)
+        random[i] = (uint8_t)(i * 37 + 11);
     struct {
-        const char * name;
+        const char *name;
         std::vector<uint8_t> bytes;
     } table[] = {
         {"png truncated", std::vector<uint8_t>(p.begin(), p.begin() + (long)p.size() / 2)},
@@ -295,7 +304,7 @@ TEST_F(ImageFiles, CorruptAndTruncatedFilesFailCleanly)
         {"random", random},
         {"empty", {}},
     };
-    for(auto & row : table) {
+    for (auto &row : table) {
         SCOPED_TRACE(row.name);
         std::string src = "A:" + put(std::string("bad_") + std::to_string(&row - table), row.bytes);
         EXPECT_EQ(lv_image_decoded_get(src.c_str()), nullptr);
@@ -313,8 +322,8 @@ TEST_F(ImageFiles, CacheKeepsDropsAndDumps)
 {
     std::string f = put("c.png", png());
     std::string src = "A:" + f;
-    const lv_image_decoded_t * a = lv_image_decoded_get(src.c_str());
-    const lv_image_decoded_t * b = lv_image_decoded_get(f.c_str()); // same file without the drive
+    const lv_image_decoded_t *a = lv_image_decoded_get(src.c_str());
+    const lv_image_decoded_t *b = lv_image_decoded_get(f.c_str()); // same file without the drive
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     lv_image_decoded_release(b);
@@ -323,7 +332,7 @@ TEST_F(ImageFiles, CacheKeepsDropsAndDumps)
     put("c.png", bmp(24, true));
     lv_image_cache_drop(src.c_str());
     EXPECT_EQ(((const uint32_t *)a->data)[3] >> 24, 128u); // still the PNG's pixel
-    const lv_image_decoded_t * c = lv_image_decoded_get(src.c_str());
+    const lv_image_decoded_t *c = lv_image_decoded_get(src.c_str());
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c, a);
     EXPECT_EQ(((const uint32_t *)c->data)[3] >> 24, 255u); // the BMP has no alpha
@@ -332,7 +341,7 @@ TEST_F(ImageFiles, CacheKeepsDropsAndDumps)
 
     static std::string log;
     log.clear();
-    lv_log_register_print_cb([](lv_log_level_t, const char * buf) { log += buf; });
+    lv_log_register_print_cb([](lv_log_level_t, const char *buf) { log += buf; });
     lv_image_cache_dump();
     lv_log_register_print_cb(nullptr);
     EXPECT_NE(log.find(f), std::string::npos) << log;
@@ -340,7 +349,7 @@ TEST_F(ImageFiles, CacheKeepsDropsAndDumps)
 
     lv_image_cache_drop(nullptr);
     log.clear();
-    lv_log_register_print_cb([](lv_log_level_t, const char * buf) { log += buf; });
+    lv_log_register_print_cb([](lv_log_level_t, const char *buf) { log += buf; });
     lv_image_cache_dump();
     lv_log_register_print_cb(nullptr);
     EXPECT_EQ(log.find(f), std::string::npos) << log;
@@ -413,7 +422,7 @@ TEST(ImageAlign, PlacesAndScalesInTheContentArea)
         {LV_IMAGE_ALIGN_CONTAIN, {180, 90, 219, 109}, 1280, 1280, {20, 10}},
         {LV_IMAGE_ALIGN_COVER, {180, 90, 219, 109}, 1280, 1280, {20, 10}},
     };
-    for(auto & row : table) {
+    for (auto &row : table) {
         lv_draw_image_dsc_t d;
         lv_draw_image_dsc_init(&d);
         d.pivot = {7, 7};

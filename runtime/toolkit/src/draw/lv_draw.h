@@ -38,17 +38,17 @@ typedef enum {
  * turned to straight alpha after the frame with lv_draw_buf_unpremultiply().
  */
 struct _lv_layer_t {
-    cairo_t * cr;                   /**< Cairo context over the buffer; pixel (0,0) is buf_area.x1/y1 */
-    void * buf;                     /**< first pixel of the buffer */
+    cairo_t *cr;                    /**< Cairo context over the buffer; pixel (0,0) is buf_area.x1/y1 */
+    void *buf;                      /**< first pixel of the buffer */
     lv_color_format_t color_format; /**< LV_COLOR_FORMAT_RGB565 or LV_COLOR_FORMAT_ARGB8888/XRGB8888 */
     uint32_t stride;                /**< bytes per buffer row */
     lv_area_t buf_area;             /**< screen area the buffer covers */
     lv_area_t _clip_area;           /**< screen area drawing is limited to */
     lv_opa_t opa;                   /**< opacity multiplied into everything drawn on the layer */
-    void * user_data;
-    cairo_surface_t * _surface;     /**< surface made by lv_layer_init_buf, or NULL */
-    void * _user_buf;               /**< the caller's buffer when its stride did not suit Cairo: */
-    uint32_t _user_stride;          /**< drawing goes to an aligned copy, written back by lv_layer_deinit */
+    void *user_data;
+    cairo_surface_t *_surface; /**< surface made by lv_layer_init_buf, or NULL */
+    void *_user_buf;           /**< the caller's buffer when its stride did not suit Cairo: */
+    uint32_t _user_stride;     /**< drawing goes to an aligned copy, written back by lv_layer_deinit */
 };
 
 /**
@@ -58,23 +58,23 @@ struct _lv_layer_t {
  * Returns LV_RESULT_INVALID for an unsupported format, a NULL buffer, a stride shorter than a row
  * or an empty area.
  */
-lv_result_t lv_layer_init_buf(lv_layer_t * layer, void * buf, lv_color_format_t cf, uint32_t stride,
-                              const lv_area_t * buf_area);
+lv_result_t lv_layer_init_buf(lv_layer_t *layer, void *buf, lv_color_format_t cf, uint32_t stride,
+                              const lv_area_t *buf_area);
 /** Release what lv_layer_init_buf made (the buffer itself is the caller's). */
-void lv_layer_deinit(lv_layer_t * layer);
+void lv_layer_deinit(lv_layer_t *layer);
 
 /** Premultiplied ARGB8888 -> straight alpha, in place, for w x h pixels at buf with stride bytes per row. */
-void lv_draw_buf_unpremultiply(void * buf, uint32_t stride, int32_t w, int32_t h);
+void lv_draw_buf_unpremultiply(void *buf, uint32_t stride, int32_t w, int32_t h);
 
 /** Common head of every descriptor. */
 typedef struct {
-    lv_opa_t opa;      /**< opacity of the whole element (multiplied with the part opacities) */
-    lv_obj_t * obj;    /**< widget being drawn, for draw events; may be NULL */
+    lv_opa_t opa;  /**< opacity of the whole element (multiplied with the part opacities) */
+    lv_obj_t *obj; /**< widget being drawn, for draw events; may be NULL */
     lv_part_t part;
     uint32_t id1;
     uint32_t id2;
-    lv_layer_t * layer;
-    void * user_data;
+    lv_layer_t *layer;
+    void *user_data;
 } lv_draw_dsc_base_t;
 
 typedef struct {
@@ -122,8 +122,8 @@ typedef enum {
 
 typedef struct {
     lv_draw_dsc_base_t base;
-    const char * text;
-    const lv_font_t * font;
+    const char *text;
+    const lv_font_t *font;
     uint32_t sel_start; /**< selected characters (not bytes); LV_DRAW_LABEL_NO_TXT_SEL for none */
     uint32_t sel_end;
     lv_color_t color;
@@ -159,44 +159,44 @@ typedef struct {
     lv_value_precise_t start_angle; /**< degrees, 0 = 3 o'clock, growing clockwise */
     lv_value_precise_t end_angle;
     lv_point_t center;
-    uint16_t radius;      /**< outer radius */
-    const void * img_src; /**< an image drawn through the arc's shape instead of the colour */
+    uint16_t radius;     /**< outer radius */
+    const void *img_src; /**< an image drawn through the arc's shape instead of the colour */
     lv_opa_t opa;
     uint8_t rounded : 1;
 } lv_draw_arc_dsc_t;
 
 typedef struct {
     lv_draw_dsc_base_t base;
-    const void * src;  /**< image source: "A:path", a path, or a symbol text */
-    int32_t rotation;  /**< 0.1 degree, clockwise */
-    int32_t scale_x;   /**< 256 = 100 % */
+    const void *src;  /**< image source: "A:path", a path, or a symbol text */
+    int32_t rotation; /**< 0.1 degree, clockwise */
+    int32_t scale_x;  /**< 256 = 100 % */
     int32_t scale_y;
-    lv_point_t pivot;  /**< rotation/scale centre relative to the image's top-left corner */
+    lv_point_t pivot; /**< rotation/scale centre relative to the image's top-left corner */
     lv_opa_t opa;
     uint8_t antialias : 1;
-    uint8_t tile : 1;  /**< repeat the image over the whole of coords (scaled, not rotated) */
+    uint8_t tile : 1;    /**< repeat the image over the whole of coords (scaled, not rotated) */
     lv_point_t tile_ofs; /**< with tile: shift of the pattern from coords' top-left corner */
 } lv_draw_image_dsc_t;
 
-void lv_draw_rect_dsc_init(lv_draw_rect_dsc_t * dsc);
-void lv_draw_label_dsc_init(lv_draw_label_dsc_t * dsc);
-void lv_draw_line_dsc_init(lv_draw_line_dsc_t * dsc);
-void lv_draw_arc_dsc_init(lv_draw_arc_dsc_t * dsc);
-void lv_draw_image_dsc_init(lv_draw_image_dsc_t * dsc);
+void lv_draw_rect_dsc_init(lv_draw_rect_dsc_t *dsc);
+void lv_draw_label_dsc_init(lv_draw_label_dsc_t *dsc);
+void lv_draw_line_dsc_init(lv_draw_line_dsc_t *dsc);
+void lv_draw_arc_dsc_init(lv_draw_arc_dsc_t *dsc);
+void lv_draw_image_dsc_init(lv_draw_image_dsc_t *dsc);
 
 /** Shadow, background, border and outline of coords, in that order. */
-void lv_draw_rect(lv_layer_t * layer, const lv_draw_rect_dsc_t * dsc, const lv_area_t * coords);
+void lv_draw_rect(lv_layer_t *layer, const lv_draw_rect_dsc_t *dsc, const lv_area_t *coords);
 /** Text laid out inside coords (wrapped to its width unless LV_TEXT_FLAG_EXPAND). */
-void lv_draw_label(lv_layer_t * layer, const lv_draw_label_dsc_t * dsc, const lv_area_t * coords);
+void lv_draw_label(lv_layer_t *layer, const lv_draw_label_dsc_t *dsc, const lv_area_t *coords);
 /** One glyph with its top-left box at pos (base line at pos->y + font->line_height - font->base_line). */
-void lv_draw_character(lv_layer_t * layer, lv_draw_label_dsc_t * dsc, const lv_point_t * pos, uint32_t unicode_letter);
-void lv_draw_line(lv_layer_t * layer, const lv_draw_line_dsc_t * dsc);
-void lv_draw_arc(lv_layer_t * layer, const lv_draw_arc_dsc_t * dsc);
+void lv_draw_character(lv_layer_t *layer, lv_draw_label_dsc_t *dsc, const lv_point_t *pos, uint32_t unicode_letter);
+void lv_draw_line(lv_layer_t *layer, const lv_draw_line_dsc_t *dsc);
+void lv_draw_arc(lv_layer_t *layer, const lv_draw_arc_dsc_t *dsc);
 /** The image at coords (its natural box), scaled and rotated about pivot; with tile, repeated over coords. */
-void lv_draw_image(lv_layer_t * layer, const lv_draw_image_dsc_t * dsc, const lv_area_t * coords);
+void lv_draw_image(lv_layer_t *layer, const lv_draw_image_dsc_t *dsc, const lv_area_t *coords);
 
 /** Extra size a rect needs around its coords for shadow and outline (for invalidation). */
-int32_t lv_draw_rect_get_ext_size(const lv_draw_rect_dsc_t * dsc);
+int32_t lv_draw_rect_get_ext_size(const lv_draw_rect_dsc_t *dsc);
 
 #ifdef __cplusplus
 }

@@ -59,18 +59,18 @@ typedef struct {
 typedef struct {
     lv_image_header_t header;
     uint32_t data_size;
-    const uint8_t * data;
+    const uint8_t *data;
 } lv_image_dsc_t;
 
 /** Kind of an image source. */
-lv_image_src_t lv_image_src_get_type(const void * src);
+lv_image_src_t lv_image_src_get_type(const void *src);
 
 /**
  * Size and colour format of an image source without keeping it decoded (for files, only the
  * header is read when the format allows). Symbols get their size from the default font.
  * LV_RESULT_INVALID for unknown, missing, corrupt or truncated sources.
  */
-lv_result_t lv_image_decoder_get_info(const void * src, lv_image_header_t * header);
+lv_result_t lv_image_decoder_get_info(const void *src, lv_image_header_t *header);
 
 /**
  * A decoded image: premultiplied ARGB32 pixels in a Cairo-compatible layout, shared through the
@@ -80,18 +80,18 @@ typedef struct _lv_image_decoded_t {
     int32_t w;
     int32_t h;
     uint32_t stride;
-    uint8_t * data; /**< premultiplied ARGB32, native endian */
+    uint8_t *data; /**< premultiplied ARGB32, native endian */
     bool has_alpha;
-    void * _surface; /**< cairo_surface_t over data */
+    void *_surface; /**< cairo_surface_t over data */
     uint32_t _refs;
 } lv_image_decoded_t;
 
 /** Decode (or find in the cache) a file or variable source. NULL on any failure (logged). */
-const lv_image_decoded_t * lv_image_decoded_get(const void * src);
-void lv_image_decoded_release(const lv_image_decoded_t * img);
+const lv_image_decoded_t *lv_image_decoded_get(const void *src);
+void lv_image_decoded_release(const lv_image_decoded_t *img);
 
 /** Drop the cached decoded image of src (a path, with or without "A:"); NULL drops all. */
-void lv_image_cache_drop(const void * src);
+void lv_image_cache_drop(const void *src);
 /** Write the cache's entries (path, size, bytes, users) to the log. */
 void lv_image_cache_dump(void);
 /** Limit of the bytes of decoded images the cache keeps (0 = no caching). */
@@ -103,15 +103,15 @@ void lv_image_cache_set_size(uint32_t bytes);
  * the descriptor's scale, pivot and tile flag. The other alignments keep the descriptor's own
  * scale and pivot; DEFAULT centres like CENTER. ofs_x/ofs_y shift the result.
  */
-void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, const lv_area_t * content,
-                         int32_t ofs_x, int32_t ofs_y, lv_draw_image_dsc_t * dsc, lv_area_t * img_area);
+void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, const lv_area_t *content, int32_t ofs_x,
+                         int32_t ofs_y, lv_draw_image_dsc_t *dsc, lv_area_t *img_area);
 
 /**
  * Map a source path to a file-system path: "A:" (either case) is the standard file system with no
  * prefix, so "A:/x.png" -> "/x.png"; a path without a drive letter is used as it is. Returns false
  * for another drive letter or a result that does not fit out_size.
  */
-bool lv_fs_path_resolve(const char * src, char * out, size_t out_size);
+bool lv_fs_path_resolve(const char *src, char *out, size_t out_size);
 
 #ifdef __cplusplus
 }
