@@ -31,6 +31,21 @@
 #include "src/font/lv_tiny_ttf.h"
 #include "src/image/lv_image.h"
 
+/* widget headers */
+#include "src/widgets/lv_widgets_theme.h"
+#include "src/widgets/label/lv_label.h"
+#include "src/widgets/button/lv_button.h"
+#include "src/widgets/image/lv_image.h"
+#include "src/widgets/line/lv_line.h"
+#include "src/widgets/led/lv_led.h"
+#include "src/widgets/switch/lv_switch.h"
+#include "src/widgets/checkbox/lv_checkbox.h"
+#include "src/widgets/list/lv_list.h"
+#include "src/widgets/win/lv_win.h"
+#include "src/widgets/bar/lv_bar.h"
+#include "src/widgets/slider/lv_slider.h"
+#include "src/widgets/arc/lv_arc.h"
+
 /* input and driver headers */
 #include "src/indev/lv_indev.h"
 #include "src/drivers/drm/lv_linux_drm.h"
