@@ -817,6 +817,14 @@ bool lv_obj_area_is_visible(const lv_obj_t *obj, lv_area_t *area)
         return false;
     if (obj->flags & LV_OBJ_FLAG_HIDDEN)
         return false;
+    if (!(obj->flags & LV_OBJ_FLAG_OVERFLOW_VISIBLE)) {
+        /* Nothing of obj is drawn beyond its coordinates and extra draw size. */
+        lv_area_t own = obj->coords;
+        int32_t e = lv_obj_get_ext_draw_size(obj);
+        lv_area_increase(&own, e, e);
+        if (!lv_area_intersect(area, area, &own))
+            return false;
+    }
     lv_obj_get_transformed_area(obj, area, false, false);
     lv_area_t scr_area = scr->coords;
     if (!lv_area_intersect(area, area, &scr_area))
