@@ -51,4 +51,9 @@
 #include "src/drivers/drm/lv_linux_drm.h"
 #include "src/drivers/evdev/lv_evdev.h"
 
+/* text input widget headers */
+#include "src/widgets/buttonmatrix/lv_buttonmatrix.h"
+#include "src/widgets/keyboard/lv_keyboard.h"
+#include "src/widgets/textarea/lv_textarea.h"
+
 #endif /* LVGL_H */

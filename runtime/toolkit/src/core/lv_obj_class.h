@@ -7,7 +7,20 @@
  *     lv_obj_t * obj = lv_obj_class_create_obj(&my_class, parent);
  *     lv_obj_class_init_obj(obj);
  *     return obj;
- * and its instance struct begins with the instance struct of its base class (lv_obj_t first).
+ * and its instance struct begins with the instance struct of its base class (lv_obj_t first;
+ * its layout is in lv_obj_private.h).
+ *
+ * Events a class handles after the base:
+ * - LV_EVENT_DRAW_MAIN (and _BEGIN/_END, LV_EVENT_DRAW_POST*): draw on lv_event_get_layer(e), in
+ *   screen coordinates, clipped to the layer's clip area; children are drawn between MAIN and POST.
+ * - LV_EVENT_REFR_EXT_DRAW_SIZE: lv_event_set_ext_draw_size(e, n) when drawing reaches n px beyond
+ *   the coordinates (knobs, shadows); call lv_obj_refresh_ext_draw_size when that changes.
+ * - LV_EVENT_GET_SELF_SIZE: raise the x/y of lv_event_get_self_size_info(e) to the content's size
+ *   (used for LV_SIZE_CONTENT); call lv_obj_mark_layout_as_dirty when the content changes.
+ * - LV_EVENT_HIT_TEST (objects with LV_OBJ_FLAG_ADV_HITTEST): set lv_event_get_hit_test_info(e)->res.
+ * - LV_EVENT_COVER_CHECK: lv_event_set_cover_res(e, LV_COVER_RES_NOT_COVER) when drawing leaves
+ *   parts of the coordinates see-through that the base would call covered.
+ * The default theme gives a class its styles in themes/default/lv_theme_default.cpp.
  */
 #ifndef LV_OBJ_CLASS_H
 #define LV_OBJ_CLASS_H
