@@ -2,13 +2,14 @@
 // and the look of checked and pressed buttons.
 #include "textinput_fixture.h"
 
-namespace {
+namespace
+{
 
 const char *const kMap[] = {"A", "B", "C", "\n", "D", "E", ""};
 
 class ButtonMatrixTest : public TextInputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         TextInputTest::SetUp();

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 class KeyboardTest : public TextInputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         TextInputTest::SetUp();
@@ -177,8 +178,9 @@ TEST_F(KeyboardTest, WithoutTextAreaOnlyCommandKeysAct)
 }
 
 /* A numeric pad with command keys of its own, handled instead of the standard handler for those. */
-const char *const kPadMap[] = {"7", "8", "9", LV_SYMBOL_BACKSPACE, "\n", "4", "5", "6", "C", "\n",
-                               "1", "2", "3", "Esc", "\n", "-", "0", ".", "OK", ""};
+const char *const kPadMap[] = {
+    "7", "8",  "9", LV_SYMBOL_BACKSPACE, "\n", "4", "5", "6", "C", "\n", "1", "2", "3", "Esc", "\n", "-", "0",
+    ".", "OK", ""};
 const lv_buttonmatrix_ctrl_t kPadCtrl[] = {1, 1, 1, 0x20, 1, 1, 1, 0x20, 1, 1, 1, 0x20, 1, 1, 1, 0x120};
 
 void pad_cb(lv_event_t *e)
@@ -258,8 +260,7 @@ TEST_F(KeyboardTest, DeletingTheKeyboardFromItsReadyHandlerIsSafe)
     Order::Tag tt{&order, "ta"};
     lv_obj_add_event_cb(ta, Order::cb, LV_EVENT_READY, &tt);
     lv_obj_add_event_cb(
-        kb, [](lv_event_t *e) { lv_obj_delete((lv_obj_t *)lv_event_get_current_target(e)); }, LV_EVENT_READY,
-        nullptr);
+        kb, [](lv_event_t *e) { lv_obj_delete((lv_obj_t *)lv_event_get_current_target(e)); }, LV_EVENT_READY, nullptr);
     tap_text(kb, LV_SYMBOL_OK);
     EXPECT_FALSE(lv_obj_is_valid(kb));
     EXPECT_TRUE(order.seen.empty()); /* the keyboard went away before the text area's turn */

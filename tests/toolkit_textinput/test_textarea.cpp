@@ -4,11 +4,12 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 class TextAreaTest : public TextInputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         TextInputTest::SetUp();
@@ -31,26 +32,31 @@ TEST_F(TextAreaTest, EditsCountCharactersNotBytes)
 {
     lv_textarea_add_text(ta, "a\xC3\xA9\xE2\x82\xAC"); /* a é € */
     lv_textarea_add_char(ta, 'b');
-    EXPECT_EQ(text(), "a\xC3\xA9\xE2\x82\xAC" "b");
+    EXPECT_EQ(text(), "a\xC3\xA9\xE2\x82\xAC"
+                      "b");
     EXPECT_EQ(lv_textarea_get_cursor_pos(ta), 4u);
     lv_textarea_set_cursor_pos(ta, 2);
     lv_textarea_delete_char(ta); /* é */
-    EXPECT_EQ(text(), "a\xE2\x82\xAC" "b");
+    EXPECT_EQ(text(), "a\xE2\x82\xAC"
+                      "b");
     EXPECT_EQ(lv_textarea_get_cursor_pos(ta), 1u);
     lv_textarea_delete_char_forward(ta); /* € */
     EXPECT_EQ(text(), "ab");
     EXPECT_EQ(lv_textarea_get_cursor_pos(ta), 1u);
     lv_textarea_add_char(ta, 0x20AC);
-    EXPECT_EQ(text(), "a\xE2\x82\xAC" "b");
+    EXPECT_EQ(text(), "a\xE2\x82\xAC"
+                      "b");
     EXPECT_EQ(lv_textarea_get_current_char(ta), 0x20ACu);
     /* nothing before the start or after the end */
     lv_textarea_set_cursor_pos(ta, 0);
     lv_textarea_delete_char(ta);
     lv_textarea_set_cursor_pos(ta, LV_TEXTAREA_CURSOR_LAST);
     lv_textarea_delete_char_forward(ta);
-    EXPECT_EQ(text(), "a\xE2\x82\xAC" "b");
+    EXPECT_EQ(text(), "a\xE2\x82\xAC"
+                      "b");
     /* the label shows the text */
-    EXPECT_STREQ(lv_label_get_text(lv_textarea_get_label(ta)), "a\xE2\x82\xAC" "b");
+    EXPECT_STREQ(lv_label_get_text(lv_textarea_get_label(ta)), "a\xE2\x82\xAC"
+                                                               "b");
 }
 
 TEST_F(TextAreaTest, CursorPositionIsClamped)
@@ -99,9 +105,11 @@ TEST_F(TextAreaTest, AcceptedCharsMaxLengthAndOneLineFilterInput)
     lv_textarea_add_text(ta, "a\nb\rc");
     EXPECT_EQ(text(), "abc");
     /* multi-byte accepted characters */
-    lv_textarea_set_accepted_chars(ta, "\xC3\xA9" "e");
+    lv_textarea_set_accepted_chars(ta, "\xC3\xA9"
+                                       "e");
     lv_textarea_add_text(ta, "\xC3\xA9xe\xE2\x82\xAC");
-    EXPECT_EQ(text(), "abc\xC3\xA9" "e");
+    EXPECT_EQ(text(), "abc\xC3\xA9"
+                      "e");
 }
 
 struct InsertRule {
@@ -123,11 +131,11 @@ TEST_F(TextAreaTest, InsertHandlerCanRefuseOrReplaceText)
     struct {
         const char *from, *to, *typed, *expect;
     } cases[] = {
-        {"x", "", "x", ""},         /* refused */
-        {"x", "yz", "x", "yz"},     /* replaced */
-        {"x", "x", "x", "x"},       /* same text: kept */
-        {"x", nullptr, "x", "x"},   /* untouched */
-        {"\x7f", "", "ab", "ab"},   /* deletion refused: the backspace below does nothing */
+        {"x", "", "x", ""},       /* refused */
+        {"x", "yz", "x", "yz"},   /* replaced */
+        {"x", "x", "x", "x"},     /* same text: kept */
+        {"x", nullptr, "x", "x"}, /* untouched */
+        {"\x7f", "", "ab", "ab"}, /* deletion refused: the backspace below does nothing */
     };
     for (auto &c : cases) {
         lv_textarea_set_text(ta, "");
@@ -178,11 +186,13 @@ TEST_F(TextAreaTest, KeypadKeysEditAndMove)
     EXPECT_EQ(text(), "c");
     key('x');
     key(0x00E9);
-    EXPECT_EQ(text(), "x\xC3\xA9" "c");
+    EXPECT_EQ(text(), "x\xC3\xA9"
+                      "c");
     key(LV_KEY_END);
     EXPECT_EQ(lv_textarea_get_cursor_pos(ta), 3u);
     key(LV_KEY_ENTER);
-    EXPECT_EQ(text(), "x\xC3\xA9" "c\n");
+    EXPECT_EQ(text(), "x\xC3\xA9"
+                      "c\n");
     key(LV_KEY_UP);
     EXPECT_EQ(lv_textarea_get_cursor_pos(ta), 0u);
     key(LV_KEY_DOWN);
@@ -208,7 +218,8 @@ TEST_F(TextAreaTest, EnterInOneLineModeSendsReady)
 
 TEST_F(TextAreaTest, SelectionLivesInTheLabel)
 {
-    lv_textarea_set_text(ta, "a\xC3\xA9\xE2\x82\xAC" "b");
+    lv_textarea_set_text(ta, "a\xC3\xA9\xE2\x82\xAC"
+                             "b");
     lv_obj_t *label = lv_textarea_get_label(ta);
     EXPECT_FALSE(lv_textarea_text_is_selected(ta));
     EXPECT_EQ(lv_label_get_text_selection_start(label), 0xFFFFu);

@@ -13,7 +13,7 @@
 
 class TextInputTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         lv_init();

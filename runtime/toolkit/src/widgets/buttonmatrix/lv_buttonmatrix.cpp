@@ -12,7 +12,8 @@
 
 #define MY_CLASS (&lv_buttonmatrix_class)
 
-namespace {
+namespace
+{
 
 const char *const g_default_map[] = {"Btn1", "Btn2", "Btn3", "\n", "Btn4", "Btn5", ""};
 

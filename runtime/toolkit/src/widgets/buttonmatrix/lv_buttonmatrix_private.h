@@ -22,9 +22,9 @@ extern "C" {
 
 typedef struct {
     lv_obj_t obj;
-    const char * const * map_p;
-    lv_area_t * button_areas; /**< relative to the object's top-left corner */
-    lv_buttonmatrix_ctrl_t * ctrl_bits;
+    const char *const *map_p;
+    lv_area_t *button_areas; /**< relative to the object's top-left corner */
+    lv_buttonmatrix_ctrl_t *ctrl_bits;
     uint32_t btn_cnt;
     uint32_t row_cnt;
     uint32_t btn_id_sel;
@@ -53,10 +53,10 @@ enum {
 
 /** The point of the active pointer input device, false when the event did not come from a pointer
  *  (a keypad, or an event sent by code). */
-bool lv_textinput_get_pointer_point(lv_point_t * p);
+bool lv_textinput_get_pointer_point(lv_point_t *p);
 
 /** Add the default theme's styles of the text input classes (text area, button matrix, keyboard). */
-void lv_textinput_theme_apply(lv_obj_t * obj);
+void lv_textinput_theme_apply(lv_obj_t *obj);
 
 #ifdef __cplusplus
 }

@@ -5,8 +5,8 @@
  *
  * | Class          | Selector                     | Property                                   | Value            |
  * |----------------|------------------------------|--------------------------------------------|------------------|
- * | button matrix  | main                         | bg 0xFFFFFF cover, border 0xE0E0E0 2, radius 10 | pad all 10, gap 8 |
- * | button matrix  | items                        | bg 0xE0E0E0 cover, radius 6, text 0x212121 |                  |
+ * | button matrix  | main                         | bg 0xFFFFFF cover, border 0xE0E0E0 2, radius 10 | pad all 10, gap 8
+ * | | button matrix  | items                        | bg 0xE0E0E0 cover, radius 6, text 0x212121 |                  |
  * | button matrix  | items, pressed               | bg 0xBDBDBD                                |                  |
  * | button matrix  | items, checked               | bg primary 0x2196F3, text 0xFFFFFF         |                  |
  * | button matrix  | items, disabled              | bg 0xEEEEEE, text 0x9E9E9E                 |                  |
@@ -24,7 +24,8 @@
 #include "../textarea/lv_textarea.h"
 #include "../../themes/default/lv_theme_default.h"
 
-namespace {
+namespace
+{
 
 struct Styles {
     lv_style_t bm_main, bm_items, bm_pr, bm_chk, bm_dis;
@@ -57,7 +58,7 @@ Styles *styles()
     if (g_styles)
         return g_styles;
     static Styles s;
-    lv_style_t *all[] = {&s.bm_main, &s.bm_items, &s.bm_pr,   &s.bm_chk,    &s.bm_dis, &s.kb_main, &s.kb_items,
+    lv_style_t *all[] = {&s.bm_main, &s.bm_items, &s.bm_pr,   &s.bm_chk,   &s.bm_dis,    &s.kb_main, &s.kb_items,
                          &s.kb_chk,  &s.kb_pr,    &s.ta_main, &s.ta_focus, &s.ta_cursor, &s.ta_ph};
     for (lv_style_t *st : all)
         lv_style_init(st);

@@ -25,32 +25,32 @@ typedef enum {
 } lv_keyboard_mode_t;
 
 /** Control bits of the mode and command keys of the default maps. */
-#define LV_KEYBOARD_CTRL_BUTTON_FLAGS \
+#define LV_KEYBOARD_CTRL_BUTTON_FLAGS                                                                                  \
     (LV_BUTTONMATRIX_CTRL_NO_REPEAT | LV_BUTTONMATRIX_CTRL_CLICK_TRIG | LV_BUTTONMATRIX_CTRL_CHECKED)
 
 extern const lv_obj_class_t lv_keyboard_class;
 
 /** A keyboard in lower-case text mode, full width and half the height of parent, at its bottom. */
-lv_obj_t * lv_keyboard_create(lv_obj_t * parent);
+lv_obj_t *lv_keyboard_create(lv_obj_t *parent);
 /** Link a text area (NULL: none). The linked one gets the FOCUSED state (its cursor shows) and the
  *  previous one loses it. A deleted text area unlinks itself. Objects other than text areas are ignored. */
-void lv_keyboard_set_textarea(lv_obj_t * kb, lv_obj_t * ta);
-void lv_keyboard_set_mode(lv_obj_t * kb, lv_keyboard_mode_t mode);
+void lv_keyboard_set_textarea(lv_obj_t *kb, lv_obj_t *ta);
+void lv_keyboard_set_mode(lv_obj_t *kb, lv_keyboard_mode_t mode);
 /** Show pressed keys that have LV_BUTTONMATRIX_CTRL_POPOVER enlarged above themselves. */
-void lv_keyboard_set_popovers(lv_obj_t * kb, bool en);
+void lv_keyboard_set_popovers(lv_obj_t *kb, bool en);
 /**
  * Replace the map of one mode of this keyboard (NULL ctrl_map: every key width 1). The keyboard keeps
  * the map pointer as lv_buttonmatrix_set_map does; ctrl_map is read when the mode is shown, so it must
  * live as long too. Maps belong to one keyboard: other keyboards keep theirs.
  */
-void lv_keyboard_set_map(lv_obj_t * kb, lv_keyboard_mode_t mode, const char * const map[],
+void lv_keyboard_set_map(lv_obj_t *kb, lv_keyboard_mode_t mode, const char *const map[],
                          const lv_buttonmatrix_ctrl_t ctrl_map[]);
-lv_obj_t * lv_keyboard_get_textarea(const lv_obj_t * kb);
-lv_keyboard_mode_t lv_keyboard_get_mode(const lv_obj_t * kb);
-bool lv_keyboard_get_popovers(const lv_obj_t * kb);
-const char * const * lv_keyboard_get_map_array(const lv_obj_t * kb);
-uint32_t lv_keyboard_get_selected_button(const lv_obj_t * kb);
-const char * lv_keyboard_get_button_text(const lv_obj_t * kb, uint32_t btn_id);
+lv_obj_t *lv_keyboard_get_textarea(const lv_obj_t *kb);
+lv_keyboard_mode_t lv_keyboard_get_mode(const lv_obj_t *kb);
+bool lv_keyboard_get_popovers(const lv_obj_t *kb);
+const char *const *lv_keyboard_get_map_array(const lv_obj_t *kb);
+uint32_t lv_keyboard_get_selected_button(const lv_obj_t *kb);
+const char *lv_keyboard_get_button_text(const lv_obj_t *kb, uint32_t btn_id);
 
 /**
  * The standard key handler (for VALUE_CHANGED): mode keys "abc", "ABC", "1#" switch maps; the OK
@@ -59,7 +59,7 @@ const char * lv_keyboard_get_button_text(const lv_obj_t * kb, uint32_t btn_id);
  * cursor, left/right move it, the new-line symbol inserts "\n" (READY for a one-line text area),
  * "+/-" toggles a leading minus, and any other key inserts its text at the cursor.
  */
-void lv_keyboard_def_event_cb(lv_event_t * e);
+void lv_keyboard_def_event_cb(lv_event_t *e);
 
 #ifdef __cplusplus
 }

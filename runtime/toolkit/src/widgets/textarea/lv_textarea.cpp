@@ -20,7 +20,8 @@
 #define MY_CLASS (&lv_textarea_class)
 #define DEL_KEY_TEXT "\x7f"
 
-namespace {
+namespace
+{
 
 typedef struct {
     lv_obj_t obj;
@@ -517,14 +518,30 @@ void ta_event(const lv_obj_class_t *, lv_event_t *e)
             break;
         uint32_t c = *kp;
         switch (c) {
-        case LV_TEXTINPUT_KEY_RIGHT: lv_textarea_cursor_right(obj); break;
-        case LV_TEXTINPUT_KEY_LEFT: lv_textarea_cursor_left(obj); break;
-        case LV_TEXTINPUT_KEY_UP: lv_textarea_cursor_up(obj); break;
-        case LV_TEXTINPUT_KEY_DOWN: lv_textarea_cursor_down(obj); break;
-        case LV_TEXTINPUT_KEY_HOME: lv_textarea_set_cursor_pos(obj, 0); break;
-        case LV_TEXTINPUT_KEY_END: lv_textarea_set_cursor_pos(obj, LV_TEXTAREA_CURSOR_LAST); break;
-        case LV_TEXTINPUT_KEY_BACKSPACE: lv_textarea_delete_char(obj); break;
-        case LV_TEXTINPUT_KEY_DEL: lv_textarea_delete_char_forward(obj); break;
+        case LV_TEXTINPUT_KEY_RIGHT:
+            lv_textarea_cursor_right(obj);
+            break;
+        case LV_TEXTINPUT_KEY_LEFT:
+            lv_textarea_cursor_left(obj);
+            break;
+        case LV_TEXTINPUT_KEY_UP:
+            lv_textarea_cursor_up(obj);
+            break;
+        case LV_TEXTINPUT_KEY_DOWN:
+            lv_textarea_cursor_down(obj);
+            break;
+        case LV_TEXTINPUT_KEY_HOME:
+            lv_textarea_set_cursor_pos(obj, 0);
+            break;
+        case LV_TEXTINPUT_KEY_END:
+            lv_textarea_set_cursor_pos(obj, LV_TEXTAREA_CURSOR_LAST);
+            break;
+        case LV_TEXTINPUT_KEY_BACKSPACE:
+            lv_textarea_delete_char(obj);
+            break;
+        case LV_TEXTINPUT_KEY_DEL:
+            lv_textarea_delete_char_forward(obj);
+            break;
         case LV_TEXTINPUT_KEY_ENTER:
             if (ta->one_line)
                 lv_obj_send_event(obj, LV_EVENT_READY, nullptr);
