@@ -66,6 +66,23 @@ TEST_F(StyleTest, PartsInheritanceDefaultsAndRemoveAll)
     EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_text_color(scr, LV_PART_MAIN)), (uint32_t)LV_THEME_DEFAULT_COLOR_TEXT)
         << "the screen's theme text colour";
 
+    /* Draw descriptors take the resolved values; a part's own opa scales it. */
+    lv_obj_set_style_text_opa(c, 200, LV_PART_INDICATOR);
+    lv_obj_set_style_opa(c, 128, LV_PART_INDICATOR);
+    lv_obj_set_style_line_width(c, 3, LV_PART_ITEMS);
+    lv_obj_set_style_line_rounded(c, true, LV_PART_ITEMS);
+    lv_draw_label_dsc_t ld;
+    lv_draw_label_dsc_init(&ld);
+    lv_obj_init_draw_label_dsc(c, LV_PART_INDICATOR, &ld);
+    EXPECT_EQ(lv_color_to_u32(ld.color), 0x123456u);
+    EXPECT_EQ(ld.opa, 200 * 128 / 255);
+    EXPECT_EQ(ld.font, lv_obj_get_style_text_font(scr, 0) ? lv_obj_get_style_text_font(scr, 0) : ld.font);
+    lv_draw_line_dsc_t line;
+    lv_draw_line_dsc_init(&line);
+    lv_obj_init_draw_line_dsc(c, LV_PART_ITEMS, &line);
+    EXPECT_EQ(line.width, 3);
+    EXPECT_TRUE(line.round_start && line.round_end);
+
     lv_obj_remove_style_all(c);
     EXPECT_EQ(lv_obj_get_style_bg_opa(c, LV_PART_MAIN), LV_OPA_TRANSP) << "theme styles go too";
     EXPECT_EQ(lv_obj_get_style_border_width(c, LV_PART_MAIN), 0);

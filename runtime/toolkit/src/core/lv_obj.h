@@ -258,5 +258,6 @@ void lv_obj_set_scroll_offset(lv_obj_t *obj, int32_t x, int32_t y);
 #endif
 
 #include "lv_obj_style.h"
+#include "lv_obj_draw.h"
 
 #endif /* LV_OBJ_H */

@@ -466,6 +466,74 @@ void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_rect_dsc_t
     }
 }
 
+/* The part's own opacity; MAIN's whole-widget opacity is applied by the refresh as a group. */
+static lv_opa_t part_opa(lv_obj_t *obj, lv_part_t part, lv_opa_t opa)
+{
+    if (part == LV_PART_MAIN)
+        return opa;
+    return (lv_opa_t)((uint32_t)opa * lv_obj_get_style_opa(obj, part) / 255);
+}
+
+void lv_obj_init_draw_label_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_label_dsc_t *d)
+{
+    if (!obj || !d)
+        return;
+    d->base.obj = obj;
+    d->base.part = part;
+    d->opa = part_opa(obj, part, lv_obj_get_style_text_opa(obj, part));
+    if (d->opa <= LV_OPA_MIN)
+        return;
+    d->color = lv_obj_get_style_text_color(obj, part);
+    d->letter_space = lv_obj_get_style_text_letter_space(obj, part);
+    d->line_space = lv_obj_get_style_text_line_space(obj, part);
+    const lv_font_t *font = lv_obj_get_style_text_font(obj, part);
+    if (font)
+        d->font = font;
+    d->align = lv_obj_get_style_text_align(obj, part);
+}
+
+void lv_obj_init_draw_line_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_line_dsc_t *d)
+{
+    if (!obj || !d)
+        return;
+    d->base.obj = obj;
+    d->base.part = part;
+    d->opa = part_opa(obj, part, lv_obj_get_style_line_opa(obj, part));
+    d->width = lv_obj_get_style_line_width(obj, part);
+    if (d->opa <= LV_OPA_MIN || d->width == 0)
+        return;
+    d->color = lv_obj_get_style_line_color(obj, part);
+    d->dash_width = lv_obj_get_style_line_dash_width(obj, part);
+    d->dash_gap = lv_obj_get_style_line_dash_gap(obj, part);
+    bool round = lv_obj_get_style_line_rounded(obj, part);
+    d->round_start = round;
+    d->round_end = round;
+}
+
+void lv_obj_init_draw_arc_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_arc_dsc_t *d)
+{
+    if (!obj || !d)
+        return;
+    d->base.obj = obj;
+    d->base.part = part;
+    d->width = lv_obj_get_style_arc_width(obj, part);
+    d->opa = part_opa(obj, part, lv_obj_get_style_arc_opa(obj, part));
+    if (d->opa <= LV_OPA_MIN || d->width == 0)
+        return;
+    d->color = lv_obj_get_style_arc_color(obj, part);
+    d->img_src = lv_obj_get_style_arc_image_src(obj, part);
+    d->rounded = lv_obj_get_style_arc_rounded(obj, part);
+}
+
+void lv_obj_init_draw_image_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_image_dsc_t *d)
+{
+    if (!obj || !d)
+        return;
+    d->base.obj = obj;
+    d->base.part = part;
+    d->opa = part_opa(obj, part, lv_obj_get_style_image_opa(obj, part));
+}
+
 int32_t lv_obj_calculate_ext_draw_size(lv_obj_t *obj, lv_part_t part)
 {
     int32_t s = 0;
