@@ -50,14 +50,11 @@
 #include "src/indev/lv_indev.h"
 #include "src/drivers/drm/lv_linux_drm.h"
 #include "src/drivers/evdev/lv_evdev.h"
+#include "src/drivers/sdl/lv_sdl.h"
 
 /* text input widget headers */
 #include "src/widgets/buttonmatrix/lv_buttonmatrix.h"
 #include "src/widgets/keyboard/lv_keyboard.h"
 #include "src/widgets/textarea/lv_textarea.h"
-
-/* chart, scale, drop-down, roller, table, tab view, tile view, menu and GIF widget headers */
-#include "src/widgets/chart/lv_chart.h"
-#include "src/widgets/scale/lv_scale.h"
 
 #endif /* LVGL_H */
