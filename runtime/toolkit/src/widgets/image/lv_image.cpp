@@ -2,28 +2,13 @@
  * @file lv_image.cpp
  * Image widget.
  */
-#include "lv_image.h"
+#include "lv_image_private.h"
 #include "../lv_widgets_private.h"
 
 #include <cstring>
 
 namespace {
 
-struct lv_image_t {
-    lv_obj_t obj;
-    const void *src; /* own copy for texts, the caller's descriptor for variables */
-    lv_image_src_t src_type;
-    int32_t w; /* natural size of the source */
-    int32_t h;
-    lv_point_t offset;
-    lv_point_t pivot;
-    int32_t rotation;
-    int32_t scale_x;
-    int32_t scale_y;
-    lv_image_align_t align;
-    uint8_t antialias : 1;
-    uint8_t pivot_set : 1; /* pivot given by the caller (else the image's centre) */
-};
 
 void image_constructor(const lv_obj_class_t *, lv_obj_t *obj);
 void image_destructor(const lv_obj_class_t *, lv_obj_t *obj);
