@@ -57,4 +57,8 @@
 #include "src/widgets/keyboard/lv_keyboard.h"
 #include "src/widgets/textarea/lv_textarea.h"
 
+/* chart, scale, drop-down, roller, table, tab view, tile view, menu and GIF widget headers */
+#include "src/widgets/chart/lv_chart.h"
+#include "src/widgets/scale/lv_scale.h"
+
 #endif /* LVGL_H */
