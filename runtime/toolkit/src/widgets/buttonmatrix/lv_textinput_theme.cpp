@@ -8,16 +8,16 @@
  * | button matrix  | main                         | bg 0xFFFFFF cover, border 0xE0E0E0 2, radius 10 | pad all 10, gap 8
  * | | button matrix  | items                        | bg 0xE0E0E0 cover, radius 6, text 0x212121 |                  |
  * | button matrix  | items, pressed               | bg 0xBDBDBD                                |                  |
- * | button matrix  | items, checked               | bg primary 0x2196F3, text 0xFFFFFF         |                  |
- * | button matrix  | items, disabled              | bg 0xEEEEEE, text 0x9E9E9E                 |                  |
- * | keyboard       | main                         | bg 0xE0E0E0 cover, radius 0, border 0, pad all 4, gap 4 |        |
- * | keyboard       | items                        | bg 0xFFFFFF cover, radius 6, text 0x212121 |                  |
- * | keyboard       | items, checked (command keys)| bg 0xBDBDBD, text 0x212121                 |                  |
- * | keyboard       | items, pressed               | bg primary 0x2196F3, text 0xFFFFFF         |                  |
- * | text area      | main                         | bg 0xFFFFFF cover, border 0xE0E0E0 2, radius 6, pad all 10 |      |
- * | text area      | main, focused                | border primary 0x2196F3                    |                  |
- * | text area      | cursor                       | border left 2 px 0x212121, pad left -1, anim duration 500 ms | |
- * | text area      | placeholder                  | text 0x9E9E9E                              |                  |
+ * | button matrix  | items, checked               | bg primary (theme's, 0x2196F3), text 0xFFFFFF         | | | button
+ * matrix  | items, disabled              | bg 0xEEEEEE, text 0x9E9E9E                 |                  | | keyboard
+ * | main                         | bg 0xE0E0E0 cover, radius 0, border 0, pad all 4, gap 4 |        | | keyboard |
+ * items                        | bg 0xFFFFFF cover, radius 6, text 0x212121 |                  | | keyboard       |
+ * items, checked (command keys)| bg 0xBDBDBD, text 0x212121                 |                  | | keyboard       |
+ * items, pressed               | bg primary 0x2196F3, text 0xFFFFFF         |                  | | text area      |
+ * main                         | bg 0xFFFFFF cover, border 0xE0E0E0 2, radius 6, pad all 10 |      | | text area      |
+ * main, focused                | border primary 0x2196F3                    |                  | | text area      |
+ * cursor                       | border left 2 px 0x212121, pad left -1, anim duration 500 ms | | | text area      |
+ * placeholder                  | text 0x9E9E9E                              |                  |
  */
 #include "lv_buttonmatrix_private.h"
 #include "../keyboard/lv_keyboard.h"
@@ -34,6 +34,7 @@ struct Styles {
 };
 
 Styles *g_styles = nullptr;
+lv_color_t g_primary;
 
 void init_card(lv_style_t *s, uint32_t bg, int32_t border, int32_t radius, int32_t pad)
 {
@@ -86,8 +87,23 @@ Styles *styles()
     lv_style_set_pad_left(&s.ta_cursor, -1);
     lv_style_set_anim_duration(&s.ta_cursor, 500);
     lv_style_set_text_color(&s.ta_ph, lv_color_hex(0x9E9E9E));
+    g_primary = lv_color_hex(LV_THEME_DEFAULT_COLOR_PRIMARY);
     g_styles = &s;
     return g_styles;
+}
+
+/* The accents follow the theme's primary colour. */
+void set_primary(Styles *s, lv_color_t c)
+{
+    if (lv_color_to_u32(c) == lv_color_to_u32(g_primary))
+        return;
+    g_primary = c;
+    lv_style_set_bg_color(&s->bm_chk, c);
+    lv_style_set_bg_color(&s->kb_pr, c);
+    lv_style_set_border_color(&s->ta_focus, c);
+    lv_obj_report_style_change(&s->bm_chk);
+    lv_obj_report_style_change(&s->kb_pr);
+    lv_obj_report_style_change(&s->ta_focus);
 }
 
 } // namespace
@@ -97,6 +113,7 @@ extern "C" void lv_textinput_theme_apply(lv_obj_t *obj)
     if (!obj || !lv_theme_get_from_obj(obj))
         return;
     Styles *s = styles();
+    set_primary(s, lv_theme_get_color_primary(obj));
     if (lv_obj_check_type(obj, &lv_keyboard_class)) {
         lv_obj_add_theme_style(obj, &s->kb_main, LV_PART_MAIN);
         lv_obj_add_theme_style(obj, &s->kb_items, LV_PART_ITEMS);
