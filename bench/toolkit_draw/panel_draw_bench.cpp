@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <cairo.h>
+
 #include "lvgl.h"
 
 namespace

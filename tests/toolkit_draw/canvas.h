@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <cairo.h>
+
 #include "lvgl.h"
 
 struct Rgba {

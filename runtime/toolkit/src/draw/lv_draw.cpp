@@ -4,6 +4,8 @@
  * text and images.
  */
 #include "lv_draw.h"
+
+#include <cairo.h>
 #include "lv_draw_private.h"
 #include "../font/lv_font.h"
 #include "../font/lv_font_private.h"

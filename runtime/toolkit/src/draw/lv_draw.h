@@ -7,7 +7,9 @@
 #ifndef LV_DRAW_H
 #define LV_DRAW_H
 
-#include <cairo.h>
+/* Cairo's own typedefs, so that users of the toolkit's headers need no Cairo headers. */
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 #include "../misc/lv_types.h"
 #include "../misc/lv_area.h"
