@@ -327,3 +327,58 @@ TEST_F(KeyboardTest, PopoverShowsThePressedKeyAboveIt)
 }
 
 } // namespace
+
+namespace
+{
+
+/* The default-theme table of the text input classes. */
+TEST_F(TextInputTest, DefaultThemeValues)
+{
+    lv_obj_t *bm = lv_buttonmatrix_create(scr);
+    lv_obj_t *kb = lv_keyboard_create(scr);
+    lv_obj_t *ta = lv_textarea_create(scr);
+    struct Row {
+        lv_obj_t *obj;
+        lv_part_t part;
+        lv_state_t state;
+        uint32_t bg;   /* 0xFFFFFFFF: not checked */
+        uint32_t text; /* 0xFFFFFFFF: not checked */
+    } rows[] = {
+        {bm, LV_PART_MAIN, 0, 0xFFFFFF, 0xFFFFFFFF},
+        {bm, LV_PART_ITEMS, 0, 0xE0E0E0, 0x212121},
+        {bm, LV_PART_ITEMS, LV_STATE_PRESSED, 0xBDBDBD, 0x212121},
+        {bm, LV_PART_ITEMS, LV_STATE_CHECKED, 0x2196F3, 0xFFFFFF},
+        {bm, LV_PART_ITEMS, LV_STATE_DISABLED, 0xEEEEEE, 0x9E9E9E},
+        {kb, LV_PART_MAIN, 0, 0xE0E0E0, 0xFFFFFFFF},
+        {kb, LV_PART_ITEMS, 0, 0xFFFFFF, 0x212121},
+        {kb, LV_PART_ITEMS, LV_STATE_CHECKED, 0xBDBDBD, 0x212121},
+        {kb, LV_PART_ITEMS, LV_STATE_PRESSED, 0x2196F3, 0xFFFFFF},
+        {ta, LV_PART_MAIN, 0, 0xFFFFFF, 0xFFFFFFFF},
+        {ta, LV_PART_TEXTAREA_PLACEHOLDER, 0, 0xFFFFFFFF, 0x9E9E9E},
+    };
+    for (auto &r : rows) {
+        lv_obj_set_state(r.obj, LV_STATE_ANY, false);
+        lv_obj_add_state(r.obj, r.state);
+        if (r.bg != 0xFFFFFFFF)
+            EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_bg_color(r.obj, r.part))), r.bg)
+                << lv_obj_get_class(r.obj)->name << " part " << std::hex << r.part << " state " << r.state;
+        if (r.text != 0xFFFFFFFF)
+            EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_text_color(r.obj, r.part))), r.text)
+                << lv_obj_get_class(r.obj)->name << " part " << std::hex << r.part << " state " << r.state;
+    }
+    lv_obj_set_state(ta, LV_STATE_ANY, false);
+    EXPECT_EQ(lv_obj_get_style_border_width(ta, LV_PART_CURSOR), 2);
+    EXPECT_EQ(lv_obj_get_style_border_side(ta, LV_PART_CURSOR), LV_BORDER_SIDE_LEFT);
+    EXPECT_EQ(lv_obj_get_style_anim_duration(ta, LV_PART_CURSOR), 500u);
+    lv_obj_add_state(ta, LV_STATE_FOCUSED);
+    EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_border_color(ta, LV_PART_MAIN))), 0x2196F3u);
+
+    /* a theme with another primary colour recolours the accents */
+    lv_theme_default_init(disp, lv_color_hex(0x00FF00), lv_color_hex(0xFF0000), false, lv_font_get_default());
+    lv_obj_t *bm2 = lv_buttonmatrix_create(scr);
+    lv_obj_add_state(bm2, LV_STATE_CHECKED);
+    EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_bg_color(bm2, LV_PART_ITEMS))), 0x00FF00u);
+    lv_theme_default_init(disp, lv_color_hex(0x2196F3), lv_color_hex(0xF44336), false, lv_font_get_default());
+}
+
+} // namespace
