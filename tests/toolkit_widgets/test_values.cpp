@@ -308,3 +308,25 @@ TEST_F(Arc, DraggingAlongTheRingChangesTheValue)
     EXPECT_EQ(lv_arc_get_value(arc), 100);
     EXPECT_EQ(changes, 3);
 }
+
+TEST_F(Slider, DeletingItselfFromItsValueHandlerIsSafe)
+{
+    for (bool arc : {false, true}) {
+        lv_obj_t *w = arc ? lv_arc_create(scr) : lv_slider_create(scr);
+        lv_obj_set_pos(w, 60, 60);
+        lv_obj_set_size(w, arc ? 130 : 200, arc ? 130 : 14);
+        if (arc)
+            lv_arc_set_change_rate(w, 0);
+        refresh();
+        lv_obj_add_event_cb(w, [](lv_event_t *e) { lv_obj_delete(lv_event_get_target_obj(e)); },
+                            LV_EVENT_VALUE_CHANGED, nullptr);
+        if (arc)
+            press_at(125, 60 + 6 + 6);
+        else
+            press_at(160, 67);
+        move_to(170, 67);
+        release();
+        EXPECT_FALSE(lv_obj_is_valid(w)) << (arc ? "arc" : "slider");
+        refresh();
+    }
+}

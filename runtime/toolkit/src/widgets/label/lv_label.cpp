@@ -356,6 +356,8 @@ void lv_label_set_text(lv_obj_t *obj, const char *text)
     if (!l)
         return;
     if (text && text != l->text) {
+        if (!l->static_txt && l->text && strcmp(text, l->text) == 0)
+            return; /* same text: nothing to measure or draw again */
         char *copy = lv_strdup(text); /* copied first: text may point into the old buffer */
         if (!copy) {
             LV_LOG_WARN("out of memory for the label text");

@@ -156,16 +156,6 @@ void slider_event(const lv_obj_class_t *, lv_event_t *e)
     case LV_EVENT_SIZE_CHANGED:
         lv_obj_refresh_ext_draw_size(obj);
         break;
-    case LV_EVENT_HIT_TEST: {
-        /* The knobs count as part of the slider even where they hang out of it. */
-        lv_hit_test_info_t *info = lv_event_get_hit_test_info(e);
-        if (info && !info->res && info->point) {
-            if (lv_area_is_point_on(&s->right_knob_area, info->point, 0) ||
-                (s->bar.mode == LV_BAR_MODE_RANGE && lv_area_is_point_on(&s->left_knob_area, info->point, 0)))
-                info->res = true;
-        }
-        break;
-    }
     case LV_EVENT_PRESSED: {
         lv_point_t p;
         s->dragging = 1;
