@@ -150,6 +150,40 @@ TEST_F(EvdevTest, TapBetweenTwoReadsIsNotLost)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EvdevTest, RecordsSplitAcrossWritesAreJoined)
+{
+    widget_at(80, 30, 40, 40);
+    lv_indev_t *touch = open_device(LV_INDEV_TYPE_POINTER);
+    ASSERT_NE(touch, nullptr);
+    std::vector<input_event> recs(6);
+    const uint16_t types[] = {EV_ABS, EV_ABS, EV_KEY, EV_SYN, EV_KEY, EV_SYN};
+    const uint16_t codes[] = {ABS_X, ABS_Y, BTN_TOUCH, SYN_REPORT, BTN_TOUCH, SYN_REPORT};
+    const int32_t values[] = {100, 50, 1, 0, 0, 0};
+    for (int i = 0; i < 6; i++) {
+        recs[i] = {};
+        recs[i].type = types[i];
+        recs[i].code = codes[i];
+        recs[i].value = values[i];
+    }
+    const uint8_t *bytes = (const uint8_t *)recs.data();
+    size_t total = recs.size() * sizeof(input_event), cut = sizeof(input_event) * 2 + 5;
+    ASSERT_EQ(write(wfd, bytes, cut), (ssize_t)cut);
+    lv_test_run(40);
+    ASSERT_EQ(write(wfd, bytes + cut, total - cut), (ssize_t)(total - cut));
+    lv_test_run(40);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EvdevTest, ReadErrorStopsTheDeviceQuietly)
+{
+    /* A directory opens but cannot be read: the same path as a device that was unplugged. */
+    lv_indev_t *broken = lv_evdev_create(LV_INDEV_TYPE_POINTER, dir.c_str());
+    ASSERT_NE(broken, nullptr);
+    lv_test_run(100);
+    EXPECT_EQ(lv_indev_get_state(broken), LV_INDEV_STATE_RELEASED);
+    lv_evdev_delete(broken);
+}
+
 TEST_F(EvdevTest, CalibrationScalesTheAxisRangeToTheDisplay)
 {
     lv_indev_t *touch = open_device(LV_INDEV_TYPE_POINTER);

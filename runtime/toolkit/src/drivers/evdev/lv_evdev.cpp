@@ -49,6 +49,8 @@ struct Evdev {
     bool shift = false;
     bool dropping = false; /* SYN_DROPPED: ignore records until the next SYN_REPORT */
     Sample last{0, 0, false, 0};
+    uint8_t partial[sizeof(input_event)] = {};
+    size_t partial_len = 0;
     std::deque<Sample> queue;
 };
 
@@ -292,18 +294,41 @@ lv_point_t to_display(const Evdev *ev, lv_indev_t *indev, int32_t x, int32_t y)
 void read_cb(lv_indev_t *indev, lv_indev_data_t *data)
 {
     Evdev *ev = (Evdev *)lv_indev_get_driver_data(indev);
-    if (!ev || ev->fd < 0)
+    if (!ev)
         return;
-    input_event buf[64];
+    if (ev->fd < 0) {
+        data->state = LV_INDEV_STATE_RELEASED;
+        return;
+    }
+    /* Records are whole on a real device; a pipe or FIFO may split one, so the rest waits. */
+    uint8_t buf[64 * sizeof(input_event)];
     for (;;) {
-        ssize_t n = ::read(ev->fd, buf, sizeof(buf));
+        memcpy(buf, ev->partial, ev->partial_len);
+        ssize_t n = ::read(ev->fd, buf + ev->partial_len, sizeof(buf) - ev->partial_len);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            /* Unplugged (ENODEV) or broken: stop reading and let go of any press, which would
+             * otherwise stay held for ever. */
+            LV_LOG_WARN("evdev: reading stopped: %s", strerror(errno));
+            ::close(ev->fd);
+            ev->fd = -1;
+            ev->queue.clear();
+            ev->last.pressed = false;
+            break;
+        }
         if (n <= 0)
-            break; /* EAGAIN: nothing more now; 0: the writer went away */
-        for (size_t i = 0; i < (size_t)n / sizeof(input_event); i++)
-            handle(ev, indev, buf[i]);
-        if ((size_t)n < sizeof(buf))
+            break; /* nothing more now (a FIFO without writer reads as end of file) */
+        size_t total = ev->partial_len + (size_t)n;
+        size_t whole = total / sizeof(input_event);
+        for (size_t i = 0; i < whole; i++) {
+            input_event in;
+            memcpy(&in, buf + i * sizeof(input_event), sizeof(in));
+            handle(ev, indev, in);
+        }
+        ev->partial_len = total - whole * sizeof(input_event);
+        memcpy(ev->partial, buf + whole * sizeof(input_event), ev->partial_len);
+        if (total < sizeof(buf))
             break;
     }
     if (!ev->queue.empty()) {
