@@ -192,17 +192,30 @@ TEST_F(Slider, RangeModeDragsTheNearerKnob)
     EXPECT_EQ(lv_slider_get_left_value(s), 30);
 }
 
-TEST_F(Slider, AccessorsRejectOtherClasses)
+TEST_F(Slider, AccessorsServeBarsAndRejectOtherClasses)
 {
+    /* The value functions are the bar's, so they serve plain bars too (scripts set a bar's start
+     * value through them); only dragging is the slider's own. */
     lv_obj_t *bar = lv_bar_create(scr);
-    lv_slider_set_value(bar, 40, LV_ANIM_OFF);
     lv_slider_set_range(bar, 0, 10);
-    EXPECT_EQ(lv_bar_get_value(bar), 0);
-    EXPECT_EQ(lv_bar_get_max_value(bar), 100);
-    EXPECT_EQ(lv_slider_get_value(bar), 0);
-    EXPECT_EQ(lv_slider_get_max_value(bar), 0);
+    lv_slider_set_value(bar, 40, LV_ANIM_OFF);
+    lv_slider_set_mode(bar, LV_SLIDER_MODE_RANGE);
+    lv_slider_set_start_value(bar, 4, LV_ANIM_OFF);
+    EXPECT_EQ(lv_bar_get_value(bar), 10);
+    EXPECT_EQ(lv_slider_get_max_value(bar), 10);
+    EXPECT_EQ(lv_bar_get_start_value(bar), 4);
     EXPECT_FALSE(lv_slider_is_dragged(bar));
-    EXPECT_FALSE(lv_slider_is_dragged(nullptr));
+
+    lv_obj_t *label = lv_label_create(scr);
+    for (lv_obj_t *o : {(lv_obj_t *)nullptr, label}) {
+        lv_slider_set_value(o, 40, LV_ANIM_OFF);
+        lv_slider_set_range(o, 0, 10);
+        EXPECT_EQ(lv_slider_get_value(o), 0);
+        EXPECT_EQ(lv_slider_get_max_value(o), 0);
+        EXPECT_EQ(lv_slider_get_mode(o), LV_SLIDER_MODE_NORMAL);
+        EXPECT_FALSE(lv_slider_is_dragged(o));
+    }
+    EXPECT_STREQ(lv_label_get_text(label), "Text");
 
     lv_obj_t *s = lv_slider_create(scr);
     lv_slider_set_range(s, -20, 20);

@@ -207,56 +207,49 @@ lv_obj_t *lv_slider_create(lv_obj_t *parent)
 
 void lv_slider_set_value(lv_obj_t *obj, int32_t value, lv_anim_enable_t anim)
 {
-    if (as_slider(obj))
-        lv_bar_set_value(obj, value, anim);
+    lv_bar_set_value(obj, value, anim);
 }
 
 void lv_slider_set_start_value(lv_obj_t *obj, int32_t value, lv_anim_enable_t anim)
 {
-    if (as_slider(obj))
-        lv_bar_set_start_value(obj, value, anim);
+    lv_bar_set_start_value(obj, value, anim);
 }
 
 void lv_slider_set_range(lv_obj_t *obj, int32_t min, int32_t max)
 {
-    if (as_slider(obj))
-        lv_bar_set_range(obj, min, max);
+    lv_bar_set_range(obj, min, max);
 }
 
 void lv_slider_set_min_value(lv_obj_t *obj, int32_t min)
 {
-    if (as_slider(obj))
-        lv_bar_set_min_value(obj, min);
+    lv_bar_set_min_value(obj, min);
 }
 
 void lv_slider_set_max_value(lv_obj_t *obj, int32_t max)
 {
-    if (as_slider(obj))
-        lv_bar_set_max_value(obj, max);
+    lv_bar_set_max_value(obj, max);
 }
 
 void lv_slider_set_mode(lv_obj_t *obj, lv_slider_mode_t mode)
 {
-    if (as_slider(obj))
-        lv_bar_set_mode(obj, (lv_bar_mode_t)mode);
+    lv_bar_set_mode(obj, (lv_bar_mode_t)mode);
 }
 
 void lv_slider_set_orientation(lv_obj_t *obj, lv_slider_orientation_t orientation)
 {
-    if (as_slider(obj)) {
-        lv_bar_set_orientation(obj, (lv_bar_orientation_t)orientation);
+    lv_bar_set_orientation(obj, (lv_bar_orientation_t)orientation);
+    if (as_slider(obj))
         lv_obj_refresh_ext_draw_size(obj);
-    }
 }
 
 int32_t lv_slider_get_value(const lv_obj_t *obj)
 {
-    return as_slider(obj) ? lv_bar_get_value(obj) : 0;
+    return lv_bar_get_value(obj);
 }
 
 int32_t lv_slider_get_start_value(const lv_obj_t *obj)
 {
-    return as_slider(obj) ? lv_bar_get_start_value(obj) : 0;
+    return lv_bar_get_start_value(obj);
 }
 
 int32_t lv_slider_get_left_value(const lv_obj_t *obj)
@@ -266,22 +259,22 @@ int32_t lv_slider_get_left_value(const lv_obj_t *obj)
 
 int32_t lv_slider_get_min_value(const lv_obj_t *obj)
 {
-    return as_slider(obj) ? lv_bar_get_min_value(obj) : 0;
+    return lv_bar_get_min_value(obj);
 }
 
 int32_t lv_slider_get_max_value(const lv_obj_t *obj)
 {
-    return as_slider(obj) ? lv_bar_get_max_value(obj) : 0;
+    return lv_bar_get_max_value(obj);
 }
 
 lv_slider_mode_t lv_slider_get_mode(lv_obj_t *obj)
 {
-    return as_slider(obj) ? (lv_slider_mode_t)lv_bar_get_mode(obj) : LV_SLIDER_MODE_NORMAL;
+    return (lv_slider_mode_t)lv_bar_get_mode(obj);
 }
 
 lv_slider_orientation_t lv_slider_get_orientation(lv_obj_t *obj)
 {
-    return as_slider(obj) ? (lv_slider_orientation_t)lv_bar_get_orientation(obj) : LV_SLIDER_ORIENTATION_AUTO;
+    return (lv_slider_orientation_t)lv_bar_get_orientation(obj);
 }
 
 bool lv_slider_is_dragged(const lv_obj_t *obj)

@@ -25,7 +25,8 @@ typedef enum {
 
 extern const lv_obj_class_t lv_slider_class;
 
-/** A slider with the range 0..100 at 0. Dragging sends LV_EVENT_VALUE_CHANGED on each change. */
+/** A slider with the range 0..100 at 0. Dragging sends LV_EVENT_VALUE_CHANGED on each change.
+ *  The value functions below are the bar's: they act on bars as well as on sliders. */
 lv_obj_t * lv_slider_create(lv_obj_t * parent);
 void lv_slider_set_value(lv_obj_t * obj, int32_t value, lv_anim_enable_t anim);
 void lv_slider_set_start_value(lv_obj_t * obj, int32_t value, lv_anim_enable_t anim);
