@@ -396,3 +396,25 @@ TEST_F(InputTest, DeletingTheDeviceInsideAnEventItCausedIsSafe)
     EXPECT_EQ(count("btn", LV_EVENT_PRESSING), 0);
     EXPECT_EQ(lv_indev_active(), nullptr);
 }
+
+TEST_F(InputTest, DeletingObjectsFromAHitTestHandlerIsSafe)
+{
+    lv_obj_t *under = make("under", 10, 10, 250, 200);
+    lv_obj_t *victim = make("victim", 30, 30, 120, 80, under);
+    make("sibling", 160, 30, 60, 60, under);
+    lv_obj_add_flag(victim, LV_OBJ_FLAG_ADV_HITTEST);
+    lv_obj_add_event_cb(
+        victim,
+        [](lv_event_t *e) {
+            lv_obj_t *self = lv_event_get_current_target_obj(e);
+            lv_obj_delete(lv_obj_get_child(lv_obj_get_parent(self), -1)); /* the sibling */
+            lv_obj_delete(self);
+        },
+        LV_EVENT_HIT_TEST, nullptr);
+    press_at(center(victim));
+    lv_test_run(100);
+    lv_test_mouse_release();
+    lv_test_run(40);
+    EXPECT_EQ(lv_obj_get_child_count(under), 0u);
+    EXPECT_EQ(count("under", LV_EVENT_CLICKED), 1) << "the next read found what was left";
+}
