@@ -110,6 +110,38 @@ TEST(TinyTtf, InvalidInputGivesNull)
     EXPECT_EQ(lv_tiny_ttf_create_file(nullptr, 16), nullptr);
 }
 
+// Fonts damaged in their tables load or fail, and a loaded one measures and draws without
+// reading out of bounds (run under ASan).
+TEST(TinyTtf, DamagedFontsNeverCrash)
+{
+    const std::vector<uint8_t> good = read_all(kTtf);
+    uint32_t seed = 777;
+    auto rnd = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int k = 0; k < 24; k++) {
+        std::vector<uint8_t> v = good;
+        for (int e = 0; e < 8; e++)
+            v[rnd() % 4096] = (uint8_t)rnd(); // table directory and first tables
+        if (k % 4 == 0)
+            v.resize(rnd() % v.size());
+        lv_font_t *f = lv_tiny_ttf_create_data_ex(v.data(), v.size(), 18, LV_FONT_KERNING_NORMAL, 16);
+        if (!f)
+            continue;
+        lv_point_t sz;
+        lv_text_get_size(&sz, "Hello 123 \xC3\xA9", f, 0, 0, 100, LV_TEXT_FLAG_NONE);
+        Canvas c(60, 30, LV_COLOR_FORMAT_RGB565, 0xFFFF);
+        lv_draw_label_dsc_t d;
+        lv_draw_label_dsc_init(&d);
+        d.font = f;
+        d.text = "Hello 123";
+        lv_area_t a = {0, 0, 59, 29};
+        lv_draw_label(&c.layer, &d, &a);
+        lv_tiny_ttf_destroy(f);
+    }
+}
+
 TEST(TinyTtf, SizesMetricsCacheAndFallback)
 {
     std::vector<uint8_t> data = read_all(kTtf);

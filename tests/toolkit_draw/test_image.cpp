@@ -318,6 +318,50 @@ TEST_F(ImageFiles, CorruptAndTruncatedFilesFailCleanly)
     EXPECT_EQ(lv_image_decoded_get(nullptr), nullptr);
 }
 
+// Damaged copies of every fixture (bytes changed, cut short) either decode to an image of sane
+// size or fail; none may read out of bounds (run under ASan).
+TEST_F(ImageFiles, DamagedFilesNeverCrash)
+{
+    std::vector<std::vector<uint8_t>> fixtures = {png(), bmp(24, false), bmp(32, true), read(gif("m.gif")),
+                                                  read(gif("mi.gif", true))};
+    uint32_t seed = 12345;
+    auto rnd = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int decoded = 0, failed = 0;
+    for (size_t f = 0; f < fixtures.size(); f++) {
+        for (int k = 0; k < 60; k++) {
+            std::vector<uint8_t> v = fixtures[f];
+            int edits = 1 + (int)(rnd() % 4);
+            for (int e = 0; e < edits; e++)
+                v[rnd() % v.size()] = (uint8_t)rnd();
+            if (k % 3 == 0)
+                v.resize(rnd() % v.size());
+            std::string src = "A:" + put("dmg_" + std::to_string(f) + "_" + std::to_string(k), v);
+            lv_image_header_t h;
+            if (lv_image_decoder_get_info(src.c_str(), &h) == LV_RESULT_OK) {
+                EXPECT_GT(h.w, 0u);
+                EXPECT_GT(h.h, 0u);
+            }
+            const lv_image_decoded_t *img = lv_image_decoded_get(src.c_str());
+            if (img) {
+                decoded++;
+                EXPECT_GT(img->w, 0);
+                EXPECT_LE((uint64_t)img->w * img->h, 64ull * 1024 * 1024);
+                Canvas c(8, 8, LV_COLOR_FORMAT_RGB565, 0);
+                blit(c, src, img->w, img->h);
+                lv_image_decoded_release(img);
+            } else {
+                failed++;
+            }
+            lv_image_cache_drop(src.c_str());
+        }
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(decoded + failed, 0);
+}
+
 TEST_F(ImageFiles, CacheKeepsDropsAndDumps)
 {
     std::string f = put("c.png", png());
