@@ -269,6 +269,19 @@ TEST_F(KeyboardTest, DeletingTheKeyboardFromItsReadyHandlerIsSafe)
     EXPECT_EQ(text(), "ok");
 }
 
+TEST_F(KeyboardTest, TextAreaDeletedByItsChangeHandlerMidKeyIsSafe)
+{
+    lv_keyboard_set_mode(kb, LV_KEYBOARD_MODE_NUMBER);
+    lv_textarea_set_text(ta, "12");
+    lv_obj_add_event_cb(
+        ta, [](lv_event_t *e) { lv_obj_delete((lv_obj_t *)lv_event_get_current_target(e)); }, LV_EVENT_VALUE_CHANGED,
+        nullptr);
+    tap_text(kb, "+/-"); /* two steps: the first one deletes the text area */
+    EXPECT_FALSE(lv_obj_is_valid(ta));
+    EXPECT_EQ(lv_keyboard_get_textarea(kb), nullptr);
+    tap_text(kb, "5");
+}
+
 TEST_F(KeyboardTest, ADeletedTextAreaUnlinksItself)
 {
     lv_obj_delete(ta);

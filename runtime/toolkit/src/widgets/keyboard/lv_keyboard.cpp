@@ -26,168 +26,57 @@ typedef struct {
     uint8_t popovers : 1;
 } lv_keyboard_t;
 
+// clang-format off
 const lv_buttonmatrix_ctrl_t POP = LV_BUTTONMATRIX_CTRL_POPOVER;
 const lv_buttonmatrix_ctrl_t CMD = LV_KEYBOARD_CTRL_BUTTON_FLAGS;
 const lv_buttonmatrix_ctrl_t CHK = LV_BUTTONMATRIX_CTRL_CHECKED;
 
-const char *const g_map_lc[] = {"1#",
-                                "q",
-                                "w",
-                                "e",
-                                "r",
-                                "t",
-                                "y",
-                                "u",
-                                "i",
-                                "o",
-                                "p",
-                                LV_SYMBOL_BACKSPACE,
-                                "\n",
-                                "ABC",
-                                "a",
-                                "s",
-                                "d",
-                                "f",
-                                "g",
-                                "h",
-                                "j",
-                                "k",
-                                "l",
-                                LV_SYMBOL_NEW_LINE,
-                                "\n",
-                                "_",
-                                "-",
-                                "z",
-                                "x",
-                                "c",
-                                "v",
-                                "b",
-                                "n",
-                                "m",
-                                ".",
-                                ",",
-                                ":",
-                                "\n",
-                                LV_SYMBOL_KEYBOARD,
-                                LV_SYMBOL_LEFT,
-                                " ",
-                                LV_SYMBOL_RIGHT,
-                                LV_SYMBOL_OK,
-                                ""};
-const lv_buttonmatrix_ctrl_t g_ctrl_lc[] = {CMD | 5, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4,
-                                            POP | 4, POP | 4, POP | 4, CHK | 7, CMD | 6, POP | 3, POP | 3, POP | 3,
-                                            POP | 3, POP | 3, POP | 3, POP | 3, POP | 3, POP | 3, CHK | 7, POP | 1,
-                                            POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1,
-                                            POP | 1, POP | 1, POP | 1, CMD | 2, CHK | 2, 6,       CHK | 2, CMD | 2};
+const char *const g_map_lc[] = {
+    "1#", "q", "w", "e", "r", "t", "y", "u", "i", "o", "p", LV_SYMBOL_BACKSPACE, "\n",
+    "ABC", "a", "s", "d", "f", "g", "h", "j", "k", "l", LV_SYMBOL_NEW_LINE, "\n",
+    "_", "-", "z", "x", "c", "v", "b", "n", "m", ".", ",", ":", "\n",
+    LV_SYMBOL_KEYBOARD, LV_SYMBOL_LEFT, " ", LV_SYMBOL_RIGHT, LV_SYMBOL_OK, ""};
+const lv_buttonmatrix_ctrl_t g_ctrl_lc[] = {
+    CMD | 5, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4, POP | 4, CHK | 7,
+    CMD | 6, POP | 3, POP | 3, POP | 3, POP | 3, POP | 3, POP | 3, POP | 3, POP | 3, POP | 3, CHK | 7,
+    POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1,
+    CMD | 2, CHK | 2, 6, CHK | 2, CMD | 2};
 
-const char *const g_map_uc[] = {"1#",
-                                "Q",
-                                "W",
-                                "E",
-                                "R",
-                                "T",
-                                "Y",
-                                "U",
-                                "I",
-                                "O",
-                                "P",
-                                LV_SYMBOL_BACKSPACE,
-                                "\n",
-                                "abc",
-                                "A",
-                                "S",
-                                "D",
-                                "F",
-                                "G",
-                                "H",
-                                "J",
-                                "K",
-                                "L",
-                                LV_SYMBOL_NEW_LINE,
-                                "\n",
-                                "_",
-                                "-",
-                                "Z",
-                                "X",
-                                "C",
-                                "V",
-                                "B",
-                                "N",
-                                "M",
-                                ".",
-                                ",",
-                                ":",
-                                "\n",
-                                LV_SYMBOL_KEYBOARD,
-                                LV_SYMBOL_LEFT,
-                                " ",
-                                LV_SYMBOL_RIGHT,
-                                LV_SYMBOL_OK,
-                                ""};
+const char *const g_map_uc[] = {
+    "1#", "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", LV_SYMBOL_BACKSPACE, "\n",
+    "abc", "A", "S", "D", "F", "G", "H", "J", "K", "L", LV_SYMBOL_NEW_LINE, "\n",
+    "_", "-", "Z", "X", "C", "V", "B", "N", "M", ".", ",", ":", "\n",
+    LV_SYMBOL_KEYBOARD, LV_SYMBOL_LEFT, " ", LV_SYMBOL_RIGHT, LV_SYMBOL_OK, ""};
 const lv_buttonmatrix_ctrl_t *const g_ctrl_uc = g_ctrl_lc; /* same layout */
 
-const char *const g_map_spec[] = {"1",
-                                  "2",
-                                  "3",
-                                  "4",
-                                  "5",
-                                  "6",
-                                  "7",
-                                  "8",
-                                  "9",
-                                  "0",
-                                  LV_SYMBOL_BACKSPACE,
-                                  "\n",
-                                  "abc",
-                                  "+",
-                                  "&",
-                                  "/",
-                                  "*",
-                                  "=",
-                                  "%",
-                                  "!",
-                                  "?",
-                                  "#",
-                                  "<",
-                                  ">",
-                                  "\n",
-                                  "\\",
-                                  "@",
-                                  "$",
-                                  "(",
-                                  ")",
-                                  "{",
-                                  "}",
-                                  "[",
-                                  "]",
-                                  ";",
-                                  "\"",
-                                  "'",
-                                  "\n",
-                                  LV_SYMBOL_KEYBOARD,
-                                  LV_SYMBOL_LEFT,
-                                  " ",
-                                  LV_SYMBOL_RIGHT,
-                                  LV_SYMBOL_OK,
-                                  ""};
-const lv_buttonmatrix_ctrl_t g_ctrl_spec[] = {POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1,
-                                              POP | 1, POP | 1, CHK | 2, CMD | 2, POP | 1, POP | 1, POP | 1, POP | 1,
-                                              POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1,
-                                              POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1,
-                                              POP | 1, POP | 1, POP | 1, CMD | 2, CHK | 2, 6,       CHK | 2, CMD | 2};
+const char *const g_map_spec[] = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", LV_SYMBOL_BACKSPACE, "\n",
+    "abc", "+", "&", "/", "*", "=", "%", "!", "?", "#", "<", ">", "\n",
+    "\\", "@", "$", "(", ")", "{", "}", "[", "]", ";", "\"", "'", "\n",
+    LV_SYMBOL_KEYBOARD, LV_SYMBOL_LEFT, " ", LV_SYMBOL_RIGHT, LV_SYMBOL_OK, ""};
+const lv_buttonmatrix_ctrl_t g_ctrl_spec[] = {
+    POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, CHK | 2,
+    CMD | 2, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1,
+    POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1, POP | 1,
+    CMD | 2, CHK | 2, 6, CHK | 2, CMD | 2};
 
 const char *const g_map_num[] = {
-    "1", "2", "3", LV_SYMBOL_KEYBOARD,  "\n", "4",   "5", "6", LV_SYMBOL_OK,   "\n",
-    "7", "8", "9", LV_SYMBOL_BACKSPACE, "\n", "+/-", "0", ".", LV_SYMBOL_LEFT, LV_SYMBOL_RIGHT,
-    ""};
-const lv_buttonmatrix_ctrl_t g_ctrl_num[] = {1, 1, 1,       CMD | 2, 1, 1, 1,       CMD | 2, 1,
-                                             1, 1, CHK | 2, 1,       1, 1, CHK | 1, CHK | 1};
+    "1", "2", "3", LV_SYMBOL_KEYBOARD, "\n",
+    "4", "5", "6", LV_SYMBOL_OK, "\n",
+    "7", "8", "9", LV_SYMBOL_BACKSPACE, "\n",
+    "+/-", "0", ".", LV_SYMBOL_LEFT, LV_SYMBOL_RIGHT, ""};
+const lv_buttonmatrix_ctrl_t g_ctrl_num[] = {
+    1, 1, 1, CMD | 2,
+    1, 1, 1, CMD | 2,
+    1, 1, 1, CHK | 2,
+    1, 1, 1, CHK | 1, CHK | 1};
 
 /* User modes start as the lower-case map until the application sets theirs. */
 const char *const *const g_def_maps[MODE_COUNT] = {g_map_lc, g_map_uc, g_map_spec, g_map_num,
                                                    g_map_lc, g_map_lc, g_map_lc,   g_map_lc};
 const lv_buttonmatrix_ctrl_t *const g_def_ctrls[MODE_COUNT] = {g_ctrl_lc, g_ctrl_uc, g_ctrl_spec, g_ctrl_num,
                                                                g_ctrl_lc, g_ctrl_lc, g_ctrl_lc,   g_ctrl_lc};
+// clang-format on
 
 lv_keyboard_t *kb_of(const lv_obj_t *obj)
 {
@@ -469,16 +358,18 @@ void lv_keyboard_def_event_cb(lv_event_t *e)
     } else if (strcmp(txt, LV_SYMBOL_BACKSPACE) == 0) {
         lv_textarea_delete_char(ta);
     } else if (strcmp(txt, "+/-") == 0) {
+        /* the text area's VALUE_CHANGED handlers may delete it: re-check between the steps */
         uint32_t cur = lv_textarea_get_cursor_pos(ta);
-        const char *t = lv_textarea_get_text(ta);
-        if (t[0] == '-') {
+        if (lv_textarea_get_text(ta)[0] == '-') {
             lv_textarea_set_cursor_pos(ta, 1);
             lv_textarea_delete_char(ta);
-            lv_textarea_set_cursor_pos(ta, cur > 0 ? (int32_t)cur - 1 : 0);
+            if (lv_obj_is_valid(ta))
+                lv_textarea_set_cursor_pos(ta, cur > 0 ? (int32_t)cur - 1 : 0);
         } else {
             lv_textarea_set_cursor_pos(ta, 0);
             lv_textarea_add_char(ta, '-');
-            lv_textarea_set_cursor_pos(ta, (int32_t)cur + 1);
+            if (lv_obj_is_valid(ta))
+                lv_textarea_set_cursor_pos(ta, (int32_t)cur + 1);
         }
     } else {
         lv_textarea_add_text(ta, txt);
