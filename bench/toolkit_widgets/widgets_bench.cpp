@@ -4,7 +4,8 @@
 #include "lvgl.h"
 #include "src/test/lv_test_display.h"
 
-namespace {
+namespace
+{
 
 lv_obj_t *make_widget(lv_obj_t *parent, int i)
 {
@@ -123,10 +124,13 @@ void BM_AnimatedScreen50At30fps(benchmark::State &state)
             lv_anim_set_exec_cb(&a, [](void *v, int32_t val) { lv_arc_set_value((lv_obj_t *)v, val); });
             break;
         case 3:
-            lv_anim_set_exec_cb(&a, [](void *v, int32_t val) { lv_label_set_text_fmt((lv_obj_t *)v, "%d.%d bar", val / 10, val % 10); });
+            lv_anim_set_exec_cb(&a, [](void *v, int32_t val) {
+                lv_label_set_text_fmt((lv_obj_t *)v, "%d.%d bar", val / 10, val % 10);
+            });
             break;
         default:
-            lv_anim_set_exec_cb(&a, [](void *v, int32_t val) { lv_led_set_brightness((lv_obj_t *)v, (uint8_t)(val * 255 / 100)); });
+            lv_anim_set_exec_cb(
+                &a, [](void *v, int32_t val) { lv_led_set_brightness((lv_obj_t *)v, (uint8_t)(val * 255 / 100)); });
             break;
         }
         lv_anim_start(&a);

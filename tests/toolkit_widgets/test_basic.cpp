@@ -28,7 +28,8 @@ TEST_F(Button, PressedLookAndCheckableToggleComeFromInput)
     EXPECT_FALSE(lv_obj_has_state(b, LV_STATE_CHECKED)); /* not checkable yet */
 
     int changes = 0;
-    lv_obj_add_event_cb(b, [](lv_event_t *e) { ++*(int *)lv_event_get_user_data(e); }, LV_EVENT_VALUE_CHANGED, &changes);
+    lv_obj_add_event_cb(
+        b, [](lv_event_t *e) { ++*(int *)lv_event_get_user_data(e); }, LV_EVENT_VALUE_CHANGED, &changes);
     lv_obj_add_flag(b, LV_OBJ_FLAG_CHECKABLE);
     click_at(70, 40);
     EXPECT_TRUE(lv_obj_has_state(b, LV_STATE_CHECKED));
@@ -51,8 +52,9 @@ TEST_F(Button, SizesToItsLabel)
     EXPECT_FALSE(lv_obj_has_flag(b, LV_OBJ_FLAG_SCROLLABLE));
 }
 
-class Image : public WidgetTest {
-protected:
+class Image : public WidgetTest
+{
+  protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
@@ -254,7 +256,10 @@ TEST_F(Led, BrightnessIsStoredRawAndSwitchesBetweenOnAndOff)
         void (*op)(lv_obj_t *);
         uint8_t expect;
     } steps[] = {
-        {lv_led_off, LV_LED_BRIGHT_MIN}, {lv_led_toggle, 255}, {lv_led_toggle, 80}, {lv_led_on, 255},
+        {lv_led_off, LV_LED_BRIGHT_MIN},
+        {lv_led_toggle, 255},
+        {lv_led_toggle, 80},
+        {lv_led_on, 255},
     };
     for (const auto &s : steps) {
         s.op(led);

@@ -1,7 +1,8 @@
 /* Switch, checkbox, list and window: state from input, drawing of the parts, tree building. */
 #include "widget_fixture.h"
 
-namespace {
+namespace
+{
 void count_cb(lv_event_t *e)
 {
     ++*(int *)lv_event_get_user_data(e);

@@ -114,15 +114,20 @@ TEST_F(Label, ContentSizeFollowsTextAndWrapsAtFixedWidth)
 TEST_F(Label, InsertCutAndLetterPositions)
 {
     lv_obj_t *l = lv_label_create(scr);
-    lv_label_set_text(l, "a\xC3\xA9\xE2\x82\xAC" "b"); /* a é € b */
+    lv_label_set_text(l, "a\xC3\xA9\xE2\x82\xAC"
+                         "b"); /* a é € b */
     lv_label_ins_text(l, 2, "XY");
-    EXPECT_STREQ(lv_label_get_text(l), "a\xC3\xA9XY\xE2\x82\xAC" "b");
+    EXPECT_STREQ(lv_label_get_text(l), "a\xC3\xA9XY\xE2\x82\xAC"
+                                       "b");
     lv_label_cut_text(l, 1, 3);
-    EXPECT_STREQ(lv_label_get_text(l), "a\xE2\x82\xAC" "b");
+    EXPECT_STREQ(lv_label_get_text(l), "a\xE2\x82\xAC"
+                                       "b");
     lv_label_ins_text(l, LV_LABEL_POS_LAST, "!");
-    EXPECT_STREQ(lv_label_get_text(l), "a\xE2\x82\xAC" "b!");
+    EXPECT_STREQ(lv_label_get_text(l), "a\xE2\x82\xAC"
+                                       "b!");
     lv_label_cut_text(l, 10, 1); /* past the end: nothing */
-    EXPECT_STREQ(lv_label_get_text(l), "a\xE2\x82\xAC" "b!");
+    EXPECT_STREQ(lv_label_get_text(l), "a\xE2\x82\xAC"
+                                       "b!");
 
     lv_obj_update_layout(scr);
     lv_point_t p0, p1, p2;

@@ -3,7 +3,8 @@
 
 using Theme = WidgetTest;
 
-namespace {
+namespace
+{
 uint32_t bg(lv_obj_t *o, lv_part_t p)
 {
     return lv_color_to_u32(lv_obj_get_style_bg_color(o, p));

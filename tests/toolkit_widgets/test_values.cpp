@@ -1,7 +1,8 @@
 /* Bar, slider and arc: value rules, indicator drawing, animation and dragging. */
 #include "widget_fixture.h"
 
-namespace {
+namespace
+{
 void count_cb(lv_event_t *e)
 {
     ++*(int *)lv_event_get_user_data(e);
@@ -242,10 +243,10 @@ TEST_F(Arc, ValueMapsToIndicatorAnglesPerMode)
         int32_t value;
         int32_t start, end;
     } cases[] = {
-        {LV_ARC_MODE_NORMAL, 0, 135, 135},        {LV_ARC_MODE_NORMAL, 50, 135, 270},
-        {LV_ARC_MODE_NORMAL, 100, 135, 45},       {LV_ARC_MODE_SYMMETRICAL, 50, 270, 270},
-        {LV_ARC_MODE_SYMMETRICAL, 100, 270, 45},  {LV_ARC_MODE_SYMMETRICAL, 0, 135, 270},
-        {LV_ARC_MODE_REVERSE, 50, 270, 45},       {LV_ARC_MODE_REVERSE, 100, 135, 45},
+        {LV_ARC_MODE_NORMAL, 0, 135, 135},       {LV_ARC_MODE_NORMAL, 50, 135, 270},
+        {LV_ARC_MODE_NORMAL, 100, 135, 45},      {LV_ARC_MODE_SYMMETRICAL, 50, 270, 270},
+        {LV_ARC_MODE_SYMMETRICAL, 100, 270, 45}, {LV_ARC_MODE_SYMMETRICAL, 0, 135, 270},
+        {LV_ARC_MODE_REVERSE, 50, 270, 45},      {LV_ARC_MODE_REVERSE, 100, 135, 45},
     };
     for (const auto &c : cases) {
         lv_arc_set_mode(arc, c.mode);
@@ -286,10 +287,10 @@ TEST_F(Arc, DrawsBackgroundIndicatorAndKnob)
     refresh();
     /* centre 115,115; outer radius 59 (pads 6); the 12 px ring is 47..59 from the centre */
     const int32_t cx = 115, cy = 115, r = 53;
-    EXPECT_COLOR_NEAR(px(cx - r, cy), PRIMARY);   /* 180 degrees: inside the indicator */
-    EXPECT_COLOR_NEAR(px(cx + r, cy), 0xE0E0E0);  /* 0 degrees: background only */
-    EXPECT_COLOR_NEAR(px(cx, cy + r), 0xFFFFFF);  /* 90 degrees: the gap of the arc */
-    EXPECT_COLOR_NEAR(px(cx, cy), 0xFFFFFF);      /* the middle stays empty */
+    EXPECT_COLOR_NEAR(px(cx - r, cy), PRIMARY);  /* 180 degrees: inside the indicator */
+    EXPECT_COLOR_NEAR(px(cx + r, cy), 0xE0E0E0); /* 0 degrees: background only */
+    EXPECT_COLOR_NEAR(px(cx, cy + r), 0xFFFFFF); /* 90 degrees: the gap of the arc */
+    EXPECT_COLOR_NEAR(px(cx, cy), 0xFFFFFF);     /* the middle stays empty */
     /* the knob sits on the ring at 270 degrees (the top), white-bordered primary */
     EXPECT_COLOR_NEAR(px(cx, cy - r), PRIMARY);
     lv_arc_set_rotation(arc, 90); /* the gap moves to 180 degrees */
@@ -331,8 +332,8 @@ TEST_F(Slider, DeletingItselfFromItsValueHandlerIsSafe)
         if (arc)
             lv_arc_set_change_rate(w, 0);
         refresh();
-        lv_obj_add_event_cb(w, [](lv_event_t *e) { lv_obj_delete(lv_event_get_target_obj(e)); },
-                            LV_EVENT_VALUE_CHANGED, nullptr);
+        lv_obj_add_event_cb(
+            w, [](lv_event_t *e) { lv_obj_delete(lv_event_get_target_obj(e)); }, LV_EVENT_VALUE_CHANGED, nullptr);
         if (arc)
             press_at(125, 60 + 6 + 6);
         else

@@ -9,8 +9,9 @@
 
 #include <cstdlib>
 
-class WidgetTest : public ::testing::Test {
-protected:
+class WidgetTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         lv_init();
@@ -66,6 +67,6 @@ protected:
     lv_obj_t *scr = nullptr;
 };
 
-#define EXPECT_COLOR_NEAR(actual, expected)                                                                  \
-    EXPECT_PRED2([](uint32_t a, uint32_t b) { return WidgetTest::near(a, b); }, (actual), (uint32_t)(expected)) \
+#define EXPECT_COLOR_NEAR(actual, expected)                                                                            \
+    EXPECT_PRED2([](uint32_t a, uint32_t b) { return WidgetTest::near(a, b); }, (actual), (uint32_t)(expected))        \
         << std::hex << "actual 0x" << (actual) << " expected 0x" << (uint32_t)(expected)

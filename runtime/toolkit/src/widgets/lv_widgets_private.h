@@ -19,11 +19,11 @@ extern "C" {
 #endif
 
 /** Give obj its widget theme styles when the display's theme has not done it already. */
-void lv_widgets_theme_ensure(lv_obj_t * obj);
+void lv_widgets_theme_ensure(lv_obj_t *obj);
 /** Where the active input device points (screen coordinates); false without one. */
-bool lv_widgets_get_pointer(lv_point_t * p);
+bool lv_widgets_get_pointer(lv_point_t *p);
 /** Duration of the widget's value animations: the anim_duration style of its main part. */
-uint32_t lv_widgets_anim_duration(const lv_obj_t * obj);
+uint32_t lv_widgets_anim_duration(const lv_obj_t *obj);
 
 #ifdef __cplusplus
 }

@@ -25,9 +25,10 @@
 
 #include "../indev/lv_indev.h"
 
-namespace {
+namespace
+{
 
-constexpr int32_t NO = -1;       /* column not set by the row */
+constexpr int32_t NO = -1; /* column not set by the row */
 constexpr int32_t PRIMARY = LV_THEME_DEFAULT_COLOR_PRIMARY;
 constexpr int32_t PRIMARY_DARK = 0x1976D2;
 constexpr int32_t PRIMARY_DARKER = 0x1565C0;
@@ -46,8 +47,8 @@ struct Row {
     Target target;
     const lv_obj_class_t *cls;
     lv_style_selector_t sel;
-    int32_t bg, bg_opa, border, border_w, border_side, radius, pad_hor, pad_ver, gap, text, arc, arc_w,
-        shadow_w, shadow_spread, anim_ms;
+    int32_t bg, bg_opa, border, border_w, border_side, radius, pad_hor, pad_ver, gap, text, arc, arc_w, shadow_w,
+        shadow_spread, anim_ms;
 };
 
 /* clang-format off */

@@ -17,7 +17,7 @@ extern "C" {
  * so a theme can skip its generic object styles for it. Called by the default theme's apply
  * callback; objects of classes without widget styles return false.
  */
-bool lv_widgets_theme_apply(lv_theme_t * th, lv_obj_t * obj);
+bool lv_widgets_theme_apply(lv_theme_t *th, lv_obj_t *obj);
 
 #ifdef __cplusplus
 }

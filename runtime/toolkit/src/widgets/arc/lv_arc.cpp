@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 struct lv_arc_t {
     lv_obj_t obj;
@@ -48,7 +49,8 @@ extern "C" const lv_obj_class_t lv_arc_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 constexpr uint32_t k_default_chg_rate = 720;
 
@@ -269,8 +271,9 @@ void arc_event(const lv_obj_class_t *, lv_event_t *e)
     lv_arc_t *arc = (lv_arc_t *)obj;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_REFR_EXT_DRAW_SIZE: {
-        int32_t kp = LV_MAX(LV_MAX(lv_obj_get_style_pad_left(obj, LV_PART_KNOB), lv_obj_get_style_pad_right(obj, LV_PART_KNOB)),
-                            LV_MAX(lv_obj_get_style_pad_top(obj, LV_PART_KNOB), lv_obj_get_style_pad_bottom(obj, LV_PART_KNOB)));
+        int32_t kp =
+            LV_MAX(LV_MAX(lv_obj_get_style_pad_left(obj, LV_PART_KNOB), lv_obj_get_style_pad_right(obj, LV_PART_KNOB)),
+                   LV_MAX(lv_obj_get_style_pad_top(obj, LV_PART_KNOB), lv_obj_get_style_pad_bottom(obj, LV_PART_KNOB)));
         lv_event_set_ext_draw_size(e, LV_MAX(0, kp) + 2 + lv_obj_calculate_ext_draw_size(obj, LV_PART_KNOB));
         break;
     }
@@ -282,7 +285,8 @@ void arc_event(const lv_obj_class_t *, lv_event_t *e)
         lv_point_t c;
         int32_t r;
         geometry(obj, &c, &r);
-        int32_t w = LV_MAX(lv_obj_get_style_arc_width(obj, LV_PART_MAIN), lv_obj_get_style_arc_width(obj, LV_PART_INDICATOR));
+        int32_t w =
+            LV_MAX(lv_obj_get_style_arc_width(obj, LV_PART_MAIN), lv_obj_get_style_arc_width(obj, LV_PART_INDICATOR));
         int32_t ext = LV_MAX(0, lv_obj_get_style_pad_left(obj, LV_PART_KNOB)) + w / 2;
         int64_t dx = info->point->x - c.x, dy = info->point->y - c.y;
         int64_t d2 = dx * dx + dy * dy;

@@ -6,7 +6,8 @@
 #include "../lv_widgets_private.h"
 #include "../../misc/lv_anim.h"
 
-namespace {
+namespace
+{
 
 void bar_constructor(const lv_obj_class_t *, lv_obj_t *obj);
 void bar_destructor(const lv_obj_class_t *, lv_obj_t *obj);
@@ -28,7 +29,8 @@ extern "C" const lv_obj_class_t lv_bar_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_bar_t *as_bar(const lv_obj_t *obj)
 {
@@ -139,8 +141,9 @@ void bar_event(const lv_obj_class_t *, lv_event_t *e)
     switch (lv_event_get_code(e)) {
     case LV_EVENT_REFR_EXT_DRAW_SIZE: {
         /* The indicator may be larger than the bar (negative paddings) and carry a shadow or outline. */
-        int32_t pad = -LV_MIN(LV_MIN(lv_obj_get_style_pad_left(obj, LV_PART_MAIN), lv_obj_get_style_pad_right(obj, LV_PART_MAIN)),
-                              LV_MIN(lv_obj_get_style_pad_top(obj, LV_PART_MAIN), lv_obj_get_style_pad_bottom(obj, LV_PART_MAIN)));
+        int32_t pad = -LV_MIN(
+            LV_MIN(lv_obj_get_style_pad_left(obj, LV_PART_MAIN), lv_obj_get_style_pad_right(obj, LV_PART_MAIN)),
+            LV_MIN(lv_obj_get_style_pad_top(obj, LV_PART_MAIN), lv_obj_get_style_pad_bottom(obj, LV_PART_MAIN)));
         lv_event_set_ext_draw_size(e, LV_MAX(0, pad) + lv_obj_calculate_ext_draw_size(obj, LV_PART_INDICATOR));
         break;
     }

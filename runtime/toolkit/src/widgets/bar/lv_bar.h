@@ -26,29 +26,29 @@ typedef enum {
 extern const lv_obj_class_t lv_bar_class;
 
 /** A bar with the range 0..100 at 0. */
-lv_obj_t * lv_bar_create(lv_obj_t * parent);
+lv_obj_t *lv_bar_create(lv_obj_t *parent);
 /** Value clamped into the range (and not below the start value in RANGE mode); LV_ANIM_ON slides
  *  the indicator there over the main part's anim_duration. */
-void lv_bar_set_value(lv_obj_t * obj, int32_t value, lv_anim_enable_t anim);
+void lv_bar_set_value(lv_obj_t *obj, int32_t value, lv_anim_enable_t anim);
 /** Start of the indicator in RANGE mode (clamped into min..value); ignored in other modes. */
-void lv_bar_set_start_value(lv_obj_t * obj, int32_t start_value, lv_anim_enable_t anim);
+void lv_bar_set_start_value(lv_obj_t *obj, int32_t start_value, lv_anim_enable_t anim);
 /** min > max is allowed and fills the bar from the other end. Values are clamped into the range. */
-void lv_bar_set_range(lv_obj_t * obj, int32_t min, int32_t max);
-void lv_bar_set_min_value(lv_obj_t * obj, int32_t min);
-void lv_bar_set_max_value(lv_obj_t * obj, int32_t max);
-void lv_bar_set_mode(lv_obj_t * obj, lv_bar_mode_t mode);
-void lv_bar_set_orientation(lv_obj_t * obj, lv_bar_orientation_t orientation);
+void lv_bar_set_range(lv_obj_t *obj, int32_t min, int32_t max);
+void lv_bar_set_min_value(lv_obj_t *obj, int32_t min);
+void lv_bar_set_max_value(lv_obj_t *obj, int32_t max);
+void lv_bar_set_mode(lv_obj_t *obj, lv_bar_mode_t mode);
+void lv_bar_set_orientation(lv_obj_t *obj, lv_bar_orientation_t orientation);
 /** The value set last (the target while an animation runs). */
-int32_t lv_bar_get_value(const lv_obj_t * obj);
-int32_t lv_bar_get_start_value(const lv_obj_t * obj);
+int32_t lv_bar_get_value(const lv_obj_t *obj);
+int32_t lv_bar_get_start_value(const lv_obj_t *obj);
 /** The smaller end of the range. */
-int32_t lv_bar_get_min_value(const lv_obj_t * obj);
+int32_t lv_bar_get_min_value(const lv_obj_t *obj);
 /** The larger end of the range. */
-int32_t lv_bar_get_max_value(const lv_obj_t * obj);
-lv_bar_mode_t lv_bar_get_mode(lv_obj_t * obj);
-lv_bar_orientation_t lv_bar_get_orientation(lv_obj_t * obj);
+int32_t lv_bar_get_max_value(const lv_obj_t *obj);
+lv_bar_mode_t lv_bar_get_mode(lv_obj_t *obj);
+lv_bar_orientation_t lv_bar_get_orientation(lv_obj_t *obj);
 /** Whether the bar is in SYMMETRICAL mode with a range around zero. */
-bool lv_bar_is_symmetrical(lv_obj_t * obj);
+bool lv_bar_is_symmetrical(lv_obj_t *obj);
 
 #ifdef __cplusplus
 }

@@ -14,7 +14,7 @@ extern "C" {
 
 /** Animation of one bar value: state -1 when idle, else 0..256 along from anim_start to anim_end. */
 typedef struct {
-    lv_obj_t * bar;
+    lv_obj_t *bar;
     int32_t anim_start;
     int32_t anim_end;
     int32_t anim_state;
@@ -38,9 +38,9 @@ typedef struct {
 } lv_bar_t;
 
 /** Whether the bar is laid out vertically now (orientation or, for AUTO, its shape). */
-bool lv_bar_is_vertical(const lv_obj_t * obj);
+bool lv_bar_is_vertical(const lv_obj_t *obj);
 /** Compute the indicator area for the current (animated) values. */
-void lv_bar_calc_indicator(lv_obj_t * obj, lv_area_t * indic);
+void lv_bar_calc_indicator(lv_obj_t *obj, lv_area_t *indic);
 
 #ifdef __cplusplus
 }

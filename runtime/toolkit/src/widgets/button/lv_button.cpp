@@ -5,7 +5,8 @@
 #include "lv_button.h"
 #include "../lv_widgets_private.h"
 
-namespace {
+namespace
+{
 void button_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
     lv_obj_remove_flag(obj, LV_OBJ_FLAG_SCROLLABLE);

@@ -14,7 +14,7 @@ extern "C" {
 extern const lv_obj_class_t lv_button_class;
 
 /** A button sized to its content; add LV_OBJ_FLAG_CHECKABLE to make clicks toggle it. */
-lv_obj_t * lv_button_create(lv_obj_t * parent);
+lv_obj_t *lv_button_create(lv_obj_t *parent);
 
 #ifdef __cplusplus
 }

@@ -5,7 +5,8 @@
 #include "lv_checkbox.h"
 #include "../lv_widgets_private.h"
 
-namespace {
+namespace
+{
 
 struct lv_checkbox_t {
     lv_obj_t obj;
@@ -35,7 +36,8 @@ extern "C" const lv_obj_class_t lv_checkbox_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_checkbox_t *as_checkbox(const lv_obj_t *obj)
 {
@@ -54,8 +56,10 @@ void free_text(lv_checkbox_t *cb)
 void box_size(const lv_obj_t *obj, int32_t *w, int32_t *h)
 {
     int32_t line_h = lv_font_get_line_height(lv_obj_get_style_text_font(obj, LV_PART_MAIN));
-    *w = line_h + lv_obj_get_style_pad_left(obj, LV_PART_INDICATOR) + lv_obj_get_style_pad_right(obj, LV_PART_INDICATOR);
-    *h = line_h + lv_obj_get_style_pad_top(obj, LV_PART_INDICATOR) + lv_obj_get_style_pad_bottom(obj, LV_PART_INDICATOR);
+    *w =
+        line_h + lv_obj_get_style_pad_left(obj, LV_PART_INDICATOR) + lv_obj_get_style_pad_right(obj, LV_PART_INDICATOR);
+    *h =
+        line_h + lv_obj_get_style_pad_top(obj, LV_PART_INDICATOR) + lv_obj_get_style_pad_bottom(obj, LV_PART_INDICATOR);
 }
 
 void text_size(const lv_checkbox_t *cb, lv_point_t *size)

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-namespace {
-
+namespace
+{
 
 void image_constructor(const lv_obj_class_t *, lv_obj_t *obj);
 void image_destructor(const lv_obj_class_t *, lv_obj_t *obj);
@@ -30,7 +30,8 @@ extern "C" const lv_obj_class_t lv_image_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_image_t *as_image(const lv_obj_t *obj)
 {
@@ -197,7 +198,8 @@ void image_event(const lv_obj_class_t *, lv_event_t *e)
         /* A rotated or enlarged image may reach past the widget. */
         if (img->rotation == 0 && img->scale_x <= LV_SCALE_NONE && img->scale_y <= LV_SCALE_NONE)
             break;
-        int32_t sw = (int32_t)((int64_t)img->w * img->scale_x / 256), sh = (int32_t)((int64_t)img->h * img->scale_y / 256);
+        int32_t sw = (int32_t)((int64_t)img->w * img->scale_x / 256),
+                sh = (int32_t)((int64_t)img->h * img->scale_y / 256);
         int32_t diag = 0;
         while ((int64_t)diag * diag < (int64_t)sw * sw + (int64_t)sh * sh)
             diag++;

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 constexpr const char *k_default_text = "Text";
 constexpr uint32_t k_scroll_delay_ms = 300;
 constexpr int32_t k_circular_gap_chars = 3;
 char g_empty[1] = {0};
-
 
 void label_constructor(const lv_obj_class_t *, lv_obj_t *obj);
 void label_destructor(const lv_obj_class_t *, lv_obj_t *obj);
@@ -38,7 +38,8 @@ extern "C" const lv_obj_class_t lv_label_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_label_t *as_label(const lv_obj_t *obj)
 {
@@ -223,9 +224,9 @@ void draw_text(lv_label_t *l, lv_layer_t *layer)
     lv_area_t area;
     lv_obj_get_content_coords(obj, &area);
     d.text = l->dot_text ? l->dot_text : l->text;
-    bool scrolling_x = (l->long_mode == LV_LABEL_LONG_MODE_SCROLL ||
-                        l->long_mode == LV_LABEL_LONG_MODE_SCROLL_CIRCULAR) &&
-                       l->text_size.x > lv_area_get_width(&area);
+    bool scrolling_x =
+        (l->long_mode == LV_LABEL_LONG_MODE_SCROLL || l->long_mode == LV_LABEL_LONG_MODE_SCROLL_CIRCULAR) &&
+        l->text_size.x > lv_area_get_width(&area);
     if (scrolling_x) {
         /* A text wider than the label starts at its left edge, whatever the alignment. */
         area.x2 = area.x1 + l->text_size.x - 1;
@@ -357,7 +358,7 @@ void lv_label_set_text(lv_obj_t *obj, const char *text)
         return;
     if (text && text != l->text) {
         if (!l->static_txt && l->text && strcmp(text, l->text) == 0)
-            return; /* same text: nothing to measure or draw again */
+            return;                   /* same text: nothing to measure or draw again */
         char *copy = lv_strdup(text); /* copied first: text may point into the old buffer */
         if (!copy) {
             LV_LOG_WARN("out of memory for the label text");
@@ -524,7 +525,8 @@ void lv_label_get_letter_pos(const lv_obj_t *obj, uint32_t char_id, lv_point_t *
     LineWalk w = line_walk(l);
     uint32_t byte_id = lv_text_encoded_get_byte_id(w.text, char_id);
     int32_t cw = lv_obj_get_content_width(obj);
-    int32_t pad_l = lv_obj_get_style_space_left(obj, LV_PART_MAIN), pad_t = lv_obj_get_style_space_top(obj, LV_PART_MAIN);
+    int32_t pad_l = lv_obj_get_style_space_left(obj, LV_PART_MAIN),
+            pad_t = lv_obj_get_style_space_top(obj, LV_PART_MAIN);
     uint32_t start = 0;
     int32_t y = 0;
     for (;;) {

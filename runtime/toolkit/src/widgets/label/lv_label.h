@@ -36,33 +36,33 @@ typedef enum {
 extern const lv_obj_class_t lv_label_class;
 
 /** A label with the text "Text", sized to its content. */
-lv_obj_t * lv_label_create(lv_obj_t * parent);
+lv_obj_t *lv_label_create(lv_obj_t *parent);
 /** Copy text into the label (NULL: re-read the current text, e.g. after a static text changed). */
-void lv_label_set_text(lv_obj_t * obj, const char * text);
-void lv_label_set_text_fmt(lv_obj_t * obj, const char * fmt, ...) __attribute__((format(printf, 2, 3)));
+void lv_label_set_text(lv_obj_t *obj, const char *text);
+void lv_label_set_text_fmt(lv_obj_t *obj, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 /** Use text without copying it; it must outlive the label or the next set_text. */
-void lv_label_set_text_static(lv_obj_t * obj, const char * text);
-void lv_label_set_long_mode(lv_obj_t * obj, lv_label_long_mode_t long_mode);
+void lv_label_set_text_static(lv_obj_t *obj, const char *text);
+void lv_label_set_long_mode(lv_obj_t *obj, lv_label_long_mode_t long_mode);
 /** "#RRGGBB text#" recolours text when enabled. */
-void lv_label_set_recolor(lv_obj_t * obj, bool en);
+void lv_label_set_recolor(lv_obj_t *obj, bool en);
 /** First selected character (LV_LABEL_TEXT_SELECTION_OFF: none). */
-void lv_label_set_text_selection_start(lv_obj_t * obj, uint32_t index);
+void lv_label_set_text_selection_start(lv_obj_t *obj, uint32_t index);
 /** Character after the last selected one (LV_LABEL_TEXT_SELECTION_OFF: none). */
-void lv_label_set_text_selection_end(lv_obj_t * obj, uint32_t index);
+void lv_label_set_text_selection_end(lv_obj_t *obj, uint32_t index);
 /** The text ("" for a NULL or foreign object). */
-char * lv_label_get_text(const lv_obj_t * obj);
-lv_label_long_mode_t lv_label_get_long_mode(const lv_obj_t * obj);
-bool lv_label_get_recolor(const lv_obj_t * obj);
-uint32_t lv_label_get_text_selection_start(const lv_obj_t * obj);
-uint32_t lv_label_get_text_selection_end(const lv_obj_t * obj);
+char *lv_label_get_text(const lv_obj_t *obj);
+lv_label_long_mode_t lv_label_get_long_mode(const lv_obj_t *obj);
+bool lv_label_get_recolor(const lv_obj_t *obj);
+uint32_t lv_label_get_text_selection_start(const lv_obj_t *obj);
+uint32_t lv_label_get_text_selection_end(const lv_obj_t *obj);
 /** Insert txt before character pos (LV_LABEL_POS_LAST: append). Not for static texts. */
-void lv_label_ins_text(lv_obj_t * obj, uint32_t pos, const char * txt);
+void lv_label_ins_text(lv_obj_t *obj, uint32_t pos, const char *txt);
 /** Remove cnt characters from character pos. Not for static texts. */
-void lv_label_cut_text(lv_obj_t * obj, uint32_t pos, uint32_t cnt);
+void lv_label_cut_text(lv_obj_t *obj, uint32_t pos, uint32_t cnt);
 /** Top-left of character char_id relative to the label's top-left corner (laid out as drawn). */
-void lv_label_get_letter_pos(const lv_obj_t * obj, uint32_t char_id, lv_point_t * pos);
+void lv_label_get_letter_pos(const lv_obj_t *obj, uint32_t char_id, lv_point_t *pos);
 /** Character under pos (relative to the label's top-left corner); bidi is not supported. */
-uint32_t lv_label_get_letter_on(const lv_obj_t * obj, lv_point_t * pos_in, bool bidi);
+uint32_t lv_label_get_letter_on(const lv_obj_t *obj, lv_point_t *pos_in, bool bidi);
 
 #ifdef __cplusplus
 }

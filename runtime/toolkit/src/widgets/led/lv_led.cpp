@@ -6,7 +6,8 @@
 #include "../lv_widgets_private.h"
 #include "../../themes/lv_theme.h"
 
-namespace {
+namespace
+{
 
 struct lv_led_t {
     lv_obj_t obj;
@@ -33,7 +34,8 @@ extern "C" const lv_obj_class_t lv_led_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_led_t *as_led(const lv_obj_t *obj)
 {

@@ -5,7 +5,8 @@
 #include "lv_line.h"
 #include "../lv_widgets_private.h"
 
-namespace {
+namespace
+{
 
 struct lv_line_t {
     lv_obj_t obj;
@@ -33,7 +34,8 @@ extern "C" const lv_obj_class_t lv_line_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_line_t *as_line(const lv_obj_t *obj)
 {

@@ -9,7 +9,8 @@
 #include "../image/lv_image.h"
 #include "../../layouts/flex/lv_flex.h"
 
-namespace {
+namespace
+{
 
 void list_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
@@ -75,7 +76,8 @@ extern "C" const lv_obj_class_t lv_list_text_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 bool is_list(const lv_obj_t *obj)
 {

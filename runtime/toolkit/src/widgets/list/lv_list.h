@@ -15,15 +15,15 @@ extern const lv_obj_class_t lv_list_class;
 extern const lv_obj_class_t lv_list_text_class;
 extern const lv_obj_class_t lv_list_button_class;
 
-lv_obj_t * lv_list_create(lv_obj_t * parent);
+lv_obj_t *lv_list_create(lv_obj_t *parent);
 /** A text row (a label spanning the list's width); NULL for a NULL or foreign list. */
-lv_obj_t * lv_list_add_text(lv_obj_t * list, const char * txt);
+lv_obj_t *lv_list_add_text(lv_obj_t *list, const char *txt);
 /** A button row with an icon (image source or NULL) and a text (or NULL). */
-lv_obj_t * lv_list_add_button(lv_obj_t * list, const void * icon, const char * txt);
+lv_obj_t *lv_list_add_button(lv_obj_t *list, const void *icon, const char *txt);
 /** Text of a button made by lv_list_add_button ("" when it has none). */
-const char * lv_list_get_button_text(lv_obj_t * list, lv_obj_t * btn);
+const char *lv_list_get_button_text(lv_obj_t *list, lv_obj_t *btn);
 /** Change the text of such a button (adds a label when it had none). */
-void lv_list_set_button_text(lv_obj_t * list, lv_obj_t * btn, const char * txt);
+void lv_list_set_button_text(lv_obj_t *list, lv_obj_t *btn, const char *txt);
 
 #ifdef __cplusplus
 }

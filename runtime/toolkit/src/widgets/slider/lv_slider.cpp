@@ -6,7 +6,8 @@
 #include "../bar/lv_bar_private.h"
 #include "../lv_widgets_private.h"
 
-namespace {
+namespace
+{
 
 struct lv_slider_t {
     lv_bar_t bar;
@@ -35,7 +36,8 @@ extern "C" const lv_obj_class_t lv_slider_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_slider_t *as_slider(const lv_obj_t *obj)
 {

@@ -6,7 +6,8 @@
 #include "../lv_widgets_private.h"
 #include "../../misc/lv_anim.h"
 
-namespace {
+namespace
+{
 
 /* Knob position: 0 at the unchecked end, 256 at the checked end; -1 when no animation runs. */
 constexpr int32_t k_anim_end = 256;
@@ -38,7 +39,8 @@ extern "C" const lv_obj_class_t lv_switch_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_switch_t *as_switch(const lv_obj_t *obj)
 {
@@ -106,8 +108,8 @@ void draw_main(lv_switch_t *sw, lv_layer_t *layer)
     indic.y2 -= lv_obj_get_style_pad_bottom(obj, LV_PART_MAIN);
     lv_draw_rect(layer, &d, &indic);
 
-    int32_t pos = sw->anim_state != k_anim_none ? sw->anim_state
-                                                 : (lv_obj_has_state(obj, LV_STATE_CHECKED) ? k_anim_end : 0);
+    int32_t pos =
+        sw->anim_state != k_anim_none ? sw->anim_state : (lv_obj_has_state(obj, LV_STATE_CHECKED) ? k_anim_end : 0);
     bool vertical = is_vertical(sw);
     int32_t w = lv_obj_get_width(obj), h = lv_obj_get_height(obj);
     lv_area_t knob;
@@ -155,8 +157,9 @@ void switch_event(const lv_obj_class_t *, lv_event_t *e)
     lv_switch_t *sw = (lv_switch_t *)obj;
     switch (lv_event_get_code(e)) {
     case LV_EVENT_REFR_EXT_DRAW_SIZE: {
-        int32_t kp = LV_MAX(LV_MAX(lv_obj_get_style_pad_left(obj, LV_PART_KNOB), lv_obj_get_style_pad_right(obj, LV_PART_KNOB)),
-                            LV_MAX(lv_obj_get_style_pad_top(obj, LV_PART_KNOB), lv_obj_get_style_pad_bottom(obj, LV_PART_KNOB)));
+        int32_t kp =
+            LV_MAX(LV_MAX(lv_obj_get_style_pad_left(obj, LV_PART_KNOB), lv_obj_get_style_pad_right(obj, LV_PART_KNOB)),
+                   LV_MAX(lv_obj_get_style_pad_top(obj, LV_PART_KNOB), lv_obj_get_style_pad_bottom(obj, LV_PART_KNOB)));
         lv_event_set_ext_draw_size(e, LV_MAX(0, kp) + lv_obj_calculate_ext_draw_size(obj, LV_PART_KNOB));
         break;
     }

@@ -20,9 +20,9 @@ typedef enum {
 extern const lv_obj_class_t lv_switch_class;
 
 /** A switch; clicking it toggles LV_STATE_CHECKED and sends LV_EVENT_VALUE_CHANGED. */
-lv_obj_t * lv_switch_create(lv_obj_t * parent);
-void lv_switch_set_orientation(lv_obj_t * obj, lv_switch_orientation_t orientation);
-lv_switch_orientation_t lv_switch_get_orientation(lv_obj_t * obj);
+lv_obj_t *lv_switch_create(lv_obj_t *parent);
+void lv_switch_set_orientation(lv_obj_t *obj, lv_switch_orientation_t orientation);
+lv_switch_orientation_t lv_switch_get_orientation(lv_obj_t *obj);
 
 #ifdef __cplusplus
 }

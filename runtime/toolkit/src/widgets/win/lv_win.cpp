@@ -9,7 +9,8 @@
 #include "../image/lv_image.h"
 #include "../../layouts/flex/lv_flex.h"
 
-namespace {
+namespace
+{
 
 constexpr int32_t k_header_height = LV_DPI_DEF / 2;
 
