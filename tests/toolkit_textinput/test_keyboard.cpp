@@ -372,12 +372,14 @@ TEST_F(TextInputTest, DefaultThemeValues)
     for (auto &r : rows) {
         lv_obj_set_state(r.obj, LV_STATE_ANY, false);
         lv_obj_add_state(r.obj, r.state);
-        if (r.bg != 0xFFFFFFFF)
+        if (r.bg != 0xFFFFFFFF) {
             EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_bg_color(r.obj, r.part))), r.bg)
                 << lv_obj_get_class(r.obj)->name << " part " << std::hex << r.part << " state " << r.state;
-        if (r.text != 0xFFFFFFFF)
+        }
+        if (r.text != 0xFFFFFFFF) {
             EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_text_color(r.obj, r.part))), r.text)
                 << lv_obj_get_class(r.obj)->name << " part " << std::hex << r.part << " state " << r.state;
+        }
     }
     lv_obj_set_state(ta, LV_STATE_ANY, false);
     EXPECT_EQ(lv_obj_get_style_border_width(ta, LV_PART_CURSOR), 2);
