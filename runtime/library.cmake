@@ -1,10 +1,67 @@
-# Runtime bindings built as static libraries; the runtime library targets fold them in.
-find_package(PkgConfig REQUIRED)
-if(NOT TARGET PkgConfig::BRINDLE_LUA)
-  pkg_check_modules(BRINDLE_LUA REQUIRED IMPORTED_TARGET lua5.4)
+# The runtime library: the Lua bindings over the toolkit, built as libBrindleHmi.so (device) and
+# libBrindle.so (desktop). Every binding unit is a library target listed in BRINDLE_BINDING_LIBS
+# (object libraries give their objects, static ones are linked whole), so a new binding unit only
+# appends its target to the list before the two shared libraries are defined.
+if(NOT TARGET brindle_toolkit)
+  return()
 endif()
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+
+# The lvgl.sqlite sub-table (a static library, so its tests can link it without the module).
 find_package(SQLite3 REQUIRED)
 
 add_library(brindle_lua_sqlite STATIC ${CMAKE_CURRENT_LIST_DIR}/lvgl_lua_sqlite.cpp)
 target_include_directories(brindle_lua_sqlite PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(brindle_lua_sqlite PUBLIC PkgConfig::BRINDLE_LUA SQLite::SQLite3)
+target_link_libraries(brindle_lua_sqlite PUBLIC PkgConfig::LUA SQLite::SQLite3)
+
+# Widget classes and input devices land in the toolkit one by one; the bindings of a class are
+# compiled once the toolkit has its source, so a Lua name never stands for a missing class.
+set(BRINDLE_TOOLKIT_FEATURES)
+foreach(widget label button image line led bar slider arc switch checkbox list win textarea keyboard
+        menu tabview dropdown chart scale roller table tileview gif)
+  string(TOUPPER ${widget} _upper)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/src/widgets/${widget}/lv_${widget}.cpp)
+    list(APPEND BRINDLE_TOOLKIT_FEATURES BRINDLE_HAS_${_upper}=1)
+  endif()
+endforeach()
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/src/indev/lv_indev.cpp)
+  list(APPEND BRINDLE_TOOLKIT_FEATURES BRINDLE_HAS_INDEV=1)
+endif()
+
+# Core bindings: script runner, module and handles, fonts and images, object methods.
+add_library(brindle_lua_bindings OBJECT
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_runtime.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_obj_lua_bindings.cpp)
+target_include_directories(brindle_lua_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(brindle_lua_bindings PUBLIC ${BRINDLE_TOOLKIT_FEATURES})
+target_link_libraries(brindle_lua_bindings PUBLIC brindle_toolkit PkgConfig::LUA)
+set_target_properties(brindle_lua_bindings PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+list(APPEND BRINDLE_BINDING_LIBS brindle_lua_bindings)
+
+# Only the C API marked for export leaves the shared libraries; the toolkit stays inside.
+function(brindle_add_runtime_library name)
+  set(_objects)
+  set(_archives brindle_toolkit)
+  foreach(lib ${BRINDLE_BINDING_LIBS})
+    get_target_property(_type ${lib} TYPE)
+    if(_type STREQUAL "OBJECT_LIBRARY")
+      list(APPEND _objects $<TARGET_OBJECTS:${lib}>)
+    else()
+      list(APPEND _archives ${lib})
+    endif()
+  endforeach()
+  add_library(${name} SHARED ${_objects})
+  set_target_properties(${name} PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LINKER_LANGUAGE CXX)
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_archives}>" PkgConfig::LUA)
+  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,libbrindle_toolkit.a" "LINKER:--no-undefined")
+endfunction()
+
+brindle_add_runtime_library(BrindleHmi)
+brindle_add_runtime_library(Brindle)

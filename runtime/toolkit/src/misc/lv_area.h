@@ -35,7 +35,7 @@ typedef struct {
 #define LV_COORD_TYPE_MASK (3 << LV_COORD_TYPE_SHIFT)
 #define LV_COORD_TYPE_PX (0 << LV_COORD_TYPE_SHIFT)
 #define LV_COORD_TYPE_SPEC (1 << LV_COORD_TYPE_SHIFT)
-#define LV_COORD_TYPE(x) ((x) & LV_COORD_TYPE_MASK)
+#define LV_COORD_TYPE(x) ((x)&LV_COORD_TYPE_MASK)
 #define LV_COORD_PLAIN(x) ((x) & ~LV_COORD_TYPE_MASK)
 #define LV_COORD_IS_PX(x) (LV_COORD_TYPE(x) == LV_COORD_TYPE_PX || LV_COORD_TYPE(x) == LV_COORD_TYPE_MASK)
 #define LV_COORD_IS_SPEC(x) (LV_COORD_TYPE(x) == LV_COORD_TYPE_SPEC)
@@ -49,9 +49,11 @@ typedef struct {
 #define LV_PCT_STORED_MAX (LV_COORD_MAX - 1)
 #define LV_PCT_POS_MAX (LV_PCT_STORED_MAX / 2)
 /** Percentage of the parent's content size; negatives are stored as LV_PCT_POS_MAX - v. */
-#define LV_PCT(x) (LV_COORD_SET_SPEC(((x) < 0 ? (LV_PCT_POS_MAX - LV_MAX((x), -LV_PCT_POS_MAX)) : LV_MIN((x), LV_PCT_POS_MAX))))
+#define LV_PCT(x)                                                                                                      \
+    (LV_COORD_SET_SPEC(((x) < 0 ? (LV_PCT_POS_MAX - LV_MAX((x), -LV_PCT_POS_MAX)) : LV_MIN((x), LV_PCT_POS_MAX))))
 #define LV_COORD_IS_PCT(x) ((LV_COORD_IS_SPEC(x) && LV_COORD_PLAIN(x) <= LV_PCT_STORED_MAX))
-#define LV_COORD_GET_PCT(x) (LV_COORD_PLAIN(x) > LV_PCT_POS_MAX ? LV_PCT_POS_MAX - LV_COORD_PLAIN(x) : LV_COORD_PLAIN(x))
+#define LV_COORD_GET_PCT(x)                                                                                            \
+    (LV_COORD_PLAIN(x) > LV_PCT_POS_MAX ? LV_PCT_POS_MAX - LV_COORD_PLAIN(x) : LV_COORD_PLAIN(x))
 
 /** Alignments: 0..9 inside the reference, 10..21 outside it. */
 typedef enum {
@@ -95,26 +97,26 @@ int32_t lv_pct(int32_t v);
 /** Decode a percentage coordinate to its signed percent value. */
 int32_t lv_pct_to_px(int32_t v, int32_t base);
 
-void lv_area_set(lv_area_t * area_p, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-void lv_area_copy(lv_area_t * dest, const lv_area_t * src);
-int32_t lv_area_get_width(const lv_area_t * area_p);
-int32_t lv_area_get_height(const lv_area_t * area_p);
-uint32_t lv_area_get_size(const lv_area_t * area_p);
-void lv_area_set_width(lv_area_t * area_p, int32_t w);
-void lv_area_set_height(lv_area_t * area_p, int32_t h);
-void lv_area_move(lv_area_t * area, int32_t x_ofs, int32_t y_ofs);
-void lv_area_increase(lv_area_t * area, int32_t w_extra, int32_t h_extra);
+void lv_area_set(lv_area_t *area_p, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void lv_area_copy(lv_area_t *dest, const lv_area_t *src);
+int32_t lv_area_get_width(const lv_area_t *area_p);
+int32_t lv_area_get_height(const lv_area_t *area_p);
+uint32_t lv_area_get_size(const lv_area_t *area_p);
+void lv_area_set_width(lv_area_t *area_p, int32_t w);
+void lv_area_set_height(lv_area_t *area_p, int32_t h);
+void lv_area_move(lv_area_t *area, int32_t x_ofs, int32_t y_ofs);
+void lv_area_increase(lv_area_t *area, int32_t w_extra, int32_t h_extra);
 /** Intersection of a1 and a2 into res; false when they do not overlap. */
-bool lv_area_intersect(lv_area_t * res, const lv_area_t * a1, const lv_area_t * a2);
+bool lv_area_intersect(lv_area_t *res, const lv_area_t *a1, const lv_area_t *a2);
 /** Smallest area containing both. */
-void lv_area_join(lv_area_t * res, const lv_area_t * a1, const lv_area_t * a2);
-bool lv_area_is_point_on(const lv_area_t * a, const lv_point_t * p, int32_t radius);
+void lv_area_join(lv_area_t *res, const lv_area_t *a1, const lv_area_t *a2);
+bool lv_area_is_point_on(const lv_area_t *a, const lv_point_t *p, int32_t radius);
 /** True when the areas overlap or touch. */
-bool lv_area_is_on(const lv_area_t * a1, const lv_area_t * a2);
+bool lv_area_is_on(const lv_area_t *a1, const lv_area_t *a2);
 /** True when ain lies wholly inside aholder (radius: rounded corners of the holder). */
-bool lv_area_is_in(const lv_area_t * ain, const lv_area_t * aholder, int32_t radius);
-bool lv_area_is_equal(const lv_area_t * a, const lv_area_t * b);
-void lv_area_align(const lv_area_t * base, lv_area_t * to_align, lv_align_t align, int32_t ofs_x, int32_t ofs_y);
+bool lv_area_is_in(const lv_area_t *ain, const lv_area_t *aholder, int32_t radius);
+bool lv_area_is_equal(const lv_area_t *a, const lv_area_t *b);
+void lv_area_align(const lv_area_t *base, lv_area_t *to_align, lv_align_t align, int32_t ofs_x, int32_t ofs_y);
 
 #ifdef __cplusplus
 }

@@ -52,6 +52,19 @@ typedef struct _lv_chart_cursor_t lv_chart_cursor_t;
 typedef uint32_t lv_part_t;
 typedef uint32_t lv_state_t;
 typedef uint32_t lv_style_selector_t;
+typedef uint8_t lv_style_prop_t;
+typedef struct _lv_style_t lv_style_t;
+typedef struct _lv_event_list_t lv_event_list_t;
+typedef struct _lv_draw_buf_t lv_draw_buf_t;
+
+/** Largest value of a 32-bit unsigned result meaning "nothing pending". */
+#define LV_NO_TIMER_READY 0xFFFFFFFF
+/** Default refresh and animation period in milliseconds. */
+#define LV_DEF_REFR_PERIOD 33
+/** Dots per inch the sizes of the default theme are scaled for. */
+#define LV_DPI_DEF 130
+#define LV_SCALE_NONE 256
+#define LV_RADIUS_CIRCLE 0x7FFF
 
 #ifdef __cplusplus
 }

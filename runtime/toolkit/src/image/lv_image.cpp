@@ -1,0 +1,843 @@
+/**
+ * @file lv_image.cpp
+ * Image sources, the PNG/BMP/GIF decoders and the cache of decoded images.
+ */
+#include "lv_image.h"
+#include "../font/lv_font.h"
+#include "../font/lv_text.h"
+#include "../misc/lv_log.h"
+
+#include <cairo.h>
+#include <gif_lib.h>
+#include <lodepng.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+
+/* Larger images are refused before any pixel memory is taken. */
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+bool size_ok(uint64_t w, uint64_t h)
+{
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+uint16_t rd16(const uint8_t *p)
+{
+    return (uint16_t)(p[0] | (p[1] << 8));
+}
+uint32_t rd32(const uint8_t *p)
+{
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+enum class Kind { Unknown, Png, Bmp, Gif };
+
+Kind sniff(const uint8_t *d, size_t n)
+{
+    static const uint8_t png_sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n >= 8 && std::memcmp(d, png_sig, 8) == 0)
+        return Kind::Png;
+    if (n >= 2 && d[0] == 'B' && d[1] == 'M')
+        return Kind::Bmp;
+    if (n >= 6 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0))
+        return Kind::Gif;
+    return Kind::Unknown;
+}
+
+/* Pixels being decoded: premultiplied ARGB32, rows of w*4 bytes. */
+struct Pixels {
+    int32_t w = 0;
+    int32_t h = 0;
+    std::vector<uint32_t> px;
+    bool has_alpha = false;
+};
+
+inline uint32_t premul(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    if (a == 255)
+        return 0xFF000000u | ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
+    if (a == 0)
+        return 0;
+    r = (uint8_t)((r * a + 127) / 255);
+    g = (uint8_t)((g * a + 127) / 255);
+    b = (uint8_t)((b * a + 127) / 255);
+    return ((uint32_t)a << 24) | ((uint32_t)r << 16) | ((uint32_t)g << 8) | b;
+}
+
+bool alloc(Pixels &out, uint32_t w, uint32_t h)
+{
+    if (!size_ok(w, h))
+        return false;
+    try {
+        out.px.assign((size_t)w * h, 0);
+    } catch (...) {
+        return false;
+    }
+    out.w = (int32_t)w;
+    out.h = (int32_t)h;
+    return true;
+}
+
+/* ---- PNG ---- */
+
+bool png_info(const uint8_t *d, size_t n, uint32_t *w, uint32_t *h, std::string &err)
+{
+    LodePNGState st;
+    lodepng_state_init(&st);
+    unsigned uw = 0, uh = 0;
+    unsigned e = lodepng_inspect(&uw, &uh, &st, d, n);
+    lodepng_state_cleanup(&st);
+    if (e) {
+        err = lodepng_error_text(e);
+        return false;
+    }
+    *w = uw;
+    *h = uh;
+    return true;
+}
+
+bool png_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
+{
+    uint32_t w, h;
+    if (!png_info(d, n, &w, &h, err))
+        return false;
+    if (!size_ok(w, h)) {
+        err = "image too large";
+        return false;
+    }
+    unsigned char *rgba = nullptr;
+    unsigned uw = 0, uh = 0;
+    unsigned e = lodepng_decode32(&rgba, &uw, &uh, d, n);
+    if (e || !rgba) {
+        std::free(rgba);
+        err = e ? lodepng_error_text(e) : "out of memory";
+        return false;
+    }
+    if (!alloc(out, uw, uh)) {
+        std::free(rgba);
+        err = "out of memory";
+        return false;
+    }
+    const uint8_t *s = rgba;
+    for (size_t i = 0; i < out.px.size(); i++, s += 4) {
+        out.px[i] = premul(s[0], s[1], s[2], s[3]);
+        if (s[3] != 255)
+            out.has_alpha = true;
+    }
+    std::free(rgba);
+    return true;
+}
+
+/* ---- BMP: uncompressed 24 and 32 bit, bottom-up or top-down ---- */
+
+struct BmpHeader {
+    uint32_t w = 0, h = 0;
+    bool top_down = false;
+    uint32_t bpp = 0;
+    uint32_t offset = 0;
+    uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+    bool alpha_mask = false;
+};
+
+bool bmp_header(const uint8_t *d, size_t n, BmpHeader &hd, std::string &err)
+{
+    if (n < 26) {
+        err = "truncated BMP header";
+        return false;
+    }
+    hd.offset = rd32(d + 10);
+    uint32_t dib = rd32(d + 14);
+    if (dib < 40 || n < 14 + (size_t)40) {
+        err = dib == 12 ? "unsupported BMP (OS/2 header)" : "truncated BMP header";
+        return false;
+    }
+    int32_t w = (int32_t)rd32(d + 18);
+    int32_t h = (int32_t)rd32(d + 22);
+    uint16_t planes = rd16(d + 26);
+    hd.bpp = rd16(d + 28);
+    uint32_t comp = rd32(d + 30);
+    if (planes != 1) {
+        err = "corrupt BMP header";
+        return false;
+    }
+    if (hd.bpp != 24 && hd.bpp != 32) {
+        err = "unsupported BMP bit depth " + std::to_string(hd.bpp);
+        return false;
+    }
+    if (h == INT32_MIN || w <= 0 || h == 0) {
+        err = "invalid BMP size";
+        return false;
+    }
+    hd.top_down = h < 0;
+    hd.w = (uint32_t)w;
+    hd.h = (uint32_t)(h < 0 ? -h : h);
+    if (comp == 3 || comp == 6) { /* bit fields */
+        if (hd.bpp != 32) {
+            err = "unsupported BMP compression";
+            return false;
+        }
+        size_t mpos = 14 + 40;
+        size_t count = comp == 6 || dib >= 56 ? 4 : 3;
+        if (n < mpos + count * 4) {
+            err = "truncated BMP header";
+            return false;
+        }
+        for (size_t k = 0; k < count; k++)
+            hd.masks[k] = rd32(d + mpos + k * 4);
+        hd.alpha_mask = count == 4 && hd.masks[3] != 0;
+    } else if (comp != 0) {
+        err = "unsupported BMP compression";
+        return false;
+    }
+    if (!size_ok(hd.w, hd.h)) {
+        err = "invalid BMP size";
+        return false;
+    }
+    return true;
+}
+
+uint8_t extract(uint32_t v, uint32_t mask)
+{
+    if (!mask)
+        return 0;
+    int shift = __builtin_ctz(mask);
+    uint32_t bits = mask >> shift;
+    uint32_t x = (v & mask) >> shift;
+    if (bits == 0xFF)
+        return (uint8_t)x;
+    return (uint8_t)((x * 255 + bits / 2) / bits);
+}
+
+bool bmp_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
+{
+    BmpHeader hd;
+    if (!bmp_header(d, n, hd, err))
+        return false;
+    const uint64_t row = ((uint64_t)hd.w * hd.bpp + 31) / 32 * 4;
+    if (hd.offset < 14 + 40 || hd.offset > n || (uint64_t)(n - hd.offset) < row * hd.h) {
+        err = "truncated BMP pixel data";
+        return false;
+    }
+    if (!alloc(out, hd.w, hd.h)) {
+        err = "out of memory";
+        return false;
+    }
+    bool any_alpha = false;
+    for (uint32_t y = 0; y < hd.h; y++) {
+        const uint8_t *s = d + hd.offset + row * (hd.top_down ? y : hd.h - 1 - y);
+        uint32_t *o = &out.px[(size_t)y * hd.w];
+        for (uint32_t x = 0; x < hd.w; x++) {
+            if (hd.bpp == 24) {
+                o[x] = premul(s[2], s[1], s[0], 255);
+                s += 3;
+            } else {
+                uint32_t v = rd32(s);
+                s += 4;
+                uint8_t a = hd.alpha_mask ? extract(v, hd.masks[3]) : (uint8_t)(v >> 24);
+                if (a)
+                    any_alpha = true;
+                /* straight values for now; premultiplied below once the alpha question is settled */
+                o[x] = ((uint32_t)a << 24) | ((uint32_t)extract(v, hd.masks[0]) << 16) |
+                       ((uint32_t)extract(v, hd.masks[1]) << 8) | extract(v, hd.masks[2]);
+            }
+        }
+    }
+    if (hd.bpp == 32) {
+        /* 32-bit files without an alpha mask often leave the fourth byte 0: then they are opaque. */
+        bool use_alpha = hd.alpha_mask || any_alpha;
+        for (uint32_t &p : out.px) {
+            uint8_t a = use_alpha ? (uint8_t)(p >> 24) : 255;
+            p = premul((uint8_t)(p >> 16), (uint8_t)(p >> 8), (uint8_t)p, a);
+            if (a != 255)
+                out.has_alpha = true;
+        }
+    }
+    return true;
+}
+
+/* ---- GIF: the first frame ---- */
+
+struct MemReader {
+    const uint8_t *d;
+    size_t n;
+    size_t pos;
+};
+
+int gif_read(GifFileType *gif, GifByteType *buf, int len)
+{
+    MemReader *r = static_cast<MemReader *>(gif->UserData);
+    if (len <= 0)
+        return 0;
+    size_t k = LV_MIN((size_t)len, r->n - r->pos);
+    std::memcpy(buf, r->d + r->pos, k);
+    r->pos += k;
+    return (int)k;
+}
+
+/* Only the first frame is read, record by record: the frame's size is checked before any of its
+ * pixels are taken, so a tiny file cannot ask for a huge buffer. */
+bool gif_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
+{
+    MemReader r{d, n, 0};
+    int e = 0;
+    GifFileType *gif = DGifOpen(&r, gif_read, &e);
+    if (!gif) {
+        err = GifErrorString(e) ? GifErrorString(e) : "corrupt GIF";
+        return false;
+    }
+    auto fail = [&](const char *why) {
+        err = why;
+        return false;
+    };
+    bool ok = [&]() {
+        if (!size_ok((uint32_t)LV_MAX(0, gif->SWidth), (uint32_t)LV_MAX(0, gif->SHeight)))
+            return fail("invalid GIF size");
+        GraphicsControlBlock gcb;
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+        for (;;) {
+            GifRecordType type;
+            if (DGifGetRecordType(gif, &type) != GIF_OK)
+                return fail("truncated GIF");
+            if (type == TERMINATE_RECORD_TYPE)
+                return fail("GIF without frames");
+            if (type == EXTENSION_RECORD_TYPE) {
+                int code = 0;
+                GifByteType *ext = nullptr;
+                if (DGifGetExtension(gif, &code, &ext) != GIF_OK)
+                    return fail("truncated GIF");
+                if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4)
+                    DGifExtensionToGCB(ext[0], ext + 1, &gcb);
+                while (ext) {
+                    if (DGifGetExtensionNext(gif, &ext) != GIF_OK)
+                        return fail("truncated GIF");
+                }
+                continue;
+            }
+            if (type != IMAGE_DESC_RECORD_TYPE)
+                return fail("corrupt GIF");
+            if (DGifGetImageDesc(gif) != GIF_OK)
+                return fail("truncated GIF");
+            const GifImageDesc &desc = gif->Image;
+            const int fw = desc.Width, fh = desc.Height, fl = desc.Left, ft = desc.Top;
+            if (!size_ok((uint32_t)LV_MAX(0, fw), (uint32_t)LV_MAX(0, fh)))
+                return fail("invalid GIF frame size");
+            const ColorMapObject *cmap = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+            if (!cmap || !cmap->Colors)
+                return fail("GIF without colour map");
+            if (!alloc(out, (uint32_t)gif->SWidth, (uint32_t)gif->SHeight))
+                return fail("out of memory");
+            std::vector<GifPixelType> line((size_t)fw);
+            /* interlaced frames store rows in four passes */
+            static const int pass_start[4] = {0, 4, 2, 1}, pass_step[4] = {8, 8, 4, 2};
+            const int passes = desc.Interlace ? 4 : 1;
+            for (int p = 0; p < passes; p++) {
+                const int y0 = desc.Interlace ? pass_start[p] : 0, step = desc.Interlace ? pass_step[p] : 1;
+                for (int y = y0; y < fh; y += step) {
+                    if (DGifGetLine(gif, line.data(), fw) != GIF_OK)
+                        return fail("truncated GIF");
+                    const int cy = ft + y;
+                    if (cy < 0 || cy >= out.h)
+                        continue;
+                    for (int x = 0; x < fw; x++) {
+                        const int cx = fl + x;
+                        if (cx < 0 || cx >= out.w)
+                            continue;
+                        const int idx = line[(size_t)x];
+                        if (idx == gcb.TransparentColor || idx >= cmap->ColorCount)
+                            continue;
+                        const GifColorType &c = cmap->Colors[idx];
+                        out.px[(size_t)cy * out.w + cx] = premul(c.Red, c.Green, c.Blue, 255);
+                    }
+                }
+            }
+            for (uint32_t v : out.px)
+                if ((v >> 24) != 255) {
+                    out.has_alpha = true;
+                    break;
+                }
+            return true;
+        }
+    }();
+    int ce = 0;
+    DGifCloseFile(gif, &ce);
+    return ok;
+}
+
+bool read_file(const char *path, std::vector<uint8_t> &bytes, size_t limit, std::string &err)
+{
+    FILE *f = std::fopen(path, "rb");
+    if (!f) {
+        err = "cannot open";
+        return false;
+    }
+    bool ok = false;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long n = std::ftell(f);
+        if (n > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+            size_t want = limit ? LV_MIN((size_t)n, limit) : (size_t)n;
+            try {
+                bytes.resize(want);
+                ok = std::fread(bytes.data(), 1, want, f) == want;
+            } catch (...) {
+                ok = false;
+            }
+            if (!ok)
+                err = "read error";
+        } else {
+            err = n == 0 ? "empty file" : "cannot read";
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+bool decode_bytes(const uint8_t *d, size_t n, Pixels &out, std::string &err)
+{
+    switch (sniff(d, n)) {
+    case Kind::Png:
+        return png_decode(d, n, out, err);
+    case Kind::Bmp:
+        return bmp_decode(d, n, out, err);
+    case Kind::Gif:
+        return gif_decode(d, n, out, err);
+    default:
+        err = "unknown image format";
+        return false;
+    }
+}
+
+/* ---- cache ---- */
+
+struct Entry {
+    std::string key;
+    lv_image_decoded_t img{};
+    std::vector<uint32_t> px;
+    bool cached = true; /* false once dropped: freed with its last user */
+};
+
+std::list<Entry *> g_lru; /* cached entries, most recently used first */
+std::unordered_map<std::string, Entry *> g_cache;
+std::unordered_map<const lv_image_decoded_t *, Entry *> g_out; /* every entry handed out or cached */
+uint64_t g_cache_bytes = 0;
+uint32_t g_cache_limit = 32u * 1024 * 1024;
+
+void free_entry(Entry *e)
+{
+    if (e->img._surface)
+        cairo_surface_destroy(static_cast<cairo_surface_t *>(e->img._surface));
+    g_out.erase(&e->img);
+    delete e;
+}
+
+void uncache(Entry *e)
+{
+    if (!e->cached)
+        return;
+    e->cached = false;
+    g_cache.erase(e->key);
+    g_lru.remove(e);
+    g_cache_bytes -= (uint64_t)e->px.size() * 4;
+    if (e->img._refs == 0)
+        free_entry(e);
+}
+
+void trim_cache()
+{
+    auto it = g_lru.end();
+    while (g_cache_bytes > g_cache_limit && it != g_lru.begin()) {
+        --it;
+        Entry *e = *it;
+        if (e->img._refs == 0) {
+            it = g_lru.erase(it);
+            e->cached = false;
+            g_cache.erase(e->key);
+            g_cache_bytes -= (uint64_t)e->px.size() * 4;
+            free_entry(e);
+        }
+    }
+}
+
+Entry *make_entry(std::string key, Pixels &&p)
+{
+    Entry *e = new (std::nothrow) Entry;
+    if (!e)
+        return nullptr;
+    e->key = std::move(key);
+    e->px = std::move(p.px);
+    e->img.w = p.w;
+    e->img.h = p.h;
+    e->img.stride = (uint32_t)p.w * 4;
+    e->img.data = reinterpret_cast<uint8_t *>(e->px.data());
+    e->img.has_alpha = p.has_alpha;
+    cairo_surface_t *s = cairo_image_surface_create_for_data(
+        e->img.data, p.has_alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, p.w, p.h, (int)e->img.stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        delete e;
+        return nullptr;
+    }
+    e->img._surface = s;
+    g_out[&e->img] = e;
+    return e;
+}
+
+/* Variable sources: convert the descriptor's pixels. */
+bool decode_variable(const lv_image_dsc_t *dsc, Pixels &out, std::string &err)
+{
+    const lv_image_header_t &h = dsc->header;
+    uint32_t bpp = h.cf == LV_COLOR_FORMAT_RGB565 ? 2 : h.cf == LV_COLOR_FORMAT_A8 ? 1 : 4;
+    if (!dsc->data || !bpp ||
+        (h.cf != LV_COLOR_FORMAT_ARGB8888 && h.cf != LV_COLOR_FORMAT_XRGB8888 && h.cf != LV_COLOR_FORMAT_RGB565 &&
+         h.cf != LV_COLOR_FORMAT_A8)) {
+        err = "unsupported image descriptor";
+        return false;
+    }
+    uint32_t stride = h.stride ? h.stride : h.w * bpp;
+    if (stride < h.w * bpp || (uint64_t)stride * h.h > dsc->data_size) {
+        err = "image descriptor data too small";
+        return false;
+    }
+    if (!alloc(out, h.w, h.h)) {
+        err = "invalid image size";
+        return false;
+    }
+    for (uint32_t y = 0; y < h.h; y++) {
+        const uint8_t *s = dsc->data + (size_t)y * stride;
+        uint32_t *o = &out.px[(size_t)y * h.w];
+        for (uint32_t x = 0; x < h.w; x++) {
+            switch (h.cf) {
+            case LV_COLOR_FORMAT_ARGB8888:
+                o[x] = premul(s[2], s[1], s[0], s[3]);
+                if (s[3] != 255)
+                    out.has_alpha = true;
+                s += 4;
+                break;
+            case LV_COLOR_FORMAT_XRGB8888:
+                o[x] = premul(s[2], s[1], s[0], 255);
+                s += 4;
+                break;
+            case LV_COLOR_FORMAT_RGB565: {
+                uint16_t v = rd16(s);
+                uint8_t r = (uint8_t)(((v >> 11) & 0x1F) * 255 / 31);
+                uint8_t g = (uint8_t)(((v >> 5) & 0x3F) * 255 / 63);
+                uint8_t b = (uint8_t)((v & 0x1F) * 255 / 31);
+                o[x] = premul(r, g, b, 255);
+                s += 2;
+                break;
+            }
+            default: /* A8: black with coverage */
+                o[x] = premul(0, 0, 0, s[0]);
+                out.has_alpha = true;
+                s += 1;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+lv_image_src_t lv_image_src_get_type(const void *src)
+{
+    if (!src)
+        return LV_IMAGE_SRC_UNKNOWN;
+    const uint8_t b = *static_cast<const uint8_t *>(src);
+    if (b == LV_IMAGE_HEADER_MAGIC)
+        return LV_IMAGE_SRC_VARIABLE;
+    if (b >= 0x80)
+        return LV_IMAGE_SRC_SYMBOL;
+    if (b >= 0x20)
+        return LV_IMAGE_SRC_FILE;
+    return LV_IMAGE_SRC_UNKNOWN;
+}
+
+void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, const lv_area_t *content, int32_t ofs_x,
+                         int32_t ofs_y, lv_draw_image_dsc_t *dsc, lv_area_t *img_area)
+{
+    if (!content || !img_area)
+        return;
+    const int32_t cw = content->x2 - content->x1 + 1, ch = content->y2 - content->y1 + 1;
+    img_w = LV_MAX(1, img_w);
+    img_h = LV_MAX(1, img_h);
+    int32_t x = content->x1, y = content->y1;
+    const int32_t right = content->x1 + cw - img_w, bottom = content->y1 + ch - img_h;
+    const int32_t mid_x = content->x1 + (cw - img_w) / 2, mid_y = content->y1 + (ch - img_h) / 2;
+    switch (align) {
+    case LV_IMAGE_ALIGN_TOP_LEFT:
+    case LV_IMAGE_ALIGN_AUTO_TRANSFORM:
+        break;
+    case LV_IMAGE_ALIGN_TOP_MID:
+        x = mid_x;
+        break;
+    case LV_IMAGE_ALIGN_TOP_RIGHT:
+        x = right;
+        break;
+    case LV_IMAGE_ALIGN_BOTTOM_LEFT:
+        y = bottom;
+        break;
+    case LV_IMAGE_ALIGN_BOTTOM_MID:
+        x = mid_x;
+        y = bottom;
+        break;
+    case LV_IMAGE_ALIGN_BOTTOM_RIGHT:
+        x = right;
+        y = bottom;
+        break;
+    case LV_IMAGE_ALIGN_LEFT_MID:
+        y = mid_y;
+        break;
+    case LV_IMAGE_ALIGN_RIGHT_MID:
+        x = right;
+        y = mid_y;
+        break;
+    case LV_IMAGE_ALIGN_STRETCH:
+        if (dsc) {
+            dsc->scale_x = LV_MAX(1, cw * 256 / img_w);
+            dsc->scale_y = LV_MAX(1, ch * 256 / img_h);
+            dsc->pivot = {0, 0};
+        }
+        break;
+    case LV_IMAGE_ALIGN_CONTAIN:
+    case LV_IMAGE_ALIGN_COVER: {
+        int32_t sx = cw * 256 / img_w, sy = ch * 256 / img_h;
+        int32_t sc = align == LV_IMAGE_ALIGN_CONTAIN ? LV_MIN(sx, sy) : LV_MAX(sx, sy);
+        x = mid_x;
+        y = mid_y;
+        if (dsc) {
+            dsc->scale_x = dsc->scale_y = LV_MAX(1, sc);
+            dsc->pivot = {img_w / 2, img_h / 2};
+        }
+        break;
+    }
+    case LV_IMAGE_ALIGN_TILE:
+        /* the whole content is filled; the offset moves the pattern */
+        *img_area = *content;
+        if (dsc) {
+            dsc->tile = 1;
+            dsc->rotation = 0;
+            dsc->tile_ofs = {ofs_x, ofs_y};
+        }
+        return;
+    case LV_IMAGE_ALIGN_DEFAULT:
+    case LV_IMAGE_ALIGN_CENTER:
+    default:
+        x = mid_x;
+        y = mid_y;
+        break;
+    }
+    img_area->x1 = x + ofs_x;
+    img_area->y1 = y + ofs_y;
+    img_area->x2 = img_area->x1 + img_w - 1;
+    img_area->y2 = img_area->y1 + img_h - 1;
+}
+
+bool lv_fs_path_resolve(const char *src, char *out, size_t out_size)
+{
+    if (!src || !out || out_size == 0)
+        return false;
+    const char *p = src;
+    if (((src[0] >= 'A' && src[0] <= 'Z') || (src[0] >= 'a' && src[0] <= 'z')) && src[1] == ':') {
+        if (src[0] != 'A' && src[0] != 'a')
+            return false;
+        p = src + 2;
+    }
+    size_t n = std::strlen(p);
+    if (n == 0 || n >= out_size)
+        return false;
+    std::memcpy(out, p, n + 1);
+    return true;
+}
+
+lv_result_t lv_image_decoder_get_info(const void *src, lv_image_header_t *header)
+{
+    if (!header)
+        return LV_RESULT_INVALID;
+    std::memset(header, 0, sizeof(*header));
+    switch (lv_image_src_get_type(src)) {
+    case LV_IMAGE_SRC_VARIABLE: {
+        const lv_image_dsc_t *dsc = static_cast<const lv_image_dsc_t *>(src);
+        *header = dsc->header;
+        return LV_RESULT_OK;
+    }
+    case LV_IMAGE_SRC_SYMBOL: {
+        lv_point_t sz;
+        lv_text_get_size(&sz, static_cast<const char *>(src), lv_font_get_default(), 0, 0, LV_COORD_MAX,
+                         LV_TEXT_FLAG_NONE);
+        header->magic = LV_IMAGE_HEADER_MAGIC;
+        header->cf = LV_COLOR_FORMAT_A8;
+        header->w = (uint32_t)sz.x;
+        header->h = (uint32_t)sz.y;
+        header->stride = (uint32_t)sz.x;
+        return LV_RESULT_OK;
+    }
+    case LV_IMAGE_SRC_FILE:
+        break;
+    default:
+        return LV_RESULT_INVALID;
+    }
+    char path[4096];
+    std::string err;
+    std::vector<uint8_t> head;
+    if (!lv_fs_path_resolve(static_cast<const char *>(src), path, sizeof(path)))
+        return LV_RESULT_INVALID;
+    /* PNG, BMP and GIF keep their size in the first bytes. */
+    if (!read_file(path, head, 128, err))
+        return LV_RESULT_INVALID;
+    uint32_t w = 0, h = 0;
+    bool alpha = true;
+    switch (sniff(head.data(), head.size())) {
+    case Kind::Png: {
+        if (!png_info(head.data(), head.size(), &w, &h, err))
+            return LV_RESULT_INVALID;
+        break;
+    }
+    case Kind::Bmp: {
+        BmpHeader hd;
+        if (!bmp_header(head.data(), head.size(), hd, err))
+            return LV_RESULT_INVALID;
+        w = hd.w;
+        h = hd.h;
+        alpha = hd.bpp == 32;
+        break;
+    }
+    case Kind::Gif: {
+        if (head.size() < 10)
+            return LV_RESULT_INVALID;
+        w = rd16(head.data() + 6);
+        h = rd16(head.data() + 8);
+        break;
+    }
+    default:
+        return LV_RESULT_INVALID;
+    }
+    if (!size_ok(w, h))
+        return LV_RESULT_INVALID;
+    header->magic = LV_IMAGE_HEADER_MAGIC;
+    header->cf = alpha ? LV_COLOR_FORMAT_ARGB8888 : LV_COLOR_FORMAT_XRGB8888;
+    header->w = w;
+    header->h = h;
+    header->stride = w * 4;
+    return LV_RESULT_OK;
+}
+
+const lv_image_decoded_t *lv_image_decoded_get(const void *src)
+{
+    lv_image_src_t type = lv_image_src_get_type(src);
+    Pixels p;
+    std::string err;
+    if (type == LV_IMAGE_SRC_VARIABLE) {
+        if (!decode_variable(static_cast<const lv_image_dsc_t *>(src), p, err)) {
+            LV_LOG_WARN("image descriptor %p: %s", src, err.c_str());
+            return nullptr;
+        }
+        Entry *e = make_entry(std::string(), std::move(p));
+        if (!e)
+            return nullptr;
+        e->cached = false;
+        e->img._refs = 1;
+        return &e->img;
+    }
+    if (type != LV_IMAGE_SRC_FILE)
+        return nullptr;
+    char path[4096];
+    const char *name = static_cast<const char *>(src);
+    if (!lv_fs_path_resolve(name, path, sizeof(path))) {
+        LV_LOG_WARN("image %s: unknown drive or path too long", name);
+        return nullptr;
+    }
+    auto it = g_cache.find(path);
+    if (it != g_cache.end()) {
+        Entry *e = it->second;
+        g_lru.remove(e);
+        g_lru.push_front(e);
+        e->img._refs++;
+        return &e->img;
+    }
+    std::vector<uint8_t> bytes;
+    if (!read_file(path, bytes, 0, err) || !decode_bytes(bytes.data(), bytes.size(), p, err)) {
+        LV_LOG_WARN("image %s: %s", name, err.c_str());
+        return nullptr;
+    }
+    Entry *e = make_entry(path, std::move(p));
+    if (!e)
+        return nullptr;
+    e->img._refs = 1;
+    if (g_cache_limit > 0) {
+        g_cache[e->key] = e;
+        g_lru.push_front(e);
+        g_cache_bytes += (uint64_t)e->px.size() * 4;
+        trim_cache();
+    } else {
+        e->cached = false;
+    }
+    return &e->img;
+}
+
+void lv_image_decoded_release(const lv_image_decoded_t *img)
+{
+    if (!img)
+        return;
+    auto it = g_out.find(img);
+    if (it == g_out.end())
+        return;
+    Entry *e = it->second;
+    if (e->img._refs > 0)
+        e->img._refs--;
+    if (e->img._refs == 0) {
+        if (!e->cached)
+            free_entry(e);
+        else
+            trim_cache();
+    }
+}
+
+void lv_image_cache_drop(const void *src)
+{
+    if (!src) {
+        std::vector<Entry *> all(g_lru.begin(), g_lru.end());
+        for (Entry *e : all)
+            uncache(e);
+        return;
+    }
+    if (lv_image_src_get_type(src) != LV_IMAGE_SRC_FILE)
+        return;
+    char path[4096];
+    if (!lv_fs_path_resolve(static_cast<const char *>(src), path, sizeof(path)))
+        return;
+    auto it = g_cache.find(path);
+    if (it != g_cache.end())
+        uncache(it->second);
+}
+
+void lv_image_cache_dump(void)
+{
+    LV_LOG_USER("image cache: %u entries, %llu of %u bytes", (unsigned)g_cache.size(),
+                (unsigned long long)g_cache_bytes, g_cache_limit);
+    for (Entry *e : g_lru)
+        LV_LOG_USER("  %s: %dx%d, %u bytes, %u users", e->key.c_str(), e->img.w, e->img.h, (unsigned)(e->px.size() * 4),
+                    e->img._refs);
+}
+
+void lv_image_cache_set_size(uint32_t bytes)
+{
+    g_cache_limit = bytes;
+    if (bytes == 0)
+        lv_image_cache_drop(nullptr);
+    else
+        trim_cache();
+}
+
+} // extern "C"

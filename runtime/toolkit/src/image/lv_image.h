@@ -1,0 +1,120 @@
+/**
+ * @file lv_image.h
+ * Image sources, headers, decoding (PNG, BMP, GIF first frame) and the decoded-image cache.
+ */
+#ifndef LV_IMAGE_DECODER_H
+#define LV_IMAGE_DECODER_H
+
+#include "../misc/lv_types.h"
+#include "../misc/lv_area.h"
+#include "../misc/lv_color.h"
+#include "../draw/lv_draw.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** 256 = 100 % */
+#ifndef LV_SCALE_NONE
+#define LV_SCALE_NONE 256
+#endif
+#define LV_IMAGE_HEADER_MAGIC 0x19
+
+typedef enum {
+    LV_IMAGE_SRC_VARIABLE = 0, /**< pointer to an lv_image_dsc_t */
+    LV_IMAGE_SRC_FILE = 1,     /**< text path, first byte ASCII */
+    LV_IMAGE_SRC_SYMBOL = 2,   /**< text whose first byte is >= 0x80, drawn with the font */
+    LV_IMAGE_SRC_UNKNOWN = 3,
+} lv_image_src_t;
+
+typedef enum {
+    LV_IMAGE_ALIGN_DEFAULT = 0,
+    LV_IMAGE_ALIGN_TOP_LEFT,
+    LV_IMAGE_ALIGN_TOP_MID,
+    LV_IMAGE_ALIGN_TOP_RIGHT,
+    LV_IMAGE_ALIGN_BOTTOM_LEFT,
+    LV_IMAGE_ALIGN_BOTTOM_MID,
+    LV_IMAGE_ALIGN_BOTTOM_RIGHT,
+    LV_IMAGE_ALIGN_LEFT_MID,
+    LV_IMAGE_ALIGN_RIGHT_MID,
+    LV_IMAGE_ALIGN_CENTER,
+    LV_IMAGE_ALIGN_AUTO_TRANSFORM,
+    LV_IMAGE_ALIGN_STRETCH,
+    LV_IMAGE_ALIGN_TILE,
+    LV_IMAGE_ALIGN_CONTAIN,
+    LV_IMAGE_ALIGN_COVER,
+} lv_image_align_t;
+
+typedef struct {
+    uint32_t magic : 8;
+    uint32_t cf : 8; /**< lv_color_format_t */
+    uint32_t flags : 16;
+    uint32_t w : 16;
+    uint32_t h : 16;
+    uint32_t stride : 16;
+    uint32_t reserved_2 : 16;
+} lv_image_header_t;
+
+/** An image in memory (a "variable" source). ARGB8888 (straight alpha), XRGB8888, RGB565 and A8 are drawable. */
+typedef struct {
+    lv_image_header_t header;
+    uint32_t data_size;
+    const uint8_t *data;
+} lv_image_dsc_t;
+
+/** Kind of an image source. */
+lv_image_src_t lv_image_src_get_type(const void *src);
+
+/**
+ * Size and colour format of an image source without keeping it decoded (for files, only the
+ * header is read when the format allows). Symbols get their size from the default font.
+ * LV_RESULT_INVALID for unknown, missing, corrupt or truncated sources.
+ */
+lv_result_t lv_image_decoder_get_info(const void *src, lv_image_header_t *header);
+
+/**
+ * A decoded image: premultiplied ARGB32 pixels in a Cairo-compatible layout, shared through the
+ * cache. Take it with lv_image_decoded_get and give it back with lv_image_decoded_release.
+ */
+typedef struct _lv_image_decoded_t {
+    int32_t w;
+    int32_t h;
+    uint32_t stride;
+    uint8_t *data; /**< premultiplied ARGB32, native endian */
+    bool has_alpha;
+    void *_surface; /**< cairo_surface_t over data */
+    uint32_t _refs;
+} lv_image_decoded_t;
+
+/** Decode (or find in the cache) a file or variable source. NULL on any failure (logged). */
+const lv_image_decoded_t *lv_image_decoded_get(const void *src);
+void lv_image_decoded_release(const lv_image_decoded_t *img);
+
+/** Drop the cached decoded image of src (a path, with or without "A:"); NULL drops all. */
+void lv_image_cache_drop(const void *src);
+/** Write the cache's entries (path, size, bytes, users) to the log. */
+void lv_image_cache_dump(void);
+/** Limit of the bytes of decoded images the cache keeps (0 = no caching). */
+void lv_image_cache_set_size(uint32_t bytes);
+
+/**
+ * Place an img_w x img_h image inside a widget's content area for an inner alignment: fills
+ * img_area (the natural-size box to give lv_draw_image) and, for STRETCH, CONTAIN, COVER and TILE,
+ * the descriptor's scale, pivot and tile flag. The other alignments keep the descriptor's own
+ * scale and pivot; DEFAULT centres like CENTER. ofs_x/ofs_y shift the result.
+ */
+void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, const lv_area_t *content, int32_t ofs_x,
+                         int32_t ofs_y, lv_draw_image_dsc_t *dsc, lv_area_t *img_area);
+
+/**
+ * Map a source path to a file-system path: "A:" (either case) is the standard file system with no
+ * prefix, so "A:/x.png" -> "/x.png"; a path without a drive letter is used as it is. Returns false
+ * for another drive letter or a result that does not fit out_size.
+ */
+bool lv_fs_path_resolve(const char *src, char *out, size_t out_size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* LV_IMAGE_DECODER_H */

@@ -1,0 +1,136 @@
+/**
+ * @file lv_widgets2_theme.cpp
+ * Default-theme look of the chart, scale, drop-down, roller, table, tab view, tile view and menu
+ * classes: one row per class, selector and property (colours as 0xRRGGBB). The rows are added as
+ * theme styles (below the application's own) right after such an object is created.
+ */
+#include "lv_widgets2_util.h"
+#include "lv_widgets2_theme.h"
+#include "../../themes/default/lv_theme_default.h"
+#include "../../misc/lv_style_private.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int32_t PRIMARY = LV_THEME_DEFAULT_COLOR_PRIMARY;
+constexpr int32_t GREY = LV_THEME_DEFAULT_COLOR_GREY;
+constexpr int32_t TEXT = LV_THEME_DEFAULT_COLOR_TEXT;
+constexpr int32_t CARD = LV_THEME_DEFAULT_COLOR_CARD;
+constexpr int32_t SCR = LV_THEME_DEFAULT_COLOR_SCR;
+
+enum Kind { NUM, COLOR };
+
+const lv_widgets2_theme_row_t *rows(size_t *cnt);
+
+/* One style per (class, selector) pair of the table, built on first use. */
+struct Group {
+    const lv_obj_class_t *cls;
+    lv_style_selector_t sel;
+    lv_style_t style;
+};
+std::vector<Group> *g_groups = nullptr;
+
+bool is_color(lv_style_prop_t p)
+{
+    return p == LV_STYLE_BG_COLOR || p == LV_STYLE_BORDER_COLOR || p == LV_STYLE_LINE_COLOR ||
+           p == LV_STYLE_TEXT_COLOR || p == LV_STYLE_OUTLINE_COLOR || p == LV_STYLE_SHADOW_COLOR ||
+           p == LV_STYLE_ARC_COLOR;
+}
+
+std::vector<Group> &groups()
+{
+    if (g_groups)
+        return *g_groups;
+    static std::vector<Group> gs;
+    size_t n;
+    const lv_widgets2_theme_row_t *r = rows(&n);
+    gs.reserve(n);
+    for (size_t i = 0; i < n; i++) {
+        Group *g = nullptr;
+        for (Group &x : gs)
+            if (x.cls == r[i].cls && x.sel == r[i].selector)
+                g = &x;
+        if (!g) {
+            gs.push_back(Group{r[i].cls, r[i].selector, {}});
+            g = &gs.back();
+            lv_style_init(&g->style);
+        }
+        lv_style_value_t v;
+        if (is_color(r[i].prop))
+            v.color = lv_color_hex((uint32_t)r[i].value);
+        else
+            v.num = r[i].value;
+        lv_style_set_prop(&g->style, r[i].prop, v);
+    }
+    g_groups = &gs;
+    return gs;
+}
+
+} // namespace
+
+extern "C" {
+
+/* clang-format off */
+static const lv_widgets2_theme_row_t k_rows[] = {
+    /* chart: a card with grey division lines, 2 px series lines, 8 px round point markers */
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, CARD},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_BORDER_COLOR, GREY},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_BORDER_WIDTH, 2},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_RADIUS, 10},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_PAD_TOP, 10},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 10},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 10},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 10},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_PAD_COLUMN, 4},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_LINE_COLOR, GREY},
+    {&lv_chart_class, LV_PART_MAIN, LV_STYLE_LINE_WIDTH, 1},
+    {&lv_chart_class, LV_PART_ITEMS, LV_STYLE_LINE_WIDTH, 2},
+    {&lv_chart_class, LV_PART_ITEMS, LV_STYLE_PAD_COLUMN, 2},
+    {&lv_chart_class, LV_PART_ITEMS, LV_STYLE_RADIUS, 0},
+    {&lv_chart_class, LV_PART_INDICATOR, LV_STYLE_WIDTH, 8},
+    {&lv_chart_class, LV_PART_INDICATOR, LV_STYLE_HEIGHT, 8},
+    {&lv_chart_class, LV_PART_INDICATOR, LV_STYLE_RADIUS, LV_RADIUS_CIRCLE},
+    {&lv_chart_class, LV_PART_CURSOR, LV_STYLE_LINE_WIDTH, 1},
+    /* scale: text colour, major ticks 10 px long, minor 5 px, both 2 px wide */
+    {&lv_scale_class, LV_PART_MAIN, LV_STYLE_LINE_COLOR, TEXT},
+    {&lv_scale_class, LV_PART_MAIN, LV_STYLE_LINE_WIDTH, 2},
+    {&lv_scale_class, LV_PART_MAIN, LV_STYLE_ARC_COLOR, TEXT},
+    {&lv_scale_class, LV_PART_MAIN, LV_STYLE_ARC_WIDTH, 2},
+    {&lv_scale_class, LV_PART_MAIN, LV_STYLE_PAD_COLUMN, 4},
+    {&lv_scale_class, LV_PART_MAIN, LV_STYLE_PAD_ROW, 4},
+    {&lv_scale_class, LV_PART_INDICATOR, LV_STYLE_LENGTH, 10},
+    {&lv_scale_class, LV_PART_INDICATOR, LV_STYLE_LINE_COLOR, TEXT},
+    {&lv_scale_class, LV_PART_INDICATOR, LV_STYLE_LINE_WIDTH, 2},
+    {&lv_scale_class, LV_PART_INDICATOR, LV_STYLE_TEXT_COLOR, TEXT},
+    {&lv_scale_class, LV_PART_ITEMS, LV_STYLE_LENGTH, 5},
+    {&lv_scale_class, LV_PART_ITEMS, LV_STYLE_LINE_COLOR, TEXT},
+    {&lv_scale_class, LV_PART_ITEMS, LV_STYLE_LINE_WIDTH, 2},
+};
+/* clang-format on */
+
+const lv_widgets2_theme_row_t *lv_widgets2_theme_get_rows(size_t *cnt)
+{
+    if (cnt)
+        *cnt = sizeof(k_rows) / sizeof(k_rows[0]);
+    return k_rows;
+}
+
+void lv_widgets2_theme_apply(lv_obj_t *obj)
+{
+    if (!obj || !lv_theme_default_is_inited() || lv_theme_get_from_obj(obj) != lv_theme_default_get())
+        return;
+    for (Group &g : groups())
+        if (lv_obj_check_type(obj, g.cls))
+            lv_obj_add_theme_style(obj, &g.style, g.sel);
+}
+
+} /* extern "C" */
+
+namespace {
+const lv_widgets2_theme_row_t *rows(size_t *cnt)
+{
+    return lv_widgets2_theme_get_rows(cnt);
+}
+} // namespace

@@ -1,0 +1,237 @@
+// Font roots, the default font, the font cache, TrueType files, and image paths with the cache.
+#include "lua_fixture.h"
+
+#include <lodepng.h>
+#include <unistd.h>
+
+#ifdef BRINDLE_HAS_LABEL
+#include "src/widgets/label/lv_label.h"
+#endif
+
+namespace
+{
+
+const char *const kSystemTtf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+/* The settings are process-wide: every test starts from none. */
+class FontTest : public LuaTest
+{
+  protected:
+    void SetUp() override
+    {
+        LuaTest::SetUp();
+        reset();
+        ttf = read_all(kSystemTtf);
+        ASSERT_FALSE(ttf.empty());
+    }
+    void TearDown() override
+    {
+        reset();
+        set_current_ttf_font(nullptr);
+        LuaTest::TearDown();
+    }
+    static void reset()
+    {
+        lvgl_lua_set_font_root(nullptr);
+        lvgl_lua_set_image_root(nullptr);
+        lvgl_lua_set_default_font_file(nullptr, 16);
+    }
+    std::string ttf;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(FontTest, BuiltInFontsWithoutRootOrDefaultFile)
+{
+    EXPECT_EQ(font("return lvgl.font_get_by_size(20)"), &lv_font_montserrat_20);
+    EXPECT_EQ(font("return lvgl.font_get_by_size(18)"), &lv_font_montserrat_14);
+    EXPECT_EQ(font("return lvgl.builtin_font_get(26)"), &lv_font_montserrat_26);
+    EXPECT_EQ(font("return lvgl.font_get()"), &lv_font_montserrat_14);
+    EXPECT_EQ(font("return lvgl.font_get('missing.ttf', 24)"), &lv_font_montserrat_24);
+    EXPECT_EQ(lvgl_lua_font_get("default", 0), &lv_font_montserrat_14);
+}
+
+TEST_F(FontTest, CacheSharesFontsPerSizeAndFileBytesAcrossSizes)
+{
+    std::string path = dir.file("a.ttf", ttf);
+    const lv_font_t *f24 = font("return lvgl.font_get('" + path + "', 24)");
+    ASSERT_NE(f24, nullptr);
+    EXPECT_FALSE(lv_font_is_builtin(f24));
+    EXPECT_EQ(font("return lvgl.font_get('" + path + "', 24)"), f24);
+    // The bytes were read once: another size is made from them even though the file changed.
+    dir.file("a.ttf", "not a font any more");
+    const lv_font_t *f32 = font("return lvgl.font_get('" + path + "', 32)");
+    EXPECT_NE(f32, f24);
+    EXPECT_FALSE(lv_font_is_builtin(f32));
+    EXPECT_GT(lv_font_get_line_height(f32), lv_font_get_line_height(f24));
+}
+
+TEST_F(FontTest, BrokenFileGivesBuiltInAndIsNotReadAgainUntilTheCacheClears)
+{
+    std::string path = dir.file("bad.ttf", "garbage");
+    EXPECT_EQ(lvgl_lua_font_get(path.c_str(), 20), &lv_font_montserrat_20);
+    dir.file("bad.ttf", ttf);
+    EXPECT_EQ(lvgl_lua_font_get(path.c_str(), 20), &lv_font_montserrat_20);
+    lvgl_lua_set_font_root(dir.path.c_str()); // clears the cache
+    EXPECT_FALSE(lv_font_is_builtin(lvgl_lua_font_get(path.c_str(), 20)));
+}
+
+TEST_F(FontTest, RootChangesClearTheCacheAndFontsHandedOutStayUsable)
+{
+    dir.file("fonts/a.ttf", ttf);
+    lvgl_lua_set_font_root((dir.path + "/fonts").c_str());
+    const lv_font_t *first = lvgl_lua_font_get("a.ttf", 22);
+    ASSERT_FALSE(lv_font_is_builtin(first));
+    lvgl_lua_set_font_root((dir.path + "/fonts").c_str());
+    EXPECT_EQ(lvgl_lua_font_get("a.ttf", 22), first);
+    lvgl_lua_set_font_root((dir.path + "/fonts/").c_str());
+    const lv_font_t *second = lvgl_lua_font_get("a.ttf", 22);
+    EXPECT_NE(second, first);
+    // A widget still drawing with a font of the cleared cache is safe.
+    lv_obj_t *o = widget("return lvgl.obj_create(lvgl.scr_act())");
+    lv_obj_set_style_text_font(o, first, 0);
+    EXPECT_EQ(lv_font_get_glyph_width(first, 'W', 0), lv_font_get_glyph_width(second, 'W', 0));
+    lv_refr_now(disp);
+}
+
+TEST_F(FontTest, DefaultFileIsJoinedToTheRootOnce)
+{
+    dir.file("fonts/a.ttf", ttf);
+    char old_cwd[4096];
+    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    struct Row {
+        const char *root;
+        const char *file;
+    } rows[] = {{nullptr, "fonts/a.ttf"}, {"fonts", "a.ttf"}, {"fonts/", "a.ttf"}};
+    for (const Row &r : rows) {
+        lvgl_lua_set_font_root(r.root);
+        lvgl_lua_set_default_font_file(r.file, 18);
+        EXPECT_FALSE(lv_font_is_builtin(lvgl_lua_font_get(nullptr, 0))) << (r.root ? r.root : "-") << " " << r.file;
+        EXPECT_EQ(font("return lvgl.font_get(0)"), lvgl_lua_font_get(nullptr, 18));
+        EXPECT_EQ(font("return lvgl.font_get(nil, 18)"), lvgl_lua_font_get("default", 18));
+        EXPECT_EQ(font("return lvgl.font_get('18')"), lvgl_lua_font_get(nullptr, 18));
+    }
+    ASSERT_EQ(chdir(old_cwd), 0);
+}
+
+TEST_F(FontTest, TinyTtfFilesReportFailuresOnStandardOutput)
+{
+    std::string empty = dir.file("empty.ttf", "");
+    std::string bad = dir.file("bad.ttf", "0123456789");
+    struct Row {
+        std::string path;
+        std::string line;
+    } rows[] = {
+        {dir.path + "/none.ttf", "Failed to open TTF font file: " + dir.path + "/none.ttf\n"},
+        {empty, "Empty TTF font file: " + empty + "\n"},
+        {bad, "lv_tiny_ttf_create_data_ex failed: " + bad + "\n"},
+    };
+    for (const Row &r : rows) {
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(boolean("return lvgl.tiny_ttf_create_file('" + r.path + "', 20) == nil"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), r.line);
+    }
+    EXPECT_EQ(get_current_ttf_font(), nullptr);
+}
+
+TEST_F(FontTest, TinyTtfFontBecomesCurrentAndADestroyedOneStaysSafeForItsLabels)
+{
+    std::string path = dir.file("t.ttf", ttf);
+    lvgl_lua_set_font_root("/elsewhere"); // the path is used as given
+    const lv_font_t *f = font("f = lvgl.tiny_ttf_create_file('" + path + "', 30) return f");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(get_current_ttf_font(), f);
+#ifdef BRINDLE_HAS_LABEL
+    lv_obj_t *label = widget("lab = lvgl.label_create(lvgl.scr_act()) lab:set_text('Hello') return lab");
+    EXPECT_EQ(lv_obj_get_style_text_font(label, LV_PART_MAIN), f);
+    lv_refr_now(disp);
+#endif
+    ASSERT_EQ(run("lvgl.tiny_ttf_destroy(f) lvgl.tiny_ttf_destroy(f)"), "");
+    EXPECT_EQ(get_current_ttf_font(), nullptr);
+    EXPECT_EQ(font("return f"), nullptr);
+#ifdef BRINDLE_HAS_LABEL
+    // The label still points at the font: drawing and measuring it must stay sound.
+    ASSERT_EQ(run("lab:set_text('Hello again')"), "");
+    lv_obj_invalidate(label);
+    lv_refr_now(disp);
+    EXPECT_EQ(lv_obj_get_parent(widget("return lvgl.label_create(lvgl.scr_act())")), lv_screen_active());
+#endif
+}
+
+TEST_F(FontTest, DestroyingACachedOrBuiltInFontOnlyClearsTheHandle)
+{
+    std::string path = dir.file("c.ttf", ttf);
+    const lv_font_t *cached = lvgl_lua_font_get(path.c_str(), 24);
+    ASSERT_EQ(run("g = lvgl.font_get('" + path + "', 24) lvgl.set_default_font(g) lvgl.tiny_ttf_destroy(g)"), "");
+    EXPECT_EQ(font("return g"), nullptr);
+    EXPECT_FALSE(lv_tiny_ttf_is_destroyed(cached));
+    EXPECT_EQ(lvgl_lua_font_get(path.c_str(), 24), cached);
+    EXPECT_EQ(get_current_ttf_font(), cached); // set_default_font made it current
+    ASSERT_EQ(run("lvgl.set_default_font(g) lvgl.set_default_font(5)"), "");
+    EXPECT_EQ(get_current_ttf_font(), cached);
+    EXPECT_EQ(set_current_ttf_font(&lv_font_montserrat_20), &lv_font_montserrat_20);
+    EXPECT_EQ(get_current_ttf_font(), &lv_font_montserrat_20);
+}
+
+TEST_F(FontTest, ImagePathsGetTheRootAndTheDriveLetter)
+{
+    struct Row {
+        const char *root;
+        const char *path;
+        const char *expect;
+    } rows[] = {
+        {"/root/project", "img/logo.png", "A:/root/project/img/logo.png"},
+        {"/root/project/", "img/logo.png", "A:/root/project/img/logo.png"},
+        {"C:\\proj\\", "logo.png", "A:C:\\proj\\logo.png"},
+        {"/root/project", "A:/x.png", "A:/x.png"},
+        {"/root/project", "a:/x.png", "a:/x.png"},
+        {"/root/project", "/data/x.png", "A:/data/x.png"},
+        {"/root/project", "\\data\\x.png", "A:\\data\\x.png"},
+        {nullptr, "img/logo.png", "A:img/logo.png"},
+        {"", "logo.png", "A:logo.png"},
+    };
+    for (const Row &r : rows) {
+        lvgl_lua_set_image_root(r.root);
+        char *got = lvgl_lua_resolve_image_path(r.path);
+        ASSERT_NE(got, nullptr);
+        EXPECT_STREQ(got, r.expect) << r.path;
+        free(got);
+    }
+    EXPECT_EQ(lvgl_lua_resolve_image_path(""), nullptr);
+    EXPECT_EQ(lvgl_lua_resolve_image_path(nullptr), nullptr);
+}
+
+TEST_F(FontTest, ImageCacheDropResolvesThePathLikeImages)
+{
+    auto write_png = [&](uint32_t rgba) {
+        unsigned char px[4 * 4 * 4];
+        for (int i = 0; i < 16; i++) {
+            px[i * 4 + 0] = rgba >> 24;
+            px[i * 4 + 1] = rgba >> 16;
+            px[i * 4 + 2] = rgba >> 8;
+            px[i * 4 + 3] = rgba;
+        }
+        ASSERT_EQ(lodepng_encode32_file((dir.path + "/img/p.png").c_str(), px, 4, 4), 0u);
+    };
+    std::filesystem::create_directories(dir.path + "/img");
+    auto first_pixel = [&]() {
+        std::string src = "A:" + dir.path + "/img/p.png";
+        const lv_image_decoded_t *img = lv_image_decoded_get(src.c_str());
+        EXPECT_NE(img, nullptr);
+        uint32_t px = img ? *reinterpret_cast<const uint32_t *>(img->data) : 0;
+        if (img)
+            lv_image_decoded_release(img);
+        return px & 0xFFFFFFu;
+    };
+    write_png(0xFF0000FF);
+    EXPECT_EQ(first_pixel(), 0xFF0000u);
+    write_png(0x0000FFFF);
+    EXPECT_EQ(first_pixel(), 0xFF0000u); // still cached
+    lvgl_lua_set_image_root(dir.path.c_str());
+    ASSERT_EQ(run("lvgl.image_cache_drop('') lvgl.image_cache_drop('img/p.png')"), "");
+    EXPECT_EQ(first_pixel(), 0x0000FFu);
+    EXPECT_EQ(run("lvgl.image_cache_dump()"), "");
+    lv_image_cache_drop(nullptr); // the cache outlives the toolkit's deinit
+}
