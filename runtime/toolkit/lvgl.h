@@ -61,4 +61,11 @@
 #include "src/widgets/chart/lv_chart.h"
 #include "src/widgets/scale/lv_scale.h"
 
+/* chart, scale, drop-down, roller, table, tab view, tile view, menu and GIF widget headers */
+#include "src/widgets/chart/lv_chart.h"
+#include "src/widgets/scale/lv_scale.h"
+#include "src/widgets/dropdown/lv_dropdown.h"
+#include "src/widgets/roller/lv_roller.h"
+#include "src/widgets/table/lv_table.h"
+
 #endif /* LVGL_H */

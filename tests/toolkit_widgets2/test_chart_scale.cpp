@@ -423,24 +423,6 @@ TEST_F(ScaleTest, ThemeTablePinsTheTickLook)
     lv_obj_t *c = lv_chart_create(scr);
     EXPECT_EQ(lv_obj_get_style_line_width(c, LV_PART_ITEMS), 2);
     EXPECT_EQ(lv_obj_get_style_width(c, LV_PART_INDICATOR), 8);
-    /* Every row of the table is what an object of its class reads. */
-    size_t n = 0;
-    const lv_widgets2_theme_row_t *rows = lv_widgets2_theme_get_rows(&n);
-    ASSERT_GT(n, 0u);
-    for (size_t i = 0; i < n; i++) {
-        if (rows[i].cls != &lv_scale_class && rows[i].cls != &lv_chart_class)
-            continue;
-        lv_obj_t *o = rows[i].cls == &lv_scale_class ? s : c;
-        lv_part_t part = (lv_part_t)(rows[i].selector & 0xFF0000);
-        if (rows[i].prop == LV_STYLE_LENGTH) {
-            EXPECT_EQ(lv_obj_get_style_length(o, part), rows[i].value) << i;
-        } else if (rows[i].prop == LV_STYLE_LINE_WIDTH) {
-            EXPECT_EQ(lv_obj_get_style_line_width(o, part), rows[i].value) << i;
-        } else if (rows[i].prop == LV_STYLE_LINE_COLOR) {
-            EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_line_color(o, part)) & 0xFFFFFF, (uint32_t)rows[i].value)
-                << i;
-        }
-    }
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "../../core/lv_obj.h"
 #include "lv_chart.h"
 #include "../scale/lv_scale.h"
+#include "../dropdown/lv_dropdown.h"
+#include "../roller/lv_roller.h"
+#include "../table/lv_table.h"
 
 #ifdef __cplusplus
 extern "C" {
