@@ -111,6 +111,33 @@ TEST_F(Label, ContentSizeFollowsTextAndWrapsAtFixedWidth)
     EXPECT_EQ(lv_obj_get_height(l), line_h);
 }
 
+TEST_F(Label, GrowingFlexItemWrapsAtTheWidthItIsGiven)
+{
+    lv_obj_t *row = lv_obj_create(scr);
+    lv_obj_set_size(row, 120, LV_SIZE_CONTENT);
+    lv_obj_set_style_pad_all(row, 0, 0);
+    lv_obj_set_style_pad_column(row, 0, 0);
+    lv_obj_set_flex_flow(row, LV_FLEX_FLOW_ROW);
+    lv_obj_t *l = lv_label_create(row);
+    lv_label_set_text(l, "several words that need more than one line");
+    lv_obj_set_flex_grow(l, 1);
+    lv_obj_update_layout(scr);
+    int32_t line_h = lv_font_get_line_height(lv_font_get_default());
+    EXPECT_EQ(lv_obj_get_width(l), lv_obj_get_content_width(row));
+    EXPECT_GE(lv_obj_get_height(l), 2 * line_h);
+    /* drawn wrapped as well: the second line has ink */
+    lv_obj_set_style_bg_color(row, lv_color_hex(0xFFFFFF), 0);
+    lv_obj_set_style_border_width(row, 0, 0);
+    refresh();
+    lv_area_t c;
+    lv_obj_get_coords(l, &c);
+    int ink = 0;
+    for (int32_t y = c.y1 + line_h; y < c.y1 + 2 * line_h; y++)
+        for (int32_t x = c.x1; x <= c.x2; x++)
+            ink += px(x, y) != 0xFFFFFF;
+    EXPECT_GT(ink, 20);
+}
+
 TEST_F(Label, InsertCutAndLetterPositions)
 {
     lv_obj_t *l = lv_label_create(scr);
