@@ -105,6 +105,14 @@ TEST_F(Label, ContentSizeFollowsTextAndWrapsAtFixedWidth)
     EXPECT_EQ(lv_obj_get_width(l), 60);
     EXPECT_GE(lv_obj_get_height(l), 3 * line_h);
 
+    /* A percentage of the parent is known only during the layout; the text still wraps at it. */
+    lv_obj_t *p = lv_label_create(scr);
+    lv_label_set_text(p, "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda");
+    lv_obj_set_width(p, lv_pct(25));
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_width(p), 80);
+    EXPECT_GE(lv_obj_get_height(p), 3 * line_h);
+
     /* Clipping and scrolling keep a single line. */
     lv_label_set_long_mode(l, LV_LABEL_LONG_MODE_CLIP);
     lv_obj_update_layout(scr);
