@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "src/widgets/buttonmatrix/lv_buttonmatrix_private.h"
+
 namespace
 {
 
@@ -387,6 +389,13 @@ TEST_F(TextInputTest, DefaultThemeValues)
     EXPECT_EQ(lv_obj_get_style_anim_duration(ta, LV_PART_CURSOR), 500u);
     lv_obj_add_state(ta, LV_STATE_FOCUSED);
     EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_border_color(ta, LV_PART_MAIN))), 0x2196F3u);
+
+    /* applying the styles again (as a theme's apply callback may) adds nothing */
+    for (lv_obj_t *o : {bm, kb, ta}) {
+        uint32_t before = o->style_cnt;
+        lv_textinput_theme_apply(o);
+        EXPECT_EQ(o->style_cnt, before);
+    }
 
     /* a theme with another primary colour recolours the accents */
     lv_theme_default_init(disp, lv_color_hex(0x00FF00), lv_color_hex(0xFF0000), false, lv_font_get_default());
