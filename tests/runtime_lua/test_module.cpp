@@ -59,21 +59,31 @@ TEST_F(LuaTest, TwoHandlesOfOneWidgetDifferButReachIt)
 
 TEST_F(LuaTest, HandleOfADeletedWidgetNeverReachesANewWidgetAtTheSameAddress)
 {
-    ASSERT_EQ(run("old = lvgl.obj_create(lvgl.scr_act()) return old"), "");
+    // Freed fillers fill the allocator's per-size cache, so the next widget takes the old block
+    // (sanitizers quarantine freed blocks instead; then only the dead handle is checked).
+    ASSERT_EQ(run(R"(
+        local fillers = {}
+        for i = 1, 30 do fillers[i] = lvgl.obj_create(lvgl.scr_act()) end
+        old = lvgl.obj_create(lvgl.scr_act())
+        for i = 1, 30 do fillers[i]:delete() end
+        return old)"),
+              "");
     lv_obj_t *old_ptr = check_lv_obj(L, 1);
     ASSERT_NE(old_ptr, nullptr);
     lv_obj_delete(old_ptr); // deleted behind the handle's back
-    // The allocator usually hands the same block to the next widget (sanitizers quarantine it).
     bool reused = false;
-    for (int i = 0; i < 64 && !reused; i++) {
+    for (int i = 0; i < 200 && !reused; i++) {
         ASSERT_EQ(run("fresh = lvgl.obj_create(lvgl.scr_act()) return fresh"), "");
         reused = check_lv_obj(L, 1) == old_ptr;
     }
-    EXPECT_NE(integer("old:set_width(77) return fresh:get_width()"), 77);
-    EXPECT_EQ(integer("return old:get_width()"), 0);
-    EXPECT_FALSE(boolean("return old:get_parent() ~= nil"));
+    EXPECT_FALSE(boolean("old:add_flag(lvgl.OBJ_FLAG_CHECKABLE) return fresh:has_flag(lvgl.OBJ_FLAG_CHECKABLE)"));
+    EXPECT_EQ(integer("return old:get_child_count()"), 0);
+    EXPECT_TRUE(boolean("return old:get_parent() == nil and fresh:get_parent() ~= nil"));
+    // A light userdata carries no identity: it names whatever lives at the address.
     if (reused) {
-        EXPECT_TRUE(boolean("return fresh:get_parent() ~= nil"));
+        lua_settop(L, 0);
+        lua_pushlightuserdata(L, old_ptr);
+        EXPECT_EQ(check_lv_obj(L, 1), old_ptr);
     }
 }
 
