@@ -1,6 +1,8 @@
 /* Bar, slider and arc: value rules, indicator drawing, animation and dragging. */
 #include "widget_fixture.h"
 
+#include <vector>
+
 namespace
 {
 void count_cb(lv_event_t *e)
@@ -342,5 +344,41 @@ TEST_F(Slider, DeletingItselfFromItsValueHandlerIsSafe)
         release();
         EXPECT_FALSE(lv_obj_is_valid(w)) << (arc ? "arc" : "slider");
         refresh();
+    }
+}
+
+TEST_F(Arc, ValueChangesRedrawWhatAFullRedrawWould)
+{
+    /* A value change redraws only the part of the ring it touches; no stale pixels may remain. */
+    lv_obj_t *arc = lv_arc_create(scr);
+    lv_obj_set_pos(arc, 40, 40);
+    lv_obj_set_size(arc, 150, 150);
+    const struct {
+        lv_arc_mode_t mode;
+        int32_t rotation;
+        int32_t values[4];
+    } cases[] = {
+        {LV_ARC_MODE_NORMAL, 0, {10, 80, 35, 100}},
+        {LV_ARC_MODE_SYMMETRICAL, 0, {10, 90, 50, 20}},
+        {LV_ARC_MODE_REVERSE, 45, {0, 60, 95, 5}},
+    };
+    for (const auto &c : cases) {
+        lv_arc_set_mode(arc, c.mode);
+        lv_arc_set_rotation(arc, c.rotation);
+        for (int32_t v : c.values) {
+            lv_arc_set_value(arc, v);
+            refresh();
+        }
+        std::vector<uint32_t> partial;
+        for (int32_t y = 20; y < 210; y++)
+            for (int32_t x = 20; x < 210; x++)
+                partial.push_back(px(x, y));
+        lv_obj_invalidate(scr);
+        refresh();
+        size_t i = 0, diff = 0;
+        for (int32_t y = 20; y < 210; y++)
+            for (int32_t x = 20; x < 210; x++)
+                diff += partial[i++] != px(x, y);
+        EXPECT_EQ(diff, 0u) << "mode " << c.mode;
     }
 }
