@@ -224,3 +224,45 @@ TEST_F(LuaTest, InputQueriesReadThePointerAndTheActiveDevice)
     lv_test_indev_delete_all();
 }
 #endif
+
+TEST_F(LuaTest, EveryPresentCreatorMakesAChildOrAScreen)
+{
+    EXPECT_EQ(run(R"(
+        local names = {'obj', 'label', 'button', 'btn', 'list', 'win', 'menu', 'tabview', 'textarea', 'checkbox',
+                       'dropdown', 'slider', 'chart', 'scale', 'line', 'image', 'switch', 'bar', 'arc', 'led',
+                       'roller', 'table', 'tileview', 'keyboard', 'gif', 'menu_cont'}
+        for _, n in ipairs(names) do
+            local create = lvgl[n .. '_create']
+            if create then
+                local child = create(lvgl.scr_act())
+                assert(child and child:get_parent() ~= nil, n)
+                local screen = create()
+                assert(screen and screen:get_parent() == nil, n)
+                screen:delete()
+            end
+        end)"),
+              "");
+}
+
+#ifdef BRINDLE_HAS_TILEVIEW
+TEST_F(LuaTest, TileviewTilesUseEightBitIndexes)
+{
+    ASSERT_EQ(run("tv = lvgl.tileview_create(lvgl.scr_act()) tv:set_size(100, 80) "
+                  "a = lvgl.tileview_add_tile(tv, 257, 1) b = lvgl.tileview_add_tile(tv, 1, 1, lvgl.DIR_HOR)"),
+              "");
+    lv_obj_update_layout(lv_screen_active());
+    EXPECT_TRUE(boolean("return a:get_parent() ~= nil and a:get_x() == b:get_x() and a:get_y() == b:get_y()"));
+    EXPECT_TRUE(boolean("return lvgl.tileview_add_tile(lvgl.obj_create(lvgl.scr_act()), 0, 0) == nil"));
+    EXPECT_NE(run("lvgl.tileview_add_tile(nil, 'col', 0)").find("bad argument #2"), std::string::npos);
+}
+#endif
+
+#ifdef BRINDLE_HAS_MENU
+TEST_F(LuaTest, MenuPagesNeedAMenu)
+{
+    EXPECT_TRUE(boolean("local m = lvgl.menu_create(lvgl.scr_act()) return lvgl.menu_page_create(m, 'Title') ~= nil "
+                        "and lvgl.menu_page_create(m) ~= nil and lvgl.menu_page_create(m, nil) ~= nil"));
+    EXPECT_TRUE(boolean("return lvgl.menu_page_create(lvgl.obj_create(lvgl.scr_act()), 'x') == nil"));
+    EXPECT_NE(run("lvgl.menu_page_create(nil, {})").find("bad argument #2"), std::string::npos);
+}
+#endif
