@@ -239,3 +239,34 @@ TEST_F(Label, DotsCutTheTextAndScrollModesMoveIt)
     lv_obj_delete(l);
     lv_test_run(100);
 }
+
+TEST_F(Label, RecolorAndSelectionAreDrawn)
+{
+    lv_obj_t *l = lv_label_create(scr);
+    lv_obj_set_pos(l, 10, 10);
+    lv_label_set_text(l, "plain #ff0000 red# plain");
+    auto count = [&](uint32_t color) {
+        lv_area_t c;
+        lv_obj_get_coords(l, &c);
+        int n = 0;
+        for (int32_t y = c.y1; y <= c.y2; y++)
+            for (int32_t x = c.x1; x <= c.x2; x++)
+                n += near(px(x, y), color, 40);
+        return n;
+    };
+    refresh();
+    EXPECT_EQ(count(0xFF0000), 0); /* off: the command is plain text */
+    lv_label_set_recolor(l, true);
+    refresh();
+    EXPECT_GT(count(0xFF0000), 10);
+
+    lv_obj_set_style_bg_color(l, lv_color_hex(0x00FF00), LV_PART_SELECTED);
+    EXPECT_EQ(count(0x00FF00), 0);
+    lv_label_set_text_selection_start(l, 0);
+    lv_label_set_text_selection_end(l, 3);
+    refresh();
+    EXPECT_GT(count(0x00FF00), 10);
+    lv_label_set_text_selection_start(l, LV_LABEL_TEXT_SELECTION_OFF);
+    refresh();
+    EXPECT_EQ(count(0x00FF00), 0);
+}
