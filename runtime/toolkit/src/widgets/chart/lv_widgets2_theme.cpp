@@ -42,7 +42,8 @@ std::vector<Group> &groups()
 {
     if (g_groups)
         return *g_groups;
-    static std::vector<Group> gs;
+    /* Kept for the whole process (the styles are shared by every object of these classes). */
+    std::vector<Group> &gs = *new std::vector<Group>();
     size_t n;
     const lv_widgets2_theme_row_t *r = rows(&n);
     gs.reserve(n);
