@@ -202,6 +202,24 @@ TEST_F(ChartTest, LineIsDrawnWhereTheValuesSay)
     EXPECT_EQ(p.y, 100);
 }
 
+TEST_F(ChartTest, PointMarkersOnlyWhereTheyDoNotCrowd)
+{
+    lv_obj_t *c = bare_chart(201, 101);
+    lv_obj_set_style_line_width(c, 1, LV_PART_ITEMS);
+    lv_obj_set_style_width(c, 8, LV_PART_INDICATOR);
+    lv_obj_set_style_height(c, 8, LV_PART_INDICATOR);
+    lv_chart_set_point_count(c, 3);
+    lv_chart_series_t *s = lv_chart_add_series(c, lv_color_hex(RED), LV_CHART_AXIS_PRIMARY_Y);
+    lv_chart_set_all_value(c, s, 50);
+    draw();
+    EXPECT_EQ(px(100, 47), RED) << "a marker around the middle point";
+    lv_chart_set_point_count(c, 100);
+    lv_chart_set_all_value(c, s, 50);
+    draw();
+    EXPECT_NE(px(100, 47), RED) << "100 points on 200 px: no markers";
+    EXPECT_TRUE(near_color(100, 50, RED));
+}
+
 TEST_F(ChartTest, BarsAndCursorsArePainted)
 {
     lv_obj_t *c = bare_chart(200, 100);

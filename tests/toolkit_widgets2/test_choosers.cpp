@@ -104,10 +104,18 @@ TEST_F(ChooserTest, DropdownListOpensOnTheTopLayerAndChooses)
     EXPECT_EQ(g_changes, 1);
 
     /* Choosing the same option again sends nothing. */
-    lv_dropdown_open(d);
-    lv_test_run(50);
+    lv_test_mouse_click_at((dc.x1 + dc.x2) / 2, (dc.y1 + dc.y2) / 2);
+    ASSERT_TRUE(lv_dropdown_is_open(d));
     lv_test_mouse_click_at(lc.x1 + 20, content.y1 + 2 * rh + rh / 2);
+    EXPECT_FALSE(lv_dropdown_is_open(d));
     EXPECT_EQ(g_changes, 1);
+
+    /* A click elsewhere closes the list without choosing. */
+    lv_test_mouse_click_at((dc.x1 + dc.x2) / 2, (dc.y1 + dc.y2) / 2);
+    ASSERT_TRUE(lv_dropdown_is_open(d));
+    lv_test_mouse_click_at(300, 230);
+    EXPECT_FALSE(lv_dropdown_is_open(d));
+    EXPECT_EQ(lv_dropdown_get_selected(d), 2u);
 }
 
 TEST_F(ChooserTest, DropdownAndListSurviveEachOthersDeletion)

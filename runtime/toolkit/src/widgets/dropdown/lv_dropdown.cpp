@@ -107,7 +107,8 @@ void dd_constructor(const lv_obj_class_t *, lv_obj_t *obj)
     lv_obj_class_init_obj(list);
     lv_obj_add_flag(list, LV_OBJ_FLAG_HIDDEN);
     lv_obj_add_flag(list, LV_OBJ_FLAG_CLICKABLE);
-    lv_obj_remove_flag(list, LV_OBJ_FLAG_SCROLLABLE);
+    /* Choosing in the list keeps the focus on the drop-down (losing it closes the list). */
+    lv_obj_remove_flag(list, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICK_FOCUSABLE));
     d->list = list;
 }
 
@@ -336,7 +337,8 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
         }
         break;
     }
-    case LV_EVENT_DELETE:
+    case LV_EVENT_DEFOCUSED:
+        lv_dropdown_close(obj);
         break;
     default:
         break;
