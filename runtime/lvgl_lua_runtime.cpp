@@ -50,6 +50,38 @@ void set_module_path(lua_State *L, const char *folder)
     lua_pop(L, 1);
 }
 
+/* The Lua-file searcher of require, loading text only like the entry script: modules come from the
+ * same uploaded project folder. Upvalue 1 is the package table. */
+int text_only_searcher(lua_State *L)
+{
+    const char *name = luaL_checkstring(L, 1);
+    lua_getfield(L, lua_upvalueindex(1), "searchpath");
+    lua_pushstring(L, name);
+    if (lua_getfield(L, lua_upvalueindex(1), "path") != LUA_TSTRING)
+        return luaL_error(L, "'package.path' must be a string");
+    lua_call(L, 2, 2);
+    if (lua_isnil(L, -2))
+        return 1; /* not found: the search message */
+    lua_pop(L, 1);
+    const char *filename = lua_tostring(L, -1);
+    if (luaL_loadfilex(L, filename, "t") != LUA_OK)
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, filename, lua_tostring(L, -1));
+    lua_pushstring(L, filename);
+    return 2;
+}
+
+void install_text_only_searcher(lua_State *L)
+{
+    int top = lua_gettop(L);
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1) && lua_getfield(L, -1, "searchers") == LUA_TTABLE) {
+        lua_pushvalue(L, -2);
+        lua_pushcclosure(L, text_only_searcher, 1);
+        lua_rawseti(L, -2, 2);
+    }
+    lua_settop(L, top);
+}
+
 } // namespace
 
 lua_State *lvgl_lua_runtime_create_state(void)
@@ -58,6 +90,7 @@ lua_State *lvgl_lua_runtime_create_state(void)
     if (!L)
         return nullptr;
     luaL_openlibs(L);
+    install_text_only_searcher(L);
     lvgl_lua_register(L);
     return L;
 }

@@ -142,6 +142,23 @@ void BM_AnimatedScreen50At30fps(benchmark::State &state)
 }
 BENCHMARK(BM_AnimatedScreen50At30fps)->Unit(benchmark::kMicrosecond);
 
+/* One large gauge arc stepping its value: the redraw is limited to the changed part of the ring. */
+void BM_LargeArcValueStep(benchmark::State &state)
+{
+    Toolkit tk(800, 480, LV_COLOR_FORMAT_RGB565);
+    lv_obj_t *arc = lv_arc_create(lv_screen_active());
+    lv_obj_set_size(arc, 400, 400);
+    lv_obj_center(arc);
+    lv_refr_now(nullptr);
+    int32_t v = 0;
+    for (auto _ : state) {
+        v = (v + 1) % 100;
+        lv_arc_set_value(arc, v);
+        lv_refr_now(nullptr);
+    }
+}
+BENCHMARK(BM_LargeArcValueStep)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

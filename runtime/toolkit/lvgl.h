@@ -61,4 +61,32 @@
 #include "src/widgets/chart/lv_chart.h"
 #include "src/widgets/scale/lv_scale.h"
 
+/* chart, scale, drop-down, roller, table, tab view, tile view, menu and GIF widget headers */
+#include "src/widgets/chart/lv_chart.h"
+#include "src/widgets/scale/lv_scale.h"
+#include "src/widgets/dropdown/lv_dropdown.h"
+#include "src/widgets/roller/lv_roller.h"
+#include "src/widgets/table/lv_table.h"
+
+/* chart, scale, drop-down, roller, table, tab view, tile view, menu and GIF widget headers */
+#include "src/widgets/chart/lv_chart.h"
+#include "src/widgets/scale/lv_scale.h"
+#include "src/widgets/dropdown/lv_dropdown.h"
+#include "src/widgets/roller/lv_roller.h"
+#include "src/widgets/table/lv_table.h"
+#include "src/widgets/tabview/lv_tabview.h"
+#include "src/widgets/tileview/lv_tileview.h"
+#include "src/widgets/menu/lv_menu.h"
+
+/* chart, scale, drop-down, roller, table, tab view, tile view, menu and GIF widget headers */
+#include "src/widgets/chart/lv_chart.h"
+#include "src/widgets/scale/lv_scale.h"
+#include "src/widgets/dropdown/lv_dropdown.h"
+#include "src/widgets/roller/lv_roller.h"
+#include "src/widgets/table/lv_table.h"
+#include "src/widgets/tabview/lv_tabview.h"
+#include "src/widgets/tileview/lv_tileview.h"
+#include "src/widgets/menu/lv_menu.h"
+#include "src/widgets/gif/lv_gif.h"
+
 #endif /* LVGL_H */

@@ -205,33 +205,24 @@ TEST_F(FontTest, ImagePathsGetTheRootAndTheDriveLetter)
 
 TEST_F(FontTest, ImageCacheDropResolvesThePathLikeImages)
 {
-    auto write_png = [&](uint32_t rgba) {
-        unsigned char px[4 * 4 * 4];
-        for (int i = 0; i < 16; i++) {
-            px[i * 4 + 0] = rgba >> 24;
-            px[i * 4 + 1] = rgba >> 16;
-            px[i * 4 + 2] = rgba >> 8;
-            px[i * 4 + 3] = rgba;
-        }
-        ASSERT_EQ(lodepng_encode32_file((dir.path + "/img/p.png").c_str(), px, 4, 4), 0u);
-    };
+    unsigned char px[4 * 4 * 4] = {0};
     std::filesystem::create_directories(dir.path + "/img");
-    auto first_pixel = [&]() {
-        std::string src = "A:" + dir.path + "/img/p.png";
-        const lv_image_decoded_t *img = lv_image_decoded_get(src.c_str());
-        EXPECT_NE(img, nullptr);
-        uint32_t px = img ? *reinterpret_cast<const uint32_t *>(img->data) : 0;
-        if (img)
-            lv_image_decoded_release(img);
-        return px & 0xFFFFFFu;
+    std::string file = dir.path + "/img/p.png";
+    ASSERT_EQ(lodepng_encode32_file(file.c_str(), px, 4, 4), 0u);
+    const lv_image_decoded_t *img = lv_image_decoded_get(("A:" + file).c_str());
+    ASSERT_NE(img, nullptr);
+    lv_image_decoded_release(img);
+    auto dump = [&]() {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run("lvgl.image_cache_dump()"), "");
+        std::string out = testing::internal::GetCapturedStdout();
+        return out + testing::internal::GetCapturedStderr();
     };
-    write_png(0xFF0000FF);
-    EXPECT_EQ(first_pixel(), 0xFF0000u);
-    write_png(0x0000FFFF);
-    EXPECT_EQ(first_pixel(), 0xFF0000u); // still cached
+    ASSERT_NE(dump().find(file), std::string::npos);
     lvgl_lua_set_image_root(dir.path.c_str());
-    ASSERT_EQ(run("lvgl.image_cache_drop('') lvgl.image_cache_drop('img/p.png')"), "");
-    EXPECT_EQ(first_pixel(), 0x0000FFu);
-    EXPECT_EQ(run("lvgl.image_cache_dump()"), "");
-    lv_image_cache_drop(nullptr); // the cache outlives the toolkit's deinit
+    ASSERT_EQ(run("lvgl.image_cache_drop('') lvgl.image_cache_drop('img/other.png')"), "");
+    EXPECT_NE(dump().find(file), std::string::npos);
+    ASSERT_EQ(run("lvgl.image_cache_drop('img/p.png')"), "");
+    EXPECT_EQ(dump().find(file), std::string::npos);
 }

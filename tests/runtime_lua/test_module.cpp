@@ -59,21 +59,31 @@ TEST_F(LuaTest, TwoHandlesOfOneWidgetDifferButReachIt)
 
 TEST_F(LuaTest, HandleOfADeletedWidgetNeverReachesANewWidgetAtTheSameAddress)
 {
-    ASSERT_EQ(run("old = lvgl.obj_create(lvgl.scr_act()) return old"), "");
+    // Freed fillers fill the allocator's per-size cache, so the next widget takes the old block
+    // (sanitizers quarantine freed blocks instead; then only the dead handle is checked).
+    ASSERT_EQ(run(R"(
+        local fillers = {}
+        for i = 1, 30 do fillers[i] = lvgl.obj_create(lvgl.scr_act()) end
+        old = lvgl.obj_create(lvgl.scr_act())
+        for i = 1, 30 do fillers[i]:delete() end
+        return old)"),
+              "");
     lv_obj_t *old_ptr = check_lv_obj(L, 1);
     ASSERT_NE(old_ptr, nullptr);
     lv_obj_delete(old_ptr); // deleted behind the handle's back
-    // The allocator usually hands the same block to the next widget (sanitizers quarantine it).
     bool reused = false;
-    for (int i = 0; i < 64 && !reused; i++) {
+    for (int i = 0; i < 200 && !reused; i++) {
         ASSERT_EQ(run("fresh = lvgl.obj_create(lvgl.scr_act()) return fresh"), "");
         reused = check_lv_obj(L, 1) == old_ptr;
     }
-    EXPECT_NE(integer("old:set_width(77) return fresh:get_width()"), 77);
-    EXPECT_EQ(integer("return old:get_width()"), 0);
-    EXPECT_FALSE(boolean("return old:get_parent() ~= nil"));
+    EXPECT_FALSE(boolean("old:add_flag(lvgl.OBJ_FLAG_CHECKABLE) return fresh:has_flag(lvgl.OBJ_FLAG_CHECKABLE)"));
+    EXPECT_EQ(integer("return old:get_child_count()"), 0);
+    EXPECT_TRUE(boolean("return old:get_parent() == nil and fresh:get_parent() ~= nil"));
+    // A light userdata carries no identity: it names whatever lives at the address.
     if (reused) {
-        EXPECT_TRUE(boolean("return fresh:get_parent() ~= nil"));
+        lua_settop(L, 0);
+        lua_pushlightuserdata(L, old_ptr);
+        EXPECT_EQ(check_lv_obj(L, 1), old_ptr);
     }
 }
 
@@ -212,5 +222,47 @@ TEST_F(LuaTest, InputQueriesReadThePointerAndTheActiveDevice)
     lv_test_run(100);
     EXPECT_TRUE(boolean("return seen"));
     lv_test_indev_delete_all();
+}
+#endif
+
+TEST_F(LuaTest, EveryPresentCreatorMakesAChildOrAScreen)
+{
+    EXPECT_EQ(run(R"(
+        local names = {'obj', 'label', 'button', 'btn', 'list', 'win', 'menu', 'tabview', 'textarea', 'checkbox',
+                       'dropdown', 'slider', 'chart', 'scale', 'line', 'image', 'switch', 'bar', 'arc', 'led',
+                       'roller', 'table', 'tileview', 'keyboard', 'gif', 'menu_cont'}
+        for _, n in ipairs(names) do
+            local create = lvgl[n .. '_create']
+            if create then
+                local child = create(lvgl.scr_act())
+                assert(child and child:get_parent() ~= nil, n)
+                local screen = create()
+                assert(screen and screen:get_parent() == nil, n)
+                screen:delete()
+            end
+        end)"),
+              "");
+}
+
+#ifdef BRINDLE_HAS_TILEVIEW
+TEST_F(LuaTest, TileviewTilesUseEightBitIndexes)
+{
+    ASSERT_EQ(run("tv = lvgl.tileview_create(lvgl.scr_act()) tv:set_size(100, 80) "
+                  "a = lvgl.tileview_add_tile(tv, 257, 1) b = lvgl.tileview_add_tile(tv, 1, 1, lvgl.DIR_HOR)"),
+              "");
+    lv_obj_update_layout(lv_screen_active());
+    EXPECT_TRUE(boolean("return a:get_parent() ~= nil and a:get_x() == b:get_x() and a:get_y() == b:get_y()"));
+    EXPECT_TRUE(boolean("return lvgl.tileview_add_tile(lvgl.obj_create(lvgl.scr_act()), 0, 0) == nil"));
+    EXPECT_NE(run("lvgl.tileview_add_tile(nil, 'col', 0)").find("bad argument #2"), std::string::npos);
+}
+#endif
+
+#ifdef BRINDLE_HAS_MENU
+TEST_F(LuaTest, MenuPagesNeedAMenu)
+{
+    EXPECT_TRUE(boolean("local m = lvgl.menu_create(lvgl.scr_act()) return lvgl.menu_page_create(m, 'Title') ~= nil "
+                        "and lvgl.menu_page_create(m) ~= nil and lvgl.menu_page_create(m, nil) ~= nil"));
+    EXPECT_TRUE(boolean("return lvgl.menu_page_create(lvgl.obj_create(lvgl.scr_act()), 'x') == nil"));
+    EXPECT_NE(run("lvgl.menu_page_create(nil, {})").find("bad argument #2"), std::string::npos);
 }
 #endif

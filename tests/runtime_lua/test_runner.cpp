@@ -97,6 +97,27 @@ TEST_F(LuaTest, RunnerRefusesPrecompiledChunks)
     EXPECT_FALSE(boolean("return ran_binary"));
 }
 
+TEST_F(LuaTest, RequireRefusesPrecompiledModulesToo)
+{
+    ASSERT_EQ(luaL_loadstring(L, "return { binary = true }"), LUA_OK);
+    std::string bytes;
+    ASSERT_EQ(lua_dump(L, dump_writer, &bytes, 0), 0);
+    lua_settop(L, 0);
+    TempDir dir;
+    dir.file("widgets/compiled.lua", bytes);
+    dir.file("widgets/plain.lua", "return { binary = false }");
+    std::string main = dir.file("project.lua", R"(
+        assert(require('plain').binary == false)
+        local ok, err = pcall(require, 'compiled')
+        refused = not ok and err:find('binary chunk', 1, true) ~= nil and err:find('compiled.lua', 1, true) ~= nil
+        local ok2, err2 = pcall(require, 'nowhere')
+        missing = not ok2 and err2:find("module 'nowhere' not found", 1, true) ~= nil)");
+    RunResult r = run_script(L, main.c_str(), "hmi");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(boolean("return refused"));
+    EXPECT_TRUE(boolean("return missing"));
+}
+
 TEST_F(LuaTest, RunnerPutsTheScriptFolderAtTheHeadOfTheSearchPath)
 {
     struct Row {

@@ -161,6 +161,31 @@ TEST(TinyTtf, SizesMetricsCacheAndFallback)
     int32_t w2 = lv_text_get_width(text.c_str(), (uint32_t)text.size(), f16, 0);
     EXPECT_EQ(w1, w2);
 
+    // Drawn with a 2-glyph cache the text looks exactly as with a large one.
+    lv_font_t *tiny = lv_tiny_ttf_create_data_ex(data.data(), data.size(), 16, LV_FONT_KERNING_NORMAL, 2);
+    lv_font_t *big = lv_tiny_ttf_create_data_ex(data.data(), data.size(), 16, LV_FONT_KERNING_NORMAL, 1000);
+    ASSERT_NE(tiny, nullptr);
+    ASSERT_NE(big, nullptr);
+    std::vector<Rgba> shots[2];
+    for (int k = 0; k < 2; k++) {
+        Canvas c(200, 40, LV_COLOR_FORMAT_ARGB8888, 0);
+        lv_draw_label_dsc_t d;
+        lv_draw_label_dsc_init(&d);
+        d.font = k ? big : tiny;
+        d.text = "AVATAR Wave: the quick brown fox, again and again";
+        lv_area_t a = {0, 0, 199, 39};
+        lv_draw_label(&c.layer, &d, &a);
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 200; x++)
+                shots[k].push_back(c.at(x, y));
+    }
+    int diff = 0;
+    for (size_t i = 0; i < shots[0].size(); i++)
+        diff += shots[0][i].a != shots[1][i].a;
+    EXPECT_EQ(diff, 0);
+    lv_tiny_ttf_destroy(tiny);
+    lv_tiny_ttf_destroy(big);
+
     // Kerning: "AV" is narrower than A and V apart.
     int32_t av = lv_text_get_width("AV", 2, f32, 0);
     int32_t apart = lv_text_get_width("A", 1, f32, 0) + lv_text_get_width("V", 1, f32, 0);

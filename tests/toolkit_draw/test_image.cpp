@@ -383,6 +383,18 @@ TEST_F(ImageFiles, CacheKeepsDropsAndDumps)
     lv_image_decoded_release(a);
     lv_image_decoded_release(c);
 
+    // A file replaced under the same name is decoded again without an explicit drop.
+    put("c.png", png());
+    const lv_image_decoded_t *d1 = lv_image_decoded_get(src.c_str());
+    ASSERT_NE(d1, nullptr);
+    EXPECT_EQ(((const uint32_t *)d1->data)[3] >> 24, 128u);
+    lv_image_decoded_release(d1);
+    put("c.png", bmp(24, true));
+    const lv_image_decoded_t *d2 = lv_image_decoded_get(src.c_str());
+    ASSERT_NE(d2, nullptr);
+    EXPECT_EQ(((const uint32_t *)d2->data)[3] >> 24, 255u);
+    lv_image_decoded_release(d2);
+
     static std::string log;
     log.clear();
     lv_log_register_print_cb([](lv_log_level_t, const char *buf) { log += buf; });

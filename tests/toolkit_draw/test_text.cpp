@@ -101,6 +101,23 @@ TEST(TextLayout, LinesAndSizes)
     }
 }
 
+// A coloured run wrapped over lines measures like the same text without commands: the run's
+// state goes on to the next line.
+TEST(TextLayout, RecolorRunOverSeveralLines)
+{
+    const lv_font_t *f = &lv_font_montserrat_14;
+    // The run ends inside a word that starts a later line.
+    const char *plain = "pump one tripped pump tworunning valve";
+    const char *colored = "#ff0000 pump one tripped pump two#running valve";
+    for (int32_t w : {60, 90, 140}) {
+        lv_point_t a, b;
+        lv_text_get_size(&a, plain, f, 0, 0, w, LV_TEXT_FLAG_NONE);
+        lv_text_get_size(&b, colored, f, 0, 0, w, LV_TEXT_FLAG_RECOLOR);
+        EXPECT_EQ(a.x, b.x) << w;
+        EXPECT_EQ(a.y, b.y) << w;
+    }
+}
+
 TEST(TextLayout, NextLineBreaksAtWords)
 {
     const lv_font_t *f = &lv_font_montserrat_14;

@@ -317,3 +317,15 @@ TEST_F(DrmTest, SecondDeviceReplacesTheFirstOnlyWhenItWorks)
     EXPECT_EQ(dev.open_fds, 1);
     EXPECT_EQ(lv_display_get_horizontal_resolution(disp), 640);
 }
+
+TEST_F(DrmTest, RealDeviceOperationsReportWhatIsNotADisplayDevice)
+{
+    lv_linux_drm_set_ops(nullptr);
+    lv_display_t *disp = lv_linux_drm_create();
+    ASSERT_NE(disp, nullptr);
+    EXPECT_EQ(lv_linux_drm_set_file(disp, "/nonexistent/card0", -1), LV_RESULT_INVALID);
+    EXPECT_EQ(lv_linux_drm_set_file(disp, "/dev/null", -1), LV_RESULT_INVALID); /* opens, but no KMS */
+    EXPECT_EQ(lv_display_get_horizontal_resolution(disp), 800);
+    lv_display_delete(disp);
+    lv_linux_drm_set_ops(&kFakeOps);
+}

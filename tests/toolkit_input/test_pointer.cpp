@@ -418,3 +418,19 @@ TEST_F(InputTest, DeletingObjectsFromAHitTestHandlerIsSafe)
     EXPECT_EQ(lv_obj_get_child_count(under), 0u);
     EXPECT_EQ(count("under", LV_EVENT_CLICKED), 1) << "the next read found what was left";
 }
+
+TEST_F(InputTest, WaitReleaseIgnoresTheRestOfThePress)
+{
+    lv_obj_t *btn = make("btn", 20, 20, 100, 60);
+    lv_obj_add_event_cb(
+        btn, [](lv_event_t *) { lv_indev_wait_release(lv_indev_active()); }, LV_EVENT_PRESSED, nullptr);
+    press_at(center(btn));
+    lv_test_run(600);
+    lv_test_mouse_release();
+    lv_test_run(40);
+    EXPECT_EQ(seq(true), (Seq{"btn:PRESSED", "btn:PRESS_LOST"}));
+    EXPECT_FALSE(lv_obj_has_state(btn, LV_STATE_PRESSED));
+    log.clear();
+    lv_test_mouse_click_at(250, 200);
+    EXPECT_EQ(count("scr", LV_EVENT_CLICKED), 1) << "the next press is normal";
+}

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "src/widgets/buttonmatrix/lv_buttonmatrix_private.h"
+
 namespace
 {
 
@@ -330,6 +332,20 @@ TEST_F(KeyboardTest, PopoverShowsThePressedKeyAboveIt)
     release();
     render();
     EXPECT_NE(rgb(lv_test_display_get_pixel(disp, a.x1 + 3, above)), 0x800000u);
+    /* a top-row key's pop-over reaches above a keyboard that got pop-overs before its first layout */
+    lv_obj_t *kb2 = lv_keyboard_create(scr);
+    lv_keyboard_set_popovers(kb2, true);
+    lv_obj_set_style_bg_color(kb2, lv_color_hex(0x800000), LV_PART_ITEMS | LV_STATE_PRESSED);
+    lv_obj_update_layout(kb2);
+    lv_area_t a2, kc;
+    lv_buttonmatrix_get_button_area(kb2, find_button(kb2, "w"), &a2);
+    lv_obj_get_coords(kb2, &kc);
+    press(kb2, find_button(kb2, "w"));
+    render();
+    EXPECT_EQ(rgb(lv_test_display_get_pixel(disp, (a2.x1 + a2.x2) / 2, kc.y1 - 10)), 0x800000u);
+    release();
+    lv_obj_delete(kb2);
+
     /* without pop-overs the key stays in its own box */
     lv_keyboard_set_popovers(kb, false);
     press(kb, id);
@@ -387,6 +403,13 @@ TEST_F(TextInputTest, DefaultThemeValues)
     EXPECT_EQ(lv_obj_get_style_anim_duration(ta, LV_PART_CURSOR), 500u);
     lv_obj_add_state(ta, LV_STATE_FOCUSED);
     EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_border_color(ta, LV_PART_MAIN))), 0x2196F3u);
+
+    /* applying the styles again (as a theme's apply callback may) adds nothing */
+    for (lv_obj_t *o : {bm, kb, ta}) {
+        uint32_t before = o->style_cnt;
+        lv_textinput_theme_apply(o);
+        EXPECT_EQ(o->style_cnt, before);
+    }
 
     /* a theme with another primary colour recolours the accents */
     lv_theme_default_init(disp, lv_color_hex(0x00FF00), lv_color_hex(0xFF0000), false, lv_font_get_default());

@@ -105,10 +105,45 @@ TEST_F(Label, ContentSizeFollowsTextAndWrapsAtFixedWidth)
     EXPECT_EQ(lv_obj_get_width(l), 60);
     EXPECT_GE(lv_obj_get_height(l), 3 * line_h);
 
+    /* A percentage of the parent is known only during the layout; the text still wraps at it. */
+    lv_obj_t *p = lv_label_create(scr);
+    lv_label_set_text(p, "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda");
+    lv_obj_set_width(p, lv_pct(25));
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_width(p), 80);
+    EXPECT_GE(lv_obj_get_height(p), 3 * line_h);
+
     /* Clipping and scrolling keep a single line. */
     lv_label_set_long_mode(l, LV_LABEL_LONG_MODE_CLIP);
     lv_obj_update_layout(scr);
     EXPECT_EQ(lv_obj_get_height(l), line_h);
+}
+
+TEST_F(Label, GrowingFlexItemWrapsAtTheWidthItIsGiven)
+{
+    lv_obj_t *row = lv_obj_create(scr);
+    lv_obj_set_size(row, 120, LV_SIZE_CONTENT);
+    lv_obj_set_style_pad_all(row, 0, 0);
+    lv_obj_set_style_pad_column(row, 0, 0);
+    lv_obj_set_flex_flow(row, LV_FLEX_FLOW_ROW);
+    lv_obj_t *l = lv_label_create(row);
+    lv_label_set_text(l, "several words that need more than one line");
+    lv_obj_set_flex_grow(l, 1);
+    lv_obj_update_layout(scr);
+    int32_t line_h = lv_font_get_line_height(lv_font_get_default());
+    EXPECT_EQ(lv_obj_get_width(l), lv_obj_get_content_width(row));
+    EXPECT_GE(lv_obj_get_height(l), 2 * line_h);
+    /* drawn wrapped as well: the second line has ink */
+    lv_obj_set_style_bg_color(row, lv_color_hex(0xFFFFFF), 0);
+    lv_obj_set_style_border_width(row, 0, 0);
+    refresh();
+    lv_area_t c;
+    lv_obj_get_coords(l, &c);
+    int ink = 0;
+    for (int32_t y = c.y1 + line_h; y < c.y1 + 2 * line_h; y++)
+        for (int32_t x = c.x1; x <= c.x2; x++)
+            ink += px(x, y) != 0xFFFFFF;
+    EXPECT_GT(ink, 20);
 }
 
 TEST_F(Label, InsertCutAndLetterPositions)
@@ -203,4 +238,35 @@ TEST_F(Label, DotsCutTheTextAndScrollModesMoveIt)
     /* Deleting a scrolling label stops its animation. */
     lv_obj_delete(l);
     lv_test_run(100);
+}
+
+TEST_F(Label, RecolorAndSelectionAreDrawn)
+{
+    lv_obj_t *l = lv_label_create(scr);
+    lv_obj_set_pos(l, 10, 10);
+    lv_label_set_text(l, "plain #ff0000 red# plain");
+    auto count = [&](uint32_t color) {
+        lv_area_t c;
+        lv_obj_get_coords(l, &c);
+        int n = 0;
+        for (int32_t y = c.y1; y <= c.y2; y++)
+            for (int32_t x = c.x1; x <= c.x2; x++)
+                n += near(px(x, y), color, 40);
+        return n;
+    };
+    refresh();
+    EXPECT_EQ(count(0xFF0000), 0); /* off: the command is plain text */
+    lv_label_set_recolor(l, true);
+    refresh();
+    EXPECT_GT(count(0xFF0000), 10);
+
+    lv_obj_set_style_bg_color(l, lv_color_hex(0x00FF00), LV_PART_SELECTED);
+    EXPECT_EQ(count(0x00FF00), 0);
+    lv_label_set_text_selection_start(l, 0);
+    lv_label_set_text_selection_end(l, 3);
+    refresh();
+    EXPECT_GT(count(0x00FF00), 10);
+    lv_label_set_text_selection_start(l, LV_LABEL_TEXT_SELECTION_OFF);
+    refresh();
+    EXPECT_EQ(count(0x00FF00), 0);
 }

@@ -1,6 +1,8 @@
 /* Bar, slider and arc: value rules, indicator drawing, animation and dragging. */
 #include "widget_fixture.h"
 
+#include <vector>
+
 namespace
 {
 void count_cb(lv_event_t *e)
@@ -135,6 +137,56 @@ TEST_F(Bar, AnimatedValueSlidesToTheTarget)
     lv_test_run(30);
     lv_obj_delete(bar);
     lv_test_run(400);
+}
+
+TEST_F(Bar, ValueChangesRedrawWhatAFullRedrawWould)
+{
+    /* Value changes redraw only around the moved ends; no stale pixels may remain. */
+    lv_obj_t *bar = lv_bar_create(scr);
+    lv_obj_t *slider = lv_slider_create(scr);
+    lv_obj_set_pos(bar, 20, 20);
+    lv_obj_set_pos(slider, 20, 80);
+    lv_obj_set_size(slider, 240, 16);
+    const struct {
+        lv_bar_mode_t mode;
+        int32_t min, max;
+        int32_t w, h;
+        int32_t steps[4][2]; /* start, value */
+    } cases[] = {
+        {LV_BAR_MODE_NORMAL, 0, 100, 240, 20, {{0, 10}, {0, 90}, {0, 40}, {0, 41}}},
+        {LV_BAR_MODE_RANGE, 0, 100, 240, 20, {{20, 60}, {50, 95}, {5, 30}, {10, 12}}},
+        {LV_BAR_MODE_SYMMETRICAL, -50, 50, 240, 20, {{0, -40}, {0, 30}, {0, -5}, {0, 50}}},
+        {LV_BAR_MODE_NORMAL, 100, 0, 20, 50, {{0, 10}, {0, 90}, {0, 55}, {0, 0}}},
+    };
+    for (const auto &c : cases) {
+        lv_obj_set_size(bar, c.w, c.h);
+        for (lv_obj_t *o : {bar, slider}) {
+            lv_bar_set_mode(o, c.mode);
+            lv_bar_set_range(o, c.min, c.max);
+        }
+        refresh();
+        for (const auto &st : c.steps) {
+            for (lv_obj_t *o : {bar, slider}) {
+                lv_bar_set_value(o, st[1], LV_ANIM_OFF);
+                lv_bar_set_start_value(o, st[0], LV_ANIM_OFF);
+            }
+            refresh();
+        }
+        lv_bar_set_value(bar, c.steps[0][1], LV_ANIM_ON); /* and an animated change */
+        lv_test_run(500);
+        refresh();
+        std::vector<uint32_t> partial;
+        for (int32_t y = 0; y < 120; y++)
+            for (int32_t x = 0; x < 300; x++)
+                partial.push_back(px(x, y));
+        lv_obj_invalidate(scr);
+        refresh();
+        size_t i = 0, diff = 0;
+        for (int32_t y = 0; y < 120; y++)
+            for (int32_t x = 0; x < 300; x++)
+                diff += partial[i++] != px(x, y);
+        EXPECT_EQ(diff, 0u) << "mode " << c.mode << " range " << c.min << ".." << c.max;
+    }
 }
 
 using Slider = WidgetTest;
@@ -342,5 +394,41 @@ TEST_F(Slider, DeletingItselfFromItsValueHandlerIsSafe)
         release();
         EXPECT_FALSE(lv_obj_is_valid(w)) << (arc ? "arc" : "slider");
         refresh();
+    }
+}
+
+TEST_F(Arc, ValueChangesRedrawWhatAFullRedrawWould)
+{
+    /* A value change redraws only the part of the ring it touches; no stale pixels may remain. */
+    lv_obj_t *arc = lv_arc_create(scr);
+    lv_obj_set_pos(arc, 40, 40);
+    lv_obj_set_size(arc, 150, 150);
+    const struct {
+        lv_arc_mode_t mode;
+        int32_t rotation;
+        int32_t values[4];
+    } cases[] = {
+        {LV_ARC_MODE_NORMAL, 0, {10, 80, 35, 100}},
+        {LV_ARC_MODE_SYMMETRICAL, 0, {10, 90, 50, 20}},
+        {LV_ARC_MODE_REVERSE, 45, {0, 60, 95, 5}},
+    };
+    for (const auto &c : cases) {
+        lv_arc_set_mode(arc, c.mode);
+        lv_arc_set_rotation(arc, c.rotation);
+        for (int32_t v : c.values) {
+            lv_arc_set_value(arc, v);
+            refresh();
+        }
+        std::vector<uint32_t> partial;
+        for (int32_t y = 20; y < 210; y++)
+            for (int32_t x = 20; x < 210; x++)
+                partial.push_back(px(x, y));
+        lv_obj_invalidate(scr);
+        refresh();
+        size_t i = 0, diff = 0;
+        for (int32_t y = 20; y < 210; y++)
+            for (int32_t x = 20; x < 210; x++)
+                diff += partial[i++] != px(x, y);
+        EXPECT_EQ(diff, 0u) << "mode " << c.mode;
     }
 }

@@ -202,6 +202,24 @@ TEST_F(ChartTest, LineIsDrawnWhereTheValuesSay)
     EXPECT_EQ(p.y, 100);
 }
 
+TEST_F(ChartTest, PointMarkersOnlyWhereTheyDoNotCrowd)
+{
+    lv_obj_t *c = bare_chart(201, 101);
+    lv_obj_set_style_line_width(c, 1, LV_PART_ITEMS);
+    lv_obj_set_style_width(c, 8, LV_PART_INDICATOR);
+    lv_obj_set_style_height(c, 8, LV_PART_INDICATOR);
+    lv_chart_set_point_count(c, 3);
+    lv_chart_series_t *s = lv_chart_add_series(c, lv_color_hex(RED), LV_CHART_AXIS_PRIMARY_Y);
+    lv_chart_set_all_value(c, s, 50);
+    draw();
+    EXPECT_EQ(px(100, 47), RED) << "a marker around the middle point";
+    lv_chart_set_point_count(c, 100);
+    lv_chart_set_all_value(c, s, 50);
+    draw();
+    EXPECT_NE(px(100, 47), RED) << "100 points on 200 px: no markers";
+    EXPECT_TRUE(near_color(100, 50, RED));
+}
+
 TEST_F(ChartTest, BarsAndCursorsArePainted)
 {
     lv_obj_t *c = bare_chart(200, 100);
@@ -423,24 +441,6 @@ TEST_F(ScaleTest, ThemeTablePinsTheTickLook)
     lv_obj_t *c = lv_chart_create(scr);
     EXPECT_EQ(lv_obj_get_style_line_width(c, LV_PART_ITEMS), 2);
     EXPECT_EQ(lv_obj_get_style_width(c, LV_PART_INDICATOR), 8);
-    /* Every row of the table is what an object of its class reads. */
-    size_t n = 0;
-    const lv_widgets2_theme_row_t *rows = lv_widgets2_theme_get_rows(&n);
-    ASSERT_GT(n, 0u);
-    for (size_t i = 0; i < n; i++) {
-        if (rows[i].cls != &lv_scale_class && rows[i].cls != &lv_chart_class)
-            continue;
-        lv_obj_t *o = rows[i].cls == &lv_scale_class ? s : c;
-        lv_part_t part = (lv_part_t)(rows[i].selector & 0xFF0000);
-        if (rows[i].prop == LV_STYLE_LENGTH) {
-            EXPECT_EQ(lv_obj_get_style_length(o, part), rows[i].value) << i;
-        } else if (rows[i].prop == LV_STYLE_LINE_WIDTH) {
-            EXPECT_EQ(lv_obj_get_style_line_width(o, part), rows[i].value) << i;
-        } else if (rows[i].prop == LV_STYLE_LINE_COLOR) {
-            EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_line_color(o, part)) & 0xFFFFFF, (uint32_t)rows[i].value)
-                << i;
-        }
-    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "lvgl.h"
 #include "src/test/lv_test_display.h"
+#include "src/indev/lv_indev.h"
 
 class Widgets2Test : public ::testing::Test
 {
@@ -20,7 +21,12 @@ class Widgets2Test : public ::testing::Test
         /* A white screen so that drawn colours are easy to tell apart. */
         lv_obj_set_style_bg_color(scr, lv_color_hex(0xFFFFFF), 0);
     }
-    void TearDown() override { lv_deinit(); }
+    void TearDown() override
+    {
+        /* Input devices go first: their read timers end with lv_deinit. */
+        lv_indev_core_deinit();
+        lv_deinit();
+    }
 
     void draw()
     {

@@ -10,6 +10,7 @@
 #include "../font/lv_font.h"
 #include "../font/lv_font_private.h"
 #include "../font/lv_text.h"
+#include "../font/lv_text_private.h"
 #include "../image/lv_image.h"
 
 #include <cmath>
@@ -1339,11 +1340,12 @@ void lv_draw_label(lv_layer_t *layer, const lv_draw_label_dsc_t *dsc, const lv_a
     int32_t y = coords->y1 + dsc->ofs_y;
     uint32_t pos = 0;
     uint32_t char_idx = 0;
-    lv_text_cmd_state_t st = LV_TEXT_CMD_STATE_WAIT;
+    lv_text_cmd_state_t st = LV_TEXT_CMD_STATE_WAIT;      /* of the characters drawn */
+    lv_text_cmd_state_t line_st = LV_TEXT_CMD_STATE_WAIT; /* of the line breaking */
     lv_color_t cur = dsc->color;
     while (txt[pos] && y <= sc.clip.y2) {
         int32_t line_w = 0;
-        uint32_t n = lv_text_get_next_line(txt + pos, font, dsc->letter_space, max_w, &line_w, flag);
+        uint32_t n = tk_text_next_line(txt + pos, font, dsc->letter_space, max_w, &line_w, flag, &line_st);
         if (n == 0)
             break;
         const uint32_t end = pos + n;

@@ -12,6 +12,8 @@
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,7 @@ struct Glyph {
     std::unique_ptr<uint8_t[]> bitmap; /* stride is a multiple of 4 so Cairo can use it directly */
     cairo_surface_t *surface = nullptr;
     std::list<uint32_t>::iterator lru;
+    int16_t ascii = -1; /* the printable ASCII letter whose fast slot points here */
 
     ~Glyph()
     {
@@ -74,12 +77,17 @@ struct Engine {
     /* Looked up on every character of every text: code point -> glyph index, and kerning pairs. */
     std::unordered_map<uint32_t, uint32_t> gid_of;
     std::unordered_map<uint64_t, int16_t> kern_of;
+    /* Printable ASCII, the bulk of every panel's text: glyphs and kerning pairs without hashing. */
+    Glyph *ascii_glyph[128] = {};
+    std::unique_ptr<int8_t[]> ascii_kern; /* 128 x 128, kKernUnknown until asked */
 
     void clear_glyphs()
     {
         glyphs.clear();
         lru.clear();
         kern_of.clear();
+        std::fill(std::begin(ascii_glyph), std::end(ascii_glyph), nullptr);
+        ascii_kern.reset();
     }
     ~Engine()
     {
@@ -192,6 +200,9 @@ Glyph *render_glyph(Engine *e, uint32_t gid)
     }
     if (e->cache_cap) {
         while (e->glyphs.size() >= e->cache_cap && !e->lru.empty()) {
+            auto victim = e->glyphs.find(e->lru.back());
+            if (victim != e->glyphs.end() && victim->second->ascii >= 0)
+                e->ascii_glyph[victim->second->ascii] = nullptr;
             e->glyphs.erase(e->lru.back());
             e->lru.pop_back();
         }
@@ -237,45 +248,81 @@ uint32_t glyph_index_uncached(const Engine *e, uint32_t letter)
     return FT_Get_Char_Index(e->face, letter);
 }
 
+constexpr int8_t kKernUnknown = INT8_MIN;
+
+int32_t kerning_of(Engine *e, uint32_t gid, uint32_t letter_next)
+{
+    uint32_t next_gid = glyph_index(e, letter_next);
+    if (!next_gid || (next_gid & kSymbolGid))
+        return 0;
+    const uint64_t key = ((uint64_t)gid << 32) | next_gid;
+    auto it = e->kern_of.find(key);
+    if (it != e->kern_of.end())
+        return it->second;
+    FT_Vector k;
+    int16_t kv = 0;
+    if (FT_Get_Kerning(e->face, gid, next_gid, FT_KERNING_DEFAULT, &k) == 0)
+        kv = (int16_t)(k.x >> 6);
+    if (e->kern_of.size() < 16384)
+        e->kern_of.emplace(key, kv);
+    return kv;
+}
+
+inline bool printable_ascii(uint32_t c)
+{
+    return c >= 0x20 && c < 0x80;
+}
+
 bool engine_get_glyph_dsc(const lv_font_t *font, lv_font_glyph_dsc_t *dsc, uint32_t letter, uint32_t letter_next)
 {
     Engine *e = engine_of(font);
     if (!e || e->zombie || !e->face)
         return false;
-    /* Tab draws as wide as four spaces; other control characters are empty and narrow. */
-    uint32_t lookup = letter == '\t' ? ' ' : letter;
-    uint32_t gid = glyph_index(e, lookup);
-    if (gid == 0) {
-        if (letter < 0x20 || letter == 0x200B || letter == 0xFEFF) {
-            std::memset(dsc, 0, sizeof(*dsc));
-            dsc->resolved_font = font;
-            dsc->format = LV_FONT_GLYPH_FORMAT_NONE;
-            return true;
+    Glyph *g = printable_ascii(letter) ? e->ascii_glyph[letter] : nullptr;
+    uint32_t gid;
+    if (g) {
+        gid = g->gid;
+    } else {
+        /* Tab draws as wide as four spaces; other control characters are empty and narrow. */
+        uint32_t lookup = letter == '\t' ? ' ' : letter;
+        gid = glyph_index(e, lookup);
+        if (gid == 0) {
+            if (letter < 0x20 || letter == 0x200B || letter == 0xFEFF) {
+                std::memset(dsc, 0, sizeof(*dsc));
+                dsc->resolved_font = font;
+                dsc->format = LV_FONT_GLYPH_FORMAT_NONE;
+                return true;
+            }
+            return false;
         }
-        return false;
+        g = render_glyph(e, gid);
+        if (!g)
+            return false;
+        if (printable_ascii(letter) && g->ascii < 0) {
+            e->ascii_glyph[letter] = g;
+            g->ascii = (int16_t)letter;
+        }
     }
-    Glyph *g = render_glyph(e, gid);
-    if (!g)
-        return false;
     int32_t adv = g->adv_w;
     if (letter == '\t')
         adv *= 4;
     if (e->kerning && letter_next && !(gid & kSymbolGid) && FT_HAS_KERNING(e->face)) {
-        uint32_t next_gid = glyph_index(e, letter_next);
-        if (next_gid && !(next_gid & kSymbolGid)) {
-            const uint64_t key = ((uint64_t)gid << 32) | next_gid;
-            auto it = e->kern_of.find(key);
-            if (it != e->kern_of.end()) {
-                adv += it->second;
-            } else {
-                FT_Vector k;
-                int16_t kv = 0;
-                if (FT_Get_Kerning(e->face, gid, next_gid, FT_KERNING_DEFAULT, &k) == 0)
-                    kv = (int16_t)(k.x >> 6);
-                if (e->kern_of.size() < 16384)
-                    e->kern_of.emplace(key, kv);
-                adv += kv;
+        if (printable_ascii(letter) && printable_ascii(letter_next)) {
+            if (!e->ascii_kern) {
+                e->ascii_kern.reset(new (std::nothrow) int8_t[128 * 128]);
+                if (e->ascii_kern)
+                    std::fill(e->ascii_kern.get(), e->ascii_kern.get() + 128 * 128, kKernUnknown);
             }
+            if (e->ascii_kern) {
+                int8_t &kv = e->ascii_kern[letter * 128 + letter_next];
+                if (kv == kKernUnknown)
+                    kv = (int8_t)LV_CLAMP(-127, kerning_of(e, gid, letter_next), 127);
+                adv += kv;
+            } else {
+                adv += kerning_of(e, gid, letter_next);
+            }
+        } else {
+            adv += kerning_of(e, gid, letter_next);
         }
     }
     dsc->resolved_font = font;
@@ -288,6 +335,7 @@ bool engine_get_glyph_dsc(const lv_font_t *font, lv_font_glyph_dsc_t *dsc, uint3
     dsc->format = LV_FONT_GLYPH_FORMAT_A8;
     dsc->is_placeholder = 0;
     dsc->gid = gid;
+    dsc->entry = g;
     return true;
 }
 
@@ -296,6 +344,9 @@ const uint8_t *engine_get_glyph_bitmap(const lv_font_glyph_dsc_t *dsc)
     Engine *e = engine_of(dsc->resolved_font);
     if (!e || e->zombie || dsc->box_w == 0)
         return nullptr;
+    /* Glyphs of fonts without a cache limit are never dropped: the record is still there. */
+    if (e->cache_cap == 0 && dsc->entry)
+        return static_cast<const Glyph *>(dsc->entry)->bitmap.get();
     Glyph *g = render_glyph(e, dsc->gid);
     return g ? g->bitmap.get() : nullptr;
 }

@@ -38,6 +38,7 @@ typedef struct {
     lv_font_glyph_format_t format;
     uint8_t is_placeholder : 1; /**< no font of the chain has it: an empty box is drawn */
     uint32_t gid;               /**< glyph index in resolved_font */
+    const void *entry;          /**< the engine's own record of the glyph (internal) */
 } lv_font_glyph_dsc_t;
 
 struct _lv_font_t {

@@ -3,6 +3,7 @@
  * UTF-8 handling, line breaking and measurement of texts.
  */
 #include "lv_text.h"
+#include "lv_text_private.h"
 
 #include <cstring>
 #include <string>
@@ -237,6 +238,13 @@ int32_t lv_text_get_width(const char *txt, uint32_t length, const lv_font_t *fon
 uint32_t lv_text_get_next_line(const char *txt, const lv_font_t *font, int32_t letter_space, int32_t max_width,
                                int32_t *used_width, lv_text_flag_t flag)
 {
+    lv_text_cmd_state_t st = LV_TEXT_CMD_STATE_WAIT;
+    return tk_text_next_line(txt, font, letter_space, max_width, used_width, flag, &st);
+}
+
+uint32_t tk_text_next_line(const char *txt, const lv_font_t *font, int32_t letter_space, int32_t max_width,
+                           int32_t *used_width, lv_text_flag_t flag, lv_text_cmd_state_t *cmd_state)
+{
     int32_t dummy;
     if (!used_width)
         used_width = &dummy;
@@ -249,8 +257,11 @@ uint32_t lv_text_get_next_line(const char *txt, const lv_font_t *font, int32_t l
         max_width = LV_COORD_MAX;
     const bool recolor = (flag & LV_TEXT_FLAG_RECOLOR) != 0;
     const bool break_all = (flag & LV_TEXT_FLAG_BREAK_ALL) != 0;
-    lv_text_cmd_state_t st = LV_TEXT_CMD_STATE_WAIT;
 
+    /* The recolor state is handed on to the next line as it stands at the returned end, so a
+     * coloured run may span lines. The scan works on a copy. */
+    lv_text_cmd_state_t st = *cmd_state;
+    lv_text_cmd_state_t brk_st = st;
     int32_t width = 0; /* visible width so far, with a letter space after each glyph */
     bool any = false;  /* a visible glyph is on the line */
     uint32_t brk = 0;  /* byte just after the last break opportunity */
@@ -259,11 +270,13 @@ uint32_t lv_text_get_next_line(const char *txt, const lv_font_t *font, int32_t l
     auto visible = [&](int32_t w) { return LV_MAX(0, w - letter_space); };
     while (txt[i]) {
         uint32_t start = i;
+        const lv_text_cmd_state_t before = st;
         uint32_t c = lv_text_encoded_next(txt, &i);
         if (c == '\n' || c == '\r') {
             if (c == '\r' && txt[i] == '\n')
                 i++;
             *used_width = any ? visible(width) : 0;
+            *cmd_state = st;
             return i;
         }
         if (recolor && lv_text_is_cmd(&st, c))
@@ -277,27 +290,33 @@ uint32_t lv_text_get_next_line(const char *txt, const lv_font_t *font, int32_t l
                 while (txt[i] == ' ')
                     i++;
                 *used_width = visible(width);
+                *cmd_state = st;
                 return i;
             }
             if (!break_all && brk > 0) {
                 *used_width = brk_w;
+                *cmd_state = brk_st;
                 return brk;
             }
             *used_width = visible(width);
+            *cmd_state = before;
             return start;
         }
         if (c == ' ' && !break_all) {
             brk = i;
             brk_w = any ? visible(width) : 0;
+            brk_st = st;
         }
         width += cw + letter_space;
         any = true;
         if (c != ' ' && is_break_char(c) && !break_all) {
             brk = i;
             brk_w = visible(width);
+            brk_st = st;
         }
     }
     *used_width = any ? visible(width) : 0;
+    *cmd_state = st;
     return i;
 }
 
@@ -319,9 +338,10 @@ void lv_text_get_size(lv_point_t *size_res, const char *text, const lv_font_t *f
         max_width = LV_COORD_MAX;
     uint32_t pos = 0;
     int32_t lines = 0;
+    lv_text_cmd_state_t st = LV_TEXT_CMD_STATE_WAIT;
     while (text[pos]) {
         int32_t w = 0;
-        uint32_t n = lv_text_get_next_line(text + pos, font, letter_space, max_width, &w, flag);
+        uint32_t n = tk_text_next_line(text + pos, font, letter_space, max_width, &w, flag, &st);
         if (n == 0)
             break;
         size_res->x = LV_MAX(size_res->x, w);
@@ -373,9 +393,10 @@ uint32_t lv_text_get_dots_cut(const char *txt, const lv_font_t *font, int32_t le
         return total;
 
     uint32_t pos = 0;
+    lv_text_cmd_state_t line_st = LV_TEXT_CMD_STATE_WAIT;
     for (int32_t line = 0; txt[pos]; line++) {
         int32_t w = 0;
-        uint32_t n = lv_text_get_next_line(txt + pos, font, letter_space, max_w, &w, flag);
+        uint32_t n = tk_text_next_line(txt + pos, font, letter_space, max_w, &w, flag, &line_st);
         if (n == 0)
             break;
         if (line == fit_lines - 1) {

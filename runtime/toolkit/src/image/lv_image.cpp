@@ -11,6 +11,8 @@
 #include <gif_lib.h>
 #include <lodepng.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -418,11 +420,30 @@ bool decode_bytes(const uint8_t *d, size_t n, Pixels &out, std::string &err)
 
 /* ---- cache ---- */
 
+/* What identifies a file's version: a file replaced under the same name is decoded anew. */
+struct FileStamp {
+    long long size = -1;
+    long long mtime_ns = 0;
+    bool operator==(const FileStamp &o) const { return size == o.size && mtime_ns == o.mtime_ns; }
+};
+
+FileStamp stamp_of(const char *path)
+{
+    FileStamp st;
+    struct stat sb;
+    if (stat(path, &sb) == 0) {
+        st.size = (long long)sb.st_size;
+        st.mtime_ns = (long long)sb.st_mtim.tv_sec * 1000000000ll + sb.st_mtim.tv_nsec;
+    }
+    return st;
+}
+
 struct Entry {
     std::string key;
     lv_image_decoded_t img{};
     std::vector<uint32_t> px;
     bool cached = true; /* false once dropped: freed with its last user */
+    FileStamp stamp;
 };
 
 std::list<Entry *> g_lru; /* cached entries, most recently used first */
@@ -758,13 +779,17 @@ const lv_image_decoded_t *lv_image_decoded_get(const void *src)
         LV_LOG_WARN("image %s: unknown drive or path too long", name);
         return nullptr;
     }
+    const FileStamp stamp = stamp_of(path);
     auto it = g_cache.find(path);
     if (it != g_cache.end()) {
         Entry *e = it->second;
-        g_lru.remove(e);
-        g_lru.push_front(e);
-        e->img._refs++;
-        return &e->img;
+        if (e->stamp == stamp) {
+            g_lru.remove(e);
+            g_lru.push_front(e);
+            e->img._refs++;
+            return &e->img;
+        }
+        uncache(e); /* the file changed since it was decoded */
     }
     std::vector<uint8_t> bytes;
     if (!read_file(path, bytes, 0, err) || !decode_bytes(bytes.data(), bytes.size(), p, err)) {
@@ -775,6 +800,7 @@ const lv_image_decoded_t *lv_image_decoded_get(const void *src)
     if (!e)
         return nullptr;
     e->img._refs = 1;
+    e->stamp = stamp;
     if (g_cache_limit > 0) {
         g_cache[e->key] = e;
         g_lru.push_front(e);

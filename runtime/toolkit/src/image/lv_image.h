@@ -86,7 +86,10 @@ typedef struct _lv_image_decoded_t {
     uint32_t _refs;
 } lv_image_decoded_t;
 
-/** Decode (or find in the cache) a file or variable source. NULL on any failure (logged). */
+/**
+ * Decode (or find in the cache) a file or variable source. A cached file whose size or time stamp
+ * changed is decoded again. NULL on any failure (logged).
+ */
 const lv_image_decoded_t *lv_image_decoded_get(const void *src);
 void lv_image_decoded_release(const lv_image_decoded_t *img);
 

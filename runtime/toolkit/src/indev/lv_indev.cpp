@@ -530,7 +530,10 @@ void lv_indev_delete(lv_indev_t *indev)
         pp = &(*pp)->next;
     if (*pp)
         *pp = indev->next;
-    lv_timer_delete(indev->read_timer);
+    /* After an lv_deinit that left devices behind, the timer is gone and its memory may serve
+     * another timer: delete only what is still this device's. */
+    if (lv_timer_is_valid(indev->read_timer) && lv_timer_get_user_data(indev->read_timer) == indev)
+        lv_timer_delete(indev->read_timer);
     indev->read_timer = nullptr;
     if (indev->disp)
         lv_display_remove_event_cb_with_user_data(indev->disp, display_deleted_cb, indev);

@@ -83,7 +83,7 @@ void geometry(const lv_obj_t *obj, lv_point_t *center, int32_t *radius)
     center->y = obj->coords.y1 + t + h / 2;
 }
 
-void value_update(lv_arc_t *arc)
+void value_update(lv_arc_t *arc, bool invalidate = true)
 {
     /* Angles of the indicator from the value, by mode. */
     int32_t span = bg_span(arc);
@@ -113,7 +113,8 @@ void value_update(lv_arc_t *arc)
     /* A full indicator would collapse to nothing when normalised. */
     if (along >= span && span == 360 && arc->mode != LV_ARC_MODE_SYMMETRICAL)
         arc->indic_angle_end = arc->indic_angle_start == 0 ? 360 : arc->indic_angle_start + 360;
-    lv_obj_invalidate(&arc->obj);
+    if (invalidate)
+        lv_obj_invalidate(&arc->obj);
 }
 
 /* Angle (absolute, degrees) of the knob: the indicator's moving end. */
@@ -192,6 +193,60 @@ void draw_arc(lv_arc_t *arc, lv_layer_t *layer)
     lv_draw_rect_dsc_init(&kd);
     lv_obj_init_draw_rect_dsc(obj, LV_PART_KNOB, &kd);
     lv_draw_rect(layer, &kd, &knob);
+}
+
+/* Redraw only what a value change touches: the ring between the old and the new knob angle and
+ * both knobs (the rest of the arc looks the same). */
+void invalidate_change(lv_arc_t *arc, int32_t old_angle, const lv_area_t &old_knob)
+{
+    lv_obj_t *obj = &arc->obj;
+    lv_point_t c;
+    int32_t r;
+    geometry(obj, &c, &r);
+    int32_t w =
+        LV_MAX(lv_obj_get_style_arc_width(obj, LV_PART_MAIN), lv_obj_get_style_arc_width(obj, LV_PART_INDICATOR));
+    int32_t span = bg_span(arc);
+    int32_t a0 = norm360(old_angle - arc->bg_angle_start), a1 = norm360(knob_angle(arc) - arc->bg_angle_start);
+    if (a0 > span)
+        a0 = span;
+    if (a1 > span)
+        a1 = span;
+    int32_t lo = LV_MIN(a0, a1), hi = LV_MAX(a0, a1);
+    lv_area_t box = {c.x, c.y, c.x, c.y};
+    bool first = true;
+    auto add = [&](int32_t abs_deg, int32_t rad) {
+        double t = abs_deg * M_PI / 180.0;
+        int32_t x = c.x + (int32_t)lround(rad * cos(t)), y = c.y + (int32_t)lround(rad * sin(t));
+        if (first) {
+            lv_area_set(&box, x, y, x, y);
+            first = false;
+        } else {
+            box.x1 = LV_MIN(box.x1, x);
+            box.y1 = LV_MIN(box.y1, y);
+            box.x2 = LV_MAX(box.x2, x);
+            box.y2 = LV_MAX(box.y2, y);
+        }
+    };
+    int32_t base = arc->bg_angle_start + arc->rotation;
+    int32_t r_in = LV_MAX(0, r - w);
+    add(base + lo, r);
+    add(base + lo, r_in);
+    add(base + hi, r);
+    add(base + hi, r_in);
+    /* The sector bulges out where it passes a quarter point. */
+    for (int32_t q = 0; q < 720; q += 90) {
+        int32_t rel = q - norm360(base);
+        if (rel >= lo && rel <= hi)
+            add(base + rel, r);
+    }
+    lv_area_increase(&box, w / 2 + 2, w / 2 + 2); /* rounded ends and anti-aliasing */
+    lv_area_t knob;
+    knob_area(arc, &knob);
+    lv_area_join(&box, &box, &knob);
+    lv_area_join(&box, &box, &old_knob);
+    int32_t ext = lv_obj_calculate_ext_draw_size(obj, LV_PART_KNOB) + 1;
+    lv_area_increase(&box, ext, ext);
+    lv_obj_invalidate_area(obj, &box);
 }
 
 void arc_constructor(const lv_obj_class_t *, lv_obj_t *obj)
@@ -420,8 +475,12 @@ void lv_arc_set_value(lv_obj_t *obj, int32_t value)
     value = LV_CLAMP(arc->min_value, value, arc->max_value);
     if (value == arc->value)
         return;
+    int32_t old_angle = knob_angle(arc);
+    lv_area_t old_knob;
+    knob_area(arc, &old_knob);
     arc->value = value;
-    value_update(arc);
+    value_update(arc, false);
+    invalidate_change(arc, old_angle, old_knob);
 }
 
 void lv_arc_set_range(lv_obj_t *obj, int32_t min, int32_t max)

@@ -45,11 +45,46 @@ int32_t shown(const lv_bar_anim_t &a, int32_t value)
     return a.anim_start + (int32_t)(((int64_t)(a.anim_end - a.anim_start) * a.anim_state) >> 8);
 }
 
+/* Redraw what a value change touches: around the indicator ends that moved (the rounded end,
+ * a slider's knob), across the whole thickness of the bar. */
+void invalidate_value(lv_bar_t *bar)
+{
+    lv_obj_t *obj = &bar->obj;
+    if (!bar->indic_drawn) {
+        lv_obj_invalidate(obj);
+        return;
+    }
+    lv_area_t now;
+    lv_bar_calc_indicator(obj, &now);
+    const lv_area_t &old = bar->indic_area;
+    bool vertical = lv_bar_is_vertical(obj);
+    int32_t margin = LV_MIN(lv_obj_get_width(obj), lv_obj_get_height(obj)) + lv_obj_get_ext_draw_size(obj) + 2;
+    int32_t ends_old[2] = {vertical ? old.y1 : old.x1, vertical ? old.y2 : old.x2};
+    int32_t ends_now[2] = {vertical ? now.y1 : now.x1, vertical ? now.y2 : now.x2};
+    lv_area_t cross = obj->coords;
+    int32_t ext = lv_obj_get_ext_draw_size(obj);
+    lv_area_increase(&cross, ext, ext);
+    for (int i = 0; i < 2; i++) {
+        if (ends_old[i] == ends_now[i])
+            continue;
+        int32_t lo = LV_MIN(ends_old[i], ends_now[i]) - margin, hi = LV_MAX(ends_old[i], ends_now[i]) + margin;
+        lv_area_t a = cross;
+        if (vertical) {
+            a.y1 = lo;
+            a.y2 = hi;
+        } else {
+            a.x1 = lo;
+            a.x2 = hi;
+        }
+        lv_obj_invalidate_area(obj, &a);
+    }
+}
+
 void anim_exec(void *var, int32_t v)
 {
     lv_bar_anim_t *a = (lv_bar_anim_t *)var;
     a->anim_state = v;
-    lv_obj_invalidate(a->bar);
+    invalidate_value((lv_bar_t *)a->bar);
 }
 
 void anim_deleted(lv_anim_t *anim)
@@ -57,7 +92,7 @@ void anim_deleted(lv_anim_t *anim)
     lv_bar_anim_t *a = (lv_bar_anim_t *)lv_anim_get_var(anim);
     a->anim_state = LV_BAR_ANIM_STATE_INV;
     if (!a->bar->is_deleting)
-        lv_obj_invalidate(a->bar);
+        invalidate_value((lv_bar_t *)a->bar);
 }
 
 void set_animated(lv_bar_t *bar, int32_t *value, int32_t new_value, lv_bar_anim_t *a, lv_anim_enable_t en)
@@ -67,7 +102,7 @@ void set_animated(lv_bar_t *bar, int32_t *value, int32_t new_value, lv_bar_anim_
         lv_anim_delete(a, anim_exec);
         a->anim_state = LV_BAR_ANIM_STATE_INV;
         *value = new_value;
-        lv_obj_invalidate(&bar->obj);
+        invalidate_value(bar);
         return;
     }
     /* A running animation continues from where it is drawn now. */
@@ -76,7 +111,7 @@ void set_animated(lv_bar_t *bar, int32_t *value, int32_t new_value, lv_bar_anim_
     *value = new_value;
     if (from == new_value) {
         a->anim_state = LV_BAR_ANIM_STATE_INV;
-        lv_obj_invalidate(&bar->obj);
+        invalidate_value(bar);
         return;
     }
     a->anim_start = from;
@@ -121,6 +156,7 @@ void draw_indicator(lv_bar_t *bar, lv_layer_t *layer)
     lv_area_t indic;
     lv_bar_calc_indicator(obj, &indic);
     bar->indic_area = indic;
+    bar->indic_drawn = true;
     if (lv_area_get_width(&indic) <= 0 || lv_area_get_height(&indic) <= 0)
         return;
     lv_draw_rect_dsc_t d;

@@ -30,6 +30,7 @@ typedef struct {
     int32_t max_value;
     int32_t start_value;
     lv_area_t indic_area; /**< where the indicator was drawn last (absolute) */
+    bool indic_drawn;     /**< indic_area is valid */
     bool val_reversed;    /**< range given with min > max */
     lv_bar_mode_t mode;
     lv_bar_orientation_t orientation;

@@ -106,14 +106,25 @@ void set_primary(Styles *s, lv_color_t c)
     lv_obj_report_style_change(&s->ta_focus);
 }
 
+bool has_theme_style(const lv_obj_t *obj, const lv_style_t *style)
+{
+    for (uint32_t i = 0; i < obj->style_cnt; i++)
+        if (obj->styles[i].is_theme && obj->styles[i].style == style)
+            return true;
+    return false;
+}
+
 } // namespace
 
+/* Safe to call again (a theme's apply callback may call it too): styles already there are not added twice. */
 extern "C" void lv_textinput_theme_apply(lv_obj_t *obj)
 {
     if (!obj || !lv_theme_get_from_obj(obj))
         return;
     Styles *s = styles();
     set_primary(s, lv_theme_get_color_primary(obj));
+    if (has_theme_style(obj, &s->kb_main) || has_theme_style(obj, &s->bm_main) || has_theme_style(obj, &s->ta_main))
+        return;
     if (lv_obj_check_type(obj, &lv_keyboard_class)) {
         lv_obj_add_theme_style(obj, &s->kb_main, LV_PART_MAIN);
         lv_obj_add_theme_style(obj, &s->kb_items, LV_PART_ITEMS);

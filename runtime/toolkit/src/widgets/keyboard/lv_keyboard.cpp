@@ -183,6 +183,8 @@ void kb_event(const lv_obj_class_t *, lv_event_t *e)
         /* room above the top row for a pop-over */
         uint32_t rows = kb->btnm.row_cnt ? kb->btnm.row_cnt : 1;
         lv_event_set_ext_draw_size(e, lv_obj_get_height(obj) / (int32_t)rows + 4);
+    } else if (code == LV_EVENT_SIZE_CHANGED && kb->popovers) {
+        lv_obj_refresh_ext_draw_size(obj); /* the pop-over room follows the key height */
     } else if (code == LV_EVENT_DRAW_POST) {
         lv_layer_t *layer = lv_event_get_layer(e);
         if (layer)

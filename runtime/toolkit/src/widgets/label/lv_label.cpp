@@ -51,6 +51,12 @@ bool size_is_content(const lv_obj_t *obj, bool width)
 {
     if (width ? obj->w_layout : obj->h_layout)
         return false;
+    /* A growing flex item gets its main size from the container, not from its text. */
+    const lv_obj_t *par = obj->parent;
+    if (par && lv_obj_get_style_flex_grow(obj, LV_PART_MAIN) > 0 &&
+        lv_obj_get_style_layout(par, LV_PART_MAIN) == LV_LAYOUT_FLEX &&
+        !(lv_obj_get_style_flex_flow(par, LV_PART_MAIN) & LV_FLEX_COLUMN) == width)
+        return false;
     lv_style_value_t v;
     if (lv_obj_find_style_prop(obj, LV_PART_MAIN, width ? LV_STYLE_WIDTH : LV_STYLE_HEIGHT, &v))
         return v.num == LV_SIZE_CONTENT;

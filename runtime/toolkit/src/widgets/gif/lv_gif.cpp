@@ -1,0 +1,462 @@
+/**
+ * @file lv_gif.cpp
+ * GIF widget: a subclass of the image widget whose source is a canvas the frames are composed
+ * into. All frames are decoded with giflib when the source is set; the canvas is built frame by
+ * frame as the animation runs, honouring each frame's disposal.
+ */
+#include "lv_gif.h"
+#include "../chart/lv_widgets2_util.h"
+#include "../image/lv_image.h"
+#include "../../image/lv_image.h"
+#include "../../misc/lv_timer.h"
+
+#include <gif_lib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+/* Room for the image widget's own instance data, which comes first. */
+constexpr size_t IMAGE_ROOM = 256;
+/* Larger canvases are refused (memory on small panels). */
+constexpr uint32_t MAX_SIDE = 4096;
+constexpr uint32_t MAX_FILE = 64u * 1024 * 1024;
+
+struct Frame {
+    int32_t x, y, w, h;
+    uint32_t delay_ms;
+    int disposal;
+    int transparent; /* colour index or -1 */
+    std::vector<uint8_t> index;   /* w * h colour indices */
+    std::vector<uint32_t> palette; /* 256 entries 0xAARRGGBB */
+};
+
+struct Anim {
+    uint32_t w = 0, h = 0;
+    int32_t file_loops = 0; /* 0: for ever */
+    std::vector<Frame> frames;
+};
+
+struct GifExt {
+    Anim *anim;
+    uint32_t *canvas;
+    uint32_t *backup; /* canvas before a frame that restores to previous */
+    lv_image_dsc_t dsc;
+    lv_timer_t *timer;
+    int32_t cur;
+    int32_t loop_set; /* negative: the file's */
+    int32_t loops_done;
+    uint8_t paused : 1;
+    uint8_t ended : 1;
+};
+
+struct lv_gif_t {
+    alignas(16) uint8_t image[IMAGE_ROOM];
+    GifExt ext;
+};
+
+void gif_constructor(const lv_obj_class_t *, lv_obj_t *obj);
+void gif_destructor(const lv_obj_class_t *, lv_obj_t *obj);
+
+} // namespace
+
+extern "C" const lv_obj_class_t lv_gif_class = {
+    /*base_class*/ &lv_image_class,
+    /*constructor_cb*/ gif_constructor,
+    /*destructor_cb*/ gif_destructor,
+    /*event_cb*/ nullptr,
+    /*name*/ "lv_gif",
+    /*width_def*/ LV_SIZE_CONTENT,
+    /*height_def*/ LV_SIZE_CONTENT,
+    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
+    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    /*instance_size*/ sizeof(lv_gif_t),
+    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+};
+
+namespace {
+
+GifExt *ext_of(lv_obj_t *obj)
+{
+    return LV_WIDGET_IS(obj, &lv_gif_class) ? &((lv_gif_t *)obj)->ext : nullptr;
+}
+
+struct MemReader {
+    const uint8_t *d;
+    size_t n, pos;
+};
+
+int mem_read(GifFileType *gif, GifByteType *buf, int len)
+{
+    MemReader *r = (MemReader *)gif->UserData;
+    size_t k = LV_MIN((size_t)len, r->n - r->pos);
+    memcpy(buf, r->d + r->pos, k);
+    r->pos += k;
+    return (int)k;
+}
+
+void read_loops(const ExtensionBlock *blocks, int cnt, int32_t *loops)
+{
+    for (int i = 0; i + 1 < cnt; i++) {
+        const ExtensionBlock &b = blocks[i];
+        if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+            (memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0 || memcmp(b.Bytes, "ANIMEXTS1.0", 11) == 0)) {
+            const ExtensionBlock &s = blocks[i + 1];
+            if (s.Function == CONTINUE_EXT_FUNC_CODE && s.ByteCount >= 3 && s.Bytes[0] == 1)
+                *loops = s.Bytes[1] | (s.Bytes[2] << 8);
+        }
+    }
+}
+
+/* Decode every frame of a GIF held in memory; false with a reason on any fault. */
+bool decode(const uint8_t *d, size_t n, Anim &out, const char **why)
+{
+    MemReader r = {d, n, 0};
+    int err = 0;
+    GifFileType *gif = DGifOpen(&r, mem_read, &err);
+    if (!gif) {
+        *why = GifErrorString(err) ? GifErrorString(err) : "not a GIF";
+        return false;
+    }
+    bool ok = false;
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 || (uint32_t)gif->SWidth > MAX_SIDE ||
+        (uint32_t)gif->SHeight > MAX_SIDE) {
+        *why = "unsupported canvas size";
+    } else if (DGifSlurp(gif) != GIF_OK) {
+        *why = gif->Error == D_GIF_ERR_READ_FAILED ? "truncated GIF" : GifErrorString(gif->Error);
+        if (!*why)
+            *why = "corrupt GIF";
+    } else if (gif->ImageCount < 1) {
+        *why = "GIF without frames";
+    } else {
+        out.w = (uint32_t)gif->SWidth;
+        out.h = (uint32_t)gif->SHeight;
+        out.file_loops = 1; /* without the looping extension a GIF plays once */
+        read_loops(gif->ExtensionBlocks, gif->ExtensionBlockCount, &out.file_loops);
+        ok = true;
+        for (int i = 0; ok && i < gif->ImageCount; i++) {
+            const SavedImage &si = gif->SavedImages[i];
+            read_loops(si.ExtensionBlocks, si.ExtensionBlockCount, &out.file_loops);
+            const ColorMapObject *cmap = si.ImageDesc.ColorMap ? si.ImageDesc.ColorMap : gif->SColorMap;
+            if (!cmap || !si.RasterBits || si.ImageDesc.Width <= 0 || si.ImageDesc.Height <= 0) {
+                *why = "frame without colours or pixels";
+                ok = false;
+                break;
+            }
+            Frame f;
+            f.x = si.ImageDesc.Left;
+            f.y = si.ImageDesc.Top;
+            f.w = si.ImageDesc.Width;
+            f.h = si.ImageDesc.Height;
+            GraphicsControlBlock gcb;
+            gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
+            gcb.DelayTime = 0;
+            gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+            DGifSavedExtensionToGCB(gif, i, &gcb);
+            /* Delays of 0 or 10 ms play at 100 ms, as viewers commonly do. */
+            f.delay_ms = gcb.DelayTime <= 1 ? 100u : (uint32_t)gcb.DelayTime * 10u;
+            f.disposal = gcb.DisposalMode;
+            f.transparent = gcb.TransparentColor;
+            f.palette.assign(256, 0xFF000000u);
+            for (int c = 0; c < cmap->ColorCount && c < 256; c++) {
+                const GifColorType &k = cmap->Colors[c];
+                f.palette[c] = 0xFF000000u | ((uint32_t)k.Red << 16) | ((uint32_t)k.Green << 8) | k.Blue;
+            }
+            f.index.assign(si.RasterBits, si.RasterBits + (size_t)f.w * f.h);
+            out.frames.push_back(std::move(f));
+        }
+    }
+    int cerr = 0;
+    DGifCloseFile(gif, &cerr);
+    return ok;
+}
+
+bool read_source(const void *src, std::vector<uint8_t> &bytes, const char **why)
+{
+    lv_image_src_t type = lv_image_src_get_type(src);
+    if (type == LV_IMAGE_SRC_VARIABLE) {
+        const lv_image_dsc_t *dsc = (const lv_image_dsc_t *)src;
+        if (!dsc->data || dsc->data_size == 0) {
+            *why = "empty descriptor";
+            return false;
+        }
+        bytes.assign(dsc->data, dsc->data + dsc->data_size);
+        return true;
+    }
+    if (type != LV_IMAGE_SRC_FILE) {
+        *why = "not a file or a descriptor";
+        return false;
+    }
+    char path[4096];
+    if (!lv_fs_path_resolve((const char *)src, path, sizeof(path))) {
+        *why = "unknown drive or path too long";
+        return false;
+    }
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        *why = "cannot open the file";
+        return false;
+    }
+    bool ok = fseek(f, 0, SEEK_END) == 0;
+    long len = ok ? ftell(f) : -1;
+    if (len < 0 || (unsigned long)len > MAX_FILE || fseek(f, 0, SEEK_SET) != 0) {
+        fclose(f);
+        *why = len > 0 ? "file too large" : "cannot read the file";
+        return false;
+    }
+    bytes.resize((size_t)len);
+    size_t got = len ? fread(bytes.data(), 1, (size_t)len, f) : 0;
+    fclose(f);
+    if (got != (size_t)len) {
+        *why = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+int32_t loops_in_use(const GifExt *g)
+{
+    if (g->loop_set >= 0)
+        return g->loop_set;
+    return g->anim ? g->anim->file_loops : 0;
+}
+
+/* Compose frame i over the canvas (after the previous frame's disposal). */
+void paint_frame(GifExt *g, int32_t i)
+{
+    const Anim &a = *g->anim;
+    const Frame &f = a.frames[(size_t)i];
+    if (f.disposal == DISPOSE_PREVIOUS)
+        memcpy(g->backup, g->canvas, (size_t)a.w * a.h * 4);
+    for (int32_t y = 0; y < f.h; y++) {
+        int32_t cy = f.y + y;
+        if (cy < 0 || (uint32_t)cy >= a.h)
+            continue;
+        for (int32_t x = 0; x < f.w; x++) {
+            int32_t cx = f.x + x;
+            if (cx < 0 || (uint32_t)cx >= a.w)
+                continue;
+            int idx = f.index[(size_t)y * f.w + x];
+            if (idx == f.transparent)
+                continue;
+            g->canvas[(size_t)cy * a.w + cx] = f.palette[(size_t)idx];
+        }
+    }
+}
+
+/* Undo frame i as its disposal asks, before the next one is painted. */
+void dispose_frame(GifExt *g, int32_t i)
+{
+    const Anim &a = *g->anim;
+    const Frame &f = a.frames[(size_t)i];
+    if (f.disposal == DISPOSE_BACKGROUND) {
+        for (int32_t y = LV_MAX(0, f.y); y < f.y + f.h && (uint32_t)y < a.h; y++)
+            for (int32_t x = LV_MAX(0, f.x); x < f.x + f.w && (uint32_t)x < a.w; x++)
+                g->canvas[(size_t)y * a.w + x] = 0;
+    } else if (f.disposal == DISPOSE_PREVIOUS) {
+        memcpy(g->canvas, g->backup, (size_t)a.w * a.h * 4);
+    }
+}
+
+void show_first(lv_obj_t *obj, GifExt *g)
+{
+    memset(g->canvas, 0, (size_t)g->anim->w * g->anim->h * 4);
+    g->cur = 0;
+    g->loops_done = 0;
+    g->ended = 0;
+    paint_frame(g, 0);
+    lv_timer_set_period(g->timer, g->anim->frames[0].delay_ms);
+    lv_timer_reset(g->timer);
+    if (!g->paused)
+        lv_timer_resume(g->timer);
+    lv_obj_invalidate(obj);
+}
+
+void next_frame_cb(lv_timer_t *t)
+{
+    lv_obj_t *obj = (lv_obj_t *)lv_timer_get_user_data(t);
+    GifExt *g = ext_of(obj);
+    if (!g || !g->anim || g->ended)
+        return;
+    int32_t n = (int32_t)g->anim->frames.size();
+    if (g->cur + 1 >= n) {
+        g->loops_done++;
+        int32_t loops = loops_in_use(g);
+        if (loops > 0 && g->loops_done >= loops) {
+            /* The last loop ends on its last frame. */
+            g->ended = 1;
+            lv_timer_pause(t);
+            lv_obj_send_event(obj, LV_EVENT_READY, nullptr);
+            return;
+        }
+        int32_t done = g->loops_done;
+        memset(g->canvas, 0, (size_t)g->anim->w * g->anim->h * 4);
+        g->cur = 0;
+        paint_frame(g, 0);
+        g->loops_done = done;
+    } else {
+        dispose_frame(g, g->cur);
+        g->cur++;
+        paint_frame(g, g->cur);
+    }
+    lv_timer_set_period(t, g->anim->frames[(size_t)g->cur].delay_ms);
+    lv_obj_invalidate(obj);
+}
+
+void free_anim(GifExt *g)
+{
+    delete g->anim;
+    lv_free(g->canvas);
+    lv_free(g->backup);
+    g->anim = nullptr;
+    g->canvas = g->backup = nullptr;
+}
+
+void gif_constructor(const lv_obj_class_t *, lv_obj_t *obj)
+{
+    GifExt *g = &((lv_gif_t *)obj)->ext;
+    g->loop_set = -1;
+    g->cur = -1;
+    g->timer = lv_timer_create(next_frame_cb, 100, obj);
+    if (g->timer)
+        lv_timer_pause(g->timer);
+}
+
+void gif_destructor(const lv_obj_class_t *, lv_obj_t *obj)
+{
+    GifExt *g = &((lv_gif_t *)obj)->ext;
+    if (g->timer)
+        lv_timer_delete(g->timer);
+    g->timer = nullptr;
+    free_anim(g);
+}
+
+} // namespace
+
+extern "C" {
+
+lv_obj_t *lv_gif_create(lv_obj_t *parent)
+{
+    /* The image widget's data must fit the room kept for it. */
+    if (lv_image_class.instance_size > IMAGE_ROOM) {
+        LV_LOG_ERROR("the image widget outgrew the GIF widget's room (%u bytes)",
+                     (unsigned)lv_image_class.instance_size);
+        return nullptr;
+    }
+    lv_obj_t *obj = lv_obj_class_create_obj(&lv_gif_class, parent);
+    if (!obj)
+        return nullptr;
+    lv_obj_class_init_obj(obj);
+    if (!ext_of(obj)->timer) {
+        lv_obj_delete(obj);
+        return nullptr;
+    }
+    return obj;
+}
+
+void lv_gif_set_src(lv_obj_t *obj, const void *src)
+{
+    GifExt *g = ext_of(obj);
+    if (!g)
+        return;
+    std::vector<uint8_t> bytes;
+    const char *why = "unknown";
+    Anim *a = new (std::nothrow) Anim;
+    if (!a)
+        return;
+    if (!read_source(src, bytes, &why) || !decode(bytes.data(), bytes.size(), *a, &why)) {
+        LV_LOG_WARN("GIF %s: %s", lv_image_src_get_type(src) == LV_IMAGE_SRC_FILE ? (const char *)src : "data", why);
+        delete a;
+        return;
+    }
+    size_t px = (size_t)a->w * a->h;
+    uint32_t *canvas = (uint32_t *)lv_malloc(px * 4);
+    uint32_t *backup = (uint32_t *)lv_malloc(px * 4);
+    if (!canvas || !backup) {
+        lv_free(canvas);
+        lv_free(backup);
+        LV_LOG_WARN("GIF: out of memory for a %u x %u canvas", (unsigned)a->w, (unsigned)a->h);
+        delete a;
+        return;
+    }
+    free_anim(g);
+    g->anim = a;
+    g->canvas = canvas;
+    g->backup = backup;
+    memset(&g->dsc, 0, sizeof(g->dsc));
+    g->dsc.header.magic = LV_IMAGE_HEADER_MAGIC;
+    g->dsc.header.cf = LV_COLOR_FORMAT_ARGB8888;
+    g->dsc.header.w = a->w;
+    g->dsc.header.h = a->h;
+    g->dsc.header.stride = a->w * 4;
+    g->dsc.data_size = (uint32_t)(px * 4);
+    g->dsc.data = (const uint8_t *)canvas;
+    g->paused = 0;
+    show_first(obj, g);
+    lv_image_set_src(obj, &g->dsc);
+}
+
+void lv_gif_restart(lv_obj_t *obj)
+{
+    GifExt *g = ext_of(obj);
+    if (!g || !g->anim)
+        return;
+    g->paused = 0;
+    show_first(obj, g);
+}
+
+void lv_gif_pause(lv_obj_t *obj)
+{
+    GifExt *g = ext_of(obj);
+    if (!g || !g->anim)
+        return;
+    g->paused = 1;
+    lv_timer_pause(g->timer);
+}
+
+void lv_gif_resume(lv_obj_t *obj)
+{
+    GifExt *g = ext_of(obj);
+    if (!g || !g->anim || !g->paused)
+        return;
+    g->paused = 0;
+    if (!g->ended)
+        lv_timer_resume(g->timer);
+}
+
+bool lv_gif_is_loaded(lv_obj_t *obj)
+{
+    GifExt *g = ext_of(obj);
+    return g && g->anim;
+}
+
+void lv_gif_set_loop_count(lv_obj_t *obj, int32_t count)
+{
+    GifExt *g = ext_of(obj);
+    if (!g)
+        return;
+    g->loop_set = count < 0 ? -1 : count;
+}
+
+int32_t lv_gif_get_loop_count(lv_obj_t *obj)
+{
+    GifExt *g = ext_of(obj);
+    return g ? loops_in_use(g) : -1;
+}
+
+int32_t lv_gif_get_current_frame(lv_obj_t *obj)
+{
+    GifExt *g = ext_of(obj);
+    return g && g->anim ? g->cur : -1;
+}
+
+uint32_t lv_gif_get_frame_count(lv_obj_t *obj)
+{
+    GifExt *g = ext_of(obj);
+    return g && g->anim ? (uint32_t)g->anim->frames.size() : 0;
+}
+
+} /* extern "C" */
