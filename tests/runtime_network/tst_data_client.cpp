@@ -132,6 +132,15 @@ TEST_F(DataClient, WritesAreValidJsonAndLogged)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
     EXPECT_FALSE(std::filesystem::exists(dir + "/HistoryLog.txt.tmp"));
 
+    /* A long value is neither cut in the message nor split into several log lines. */
+    run("msgs = {}");
+    EXPECT_TRUE(boolean("return lvgl.write('Tank.Mode', string.rep('v', 700))"));
+    reply = message_with("\"type\":\"write\"");
+    EXPECT_NE(reply.find("\"val\":\"" + std::string(700, 'v') + "\""), std::string::npos) << reply;
+    log = read_file(dir + "/HistoryLog.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
+    EXPECT_NE(log.find("Tank.Mode = " + std::string(700, 'v') + " ("), std::string::npos);
+
     run("PermissionGroup = {currentUser = 'oper\\r\\nator'}");
     EXPECT_TRUE(boolean("return lvgl.write('Tank.Mode', 'manual')"));
     log = read_file(dir + "/HistoryLog.txt");
