@@ -5,6 +5,8 @@
 
 #include <cjson/cJSON.h>
 
+#include <fcntl.h>
+
 namespace
 {
 
@@ -255,6 +257,48 @@ TEST_F(DataClient, FailedAttemptsBackOff)
     EXPECT_EQ(count("errors"), 1);
     EXPECT_EQ(count("status"), 3); /* connected, disconnected, disconnected */
     EXPECT_EQ(text("return status[3]"), "disconnected");
+}
+
+/* Everything the client prints while fn runs. */
+std::string printed(const std::function<void()> &fn)
+{
+    fflush(stdout);
+    int saved = dup(1);
+    char path[] = "/tmp/tarn_net_out_XXXXXX";
+    int fd = mkstemp(path);
+    dup2(fd, 1);
+    fn();
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::string out;
+    char buf[4096];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    unlink(path);
+    return out;
+}
+
+TEST_F(DataClient, TokensNeverReachTheOutput)
+{
+    GatewayProcess gw({"--token", "s3cret"});
+    ASSERT_NE(gw.port(), 0);
+    ASSERT_TRUE(boolean("return lvgl.start_network_service()"));
+    record_callbacks();
+    std::string out = printed([&] {
+        EXPECT_TRUE(boolean("return lvgl.connect('ws://" + gw.address() + "/ws/?token=s3cret')"));
+        EXPECT_TRUE(pump_until([&] { return count("status") == 1; }, 5000));
+        EXPECT_TRUE(boolean("return lvgl.get_real_data('" + gw.address() + "', 's3cret')"));
+        EXPECT_TRUE(boolean("return lvgl.query_sync('" + gw.address() + "', 's3cret', '[\"Tank.Level\"]')"));
+        EXPECT_TRUE(boolean("return lvgl.read('Tank.Level')"));
+        EXPECT_NE(message_with("Tank.Level"), "");
+    });
+    EXPECT_EQ(text("return status[1]"), "connected");
+    EXPECT_NE(out.find("[WS_CONNECT] Attempting to connect to: ws://" + gw.address() + "/ws/?***"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("s3cret"), std::string::npos) << out;
 }
 
 } // namespace
