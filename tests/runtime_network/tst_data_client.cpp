@@ -301,4 +301,26 @@ TEST_F(DataClient, TokensNeverReachTheOutput)
     EXPECT_EQ(out.find("s3cret"), std::string::npos) << out;
 }
 
+TEST_F(DataClient, UnhandledMessagesArePrinted)
+{
+    GatewayProcess gw;
+    ASSERT_NE(gw.port(), 0);
+    connect_to(gw);
+    const struct {
+        const char *callback, *expected;
+    } cases[] = {
+        {"function(m) got = m end", "Raw message was not handled by Lua protocol plugin: {\"type\":\"read\""},
+        {"function(m) got = m; error('plugin broke') end", "[WS_EVENT] Lua raw callback error: "},
+        {"function(m) got = m; return false end", "Raw message was not handled by Lua protocol plugin: "},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(run(std::string("got = nil; lvgl.set_callbacks(nil, nil, nil, ") + c.callback + ")"), "");
+        std::string out = printed([&] {
+            EXPECT_TRUE(boolean("return lvgl.read('Line1.Temp')"));
+            EXPECT_TRUE(pump_until([&] { return boolean("return got ~= nil"); }, 5000));
+        });
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.callback << "\n" << out;
+    }
+}
+
 } // namespace
