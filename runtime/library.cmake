@@ -43,6 +43,22 @@ set_target_properties(brindle_lua_bindings PROPERTIES
 
 list(APPEND BRINDLE_BINDING_LIBS brindle_lua_bindings)
 
+# The data client (WebSocket channel and gateway queries) on the network layer, and the
+# lvgl.sqlite sub-table; both static, linked whole into the shared libraries.
+if(NOT TARGET PkgConfig::BRINDLE_CJSON)
+  pkg_check_modules(BRINDLE_CJSON REQUIRED IMPORTED_TARGET libcjson)
+endif()
+add_library(brindle_lua_network STATIC ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_network.cpp)
+target_include_directories(brindle_lua_network PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The toolkit comes with the shared libraries (linked whole there), so only its headers here.
+target_include_directories(brindle_lua_network PRIVATE
+  $<TARGET_PROPERTY:brindle_toolkit,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(brindle_lua_network PUBLIC brindle_net PkgConfig::LUA PkgConfig::BRINDLE_CJSON)
+set_target_properties(brindle_lua_network PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+list(APPEND BRINDLE_BINDING_LIBS brindle_lua_sqlite brindle_lua_network)
+
 # Only the C API marked for export leaves the shared libraries; the toolkit stays inside.
 function(brindle_add_runtime_library name)
   set(_objects)
