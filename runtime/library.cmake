@@ -76,7 +76,7 @@ function(brindle_add_runtime_library name)
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LINKER_LANGUAGE CXX)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_archives}>" PkgConfig::LUA)
-  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,libbrindle_toolkit.a" "LINKER:--no-undefined")
+  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,libbrindle_toolkit.a:libbrindle_net.a" "LINKER:--no-undefined")
 endfunction()
 
 brindle_add_runtime_library(BrindleHmi)
