@@ -335,9 +335,14 @@ local function run_action(a, ctx)
         end
     elseif kind == "call_module" then
         local name = tostring(a.targetName or "")
-        local ok, mod = pcall(require, name)
-        if not ok then
+        -- A module already loaded under its "common." name (page navigation, say) is that one
+        -- instance: a second copy would know none of its state.
+        local ok, mod = true, package.loaded["common." .. name] or package.loaded[name]
+        if mod == nil then
             ok, mod = pcall(require, "common." .. name)
+        end
+        if not ok then
+            ok, mod = pcall(require, name)
         end
         if not ok or type(mod) ~= "table" then
             warn("call_module: module " .. name .. " not found")

@@ -50,7 +50,7 @@ extern "C" int lvgl_simulator_run(const char *script_path, int width, int height
         usleep(wait * 1000u);
     }
     lvgl_hmi_restore_stop_handlers();
-    std::fprintf(stdout, "[simulator] window closed, quitting\n");
+    std::fprintf(stdout, "[simulator] stopped\n");
     std::fflush(stdout);
     lua_close(L);
     lv_sdl_quit();

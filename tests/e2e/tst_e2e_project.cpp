@@ -102,6 +102,11 @@ class E2eProject : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // TARN_E2E_KEEP keeps the compiled project folder, to run it in the simulator by hand.
+        if (qEnvironmentVariableIsSet("TARN_E2E_KEEP")) {
+            dir.setAutoRemove(false);
+            std::printf("project folder: %s\n", qPrintable(dir.path()));
+        }
         QString error;
         const QString tarn = dir.filePath(QStringLiteral("e2e.tarn"));
         ASSERT_TRUE(saveProjectFile(sampleProject(), tarn, &error)) << error.toStdString();
@@ -121,6 +126,7 @@ class E2eProject : public ::testing::Test
     {
         if (L)
             lua_close(L);
+        lv_test_indev_delete_all();
         lv_deinit();
     }
 
