@@ -69,7 +69,7 @@ ProjectData sampleProject()
     main.name = QStringLiteral("Main");
     main.order = 0;
     main.bgColor = QStringLiteral("#000000");
-    WidgetInstance button = widget(QStringLiteral("btn"), QStringLiteral("lv_button_basic"), 20, 20, 120, 50);
+    WidgetInstance button = widget(QStringLiteral("btn"), QStringLiteral("lv_button_basic"), 20, 60, 120, 50);
     button.properties[QStringLiteral("label")] = QStringLiteral("Go");
     EventBinding clicked;
     clicked.eventName = QStringLiteral("clicked");
@@ -78,10 +78,17 @@ ProjectData sampleProject()
     clicked.actions.append(set);
     clicked.actions.append(action(QStringLiteral("load_screen"), QStringLiteral("second")));
     button.events.append(clicked);
-    WidgetInstance label = widget(QStringLiteral("lbl"), QStringLiteral("lv_label_basic"), 20, 100, 200, 30);
+    WidgetInstance label = widget(QStringLiteral("lbl"), QStringLiteral("lv_label_basic"), 160, 75, 140, 30);
     label.properties[QStringLiteral("text")] = QStringLiteral("$status");
     label.zOrder = 1;
-    main.widgets = {button, label};
+    WidgetInstance slider = widget(QStringLiteral("sld"), QStringLiteral("lv_slider_basic"), 20, 150, 280, 20);
+    main.widgets = {button, label, slider};
+
+    // A status bar over every page.
+    WidgetInstance bar = widget(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, 320, 32);
+    bar.isGlobal = true;
+    bar.properties[QStringLiteral("title")] = QStringLiteral("TarnHMI sample");
+    p.globalWidgets = {bar};
 
     ScreenData second;
     second.id = QStringLiteral("second");
@@ -160,7 +167,7 @@ TEST_F(E2eProject, ClickSetsTheBoundLabelAndLoadsTheSecondPage)
     EXPECT_EQ(eval("package.loaded.runtime.widgets.lbl.obj:get_text()"), "idle");
     lv_obj_t *main_screen = lv_screen_active();
 
-    lv_test_mouse_click_at(80, 45);
+    lv_test_mouse_click_at(80, 85);
     lv_test_run(500);
 
     EXPECT_EQ(eval("package.loaded.runtime.get_variable('$status')"), "pressed");
