@@ -785,6 +785,10 @@ local function start_web_mirror()
     if not mirror.enabled then
         return
     end
+    if type(lvgl.webmirror_start) ~= "function" then
+        warn("web mirror not started: the lvgl module has no web mirror")
+        return
+    end
     local webroot = mirror.webroot ~= "" and mirror.webroot or "webroot"
     if not webroot:match("^/") and not webroot:match("^%a:") then
         webroot = here .. "/" .. webroot
@@ -832,10 +836,14 @@ function R.run(p)
         PermissionGroup.load({ here .. "/user_permissions.json", "/root/user_permissions.json" })
     end
     load_widget_modules()
-    build_pages()
-    watch_language()
-    start_data_client()
-    start_web_mirror()
+    -- Each step reports its own failure; the ones after it still run.
+    for _, step in ipairs({ { "pages", build_pages }, { "language", watch_language },
+                            { "data client", start_data_client }, { "web mirror", start_web_mirror } }) do
+        local ok, err = pcall(step[2])
+        if not ok then
+            warn(step[1] .. " failed: " .. tostring(err))
+        end
+    end
     if PageNavigation and not PageNavigation.go_home() then
         warn("the project has no page to show")
     end
