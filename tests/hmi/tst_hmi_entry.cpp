@@ -30,6 +30,7 @@ std::map<uint32_t, std::vector<uint8_t>> g_dumbs;
 
 int f_open(const char *path)
 {
+    std::fprintf(stderr, "[fake] open %s\n", path);
     if (std::string(path) != "/dev/dri/fake") {
         errno = ENOENT;
         return -1;
@@ -188,11 +189,14 @@ TEST_F(HmiEntry, StartUpFailuresReturnTheirCodeAndLine)
         const char *drm;
         int code;
         const char *line;
+        const char *opened; // the device the entry tried, or null for none
     } cases[] = {
-        {"null script", nullptr, "/dev/dri/fake", 1, "[hmi] lua_script_path is null or empty\n"},
-        {"empty script", "", "/dev/dri/fake", 1, "[hmi] lua_script_path is null or empty\n"},
+        {"null script", nullptr, "/dev/dri/fake", 1, "[hmi] lua_script_path is null or empty\n", nullptr},
+        {"empty script", "", "/dev/dri/fake", 1, "[hmi] lua_script_path is null or empty\n", nullptr},
         // Without a device the interface would run unseen: the entry refuses to start.
-        {"no DRM device", ok.c_str(), "/dev/dri/none", 2, "[hmi] failed to create DRM display\n"},
+        {"no DRM device", ok.c_str(), "/dev/dri/none", 2, "[hmi] failed to create DRM display\n", "/dev/dri/none"},
+        {"default device", ok.c_str(), nullptr, 2, "[hmi] failed to create DRM display\n", "/dev/dri/card0"},
+        {"empty device path", ok.c_str(), "", 2, "[hmi] failed to create DRM display\n", "/dev/dri/card0"},
     };
     for (const auto &c : cases) {
         const Outcome o = inChild([&] {
@@ -202,6 +206,10 @@ TEST_F(HmiEntry, StartUpFailuresReturnTheirCodeAndLine)
         EXPECT_EQ(o.code, c.code) << c.name;
         EXPECT_NE(o.err.find(c.line), std::string::npos) << c.name << ": " << o.err;
         EXPECT_EQ(o.out.find("executing"), std::string::npos) << c.name;
+        if (c.opened)
+            EXPECT_NE(o.err.find(std::string("[fake] open ") + c.opened + "\n"), std::string::npos) << c.name << o.err;
+        else
+            EXPECT_EQ(o.err.find("[fake] open"), std::string::npos) << c.name;
     }
 }
 
