@@ -10,7 +10,8 @@
 
 #include <lauxlib.h>
 
-namespace {
+namespace
+{
 
 volatile std::sig_atomic_t g_stop = 0;
 struct sigaction g_old_int;
@@ -42,7 +43,8 @@ uint32_t lvgl_hmi_tick_ms(void)
     struct timespec ts;
     if (clock_gettime(CLOCK_MONOTONIC, &ts) != 0)
         return 0;
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
 uint32_t lvgl_hmi_clamp_sleep(uint32_t next_ms)

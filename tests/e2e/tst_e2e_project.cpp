@@ -23,7 +23,8 @@ extern "C" {
 #include "src/indev/lv_test_indev.h"
 #include "src/test/lv_test_display.h"
 
-namespace {
+namespace
+{
 
 WidgetInstance widget(const QString &id, const QString &type, int x, int y, int w, int h)
 {

@@ -19,7 +19,8 @@ extern "C" {
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 const char *kHead = R"(
 local project = {}
@@ -101,22 +102,22 @@ class Framework : public ::testing::Test
 
 TEST_F(Framework, ParentsCoordinatesZOrderAndGroups)
 {
-    runProject("{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {\n" +
-               w("top", "lv_label_basic",
-                 "parentId = \"\", zOrder = 5, x = 0, y = 0, width = 50, height = 20, properties = { text = \"TOP\" }") +
-               w("box", "lv_container_basic", "parentId = \"\", zOrder = 1, x = 50, y = 40, width = 200, height = 150") +
-               // page coordinates inside the box, then coordinates relative to it
-               w("paged", "lv_label_basic", "parentId = \"box\", x = 60, y = 55, width = 50, height = 20") +
-               w("local", "lv_label_basic",
-                 "parentId = \"box\", coordinateMode = \"local\", x = 5, y = 6, width = 50, height = 20") +
-               w("g1", "__group__", "parentId = \"\", isGroup = true, properties = { visible = false }") +
-               w("g2", "__group__", "parentId = \"\", isGroup = true, visible = false, properties = {}") +
-               w("g3", "__group__", "parentId = \"\", isGroup = true, properties = { visible = true }") +
-               w("in_g1", "lv_label_basic", "parentId = \"\", groupId = \"g1\", x = 0, y = 100") +
-               w("in_g2", "lv_label_basic", "parentId = \"\", groupId = \"g2\", x = 0, y = 120") +
-               w("in_g3", "lv_label_basic", "parentId = \"\", groupId = \"g3\", x = 0, y = 140") +
-               w("own", "lv_label_basic", "parentId = \"\", visible = false, properties = { visible = true }") +
-               "} },\n");
+    runProject(
+        "{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {\n" +
+        w("top", "lv_label_basic",
+          "parentId = \"\", zOrder = 5, x = 0, y = 0, width = 50, height = 20, properties = { text = \"TOP\" }") +
+        w("box", "lv_container_basic", "parentId = \"\", zOrder = 1, x = 50, y = 40, width = 200, height = 150") +
+        // page coordinates inside the box, then coordinates relative to it
+        w("paged", "lv_label_basic", "parentId = \"box\", x = 60, y = 55, width = 50, height = 20") +
+        w("local", "lv_label_basic",
+          "parentId = \"box\", coordinateMode = \"local\", x = 5, y = 6, width = 50, height = 20") +
+        w("g1", "__group__", "parentId = \"\", isGroup = true, properties = { visible = false }") +
+        w("g2", "__group__", "parentId = \"\", isGroup = true, visible = false, properties = {}") +
+        w("g3", "__group__", "parentId = \"\", isGroup = true, properties = { visible = true }") +
+        w("in_g1", "lv_label_basic", "parentId = \"\", groupId = \"g1\", x = 0, y = 100") +
+        w("in_g2", "lv_label_basic", "parentId = \"\", groupId = \"g2\", x = 0, y = 120") +
+        w("in_g3", "lv_label_basic", "parentId = \"\", groupId = \"g3\", x = 0, y = 140") +
+        w("own", "lv_label_basic", "parentId = \"\", visible = false, properties = { visible = true }") + "} },\n");
     EXPECT_EQ(eval("R.widgets.paged.obj:get_x() .. ',' .. R.widgets.paged.obj:get_y()"), "10,15");
     EXPECT_EQ(eval("R.widgets['local'].obj:get_x() .. ',' .. R.widgets['local'].obj:get_y()"), "5,6");
     EXPECT_EQ(eval("R.widgets.box.obj:get_child_count()"), "2");
@@ -143,10 +144,11 @@ TEST_F(Framework, ClickRunsTheActionSequence)
         { id = "a7", type = "set_variable", targetId = "$n", params = { value = 9 }, condition = "$n == 1", delayMs = 0, enabled = true },
         { id = "a8", type = "call_module", targetName = "page_navigation", method = "go_to", params = { page_id = "p2" }, condition = "", delayMs = 0, enabled = true },
       } } })";
-    runProject("{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {\n" +
-               w("btn", "lv_button_basic", "parentId = \"\", x = 10, y = 10, width = 100, height = 40, " + actions) +
-               w("lbl", "lv_label_basic", "parentId = \"\", x = 10, y = 100, width = 100, height = 20") + "} },\n" +
-               "{ id = \"p2\", name = \"P2\", order = 1, screenType = \"normal\", gestureBindings = {}, widgets = {} },\n");
+    runProject(
+        "{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {\n" +
+        w("btn", "lv_button_basic", "parentId = \"\", x = 10, y = 10, width = 100, height = 40, " + actions) +
+        w("lbl", "lv_label_basic", "parentId = \"\", x = 10, y = 100, width = 100, height = 20") + "} },\n" +
+        "{ id = \"p2\", name = \"P2\", order = 1, screenType = \"normal\", gestureBindings = {}, widgets = {} },\n");
     lv_test_mouse_click_at(50, 30);
     lv_test_run(400);
     EXPECT_EQ(eval("R.get_variable('$n')"), "5");
@@ -163,7 +165,8 @@ TEST_F(Framework, LanguageSwitchAndGestureBinding)
                "widgets = {\n" +
                w("hello", "lv_label_basic",
                  "parentId = \"\", x = 10, y = 10, width = 100, height = 20, properties = { text = \"Hello||你好\" }") +
-               "} },\n{ id = \"p2\", name = \"P2\", order = 1, screenType = \"normal\", gestureBindings = {}, widgets = {} },\n");
+               "} },\n{ id = \"p2\", name = \"P2\", order = 1, screenType = \"normal\", gestureBindings = {}, widgets "
+               "= {} },\n");
     EXPECT_EQ(eval("R.widgets.hello.obj:get_text()"), "Hello");
     EXPECT_EQ(eval("R.set_variable('$currentLanguage', 'zh_CN')"), "true");
     EXPECT_EQ(eval("R.widgets.hello.obj:get_text()"), "你好");

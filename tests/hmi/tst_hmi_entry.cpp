@@ -23,7 +23,8 @@
 #include "lvgl_hmi_loop.h"
 #include "src/drivers/drm/lv_linux_drm_private.h"
 
-namespace {
+namespace
+{
 
 /* ---- a DRM device in memory: one connector with an 800x480 mode ---- */
 std::map<uint32_t, std::vector<uint8_t>> g_dumbs;
@@ -145,20 +146,14 @@ class HmiEntry : public ::testing::Test
         write("ok.lua", "local o = lvgl.obj_create(lvgl.screen_active()); print('script ran')\n");
         write("broken.lua", "this is not lua\n");
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string write(const std::string &name, const std::string &text)
     {
         const std::string path = (dir / name).string();
         std::ofstream(path) << text;
         return path;
     }
-    std::string path(const std::string &name) const
-    {
-        return (dir / name).string();
-    }
+    std::string path(const std::string &name) const { return (dir / name).string(); }
     std::filesystem::path dir;
 };
 
@@ -240,8 +235,7 @@ TEST_F(HmiEntry, RunningLoopEndsCleanlyOnSigterm)
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.out.find("script ran"), std::string::npos) << o.out;
     // A pointer that cannot be opened is a warning; the script still runs.
-    EXPECT_NE(o.err.find("[hmi] warning: failed to open pointer input: /dev/input/none\n"), std::string::npos)
-        << o.err;
+    EXPECT_NE(o.err.find("[hmi] warning: failed to open pointer input: /dev/input/none\n"), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find("keypad"), std::string::npos) << o.err;
 }
 
