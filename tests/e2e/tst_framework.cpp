@@ -31,7 +31,7 @@ project.dataClient = { enabled = false }
 project.webmirror = { enabled = false }
 project.dataVariables = {
   { id = "system.currentLanguage", name = "$currentLanguage", type = "string", value = "en", events = {} },
-  { id = "v1", name = "$n", type = "number", value = 1, events = {} },
+  { id = "v1", name = "$n", type = "number", value = 1, max = 100, events = {} },
   { id = "v2", name = "$s", type = "string", value = "", events = {} },
   { id = "v3", name = "$d", type = "number", value = 0, events = {} },
 }
@@ -147,11 +147,16 @@ TEST_F(Framework, ClickRunsTheActionSequence)
     runProject(
         "{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {\n" +
         w("btn", "lv_button_basic", "parentId = \"\", x = 10, y = 10, width = 100, height = 40, " + actions) +
-        w("lbl", "lv_label_basic", "parentId = \"\", x = 10, y = 100, width = 100, height = 20") + "} },\n" +
+        w("lbl", "lv_label_basic", "parentId = \"\", x = 10, y = 100, width = 100, height = 20") +
+        w("num", "lv_label_basic", "parentId = \"\", x = 10, y = 130, properties = { text = \"$n\" }") +
+        w("max", "lv_label_basic", "parentId = \"\", x = 10, y = 160, properties = { text = \"$n.max\" }") + "} },\n" +
         "{ id = \"p2\", name = \"P2\", order = 1, screenType = \"normal\", gestureBindings = {}, widgets = {} },\n");
+    EXPECT_EQ(eval("R.widgets.num.obj:get_text()"), "1");
+    EXPECT_EQ(eval("R.widgets.max.obj:get_text()"), "100");
     lv_test_mouse_click_at(50, 30);
     lv_test_run(400);
     EXPECT_EQ(eval("R.get_variable('$n')"), "5");
+    EXPECT_EQ(eval("R.widgets.num.obj:get_text()"), "5");
     EXPECT_EQ(eval("R.get_variable('$s')"), "big");
     EXPECT_EQ(eval("R.widgets.lbl.obj:get_text()"), "big");
     EXPECT_EQ(eval("__custom"), "10");
