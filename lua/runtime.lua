@@ -294,8 +294,14 @@ local function run_action(a, ctx)
         local value = action_value(a, ctx)
         if inst == nil then
             warn("set_property: no widget " .. tostring(a.targetId))
-        elseif not inst:set_property(params.property, translate(value)) then
-            warn("set_property: " .. tostring(a.targetName) .. " has no property " .. tostring(params.property))
+        else
+            local ok, known = pcall(inst.set_property, inst, params.property, translate(value))
+            if not ok then
+                warn("set_property " .. tostring(a.targetName) .. "." .. tostring(params.property) .. " failed: "
+                    .. tostring(known))
+            elseif not known then
+                warn("set_property: " .. tostring(a.targetName) .. " has no property " .. tostring(params.property))
+            end
         end
         if a.logValue then
             print("[action] " .. tostring(a.targetName) .. "." .. tostring(params.property) .. " = " .. tostring(value))
@@ -314,18 +320,29 @@ local function run_action(a, ctx)
         local method = params.method or a.method
         if inst == nil then
             warn("call_method: no widget " .. tostring(a.targetId))
-        elseif type(inst[method]) == "function" then
-            inst[method](inst, action_value(a, ctx))
-        elseif inst.obj and type(inst.obj[method]) == "function" then
-            inst.obj[method](inst.obj)
+        elseif type(inst[method]) == "function" or (inst.obj and type(inst.obj[method]) == "function") then
+            local ok, err
+            if type(inst[method]) == "function" then
+                ok, err = pcall(inst[method], inst, action_value(a, ctx))
+            else
+                ok, err = pcall(inst.obj[method], inst.obj)
+            end
+            if not ok then
+                warn("call_method " .. tostring(a.targetName) .. "." .. tostring(method) .. " failed: " .. tostring(err))
+            end
         else
             warn("call_method: " .. tostring(a.targetName) .. " has no method " .. tostring(method))
         end
     elseif kind == "call_module" then
         local name = tostring(a.targetName or "")
-        local ok, mod = pcall(require, name)
-        if not ok then
+        -- A module already loaded under its "common." name (page navigation, say) is that one
+        -- instance: a second copy would know none of its state.
+        local ok, mod = true, package.loaded["common." .. name] or package.loaded[name]
+        if mod == nil then
             ok, mod = pcall(require, "common." .. name)
+        end
+        if not ok then
+            ok, mod = pcall(require, name)
         end
         if not ok or type(mod) ~= "table" then
             warn("call_module: module " .. name .. " not found")
@@ -360,7 +377,9 @@ local function run_actions(actions, ctx, i)
         local a = actions[index]
         if type(a) == "table" and a.enabled ~= false then
             local delay = math.tointeger(a.delayMs) or 0
-            if delay > 0 then
+            if delay > 0 and type(lvgl.timer_onest) ~= "function" then
+                warn("the lvgl module has no timers; running a delayed action now")
+            elseif delay > 0 then
                 local timer = lvgl.timer_onest(function()
                     run_action(a, ctx)
                     run_actions(actions, ctx, index + 1)
@@ -437,7 +456,7 @@ local function attach_events(inst, record)
     end
 end
 
-local function create_widget(record, parent)
+local function create_widget(record, parent, offset)
     local mod = modules[record.widgetId]
     if mod == nil then
         warn("unknown widget type " .. tostring(record.widgetId) .. " of " .. tostring(record.name))
@@ -445,16 +464,26 @@ local function create_widget(record, parent)
     end
     local state = {}
     local bound = {}
+    local texts = {}
     for key, value in pairs(record.properties or {}) do
         if util.is_bound(value) and split_ref(value) ~= nil then
             bound[key] = value
             state[key] = variable_value(value)
         else
+            local sep = project.i18n and project.i18n.separator or "||"
+            if type(value) == "string" and sep ~= "" and value:find(sep, 1, true) then
+                texts[key] = value
+            end
             state[key] = translate(value)
         end
     end
     state.x, state.y, state.width, state.height = record.x, record.y, record.width, record.height
-    if record.visible == false then
+    if offset then
+        state.x = (tonumber(state.x) or 0) - offset.x
+        state.y = (tonumber(state.y) or 0) - offset.y
+    end
+    -- The record's flag stands in for a "visible" property the widget does not carry.
+    if record.visible == false and (record.properties or {}).visible == nil then
         state.visible = false
     end
     local ok, inst = pcall(mod.new, parent, state)
@@ -467,6 +496,8 @@ local function create_widget(record, parent)
         return nil
     end
     inst.record = record
+    inst.texts = texts
+    inst.bound_refs = bound
     for key, ref in pairs(bound) do
         R.bind(ref, function(value)
             inst:set_property(key, translate(value))
@@ -480,24 +511,70 @@ local function create_widget(record, parent)
     return inst
 end
 
+-- A group is shown when its "visible" property (the record's flag where it has none) holds and
+-- every group around it is shown.
+local function group_shown(group, groups, depth)
+    if group == nil or depth > 32 then
+        return true
+    end
+    local own = (group.properties or {}).visible
+    if own == nil then
+        own = group.visible
+    end
+    if own == false then
+        return false
+    end
+    return group_shown(groups[group.parentId or ""], groups, depth + 1)
+end
+
+-- Page position of a record: "local" coordinates are relative to the parent, others are page
+-- coordinates already.
+local function page_position(record, records, depth)
+    local x, y = tonumber(record.x) or 0, tonumber(record.y) or 0
+    if record.coordinateMode ~= "local" or (record.parentId or "") == "" or depth > 32 then
+        return x, y
+    end
+    local parent = records[record.parentId]
+    if parent == nil then
+        return x, y
+    end
+    local px, py = page_position(parent, records, depth + 1)
+    return px + x, py + y
+end
+
 -- Creates the widgets of one page under root; a child waits for its parent, whatever the
--- list order. Groups only carry visibility for their members.
+-- list order. Widgets with a higher z order lie above the others; equal ones keep list order.
+-- Groups only carry visibility for their members.
 local function build_widgets(list, root, known)
     local groups = {}
     local pending = {}
-    for _, record in ipairs(list or {}) do
+    local records = {}
+    for index, record in ipairs(list or {}) do
+        if record.instanceId then
+            records[record.instanceId] = record
+        end
         if record.widgetId == "__group__" or record.isGroup then
             groups[record.instanceId] = record
         else
-            pending[#pending + 1] = record
+            pending[#pending + 1] = { record = record, index = index }
         end
     end
     table.sort(pending, function(a, b)
-        return (tonumber(a.zOrder) or 0) < (tonumber(b.zOrder) or 0)
+        local za, zb = tonumber(a.record.zOrder) or 0, tonumber(b.record.zOrder) or 0
+        if za ~= zb then
+            return za < zb
+        end
+        return a.index < b.index
     end)
+    for i, entry in ipairs(pending) do
+        pending[i] = entry.record
+    end
     local created = {}
     for id, inst in pairs(known or {}) do
         created[id] = inst
+        if records[id] == nil and inst.record then
+            records[id] = inst.record
+        end
     end
     local progress = true
     while #pending > 0 and progress do
@@ -506,17 +583,22 @@ local function build_widgets(list, root, known)
         for _, record in ipairs(pending) do
             local parent_id = record.parentId or ""
             local parent = nil
+            local offset = nil
             if parent_id == "" then
                 parent = root
             elseif created[parent_id] then
                 parent = created[parent_id]:content(record.tabIndex)
+                if record.coordinateMode ~= "local" and records[parent_id] then
+                    local px, py = page_position(records[parent_id], records, 0)
+                    offset = { x = px, y = py }
+                end
             end
             if parent then
-                local inst = create_widget(record, parent)
+                local inst = create_widget(record, parent, offset)
                 if inst then
                     created[record.instanceId] = inst
                     local group = record.groupId and groups[record.groupId]
-                    if group and group.properties and group.properties.visible == false then
+                    if group and not group_shown(group, groups, 0) then
                         inst:set_property("visible", false)
                     end
                 end
@@ -556,6 +638,31 @@ local function watch_swipes(obj)
     end, lvgl.EVENT_RELEASED)
 end
 
+local gesture_names = { DIR_LEFT = "left", DIR_RIGHT = "right", DIR_TOP = "top", DIR_BOTTOM = "bottom" }
+
+-- A swipe over a page shows the page its gesture binding names for that direction.
+local function follow_gestures(screen, bindings)
+    if type(bindings) ~= "table" or next(bindings) == nil then
+        return
+    end
+    if type(lvgl.indev_get_gesture_dir) ~= "function" or lvgl.EVENT_GESTURE == nil then
+        warn("the lvgl module has no gestures; gesture bindings are not followed")
+        return
+    end
+    screen:add_event_cb(function()
+        local dir = lvgl.indev_get_gesture_dir(lvgl.indev_active())
+        for constant, name in pairs(gesture_names) do
+            if lvgl[constant] == dir then
+                local target = bindings[name]
+                if type(target) == "string" and target ~= "" and PageNavigation then
+                    PageNavigation.go_to(target, name)
+                end
+                return
+            end
+        end
+    end, lvgl.EVENT_GESTURE)
+end
+
 local function build_pages()
     local screens = {}
     for _, s in ipairs(project.screens or {}) do
@@ -567,28 +674,34 @@ local function build_pages()
     local top = lvgl.layer_top()
     for _, s in ipairs(screens) do
         local kind = s.screenType or "normal"
-        if kind == "notification_panel" then
+        if kind == "notification_panel" or kind == "status_bar" then
+            -- These pages are one widget of their own type on the top layer, over every page.
             local root = nil
             for _, w in ipairs(s.widgets or {}) do
-                if w.widgetId == "notification_panel" and (w.parentId or "") == "" then
+                if w.widgetId == kind and (w.parentId or "") == "" then
                     root = w
                     break
                 end
             end
-            local record = root or { instanceId = "__panel_" .. tostring(s.id), widgetId = "notification_panel",
+            local record = root or { instanceId = "__" .. kind .. "_" .. tostring(s.id), widgetId = kind,
                                      name = s.name, properties = {} }
             record.width = record.width or s.width
             record.height = record.height or s.height
             record.x, record.y = record.x or 0, record.y or 0
-            panel = create_widget(record, top)
-            if panel then
+            local inst = create_widget(record, top)
+            if kind == "notification_panel" then
+                panel = inst
+            elseif inst then
+                watch_swipes(inst.obj)
+            end
+            if inst then
                 local children = {}
                 for _, w in ipairs(s.widgets or {}) do
                     if w ~= root then
                         children[#children + 1] = w
                     end
                 end
-                build_widgets(children, panel:content(), { [record.instanceId] = panel })
+                build_widgets(children, inst:content(), { [record.instanceId] = inst })
             end
         elseif kind == "normal" or kind == "" then
             local screen = lvgl.obj_create()
@@ -599,6 +712,7 @@ local function build_pages()
                 screen:set_style_bg_opa(lvgl.OPA_COVER, 0)
                 build_widgets(s.widgets, screen)
                 watch_swipes(screen)
+                follow_gestures(screen, s.gestureBindings)
                 if PageNavigation then
                     PageNavigation.register(s.id, screen)
                 end
@@ -620,11 +734,37 @@ local function build_pages()
     end
 end
 
+-- A new language shows every multi-language text in it.
+local function watch_language()
+    local first = true
+    R.bind("$currentLanguage", function()
+        if first then
+            first = false
+            return
+        end
+        for _, inst in pairs(R.widgets) do
+            for key, text in pairs(inst.texts or {}) do
+                local ok, err = pcall(inst.set_property, inst, key, translate(text))
+                if not ok then
+                    warn(tostring(inst.record and inst.record.name) .. "." .. key .. ": " .. tostring(err))
+                end
+            end
+            for key, ref in pairs(inst.bound_refs or {}) do
+                pcall(inst.set_property, inst, key, translate(variable_value(ref)))
+            end
+        end
+    end)
+end
+
 ---------------------------------------------------------------- services
 
 local function start_data_client()
     local client = project.dataClient or {}
     if not client.enabled then
+        return
+    end
+    if type(lvgl.connect) ~= "function" then
+        warn("data client not started: the lvgl module has no data client")
         return
     end
     local name = client.protocolPlugin ~= "" and client.protocolPlugin or "networkplugin.fenhmi_network"
@@ -643,6 +783,10 @@ end
 local function start_web_mirror()
     local mirror = project.webmirror or {}
     if not mirror.enabled then
+        return
+    end
+    if type(lvgl.webmirror_start) ~= "function" then
+        warn("web mirror not started: the lvgl module has no web mirror")
         return
     end
     local webroot = mirror.webroot ~= "" and mirror.webroot or "webroot"
@@ -692,9 +836,14 @@ function R.run(p)
         PermissionGroup.load({ here .. "/user_permissions.json", "/root/user_permissions.json" })
     end
     load_widget_modules()
-    build_pages()
-    start_data_client()
-    start_web_mirror()
+    -- Each step reports its own failure; the ones after it still run.
+    for _, step in ipairs({ { "pages", build_pages }, { "language", watch_language },
+                            { "data client", start_data_client }, { "web mirror", start_web_mirror } }) do
+        local ok, err = pcall(step[2])
+        if not ok then
+            warn(step[1] .. " failed: " .. tostring(err))
+        end
+    end
     if PageNavigation and not PageNavigation.go_home() then
         warn("the project has no page to show")
     end

@@ -59,6 +59,13 @@ set_target_properties(brindle_lua_network PROPERTIES
 
 list(APPEND BRINDLE_BINDING_LIBS brindle_lua_sqlite brindle_lua_network)
 
+# The device entry, in both libraries.
+add_library(brindle_hmi_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_hmi.cpp)
+target_link_libraries(brindle_hmi_entry PUBLIC brindle_lua_bindings)
+set_target_properties(brindle_hmi_entry PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+list(APPEND BRINDLE_BINDING_LIBS brindle_hmi_entry)
+
 # Only the C API marked for export leaves the shared libraries; the toolkit stays inside.
 function(brindle_add_runtime_library name)
   set(_objects)
@@ -81,3 +88,11 @@ endfunction()
 
 brindle_add_runtime_library(BrindleHmi)
 brindle_add_runtime_library(Brindle)
+
+# The simulator entry lives in the desktop library only.
+add_library(brindle_simulator_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_simulator.cpp)
+target_link_libraries(brindle_simulator_entry PUBLIC brindle_lua_bindings)
+set_target_properties(brindle_simulator_entry PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_sources(Brindle PRIVATE $<TARGET_OBJECTS:brindle_simulator_entry>)
+set_property(GLOBAL PROPERTY BRINDLE_HAS_SIMULATOR_ENTRY TRUE)

@@ -179,6 +179,15 @@ function Instance:content()
     return self.obj
 end
 
+-- One property that fails to apply (a method the lvgl module lacks, say) is reported and
+-- leaves the rest of the widget standing.
+local function apply(inst, setter, name, value)
+    local ok, err = pcall(setter, inst, value)
+    if not ok then
+        print("[widget] " .. tostring(inst.meta and inst.meta.id) .. "." .. tostring(name) .. ": " .. tostring(err))
+    end
+end
+
 -- Builds the instance of a new widget object and applies every property: geometry first,
 -- then the meta table's properties in their order, so later ones may rely on earlier ones.
 -- parts holds the widget's own fields (inner labels, series ...) that its setters use.
@@ -190,14 +199,14 @@ function U.instance(meta, obj, state, setters, parts)
     end
     for _, key in ipairs({ "x", "y", "width", "height" }) do
         if inst.state[key] ~= nil then
-            (inst.setters[key] or common[key])(inst, inst.state[key])
+            apply(inst, inst.setters[key] or common[key], key, inst.state[key])
         end
     end
     for _, p in ipairs(meta.properties or {}) do
         if p.name ~= "x" and p.name ~= "y" and p.name ~= "width" and p.name ~= "height" then
             local setter = inst.setters[p.name] or common[p.name]
             if setter ~= nil and inst.state[p.name] ~= nil then
-                setter(inst, inst.state[p.name])
+                apply(inst, setter, p.name, inst.state[p.name])
             end
         end
     end

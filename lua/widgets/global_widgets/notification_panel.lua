@@ -128,7 +128,7 @@ local function slide(inst, from, to, done)
         done()
         return
     end
-    local anim = lvgl.anim_create()
+    local anim = type(lvgl.anim_create) == "function" and lvgl.anim_create() or nil
     if anim == nil then
         inst.obj:set_y(to)
         done()

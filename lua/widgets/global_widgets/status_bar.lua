@@ -118,7 +118,9 @@ function M.new(parent, state)
     user:align(lvgl.ALIGN_CENTER, 0, 0)
     local inst = util.instance(M.__widget_meta, obj, state, setters, { title = title, clock = clock, user = user })
     -- A preview is drawn once; only the device keeps the clock running.
-    if not __peltra_designer_preview then
+    if not __peltra_designer_preview and type(lvgl.timer_create) ~= "function" then
+        print("[status_bar] the lvgl module has no timers; the clock shows the start time")
+    elseif not __peltra_designer_preview then
         inst.timer = lvgl.timer_create(function()
             refresh_clock(inst)
             refresh_user(inst)
