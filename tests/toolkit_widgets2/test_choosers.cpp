@@ -5,10 +5,14 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 int g_changes = 0;
-void count_cb(lv_event_t *) { g_changes++; }
+void count_cb(lv_event_t *)
+{
+    g_changes++;
+}
 
 class ChooserTest : public Widgets2Test
 {

@@ -11,7 +11,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct lv_dropdown_t {
     lv_obj_t obj;
@@ -69,7 +70,8 @@ extern "C" const lv_obj_class_t lv_dropdownlist_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_dropdown_t *as_dd(const lv_obj_t *obj)
 {

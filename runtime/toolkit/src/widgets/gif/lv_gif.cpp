@@ -17,7 +17,8 @@
 #include <new>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* Room for the image widget's own instance data, which comes first. */
 constexpr size_t IMAGE_ROOM = 256;
@@ -29,8 +30,8 @@ struct Frame {
     int32_t x, y, w, h;
     uint32_t delay_ms;
     int disposal;
-    int transparent; /* colour index or -1 */
-    std::vector<uint8_t> index;   /* w * h colour indices */
+    int transparent;               /* colour index or -1 */
+    std::vector<uint8_t> index;    /* w * h colour indices */
     std::vector<uint32_t> palette; /* 256 entries 0xAARRGGBB */
 };
 
@@ -77,7 +78,8 @@ extern "C" const lv_obj_class_t lv_gif_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 GifExt *ext_of(lv_obj_t *obj)
 {

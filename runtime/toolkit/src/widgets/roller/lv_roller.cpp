@@ -9,16 +9,17 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct lv_roller_t {
     lv_obj_t obj;
     char *options;
     uint32_t option_cnt;
     uint32_t sel_opt_id;
-    int32_t offset;      /* drum turn: the row at the middle is offset / row height */
+    int32_t offset; /* drum turn: the row at the middle is offset / row height */
     uint32_t visible_rows;
-    int32_t drag_sum;    /* movement of the current press, to tell a drag from a click */
+    int32_t drag_sum; /* movement of the current press, to tell a drag from a click */
     lv_roller_mode_t mode;
     uint8_t dragging : 1;
 };
@@ -43,7 +44,8 @@ extern "C" const lv_obj_class_t lv_roller_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_roller_t *as_roller(const lv_obj_t *obj)
 {
