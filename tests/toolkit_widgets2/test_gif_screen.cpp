@@ -218,6 +218,18 @@ TEST_F(GifTest, BadSourcesFailCleanlyAndKeepThePlayingOne)
     lv_test_run(500);
 }
 
+TEST_F(GifTest, FramesReachingPastTheCanvasAreClipped)
+{
+    std::string odd = dir + "/cut.gif";
+    ASSERT_TRUE(write_gif(odd, {{2, 2, 4, 4, 3, 10, 0}}, 0));
+    lv_obj_t *g = gif_at_origin();
+    lv_gif_set_src(g, odd.c_str());
+    ASSERT_TRUE(lv_gif_is_loaded(g));
+    draw();
+    EXPECT_EQ(px(3, 3), 0x0000FFu);
+    EXPECT_EQ(px(1, 1), 0xFFFFFFu);
+}
+
 TEST_F(GifTest, AGifWithoutLoopExtensionPlaysOnce)
 {
     std::string once = dir + "/cut.gif";
