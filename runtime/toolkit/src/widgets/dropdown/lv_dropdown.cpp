@@ -291,12 +291,23 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
     lv_obj_t *obj = (lv_obj_t *)lv_event_get_current_target(e);
     lv_dropdown_t *d = (lv_dropdown_t *)obj;
     switch (lv_event_get_code(e)) {
-    case LV_EVENT_CLICKED:
-        if (lv_dropdown_is_open(obj))
-            lv_dropdown_close(obj);
-        else
+    case LV_EVENT_CLICKED: {
+        lv_indev_t *indev = lv_indev_active();
+        bool keypad = indev && lv_indev_get_type(indev) == LV_INDEV_TYPE_KEYPAD;
+        if (!lv_dropdown_is_open(obj)) {
             lv_dropdown_open(obj);
+            break;
+        }
+        /* Enter on a keypad chooses the row the arrow keys moved to. */
+        uint32_t id = d->pr_opt_id;
+        lv_dropdown_close(obj);
+        if (keypad && id != LV_DROPDOWN_POS_LAST && id != d->sel_opt_id) {
+            d->sel_opt_id = id;
+            lv_obj_invalidate(obj);
+            lv_obj_send_event(obj, LV_EVENT_VALUE_CHANGED, nullptr);
+        }
         break;
+    }
     case LV_EVENT_GET_SELF_SIZE: {
         lv_point_t *p = lv_event_get_self_size_info(e);
         const lv_font_t *f = lv_obj_get_style_text_font(obj, LV_PART_MAIN);
@@ -342,6 +353,25 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
     case LV_EVENT_DEFOCUSED:
         lv_dropdown_close(obj);
         break;
+    case LV_EVENT_KEY: {
+        /* Down/up open the list and move in it (Enter, a click, chooses); Esc closes. */
+        uint32_t key = lv_event_get_key(e);
+        if (key == LV_KEY_DOWN || key == LV_KEY_RIGHT || key == LV_KEY_UP || key == LV_KEY_LEFT) {
+            if (!lv_dropdown_is_open(obj)) {
+                lv_dropdown_open(obj);
+                d->pr_opt_id = d->sel_opt_id;
+            } else if (d->option_cnt) {
+                uint32_t cur = d->pr_opt_id == LV_DROPDOWN_POS_LAST ? d->sel_opt_id : d->pr_opt_id;
+                bool down = key == LV_KEY_DOWN || key == LV_KEY_RIGHT;
+                d->pr_opt_id = down ? LV_MIN(cur + 1, d->option_cnt - 1) : (cur ? cur - 1 : 0);
+            }
+            if (d->list)
+                lv_obj_invalidate(d->list);
+        } else if (key == LV_KEY_ESC) {
+            lv_dropdown_close(obj);
+        }
+        break;
+    }
     default:
         break;
     }

@@ -246,6 +246,25 @@ void roller_event(const lv_obj_class_t *, lv_event_t *e)
         }
         break;
     }
+    case LV_EVENT_KEY: {
+        /* Arrow keys turn the drum one row; the infinite roller wraps round. */
+        uint32_t key = lv_event_get_key(e);
+        int32_t step = (key == LV_KEY_DOWN || key == LV_KEY_RIGHT) ? 1
+                       : (key == LV_KEY_UP || key == LV_KEY_LEFT)  ? -1
+                                                                   : 0;
+        if (step == 0 || r->option_cnt == 0)
+            break;
+        int32_t cnt = (int32_t)r->option_cnt, sel = (int32_t)r->sel_opt_id + step;
+        if (r->mode == LV_ROLLER_MODE_INFINITE)
+            sel = (sel + cnt) % cnt;
+        sel = LV_CLAMP(0, sel, cnt - 1);
+        if ((uint32_t)sel == r->sel_opt_id)
+            break;
+        r->sel_opt_id = (uint32_t)sel;
+        turn_to_selected(r, true);
+        lv_obj_send_event(obj, LV_EVENT_VALUE_CHANGED, nullptr);
+        break;
+    }
     case LV_EVENT_GET_SELF_SIZE: {
         lv_point_t *p = lv_event_get_self_size_info(e);
         if (!p || !r->options)
