@@ -131,7 +131,9 @@ TEST_F(ChooserTest, DropdownAndListSurviveEachOthersDeletion)
     lv_obj_clean(lv_layer_top()); /* the list goes first */
     EXPECT_EQ(lv_dropdown_get_list(d), nullptr);
     EXPECT_FALSE(lv_dropdown_is_open(d));
-    lv_dropdown_open(d);
+    lv_dropdown_open(d); /* a new list is made */
+    EXPECT_TRUE(lv_dropdown_is_open(d));
+    EXPECT_EQ(lv_obj_get_parent(lv_dropdown_get_list(d)), lv_layer_top());
     lv_dropdown_close(d);
     draw();
     lv_obj_t *d2 = lv_dropdown_create(scr);

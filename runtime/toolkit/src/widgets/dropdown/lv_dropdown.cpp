@@ -90,15 +90,10 @@ int32_t row_height(lv_obj_t *list)
     return lh + lv_obj_get_style_text_line_space(list, LV_PART_MAIN);
 }
 
-void dd_constructor(const lv_obj_class_t *, lv_obj_t *obj)
+/* The option list on the top layer of the drop-down's display, hidden until opened. */
+void make_list(lv_dropdown_t *d)
 {
-    lv_dropdown_t *d = (lv_dropdown_t *)obj;
-    d->symbol = LV_SYMBOL_DOWN;
-    d->dir = LV_DIR_BOTTOM;
-    d->selected_highlight = 1;
-    d->pr_opt_id = LV_DROPDOWN_POS_LAST;
-    lv_obj_add_flag(obj, LV_OBJ_FLAG_CLICKABLE);
-    lv_obj_remove_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
+    lv_obj_t *obj = &d->obj;
     lv_obj_t *top = lv_display_get_layer_top(lv_obj_get_display(obj));
     if (!top)
         return;
@@ -112,6 +107,18 @@ void dd_constructor(const lv_obj_class_t *, lv_obj_t *obj)
     /* Choosing in the list keeps the focus on the drop-down (losing it closes the list). */
     lv_obj_remove_flag(list, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICK_FOCUSABLE));
     d->list = list;
+}
+
+void dd_constructor(const lv_obj_class_t *, lv_obj_t *obj)
+{
+    lv_dropdown_t *d = (lv_dropdown_t *)obj;
+    d->symbol = LV_SYMBOL_DOWN;
+    d->dir = LV_DIR_BOTTOM;
+    d->selected_highlight = 1;
+    d->pr_opt_id = LV_DROPDOWN_POS_LAST;
+    lv_obj_add_flag(obj, LV_OBJ_FLAG_CLICKABLE);
+    lv_obj_remove_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
+    make_list(d);
 }
 
 void dd_destructor(const lv_obj_class_t *, lv_obj_t *obj)
@@ -601,8 +608,15 @@ lv_dir_t lv_dropdown_get_dir(const lv_obj_t *obj)
 void lv_dropdown_open(lv_obj_t *obj)
 {
     lv_dropdown_t *d = as_dd(obj);
-    if (!d || !d->list)
+    if (!d)
         return;
+    if (!d->list) {
+        /* The list went with its layer's children (a cleaned top layer): make a new one. */
+        make_list(d);
+        if (!d->list)
+            return;
+        lv_widgets2_theme_apply(d->list);
+    }
     position_list(d);
     d->pr_opt_id = LV_DROPDOWN_POS_LAST;
     lv_obj_remove_flag(d->list, LV_OBJ_FLAG_HIDDEN);
