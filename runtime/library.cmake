@@ -39,6 +39,20 @@ set_target_properties(brindle_lua_bindings PROPERTIES
 
 list(APPEND BRINDLE_BINDING_LIBS brindle_lua_bindings)
 
+# Widget bindings: chart, slider and text area methods, the pipe widget, the numeric keypad.
+add_library(brindle_lua_widget_bindings OBJECT
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_chart_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_slider_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_textarea_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_pipe_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_keyboard_lua_bindings.cpp)
+target_include_directories(brindle_lua_widget_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(brindle_lua_widget_bindings PUBLIC ${BRINDLE_TOOLKIT_FEATURES})
+target_link_libraries(brindle_lua_widget_bindings PUBLIC brindle_toolkit PkgConfig::LUA)
+set_target_properties(brindle_lua_widget_bindings PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+list(APPEND BRINDLE_BINDING_LIBS brindle_lua_widget_bindings)
+
 # Only the C API marked for export leaves the shared libraries; the toolkit stays inside.
 function(brindle_add_runtime_library name)
   set(_objects)
