@@ -13,6 +13,7 @@
 
 #include <vector>
 #include <algorithm>
+#include <unordered_set>
 
 namespace
 {
@@ -21,6 +22,8 @@ int g_del_depth = 0;
 /* Deletes asked for while another delete sends its DELETE events; run right after it. */
 std::vector<lv_obj_t *> g_del_queue;
 std::vector<void (*)(lv_obj_t *)> g_delete_observers;
+/* Every object attached to a display's tree; lets lv_obj_is_valid answer without walking the trees. */
+std::unordered_set<const lv_obj_t *> g_live;
 
 void obj_constructor(const lv_obj_class_t *, lv_obj_t *obj);
 void obj_destructor(const lv_obj_class_t *, lv_obj_t *obj);
@@ -96,6 +99,14 @@ bool tree_contains(const lv_obj_t *root, const lv_obj_t *obj)
     return false;
 }
 
+void forget_tree(const lv_obj_t *obj)
+{
+    g_live.erase(obj);
+    uint32_t n = lv_obj_get_child_count(obj);
+    for (uint32_t i = 0; i < n; i++)
+        forget_tree(obj->spec_attr->children[i]);
+}
+
 void mark_deleting(lv_obj_t *obj)
 {
     obj->is_deleting = 1;
@@ -123,6 +134,7 @@ void free_obj(lv_obj_t *obj)
         obj->spec_attr->child_cnt--;
         free_obj(child);
     }
+    g_live.erase(obj);
     lv_anim_delete(obj, nullptr);
     for (auto cb : g_delete_observers)
         cb(obj);
@@ -147,6 +159,7 @@ void delete_tree(lv_obj_t *obj)
     mark_deleting(obj);
     send_delete_events(obj);
 
+    forget_tree(obj); /* detached below: no longer valid from here on */
     if (par)
         children_remove(par, obj);
     else if (disp)
@@ -357,7 +370,16 @@ lv_obj_t *lv_obj_class_create_obj(const lv_obj_class_t *class_p, lv_obj_t *paren
             return nullptr;
         }
     }
-    size_t size = class_p->instance_size ? class_p->instance_size : sizeof(lv_obj_t);
+    /* A class that leaves its size 0 has its base class's instance struct. */
+    const lv_obj_class_t *sized = class_p;
+    while (sized->instance_size == 0 && sized->base_class)
+        sized = sized->base_class;
+    size_t size = std::max<size_t>(sized->instance_size, sizeof(lv_obj_t));
+    try {
+        g_live.reserve(g_live.size() + 1);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
     lv_obj_t *obj = (lv_obj_t *)lv_malloc_zeroed(size);
     if (!obj)
         return nullptr;
@@ -377,6 +399,7 @@ lv_obj_t *lv_obj_class_create_obj(const lv_obj_class_t *class_p, lv_obj_t *paren
         lv_area_set(&obj->coords, 0, 0, lv_display_get_horizontal_resolution(disp) - 1,
                     lv_display_get_vertical_resolution(disp) - 1);
     }
+    g_live.insert(obj); /* room reserved above: cannot throw */
     obj->layout_inv = 1;
     return obj;
 }
@@ -487,23 +510,9 @@ void lv_obj_delete_delayed(lv_obj_t *obj, uint32_t delay_ms)
         lv_timer_set_repeat_count(t, 1);
 }
 
-static bool tree_has(const lv_obj_t *root, const lv_obj_t *obj)
-{
-    return root && tree_contains(root, obj);
-}
-
 bool lv_obj_is_valid(const lv_obj_t *obj)
 {
-    if (!obj)
-        return false;
-    for (lv_display_t *d = lv_display_get_first(); d; d = d->next) {
-        for (uint32_t i = 0; i < d->screen_cnt; i++)
-            if (tree_has(d->screens[i], obj))
-                return true;
-        if (tree_has(d->top_layer, obj) || tree_has(d->sys_layer, obj) || tree_has(d->bottom_layer, obj))
-            return true;
-    }
-    return false;
+    return obj && g_live.count(obj) != 0;
 }
 
 void lv_obj_set_parent(lv_obj_t *obj, lv_obj_t *parent)
