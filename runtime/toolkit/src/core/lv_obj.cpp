@@ -66,7 +66,8 @@ void children_remove(lv_obj_t *parent, lv_obj_t *child)
     if (!parent || !parent->spec_attr)
         return;
     lv_obj_spec_attr_t *sa = parent->spec_attr;
-    for (uint32_t i = 0; i < sa->child_cnt; i++) {
+    /* From the end: cleaning and deleting take the newest children first. */
+    for (uint32_t i = sa->child_cnt; i-- > 0;) {
         if (sa->children[i] == child) {
             for (uint32_t j = i; j + 1 < sa->child_cnt; j++)
                 sa->children[j] = sa->children[j + 1];
@@ -375,18 +376,20 @@ lv_obj_t *lv_obj_class_create_obj(const lv_obj_class_t *class_p, lv_obj_t *paren
     while (sized->instance_size == 0 && sized->base_class)
         sized = sized->base_class;
     size_t size = std::max<size_t>(sized->instance_size, sizeof(lv_obj_t));
-    try {
-        g_live.reserve(g_live.size() + 1);
-    } catch (const std::bad_alloc &) {
-        return nullptr;
-    }
     lv_obj_t *obj = (lv_obj_t *)lv_malloc_zeroed(size);
     if (!obj)
         return nullptr;
+    try {
+        g_live.insert(obj);
+    } catch (const std::bad_alloc &) {
+        lv_free(obj);
+        return nullptr;
+    }
     obj->class_p = class_p;
     obj->parent = parent;
     if (parent) {
         if (!children_add(parent, obj)) {
+            g_live.erase(obj);
             lv_free(obj);
             return nullptr;
         }
@@ -399,7 +402,6 @@ lv_obj_t *lv_obj_class_create_obj(const lv_obj_class_t *class_p, lv_obj_t *paren
         lv_area_set(&obj->coords, 0, 0, lv_display_get_horizontal_resolution(disp) - 1,
                     lv_display_get_vertical_resolution(disp) - 1);
     }
-    g_live.insert(obj); /* room reserved above: cannot throw */
     obj->layout_inv = 1;
     return obj;
 }
