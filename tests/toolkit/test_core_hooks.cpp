@@ -55,6 +55,9 @@ TEST_F(CoreHooks, ThemeApplyKeepsEveryClassLook)
         {"arc", lv_arc_create},
         {"switch", lv_switch_create},
         {"checkbox", lv_checkbox_create},
+        {"led", lv_led_create},
+        {"list", lv_list_create},
+        {"window", lv_win_create},
         {"window header", win_header},
         {"button matrix", lv_buttonmatrix_create},
         {"keyboard", lv_keyboard_create},
@@ -64,6 +67,9 @@ TEST_F(CoreHooks, ThemeApplyKeepsEveryClassLook)
         {"drop-down", lv_dropdown_create},
         {"roller", lv_roller_create},
         {"table", lv_table_create},
+        {"tab view", lv_tabview_create},
+        {"tile view", lv_tileview_create},
+        {"menu", lv_menu_create},
     };
     for (const Creator &c : creators) {
         SCOPED_TRACE(c.name);
