@@ -365,15 +365,18 @@ static void scrollbar_area(lv_obj_t *obj, lv_area_t *hor, lv_area_t *ver, bool a
         return;
     if (mode == LV_SCROLLBAR_MODE_ACTIVE && !any_active && !lv_obj_is_scrolling(obj))
         return;
+    /* Unstyled bars cost nothing: most objects stop here, before the content is measured. */
+    int32_t w = lv_obj_get_style_width(obj, LV_PART_SCROLLBAR);
+    if (w <= 0 || w == LV_SIZE_CONTENT)
+        return;
     lv_dir_t dir = lv_obj_get_scroll_dir(obj);
+    if (!(dir & LV_DIR_ALL))
+        return;
     int32_t st = lv_obj_get_scroll_top(obj), sb = lv_obj_get_scroll_bottom(obj);
     int32_t sl = lv_obj_get_scroll_left(obj), sr = lv_obj_get_scroll_right(obj);
     bool ver_on = (dir & LV_DIR_VER) && (mode == LV_SCROLLBAR_MODE_ON || st > 0 || sb > 0);
     bool hor_on = (dir & LV_DIR_HOR) && (mode == LV_SCROLLBAR_MODE_ON || sl > 0 || sr > 0);
     if (!ver_on && !hor_on)
-        return;
-    int32_t w = lv_obj_get_style_width(obj, LV_PART_SCROLLBAR);
-    if (w <= 0 || w == LV_SIZE_CONTENT)
         return;
     int32_t pt = lv_obj_get_style_pad_top(obj, LV_PART_SCROLLBAR);
     int32_t pb = lv_obj_get_style_pad_bottom(obj, LV_PART_SCROLLBAR);
