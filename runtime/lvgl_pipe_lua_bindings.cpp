@@ -19,6 +19,14 @@ const uint32_t kTickMs = 20;
 const int32_t kMinWidth = 12;
 const int32_t kMinHeight = 6;
 const uint16_t kMaxSpeed = 2000;
+/* Sizes beyond the toolkit's coordinate range would be read as special sizes and would overflow
+ * the dash arithmetic. */
+const int32_t kMaxSize = LV_COORD_MAX;
+
+int32_t clamp_size(int32_t v, int32_t min)
+{
+    return v < min ? min : (v > kMaxSize ? kMaxSize : v);
+}
 
 enum Shape { SHAPE_HORIZONTAL = 0, SHAPE_VERTICAL = 1, SHAPE_L = 2, SHAPE_T = 3 };
 
@@ -315,10 +323,8 @@ int l_pipe_create(lua_State *L)
     int32_t w = lvgl_lua_opt_i32(L, 2, 240);
     int32_t h = lvgl_lua_opt_i32(L, 3, 24);
     int32_t shape = read_shape(L, 4);
-    if (w < kMinWidth)
-        w = kMinWidth;
-    if (h < kMinHeight)
-        h = kMinHeight;
+    w = clamp_size(w, kMinWidth);
+    h = clamp_size(h, kMinHeight);
 
     lv_obj_t *cont = lv_obj_create(parent);
     if (!cont) {
@@ -462,8 +468,8 @@ int m_set_pipe_size(lua_State *L)
     PipeState *st = arg_pipe(L);
     if (!st)
         return 0;
-    st->width = w < kMinWidth ? kMinWidth : w;
-    st->height = h < kMinHeight ? kMinHeight : h;
+    st->width = clamp_size(w, kMinWidth);
+    st->height = clamp_size(h, kMinHeight);
     st->phase = 0;
     st->accumulator = 0;
     lv_obj_set_size(st->container, st->width, st->height);

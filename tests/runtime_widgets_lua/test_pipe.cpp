@@ -159,6 +159,11 @@ TEST_F(WidgetLuaTest, PipeShapeChangesAndStyles)
     ASSERT_EQ(run("p:set_pipe_size(1, 1)"), "");
     EXPECT_EQ(box(pipe), (Box{0, 0, 12, 6}));
     EXPECT_NE(run("p:set_pipe_size(40)").find("bad argument"), std::string::npos);
+    // Sizes past the coordinate range are capped; the flow arithmetic stays in range.
+    ASSERT_EQ(run("p:set_pipe_size(0x7FFFFFFF, 0x7FFFFFFF) p:set_speed(2000) p:set_direction('reverse')"), "");
+    EXPECT_EQ(box(pipe).w, LV_COORD_MAX);
+    lv_test_run(100);
+    ASSERT_EQ(run("p:set_pipe_size(200, 100)"), "");
 
     lv_obj_t *dash = lv_obj_get_child(pipe, 1);
     struct Row {
