@@ -86,6 +86,31 @@ TEST_F(KeypadTest, MapAndLook)
     EXPECT_EQ(run("kb:set_key_gap(1) kb:set_confirm_color(1) kb:set_textarea(ta)"), "");
 }
 
+TEST_F(KeypadTest, ConfirmAndPressedColoursTouchOnlyTheirSelectors)
+{
+    auto local = [&](lv_style_prop_t prop, lv_style_selector_t sel) -> uint32_t {
+        lv_style_value_t v;
+        if (lv_obj_get_local_style_prop(kb, prop, &v, sel) != LV_STYLE_RES_FOUND)
+            return 0xDEAD;
+        return lv_color_to_u32(v.color) & 0xFFFFFF;
+    };
+    const lv_style_selector_t checked = LV_PART_ITEMS | LV_STATE_CHECKED;
+    const lv_style_selector_t pressed = LV_PART_ITEMS | LV_STATE_PRESSED;
+    ASSERT_EQ(run("kb:set_confirm_color(0x112233) kb:set_pressed_color(0x445566)"), "");
+    struct Row {
+        lv_style_prop_t prop;
+        lv_style_selector_t sel;
+        uint32_t expect;
+    } rows[] = {
+        {LV_STYLE_BG_COLOR, checked, 0x112233},           {LV_STYLE_BORDER_COLOR, checked, 0x112233},
+        {LV_STYLE_TEXT_COLOR, checked, 0xFFFFFF},         {LV_STYLE_BG_COLOR, pressed, 0x445566},
+        {LV_STYLE_BORDER_COLOR, pressed, 0x65C8FF},       {LV_STYLE_BG_COLOR, LV_PART_ITEMS, 0x34465A},
+        {LV_STYLE_BORDER_COLOR, LV_PART_ITEMS, 0x50657A},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(local(r.prop, r.sel), r.expect) << r.prop << " " << r.sel;
+}
+
 TEST_F(KeypadTest, DigitsBackspaceAndClear)
 {
     press({K1, KDOT, K5});
