@@ -748,7 +748,8 @@ void lv_indev_scroll_throw_stop(lv_indev_t *indev)
     indev->pointer.throw_obj = nullptr;
     indev->pointer.scroll_throw_vect = {0, 0};
     lv_obj_remove_state(o, LV_STATE_SCROLLED);
-    lv_obj_send_event(o, LV_EVENT_SCROLL_END, indev);
+    if (send_checked(o, LV_EVENT_SCROLL_END, indev))
+        lv_obj_scrollbar_invalidate(o);
 }
 
 bool lv_indev_scroll_release(lv_indev_t *indev)
