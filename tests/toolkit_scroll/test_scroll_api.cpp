@@ -337,6 +337,26 @@ TEST_F(ScrollTest, ScrollbarsFollowModeAndContent)
     EXPECT_GE(a.x2, a.x1);
 }
 
+TEST_F(ScrollTest, ScrollbarShowsOnceContentOverflows)
+{
+    /* Content added after a frame: the bar must appear even where no child is drawn. */
+    lv_obj_t *v = box(scr, "view", 10, 10, 200, 100);
+    lv_obj_set_style_width(v, 4, LV_PART_SCROLLBAR);
+    lv_obj_set_style_bg_color(v, lv_color_hex(0xff0000), LV_PART_SCROLLBAR);
+    lv_obj_set_style_bg_opa(v, LV_OPA_COVER, LV_PART_SCROLLBAR);
+    box(v, "narrow", 0, 0, 50, 50);
+    lv_refr_now(disp);
+    int32_t bx = 10 + 200 - 2;
+    EXPECT_NE(lv_test_display_get_pixel(disp, bx, 20) & 0xffffff, 0xff0000u);
+    box(v, "narrow2", 0, 60, 50, 150);
+    lv_refr_now(disp);
+    EXPECT_EQ(lv_test_display_get_pixel(disp, bx, 20) & 0xffffff, 0xff0000u);
+    /* And go again when the content goes. */
+    lv_obj_delete(lv_obj_get_child(v, 1));
+    lv_refr_now(disp);
+    EXPECT_NE(lv_test_display_get_pixel(disp, bx, 20) & 0xffffff, 0xff0000u);
+}
+
 TEST_F(ScrollTest, ScrollingALongListRedrawsOnlyTheList)
 {
     lv_obj_t *v = list(200, 30, 200);

@@ -329,6 +329,9 @@ void obj_event(const lv_obj_class_t *, lv_event_t *e)
         lv_draw_rect(layer, &dsc, &obj->coords);
         break;
     }
+    case LV_EVENT_CHILD_CHANGED:
+        lv_obj_scrollbar_invalidate_tracks(obj);
+        break;
     case LV_EVENT_DRAW_POST: {
         lv_layer_t *layer = lv_event_get_layer(e);
         if (layer)

@@ -90,6 +90,8 @@ uint32_t lv_obj_get_delete_count(void);
 void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_rect_dsc_t *draw_dsc);
 /* Used by the base class: draw obj's scrollbars (LV_EVENT_DRAW_POST). */
 void lv_obj_scrollbar_draw(lv_obj_t *obj, lv_layer_t *layer);
+/* Redraw where obj's scrollbars can show (its children came, went or moved). */
+void lv_obj_scrollbar_invalidate_tracks(lv_obj_t *obj);
 /* Cached extra draw size (recomputed when marked). */
 int32_t lv_obj_calculate_ext_draw_size(lv_obj_t *obj, lv_part_t part);
 

@@ -689,6 +689,30 @@ void lv_obj_scrollbar_invalidate(lv_obj_t *obj)
         lv_obj_invalidate_area(obj, &v);
 }
 
+void lv_obj_scrollbar_invalidate_tracks(lv_obj_t *obj)
+{
+    /* Where the bars would run, whatever their length: a change of content can make them
+     * appear, vanish or move, and the old bar is no longer known. */
+    if (!obj || lv_obj_get_scrollbar_mode(obj) == LV_SCROLLBAR_MODE_OFF ||
+        !lv_obj_has_flag(obj, LV_OBJ_FLAG_SCROLLABLE))
+        return;
+    int32_t w = lv_obj_get_style_width(obj, LV_PART_SCROLLBAR);
+    if (w <= 0 || w == LV_SIZE_CONTENT)
+        return;
+    lv_dir_t dir = lv_obj_get_scroll_dir(obj);
+    const lv_area_t &c = obj->coords;
+    if (dir & LV_DIR_VER) {
+        int32_t pr = lv_obj_get_style_pad_right(obj, LV_PART_SCROLLBAR);
+        lv_area_t a = {c.x2 - pr - w + 1, c.y1, c.x2 - pr, c.y2};
+        lv_obj_invalidate_area(obj, &a);
+    }
+    if (dir & LV_DIR_HOR) {
+        int32_t pb = lv_obj_get_style_pad_bottom(obj, LV_PART_SCROLLBAR);
+        lv_area_t a = {c.x1, c.y2 - pb - w + 1, c.x2, c.y2 - pb};
+        lv_obj_invalidate_area(obj, &a);
+    }
+}
+
 void lv_obj_scrollbar_draw(lv_obj_t *obj, lv_layer_t *layer)
 {
     lv_area_t h, v;
