@@ -26,6 +26,9 @@ foreach(widget label button image line led bar slider arc switch checkbox list w
     list(APPEND BRINDLE_TOOLKIT_FEATURES BRINDLE_HAS_${_upper}=1)
   endif()
 endforeach()
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/src/core/lv_obj_scroll.cpp)
+  list(APPEND BRINDLE_TOOLKIT_FEATURES BRINDLE_HAS_SCROLL=1)
+endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/src/indev/lv_indev.cpp)
   list(APPEND BRINDLE_TOOLKIT_FEATURES BRINDLE_HAS_INDEV=1)
 endif()
@@ -65,6 +68,20 @@ target_link_libraries(brindle_hmi_entry PUBLIC brindle_lua_bindings)
 set_target_properties(brindle_hmi_entry PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 list(APPEND BRINDLE_BINDING_LIBS brindle_hmi_entry)
+
+# Widget bindings: chart, slider and text area methods, the pipe widget, the numeric keypad.
+add_library(brindle_lua_widget_bindings OBJECT
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_chart_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_slider_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_textarea_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_pipe_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_keyboard_lua_bindings.cpp)
+target_include_directories(brindle_lua_widget_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(brindle_lua_widget_bindings PUBLIC ${BRINDLE_TOOLKIT_FEATURES})
+target_link_libraries(brindle_lua_widget_bindings PUBLIC brindle_toolkit PkgConfig::LUA)
+set_target_properties(brindle_lua_widget_bindings PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+list(APPEND BRINDLE_BINDING_LIBS brindle_lua_widget_bindings)
 
 # Only the C API marked for export leaves the shared libraries; the toolkit stays inside.
 function(brindle_add_runtime_library name)

@@ -92,6 +92,10 @@ __attribute__((weak)) const luaL_Reg *lvgl_get_chart_methods(void);
 __attribute__((weak)) const luaL_Reg *lvgl_get_slider_methods(void);
 __attribute__((weak)) const luaL_Reg *lvgl_get_pipe_methods(void);
 __attribute__((weak)) const luaL_Reg *lvgl_get_keyboard_methods(void);
+/* Module functions that belong to those units (textarea_get_text, pipe_create, the keypad creator). */
+__attribute__((weak)) const luaL_Reg *lvgl_get_textarea_funcs(void);
+__attribute__((weak)) const luaL_Reg *lvgl_get_pipe_funcs(void);
+__attribute__((weak)) const luaL_Reg *lvgl_get_keyboard_funcs(void);
 }
 
 namespace
@@ -1425,6 +1429,12 @@ int luaopen_lvgl(lua_State *L)
 
     lua_createtable(L, 0, 63);
     set_functions(L, lvgl_funcs);
+    if (lvgl_get_textarea_funcs)
+        set_functions(L, lvgl_get_textarea_funcs());
+    if (lvgl_get_pipe_funcs)
+        set_functions(L, lvgl_get_pipe_funcs());
+    if (lvgl_get_keyboard_funcs)
+        set_functions(L, lvgl_get_keyboard_funcs());
     if (lvgl_lua_sqlite_register)
         lvgl_lua_sqlite_register(L);
     if (lvgl_get_network_methods)

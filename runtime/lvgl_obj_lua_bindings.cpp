@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef BRINDLE_HAS_SCROLL
+#include "src/core/lv_obj_scroll.h"
+#endif
 #ifdef BRINDLE_HAS_LABEL
 #include "src/widgets/label/lv_label.h"
 #endif
@@ -377,6 +380,53 @@ int m_clear_layout(lua_State *L)
     return 0;
 }
 
+#ifdef BRINDLE_HAS_SCROLL
+int m_set_scrollbar_mode(lua_State *L)
+{
+    int32_t mode = lvgl_lua_check_i32(L, 2);
+    lv_obj_t *obj = check_lv_obj(L, 1);
+    if (obj)
+        lv_obj_set_scrollbar_mode(obj, static_cast<lv_scrollbar_mode_t>(mode));
+    return 0;
+}
+
+int m_set_scroll_dir(lua_State *L)
+{
+    int32_t dir = lvgl_lua_check_i32(L, 2);
+    lv_obj_t *obj = check_lv_obj(L, 1);
+    if (obj)
+        lv_obj_set_scroll_dir(obj, static_cast<lv_dir_t>(dir));
+    return 0;
+}
+
+int m_set_scroll_snap_x(lua_State *L)
+{
+    int32_t snap = lvgl_lua_check_i32(L, 2);
+    lv_obj_t *obj = check_lv_obj(L, 1);
+    if (obj)
+        lv_obj_set_scroll_snap_x(obj, static_cast<lv_scroll_snap_t>(snap));
+    return 0;
+}
+
+int m_set_scroll_snap_y(lua_State *L)
+{
+    int32_t snap = lvgl_lua_check_i32(L, 2);
+    lv_obj_t *obj = check_lv_obj(L, 1);
+    if (obj)
+        lv_obj_set_scroll_snap_y(obj, static_cast<lv_scroll_snap_t>(snap));
+    return 0;
+}
+
+int m_scroll_to_view(lua_State *L)
+{
+    bool anim = lua_toboolean(L, 2);
+    lv_obj_t *obj = check_lv_obj(L, 1);
+    if (obj)
+        lv_obj_scroll_to_view(obj, anim ? LV_ANIM_ON : LV_ANIM_OFF);
+    return 0;
+}
+#endif
+
 /* ---- text ---- */
 
 int m_set_text(lua_State *L)
@@ -667,6 +717,13 @@ const luaL_Reg lv_obj_methods[] = {
     {"set_flex_align", m_set_flex_align},
     {"set_flex_grow", m_set_flex_grow},
     {"clear_layout", m_clear_layout},
+#ifdef BRINDLE_HAS_SCROLL
+    {"set_scrollbar_mode", m_set_scrollbar_mode},
+    {"set_scroll_dir", m_set_scroll_dir},
+    {"set_scroll_snap_x", m_set_scroll_snap_x},
+    {"set_scroll_snap_y", m_set_scroll_snap_y},
+    {"scroll_to_view", m_scroll_to_view},
+#endif
     {"set_text", m_set_text},
     {"get_text", m_get_text},
     {"add_event_cb", m_add_event_cb},

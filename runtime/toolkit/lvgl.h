@@ -17,6 +17,7 @@
 #include "src/misc/lv_style.h"
 #include "src/layouts/flex/lv_flex.h"
 #include "src/core/lv_obj.h"
+#include "src/core/lv_obj_scroll.h"
 #include "src/core/lv_refr.h"
 #include "src/display/lv_display.h"
 #include "src/themes/lv_theme.h"

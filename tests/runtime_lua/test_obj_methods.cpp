@@ -4,6 +4,9 @@
 #ifdef BRINDLE_HAS_ARC
 #include "src/widgets/arc/lv_arc.h"
 #endif
+#ifdef BRINDLE_HAS_SCROLL
+#include "src/core/lv_obj_scroll.h"
+#endif
 #ifdef BRINDLE_HAS_KEYBOARD
 #include "src/widgets/keyboard/lv_keyboard.h"
 #endif
@@ -299,5 +302,25 @@ TEST_F(LuaTest, KeyboardLinksToATextArea)
     EXPECT_EQ(run("ta:keyboard_set_textarea(kb) kb:keyboard_set_textarea(nil)"), "");
     ASSERT_EQ(run("return ta"), "");
     EXPECT_EQ(lv_keyboard_get_textarea(kb), check_lv_obj(L, 1));
+}
+#endif
+
+#ifdef BRINDLE_HAS_SCROLL
+TEST_F(LuaTest, ScrollSettingsAndScrollToView)
+{
+    lv_obj_t *box = widget(R"(
+        box = lvgl.obj_create(lvgl.scr_act()) box:set_size(100, 60)
+        box:set_scroll_dir(lvgl.DIR_VER) box:set_scrollbar_mode(lvgl.SCROLLBAR_MODE_OFF)
+        box:set_scroll_snap_x(lvgl.SCROLL_SNAP_CENTER) box:set_scroll_snap_y(lvgl.SCROLL_SNAP_START)
+        far = lvgl.obj_create(box) far:set_size(20, 20) far:set_pos(0, 300)
+        return box)");
+    EXPECT_EQ(lv_obj_get_scroll_dir(box), LV_DIR_VER);
+    EXPECT_EQ(lv_obj_get_scrollbar_mode(box), LV_SCROLLBAR_MODE_OFF);
+    EXPECT_EQ(lv_obj_get_scroll_snap_x(box), 3);
+    EXPECT_EQ(lv_obj_get_scroll_snap_y(box), 1);
+    lv_obj_update_layout(box);
+    EXPECT_EQ(run("far:scroll_to_view(false)"), "");
+    EXPECT_GT(lv_obj_get_scroll_y(box), 0);
+    EXPECT_EQ(run("local d = lvgl.obj_create() d:delete() d:scroll_to_view(true) d:set_scroll_dir(1)"), "");
 }
 #endif

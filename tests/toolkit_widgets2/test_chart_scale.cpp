@@ -3,11 +3,13 @@
 
 #include "src/widgets/chart/lv_widgets2_theme.h"
 #include "src/widgets/line/lv_line.h"
+#include "src/widgets/image/lv_image.h"
 #include "src/indev/lv_test_indev.h"
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t RED = 0xFF0000;
 constexpr uint32_t BLUE = 0x0000FF;
@@ -409,6 +411,32 @@ TEST_F(ScaleTest, RoundTicksAndLineNeedle)
     pt = lv_line_get_points(needle);
     EXPECT_EQ(pt[1].x, 90);
     EXPECT_EQ(pt[1].y, 50);
+}
+
+TEST_F(ScaleTest, ImageNeedleTurnsAboutItsPivotAtTheCentre)
+{
+    lv_obj_t *s = bare_scale(LV_SCALE_MODE_ROUND_OUTER, 101, 101);
+    lv_scale_set_range(s, 0, 100);
+    lv_scale_set_angle_range(s, 180);
+    lv_scale_set_rotation(s, 180);
+    lv_obj_t *img = lv_image_create(scr);
+    lv_image_set_src(img, LV_SYMBOL_RIGHT);
+    lv_image_set_pivot(img, 2, 5);
+    lv_scale_set_image_needle_value(s, img, 50);
+    EXPECT_EQ(lv_image_get_rotation(img), 2700) << "straight up";
+    lv_obj_update_layout(img);
+    lv_area_t c;
+    lv_obj_get_coords(img, &c);
+    EXPECT_EQ(c.x1 + 2, 60);
+    EXPECT_EQ(c.y1 + 5, 60);
+    lv_scale_set_image_needle_value(s, img, -20); /* clamped to the range start */
+    EXPECT_EQ(lv_image_get_rotation(img), 1800);
+    /* A linear scale or another class moves nothing. */
+    lv_scale_set_mode(s, LV_SCALE_MODE_HORIZONTAL_TOP);
+    lv_scale_set_image_needle_value(s, img, 100);
+    EXPECT_EQ(lv_image_get_rotation(img), 1800);
+    lv_scale_set_image_needle_value(s, s, 100);
+    draw();
 }
 
 TEST_F(ScaleTest, NeedleLinesOutliveOrPrecedeTheirScale)

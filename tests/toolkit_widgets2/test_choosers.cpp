@@ -5,10 +5,14 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 int g_changes = 0;
-void count_cb(lv_event_t *) { g_changes++; }
+void count_cb(lv_event_t *)
+{
+    g_changes++;
+}
 
 class ChooserTest : public Widgets2Test
 {
@@ -127,7 +131,9 @@ TEST_F(ChooserTest, DropdownAndListSurviveEachOthersDeletion)
     lv_obj_clean(lv_layer_top()); /* the list goes first */
     EXPECT_EQ(lv_dropdown_get_list(d), nullptr);
     EXPECT_FALSE(lv_dropdown_is_open(d));
-    lv_dropdown_open(d);
+    lv_dropdown_open(d); /* a new list is made */
+    EXPECT_TRUE(lv_dropdown_is_open(d));
+    EXPECT_EQ(lv_obj_get_parent(lv_dropdown_get_list(d)), lv_layer_top());
     lv_dropdown_close(d);
     draw();
     lv_obj_t *d2 = lv_dropdown_create(scr);
@@ -209,6 +215,48 @@ TEST_F(ChooserTest, InfiniteRollerWrapsAround)
     lv_test_run(300);
     EXPECT_EQ(lv_roller_get_selected(r), 2u);
     draw();
+}
+
+TEST_F(ChooserTest, KeysMoveTheSelection)
+{
+    lv_obj_t *r = lv_roller_create(scr);
+    lv_roller_set_options(r, "a\nb\nc", LV_ROLLER_MODE_INFINITE);
+    lv_obj_add_event_cb(r, count_cb, LV_EVENT_VALUE_CHANGED, nullptr);
+    lv_indev_set_focused(r);
+    lv_test_key_hit(LV_KEY_DOWN);
+    lv_test_run(50);
+    EXPECT_EQ(lv_roller_get_selected(r), 1u);
+    lv_test_key_hit(LV_KEY_UP);
+    lv_test_run(50);
+    lv_test_key_hit(LV_KEY_UP);
+    lv_test_run(50);
+    EXPECT_EQ(lv_roller_get_selected(r), 2u) << "wraps round";
+    EXPECT_EQ(g_changes, 3);
+
+    lv_obj_t *d = lv_dropdown_create(scr);
+    lv_dropdown_set_options(d, "x\ny\nz");
+    lv_obj_add_event_cb(d, count_cb, LV_EVENT_VALUE_CHANGED, nullptr);
+    lv_indev_set_focused(d);
+    lv_test_key_hit(LV_KEY_DOWN);
+    lv_test_run(50);
+    EXPECT_TRUE(lv_dropdown_is_open(d));
+    lv_test_key_hit(LV_KEY_DOWN);
+    lv_test_run(50);
+    lv_test_key_hit(LV_KEY_DOWN);
+    lv_test_run(50);
+    lv_test_key_hit(LV_KEY_DOWN); /* stays on the last */
+    lv_test_run(50);
+    lv_test_key_hit(LV_KEY_ENTER);
+    lv_test_run(50);
+    EXPECT_FALSE(lv_dropdown_is_open(d));
+    EXPECT_EQ(lv_dropdown_get_selected(d), 2u);
+    EXPECT_EQ(g_changes, 4);
+    lv_test_key_hit(LV_KEY_ENTER);
+    lv_test_run(50);
+    lv_test_key_hit(LV_KEY_ESC);
+    lv_test_run(50);
+    EXPECT_FALSE(lv_dropdown_is_open(d));
+    EXPECT_EQ(lv_dropdown_get_selected(d), 2u);
 }
 
 TEST_F(ChooserTest, TableCellsGrowAndClamp)

@@ -5,10 +5,14 @@
 #include "src/widgets/label/lv_label.h"
 #include "src/widgets/button/lv_button.h"
 
-namespace {
+namespace
+{
 
 int g_changes = 0;
-void count_cb(lv_event_t *) { g_changes++; }
+void count_cb(lv_event_t *)
+{
+    g_changes++;
+}
 
 class ContainerTest : public Widgets2Test
 {
@@ -102,7 +106,9 @@ TEST_F(ContainerTest, TabviewBarPositionsAndSize)
     struct {
         lv_dir_t dir;
         bool bar_first, hor;
-    } cases[] = {{LV_DIR_BOTTOM, false, true}, {LV_DIR_LEFT, true, false}, {LV_DIR_RIGHT, false, false},
+    } cases[] = {{LV_DIR_BOTTOM, false, true},
+                 {LV_DIR_LEFT, true, false},
+                 {LV_DIR_RIGHT, false, false},
                  {LV_DIR_TOP, true, true}};
     for (auto &c : cases) {
         lv_tabview_set_tab_bar_position(tv, c.dir);

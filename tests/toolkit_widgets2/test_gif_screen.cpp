@@ -9,7 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct FrameSpec {
     int x, y, w, h;
@@ -98,7 +99,10 @@ class GifTest : public Widgets2Test
 };
 
 int g_ready = 0;
-void ready_cb(lv_event_t *) { g_ready++; }
+void ready_cb(lv_event_t *)
+{
+    g_ready++;
+}
 
 TEST_F(GifTest, FramesFollowTheirDelaysAndDisposal)
 {
@@ -214,6 +218,18 @@ TEST_F(GifTest, BadSourcesFailCleanlyAndKeepThePlayingOne)
     lv_test_run(500);
 }
 
+TEST_F(GifTest, FramesReachingPastTheCanvasAreClipped)
+{
+    std::string odd = dir + "/cut.gif";
+    ASSERT_TRUE(write_gif(odd, {{2, 2, 4, 4, 3, 10, 0}}, 0));
+    lv_obj_t *g = gif_at_origin();
+    lv_gif_set_src(g, odd.c_str());
+    ASSERT_TRUE(lv_gif_is_loaded(g));
+    draw();
+    EXPECT_EQ(px(3, 3), 0x0000FFu);
+    EXPECT_EQ(px(1, 1), 0xFFFFFFu);
+}
+
 TEST_F(GifTest, AGifWithoutLoopExtensionPlaysOnce)
 {
     std::string once = dir + "/cut.gif";
@@ -260,12 +276,9 @@ TEST_F(ScreenAnimTest, MidwayBothScreensShowWhereTheMoveSays)
         lv_screen_load_anim_t kind;
         int32_t old_x, old_y, new_x, new_y; /* probes that must show the old or the new screen */
     } cases[] = {
-        {LV_SCREEN_LOAD_ANIM_MOVE_LEFT, 20, 120, 300, 120},
-        {LV_SCREEN_LOAD_ANIM_MOVE_RIGHT, 300, 120, 20, 120},
-        {LV_SCREEN_LOAD_ANIM_MOVE_TOP, 160, 20, 160, 220},
-        {LV_SCREEN_LOAD_ANIM_MOVE_BOTTOM, 160, 220, 160, 20},
-        {LV_SCREEN_LOAD_ANIM_OVER_LEFT, 20, 120, 300, 120},
-        {LV_SCREEN_LOAD_ANIM_OUT_RIGHT, 300, 120, 20, 120},
+        {LV_SCREEN_LOAD_ANIM_MOVE_LEFT, 20, 120, 300, 120}, {LV_SCREEN_LOAD_ANIM_MOVE_RIGHT, 300, 120, 20, 120},
+        {LV_SCREEN_LOAD_ANIM_MOVE_TOP, 160, 20, 160, 220},  {LV_SCREEN_LOAD_ANIM_MOVE_BOTTOM, 160, 220, 160, 20},
+        {LV_SCREEN_LOAD_ANIM_OVER_LEFT, 20, 120, 300, 120}, {LV_SCREEN_LOAD_ANIM_OUT_RIGHT, 300, 120, 20, 120},
     };
     for (auto &c : cases) {
         lv_obj_t *a = coloured_screen(0xFF0000);

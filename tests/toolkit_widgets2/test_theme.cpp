@@ -3,7 +3,8 @@
 
 #include "src/widgets/chart/lv_widgets2_theme.h"
 
-namespace {
+namespace
+{
 
 bool is_color(lv_style_prop_t p)
 {
@@ -43,7 +44,8 @@ TEST_F(Widgets2Test, EveryThemeRowReachesItsClass)
             lv_obj_add_state(o, st);
         lv_style_value_t v = lv_obj_get_style_prop(o, part, rows[i].prop);
         if (is_color(rows[i].prop))
-            EXPECT_EQ(lv_color_to_u32(v.color) & 0xFFFFFF, (uint32_t)rows[i].value) << rows[i].cls->name << " row " << i;
+            EXPECT_EQ(lv_color_to_u32(v.color) & 0xFFFFFF, (uint32_t)rows[i].value)
+                << rows[i].cls->name << " row " << i;
         else
             EXPECT_EQ(v.num, rows[i].value) << rows[i].cls->name << " row " << i;
     }

@@ -5,6 +5,7 @@
 #include "lv_init.h"
 #include "misc/lv_anim.h"
 #include "misc/lv_timer.h"
+#include "indev/lv_indev.h"
 #include "themes/default/lv_theme_default.h"
 
 extern "C" {
@@ -31,6 +32,8 @@ void lv_deinit(void)
 {
     if (!g_inited)
         return;
+    /* Devices own read timers and point at objects: they go first. */
+    lv_indev_core_deinit();
     lv_display_core_deinit();
     lv_anim_core_deinit();
     lv_timer_core_deinit();

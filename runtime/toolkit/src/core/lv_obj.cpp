@@ -13,6 +13,7 @@
 
 #include <vector>
 #include <algorithm>
+#include <unordered_set>
 
 namespace
 {
@@ -21,6 +22,8 @@ int g_del_depth = 0;
 /* Deletes asked for while another delete sends its DELETE events; run right after it. */
 std::vector<lv_obj_t *> g_del_queue;
 std::vector<void (*)(lv_obj_t *)> g_delete_observers;
+/* Every object attached to a display's tree; lets lv_obj_is_valid answer without walking the trees. */
+std::unordered_set<const lv_obj_t *> g_live;
 
 void obj_constructor(const lv_obj_class_t *, lv_obj_t *obj);
 void obj_destructor(const lv_obj_class_t *, lv_obj_t *obj);
@@ -63,7 +66,8 @@ void children_remove(lv_obj_t *parent, lv_obj_t *child)
     if (!parent || !parent->spec_attr)
         return;
     lv_obj_spec_attr_t *sa = parent->spec_attr;
-    for (uint32_t i = 0; i < sa->child_cnt; i++) {
+    /* From the end: cleaning and deleting take the newest children first. */
+    for (uint32_t i = sa->child_cnt; i-- > 0;) {
         if (sa->children[i] == child) {
             for (uint32_t j = i; j + 1 < sa->child_cnt; j++)
                 sa->children[j] = sa->children[j + 1];
@@ -96,6 +100,14 @@ bool tree_contains(const lv_obj_t *root, const lv_obj_t *obj)
     return false;
 }
 
+void forget_tree(const lv_obj_t *obj)
+{
+    g_live.erase(obj);
+    uint32_t n = lv_obj_get_child_count(obj);
+    for (uint32_t i = 0; i < n; i++)
+        forget_tree(obj->spec_attr->children[i]);
+}
+
 void mark_deleting(lv_obj_t *obj)
 {
     obj->is_deleting = 1;
@@ -123,6 +135,7 @@ void free_obj(lv_obj_t *obj)
         obj->spec_attr->child_cnt--;
         free_obj(child);
     }
+    g_live.erase(obj);
     lv_anim_delete(obj, nullptr);
     for (auto cb : g_delete_observers)
         cb(obj);
@@ -147,6 +160,7 @@ void delete_tree(lv_obj_t *obj)
     mark_deleting(obj);
     send_delete_events(obj);
 
+    forget_tree(obj); /* detached below: no longer valid from here on */
     if (par)
         children_remove(par, obj);
     else if (disp)
@@ -315,6 +329,15 @@ void obj_event(const lv_obj_class_t *, lv_event_t *e)
         lv_draw_rect(layer, &dsc, &obj->coords);
         break;
     }
+    case LV_EVENT_CHILD_CHANGED:
+        lv_obj_scrollbar_invalidate_tracks(obj);
+        break;
+    case LV_EVENT_DRAW_POST: {
+        lv_layer_t *layer = lv_event_get_layer(e);
+        if (layer)
+            lv_obj_scrollbar_draw(obj, layer);
+        break;
+    }
     default:
         break;
     }
@@ -357,14 +380,25 @@ lv_obj_t *lv_obj_class_create_obj(const lv_obj_class_t *class_p, lv_obj_t *paren
             return nullptr;
         }
     }
-    size_t size = class_p->instance_size ? class_p->instance_size : sizeof(lv_obj_t);
+    /* A class that leaves its size 0 has its base class's instance struct. */
+    const lv_obj_class_t *sized = class_p;
+    while (sized->instance_size == 0 && sized->base_class)
+        sized = sized->base_class;
+    size_t size = std::max<size_t>(sized->instance_size, sizeof(lv_obj_t));
     lv_obj_t *obj = (lv_obj_t *)lv_malloc_zeroed(size);
     if (!obj)
         return nullptr;
+    try {
+        g_live.insert(obj);
+    } catch (const std::bad_alloc &) {
+        lv_free(obj);
+        return nullptr;
+    }
     obj->class_p = class_p;
     obj->parent = parent;
     if (parent) {
         if (!children_add(parent, obj)) {
+            g_live.erase(obj);
             lv_free(obj);
             return nullptr;
         }
@@ -487,23 +521,9 @@ void lv_obj_delete_delayed(lv_obj_t *obj, uint32_t delay_ms)
         lv_timer_set_repeat_count(t, 1);
 }
 
-static bool tree_has(const lv_obj_t *root, const lv_obj_t *obj)
-{
-    return root && tree_contains(root, obj);
-}
-
 bool lv_obj_is_valid(const lv_obj_t *obj)
 {
-    if (!obj)
-        return false;
-    for (lv_display_t *d = lv_display_get_first(); d; d = d->next) {
-        for (uint32_t i = 0; i < d->screen_cnt; i++)
-            if (tree_has(d->screens[i], obj))
-                return true;
-        if (tree_has(d->top_layer, obj) || tree_has(d->sys_layer, obj) || tree_has(d->bottom_layer, obj))
-            return true;
-    }
-    return false;
+    return obj && g_live.count(obj) != 0;
 }
 
 void lv_obj_set_parent(lv_obj_t *obj, lv_obj_t *parent)

@@ -26,6 +26,11 @@ typedef struct {
     lv_event_list_t event_list;
     lv_point_t scroll; /**< content scrolled by this much (positive: content moved up/left) */
     int32_t ext_draw_size;
+    /* Stored so that zeroed memory means the defaults: LV_DIR_ALL and LV_SCROLLBAR_MODE_AUTO. */
+    uint8_t scroll_dir_inv;     /**< allowed scroll directions XOR LV_DIR_ALL */
+    uint8_t scrollbar_mode_inv; /**< scrollbar mode XOR LV_SCROLLBAR_MODE_AUTO */
+    uint8_t scroll_snap_x;
+    uint8_t scroll_snap_y;
 } lv_obj_spec_attr_t;
 
 struct _lv_obj_t {
@@ -83,6 +88,10 @@ uint32_t lv_obj_get_delete_count(void);
 
 /* Used by the refresh: the base class's drawing of obj's main part. */
 void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_rect_dsc_t *draw_dsc);
+/* Used by the base class: draw obj's scrollbars (LV_EVENT_DRAW_POST). */
+void lv_obj_scrollbar_draw(lv_obj_t *obj, lv_layer_t *layer);
+/* Redraw where obj's scrollbars can show (its children came, went or moved). */
+void lv_obj_scrollbar_invalidate_tracks(lv_obj_t *obj);
 /* Cached extra draw size (recomputed when marked). */
 int32_t lv_obj_calculate_ext_draw_size(lv_obj_t *obj, lv_part_t part);
 

@@ -155,11 +155,16 @@ void lv_obj_add_style(lv_obj_t *obj, const lv_style_t *style, lv_style_selector_
         lv_obj_refresh_style(obj, selector, LV_STYLE_PROP_INV);
 }
 
-/* The theme's way of adding its styles: below every other style. */
+/* The theme's way of adding its styles: below every other style. A theme style the object has
+ * already (a widget applying its rows after the theme did) is not added twice. */
 void lv_obj_add_theme_style(lv_obj_t *obj, const lv_style_t *style, lv_style_selector_t selector)
 {
     if (!obj || !style)
         return;
+    for (uint32_t i = 0; i < obj->style_cnt; i++)
+        if (obj->styles[i].is_theme && obj->styles[i].style == style &&
+            obj->styles[i].selector == (selector & 0xFFFFFF))
+            return;
     if (insert_style(obj, (lv_style_t *)style, selector, false, true))
         lv_obj_refresh_style(obj, selector, LV_STYLE_PROP_INV);
 }

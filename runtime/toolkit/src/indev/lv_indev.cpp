@@ -8,6 +8,7 @@
  */
 #include "lv_indev_private.h"
 #include "../core/lv_obj_private.h"
+#include "../core/lv_obj_scroll.h"
 #include "../display/lv_display.h"
 #include "../tick/lv_tick.h"
 #include "../stdlib/lv_mem.h"
@@ -51,9 +52,17 @@ void obj_deleted(lv_obj_t *obj)
 {
     for (lv_indev_t *i = g_head; i; i = i->next) {
         if (i->pointer.act_obj == obj || i->pointer.scroll_obj == obj) {
+            /* The pressed child went but the content it dragged stays: let that scroll end. */
+            lv_obj_t *scrolled = i->pointer.scroll_obj != obj ? i->pointer.scroll_obj : nullptr;
             forget_press(i);
+            if (scrolled)
+                i->pointer.throw_obj = scrolled;
             if (i->state == LV_INDEV_STATE_PRESSED)
                 i->wait_until_release = 1;
+        }
+        if (i->pointer.throw_obj == obj) {
+            i->pointer.throw_obj = nullptr;
+            i->pointer.scroll_throw_vect = {0, 0};
         }
         if (i->pointer.last_obj == obj)
             i->pointer.last_obj = nullptr;
@@ -186,6 +195,11 @@ bool set_focus(lv_indev_t *indev, lv_obj_t *obj)
         lv_obj_send_event(obj, LV_EVENT_FOCUSED, indev);
         if (indev && (indev->deleted || indev->reset_seq != seq))
             return false;
+        if (g_focused == obj && lv_obj_has_flag(obj, LV_OBJ_FLAG_SCROLL_ON_FOCUS)) {
+            lv_obj_scroll_to_view_recursive(obj, LV_ANIM_ON);
+            if (indev && (indev->deleted || indev->reset_seq != seq))
+                return false;
+        }
     }
     return true;
 }
@@ -199,9 +213,9 @@ bool click_focus(lv_indev_t *indev, lv_obj_t *obj)
 
 /* ---- pointer ---- */
 
-/* Drag-scrolling plugs in here: once the drag passes scroll_limit it picks the scrollable object
- * and sets pointer.scroll_obj. While scroll_obj is set the press is not searched again (no
- * PRESS_LOST), and no long press, gesture or click is sent. */
+/* Once the drag passes scroll_limit the scroll code picks the scrollable object and sets
+ * pointer.scroll_obj. While scroll_obj is set the press is not searched again (no PRESS_LOST),
+ * and no long press, gesture or click is sent. */
 bool scroll_handler(lv_indev_t *indev)
 {
     indev->pointer.scroll_sum.x += indev->pointer.vect.x;
@@ -209,7 +223,7 @@ bool scroll_handler(lv_indev_t *indev)
     if (!indev->pointer.drag_started && (LV_ABS(indev->pointer.scroll_sum.x) > indev->scroll_limit ||
                                          LV_ABS(indev->pointer.scroll_sum.y) > indev->scroll_limit))
         indev->pointer.drag_started = 1;
-    return true;
+    return lv_indev_scroll_drag(indev);
 }
 
 bool gesture_handler(lv_indev_t *indev)
@@ -244,6 +258,13 @@ void pointer_press(lv_indev_t *indev, lv_display_t *disp)
     if (indev->wait_until_release)
         return;
 
+    if (!ptr.act_obj && ptr.throw_obj) {
+        /* Touching thrown content stops it where it is. */
+        uint32_t seq = indev->reset_seq;
+        lv_indev_scroll_throw_stop(indev);
+        if (indev->deleted || seq != indev->reset_seq)
+            return;
+    }
     lv_obj_t *obj = ptr.act_obj;
     if (!obj || (!ptr.scroll_obj && !lv_obj_has_flag(obj, LV_OBJ_FLAG_PRESS_LOCK))) {
         uint32_t seq = indev->reset_seq;
@@ -363,10 +384,9 @@ void pointer_release(lv_indev_t *indev)
             return;
         ptr.act_obj = nullptr; /* kept until here so that deleting it stops the sequence */
     }
-    if (ptr.scroll_obj)
-        ptr.scroll_obj = nullptr; /* the scroll code ends the scroll (and its throw) here */
     ptr.scroll_sum = {0, 0};
     ptr.drag_started = 0;
+    lv_indev_scroll_release(indev); /* ends the drag, moves its throw on */
 }
 
 void pointer_proc(lv_indev_t *indev, lv_indev_data_t *data, lv_display_t *disp)

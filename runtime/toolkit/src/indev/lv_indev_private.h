@@ -45,9 +45,13 @@ struct _lv_indev_t {
         lv_point_t vect;
         lv_point_t scroll_sum; /**< drag since the press; beyond scroll_limit the press is a drag */
         lv_point_t gesture_sum;
-        lv_obj_t *act_obj;    /**< the pressed object */
-        lv_obj_t *last_obj;   /**< the object pressed last (kept after the release) */
-        lv_obj_t *scroll_obj; /**< the object a drag scrolls (set by the scroll code) */
+        lv_obj_t *act_obj;            /**< the pressed object */
+        lv_obj_t *last_obj;           /**< the object pressed last (kept after the release) */
+        lv_obj_t *scroll_obj;         /**< the object a drag scrolls (set by the scroll code) */
+        lv_obj_t *throw_obj;          /**< the object still moving after the release (momentum, elastic return) */
+        lv_point_t scroll_throw_vect; /**< the drag's recent speed, px per read */
+        lv_point_t scroll_start;      /**< the scroll offset when the drag began */
+        lv_dir_t scroll_dir;          /**< the one axis a drag scrolls (LV_DIR_HOR or LV_DIR_VER) */
         lv_dir_t gesture_dir;
         uint8_t gesture_sent : 1;
         uint8_t drag_started : 1;
@@ -62,6 +66,14 @@ struct _lv_indev_t {
         uint32_t last_key;
     } keypad;
 };
+
+/* Drag scrolling, called by the pointer processing; false when processing of the sample must stop. */
+#define LV_INDEV_DEF_SCROLL_THROW 10 /**< momentum lost per read, percent */
+bool lv_indev_scroll_drag(lv_indev_t *indev);
+/* Every read while released: hands a finished drag over to its throw, then moves the throw on. */
+bool lv_indev_scroll_release(lv_indev_t *indev);
+/* A new press stops a throw where it is. */
+void lv_indev_scroll_throw_stop(lv_indev_t *indev);
 
 #ifdef __cplusplus
 }

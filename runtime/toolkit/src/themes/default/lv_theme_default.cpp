@@ -13,12 +13,16 @@
  * | object, focus key   | outline primary, width 3, pad 3  |                    |
  * | object, scrollbar   | bg 0xE0E0E0 cover, radius circle, width 5 |           |
  *
- * Widget classes add their rows in the apply callback below.
+ * Widget classes add their rows in the apply callback below, so that applying the theme again
+ * (lv_theme_apply) keeps every class's look.
  */
 #include "lv_theme_default.h"
 #include "../../core/lv_obj_private.h"
 #include "../../display/lv_display_private.h"
 #include "../../font/lv_font.h"
+#include "../../widgets/lv_widgets_theme.h"
+#include "../../widgets/buttonmatrix/lv_buttonmatrix_private.h"
+#include "../../widgets/chart/lv_widgets2_util.h"
 
 namespace
 {
@@ -69,18 +73,22 @@ void init_styles(const lv_font_t *font)
     lv_style_set_pad_all(s, 7);
 }
 
-void apply_cb(lv_theme_t *, lv_obj_t *obj)
+void apply_cb(lv_theme_t *th, lv_obj_t *obj)
 {
     if (obj->parent == nullptr) {
         lv_theme_add_style(obj, &g_styles.scr, 0);
         lv_theme_add_style(obj, &g_styles.scrollbar, LV_PART_SCROLLBAR);
         return;
     }
-    if (lv_obj_check_type(obj, &lv_obj_class)) {
+    /* Parts widgets build from plain objects (a window's header) get their own look, not a card's. */
+    bool widget_styled = lv_widgets_theme_apply(th, obj);
+    if (!widget_styled && lv_obj_check_type(obj, &lv_obj_class)) {
         lv_theme_add_style(obj, &g_styles.card, 0);
         lv_theme_add_style(obj, &g_styles.outline_primary, LV_STATE_FOCUS_KEY);
         lv_theme_add_style(obj, &g_styles.scrollbar, LV_PART_SCROLLBAR);
     }
+    lv_textinput_theme_apply(obj);
+    lv_widgets2_theme_apply(obj);
 }
 } // namespace
 

@@ -8,13 +8,14 @@
 
 #include <climits>
 
-namespace {
+namespace
+{
 
 struct lv_chart_t {
     lv_obj_t obj;
-    lv_chart_series_t ** series;
+    lv_chart_series_t **series;
     uint32_t series_cnt;
-    lv_chart_cursor_t ** cursors;
+    lv_chart_cursor_t **cursors;
     uint32_t cursor_cnt;
     int32_t ymin[2], ymax[2], xmin[2], xmax[2];
     uint32_t pressed_point_id;
@@ -44,7 +45,8 @@ extern "C" const lv_obj_class_t lv_chart_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_chart_t *as_chart(const lv_obj_t *obj)
 {
@@ -349,8 +351,8 @@ void chart_event(const lv_obj_class_t *, lv_event_t *e)
         c->pressed_point_id = LV_CHART_POINT_NONE;
         break;
     case LV_EVENT_REFR_EXT_DRAW_SIZE: {
-        int32_t s = LV_MAX(lv_obj_get_style_width(obj, LV_PART_INDICATOR),
-                           lv_obj_get_style_height(obj, LV_PART_INDICATOR));
+        int32_t s =
+            LV_MAX(lv_obj_get_style_width(obj, LV_PART_INDICATOR), lv_obj_get_style_height(obj, LV_PART_INDICATOR));
         lv_event_set_ext_draw_size(e, s / 2 + lv_obj_get_style_line_width(obj, LV_PART_ITEMS) / 2 + 1);
         break;
     }
@@ -516,11 +518,25 @@ void lv_chart_set_axis_range(lv_obj_t *obj, lv_chart_axis_t axis, int32_t min, i
     if (max <= min)
         max = min < INT32_MAX ? min + 1 : min, min = max - 1;
     switch (axis) {
-    case LV_CHART_AXIS_PRIMARY_Y: c->ymin[0] = min; c->ymax[0] = max; break;
-    case LV_CHART_AXIS_SECONDARY_Y: c->ymin[1] = min; c->ymax[1] = max; break;
-    case LV_CHART_AXIS_PRIMARY_X: c->xmin[0] = min; c->xmax[0] = max; break;
-    case LV_CHART_AXIS_SECONDARY_X: c->xmin[1] = min; c->xmax[1] = max; break;
-    default: LV_LOG_WARN("unknown chart axis %d", (int)axis); return;
+    case LV_CHART_AXIS_PRIMARY_Y:
+        c->ymin[0] = min;
+        c->ymax[0] = max;
+        break;
+    case LV_CHART_AXIS_SECONDARY_Y:
+        c->ymin[1] = min;
+        c->ymax[1] = max;
+        break;
+    case LV_CHART_AXIS_PRIMARY_X:
+        c->xmin[0] = min;
+        c->xmax[0] = max;
+        break;
+    case LV_CHART_AXIS_SECONDARY_X:
+        c->xmin[1] = min;
+        c->xmax[1] = max;
+        break;
+    default:
+        LV_LOG_WARN("unknown chart axis %d", (int)axis);
+        return;
     }
     lv_obj_invalidate(obj);
 }

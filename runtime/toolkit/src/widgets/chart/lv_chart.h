@@ -36,8 +36,8 @@ typedef enum {
 } lv_chart_axis_t;
 
 struct _lv_chart_series_t {
-    int32_t * x_points;   /**< scatter charts only (NULL otherwise) */
-    int32_t * y_points;
+    int32_t *x_points; /**< scatter charts only (NULL otherwise) */
+    int32_t *y_points;
     lv_color_t color;
     uint32_t start_point; /**< index of the oldest value (where the next value goes) */
     uint32_t hidden : 1;
@@ -46,64 +46,63 @@ struct _lv_chart_series_t {
 };
 
 struct _lv_chart_cursor_t {
-    lv_point_t pos;             /**< used when no series is given */
+    lv_point_t pos; /**< used when no series is given */
     int32_t point_id;
     lv_color_t color;
-    lv_chart_series_t * ser;
+    lv_chart_series_t *ser;
     lv_dir_t dir;
     uint32_t pos_set : 1;
 };
 
 extern const lv_obj_class_t lv_chart_class;
 
-lv_obj_t * lv_chart_create(lv_obj_t * parent);
-void lv_chart_set_type(lv_obj_t * obj, lv_chart_type_t type);
-lv_chart_type_t lv_chart_get_type(const lv_obj_t * obj);
+lv_obj_t *lv_chart_create(lv_obj_t *parent);
+void lv_chart_set_type(lv_obj_t *obj, lv_chart_type_t type);
+lv_chart_type_t lv_chart_get_type(const lv_obj_t *obj);
 /** Points per series (at least 1); values are kept in the order they show. */
-void lv_chart_set_point_count(lv_obj_t * obj, uint32_t cnt);
-uint32_t lv_chart_get_point_count(const lv_obj_t * obj);
-void lv_chart_set_update_mode(lv_obj_t * obj, lv_chart_update_mode_t update_mode);
+void lv_chart_set_point_count(lv_obj_t *obj, uint32_t cnt);
+uint32_t lv_chart_get_point_count(const lv_obj_t *obj);
+void lv_chart_set_update_mode(lv_obj_t *obj, lv_chart_update_mode_t update_mode);
 /** Range of an axis; max <= min gives min .. min + 1. */
-void lv_chart_set_axis_range(lv_obj_t * obj, lv_chart_axis_t axis, int32_t min, int32_t max);
-void lv_chart_set_div_line_count(lv_obj_t * obj, uint8_t hdiv, uint8_t vdiv);
+void lv_chart_set_axis_range(lv_obj_t *obj, lv_chart_axis_t axis, int32_t min, int32_t max);
+void lv_chart_set_div_line_count(lv_obj_t *obj, uint8_t hdiv, uint8_t vdiv);
 
-lv_chart_series_t * lv_chart_add_series(lv_obj_t * obj, lv_color_t color, lv_chart_axis_t axis);
+lv_chart_series_t *lv_chart_add_series(lv_obj_t *obj, lv_color_t color, lv_chart_axis_t axis);
 /** Remove and free a series of this chart (cursors on it lose it); other pointers are ignored. */
-void lv_chart_remove_series(lv_obj_t * obj, lv_chart_series_t * series);
+void lv_chart_remove_series(lv_obj_t *obj, lv_chart_series_t *series);
 /** True when series is a live series of this chart. */
-bool lv_chart_has_series(const lv_obj_t * obj, const lv_chart_series_t * series);
+bool lv_chart_has_series(const lv_obj_t *obj, const lv_chart_series_t *series);
 /** Series after ser (NULL: the first), NULL at the end or for a foreign ser. */
-lv_chart_series_t * lv_chart_get_series_next(const lv_obj_t * obj, const lv_chart_series_t * ser);
-void lv_chart_hide_series(lv_obj_t * chart, lv_chart_series_t * series, bool hide);
-void lv_chart_set_series_color(lv_obj_t * chart, lv_chart_series_t * series, lv_color_t color);
-lv_color_t lv_chart_get_series_color(lv_obj_t * chart, const lv_chart_series_t * series);
+lv_chart_series_t *lv_chart_get_series_next(const lv_obj_t *obj, const lv_chart_series_t *ser);
+void lv_chart_hide_series(lv_obj_t *chart, lv_chart_series_t *series, bool hide);
+void lv_chart_set_series_color(lv_obj_t *chart, lv_chart_series_t *series, lv_color_t color);
+lv_color_t lv_chart_get_series_color(lv_obj_t *chart, const lv_chart_series_t *series);
 
-void lv_chart_set_all_value(lv_obj_t * obj, lv_chart_series_t * ser, int32_t value);
+void lv_chart_set_all_value(lv_obj_t *obj, lv_chart_series_t *ser, int32_t value);
 /** Append a value: the newest point (shift mode) or the next slot (circular mode). */
-void lv_chart_set_next_value(lv_obj_t * obj, lv_chart_series_t * ser, int32_t value);
-void lv_chart_set_next_value2(lv_obj_t * obj, lv_chart_series_t * ser, int32_t x_value, int32_t y_value);
+void lv_chart_set_next_value(lv_obj_t *obj, lv_chart_series_t *ser, int32_t value);
+void lv_chart_set_next_value2(lv_obj_t *obj, lv_chart_series_t *ser, int32_t x_value, int32_t y_value);
 /** Set the first values_cnt points (at most the point count) in the order they show. */
-void lv_chart_set_series_values(lv_obj_t * obj, lv_chart_series_t * ser, const int32_t values[], size_t values_cnt);
+void lv_chart_set_series_values(lv_obj_t *obj, lv_chart_series_t *ser, const int32_t values[], size_t values_cnt);
 /** Set the value of the id-th slot of the series' array. */
-void lv_chart_set_series_value_by_id(lv_obj_t * obj, lv_chart_series_t * ser, uint32_t id, int32_t value);
-int32_t * lv_chart_get_series_y_array(const lv_obj_t * obj, lv_chart_series_t * ser);
-uint32_t lv_chart_get_x_start_point(const lv_obj_t * obj, lv_chart_series_t * ser);
+void lv_chart_set_series_value_by_id(lv_obj_t *obj, lv_chart_series_t *ser, uint32_t id, int32_t value);
+int32_t *lv_chart_get_series_y_array(const lv_obj_t *obj, lv_chart_series_t *ser);
+uint32_t lv_chart_get_x_start_point(const lv_obj_t *obj, lv_chart_series_t *ser);
 
-lv_chart_cursor_t * lv_chart_add_cursor(lv_obj_t * obj, lv_color_t color, lv_dir_t dir);
-bool lv_chart_has_cursor(const lv_obj_t * obj, const lv_chart_cursor_t * cursor);
-void lv_chart_remove_cursor(lv_obj_t * obj, lv_chart_cursor_t * cursor);
-void lv_chart_set_cursor_pos(lv_obj_t * chart, lv_chart_cursor_t * cursor, lv_point_t * pos);
+lv_chart_cursor_t *lv_chart_add_cursor(lv_obj_t *obj, lv_color_t color, lv_dir_t dir);
+bool lv_chart_has_cursor(const lv_obj_t *obj, const lv_chart_cursor_t *cursor);
+void lv_chart_remove_cursor(lv_obj_t *obj, lv_chart_cursor_t *cursor);
+void lv_chart_set_cursor_pos(lv_obj_t *chart, lv_chart_cursor_t *cursor, lv_point_t *pos);
 /** Put the cursor on the point_id-th shown point of ser (ser NULL or foreign: no series). */
-void lv_chart_set_cursor_point(lv_obj_t * chart, lv_chart_cursor_t * cursor, lv_chart_series_t * ser,
-                               uint32_t point_id);
-lv_point_t lv_chart_get_cursor_point(lv_obj_t * chart, lv_chart_cursor_t * cursor);
+void lv_chart_set_cursor_point(lv_obj_t *chart, lv_chart_cursor_t *cursor, lv_chart_series_t *ser, uint32_t point_id);
+lv_point_t lv_chart_get_cursor_point(lv_obj_t *chart, lv_chart_cursor_t *cursor);
 
 /** Position of the id-th shown point relative to the chart's top-left corner ((0,0) when invalid). */
-void lv_chart_get_point_pos_by_id(lv_obj_t * obj, lv_chart_series_t * ser, uint32_t id, lv_point_t * p_out);
+void lv_chart_get_point_pos_by_id(lv_obj_t *obj, lv_chart_series_t *ser, uint32_t id, lv_point_t *p_out);
 /** Index of the pressed point, LV_CHART_POINT_NONE when none. */
-uint32_t lv_chart_get_pressed_point(const lv_obj_t * obj);
+uint32_t lv_chart_get_pressed_point(const lv_obj_t *obj);
 /** Redraw with the current data (after writing into the arrays directly). */
-void lv_chart_refresh(lv_obj_t * obj);
+void lv_chart_refresh(lv_obj_t *obj);
 
 #ifdef __cplusplus
 }

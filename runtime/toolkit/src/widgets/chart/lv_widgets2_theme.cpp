@@ -11,7 +11,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int32_t PRIMARY = LV_THEME_DEFAULT_COLOR_PRIMARY;
 constexpr int32_t GREY = LV_THEME_DEFAULT_COLOR_GREY;
@@ -72,7 +73,7 @@ std::vector<Group> &groups()
 
 extern "C" {
 
-#define W2_ROLE(name, label)                                                                                          \
+#define W2_ROLE(name, label)                                                                                           \
     const lv_obj_class_t name = {&lv_obj_class, nullptr, nullptr, nullptr, label, 0, 0, 0, 0, sizeof(lv_obj_t), 0};
 W2_ROLE(lv_w2_role_tab_bar, "tab bar")
 W2_ROLE(lv_w2_role_tab_button, "tab button")
@@ -244,7 +245,8 @@ void lv_widgets2_theme_apply_as(lv_obj_t *obj, const lv_obj_class_t *role)
 
 } /* extern "C" */
 
-namespace {
+namespace
+{
 const lv_widgets2_theme_row_t *rows(size_t *cnt)
 {
     return lv_widgets2_theme_get_rows(cnt);

@@ -21,13 +21,13 @@ extern "C" {
 #endif
 
 typedef struct {
-    const lv_obj_class_t * cls;   /**< exact class the row styles */
+    const lv_obj_class_t *cls;    /**< exact class the row styles */
     lv_style_selector_t selector; /**< part | state */
     lv_style_prop_t prop;
-    int32_t value;                /**< colours as 0xRRGGBB */
+    int32_t value; /**< colours as 0xRRGGBB */
 } lv_widgets2_theme_row_t;
 
-const lv_widgets2_theme_row_t * lv_widgets2_theme_get_rows(size_t * cnt);
+const lv_widgets2_theme_row_t *lv_widgets2_theme_get_rows(size_t *cnt);
 
 /* Keys of the table for parts that widgets build from plain objects and buttons (never classes
  * of real objects). */
@@ -39,7 +39,7 @@ extern const lv_obj_class_t lv_w2_role_menu_header;
 extern const lv_obj_class_t lv_w2_role_menu_back;
 
 /** Replace obj's theme styles by the rows of a role (nothing under another theme). */
-void lv_widgets2_theme_apply_as(lv_obj_t * obj, const lv_obj_class_t * role);
+void lv_widgets2_theme_apply_as(lv_obj_t *obj, const lv_obj_class_t *role);
 
 #ifdef __cplusplus
 }

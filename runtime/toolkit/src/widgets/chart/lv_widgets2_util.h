@@ -13,10 +13,10 @@ extern "C" {
 #endif
 
 /** Add the default-theme styles of obj's class (nothing when the display has another theme). */
-void lv_widgets2_theme_apply(lv_obj_t * obj);
+void lv_widgets2_theme_apply(lv_obj_t *obj);
 
 /** Line descriptor from a part's line style. */
-static inline void lv_w2_line_dsc(lv_obj_t * obj, lv_part_t part, lv_draw_line_dsc_t * d)
+static inline void lv_w2_line_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_line_dsc_t *d)
 {
     lv_draw_line_dsc_init(d);
     d->base.obj = obj;
@@ -30,7 +30,7 @@ static inline void lv_w2_line_dsc(lv_obj_t * obj, lv_part_t part, lv_draw_line_d
 }
 
 /** Label descriptor from a part's text style. */
-static inline void lv_w2_label_dsc(lv_obj_t * obj, lv_part_t part, lv_draw_label_dsc_t * d)
+static inline void lv_w2_label_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_label_dsc_t *d)
 {
     lv_draw_label_dsc_init(d);
     d->base.obj = obj;
@@ -44,7 +44,7 @@ static inline void lv_w2_label_dsc(lv_obj_t * obj, lv_part_t part, lv_draw_label
 }
 
 /** Content area of obj (inside border and padding), absolute. */
-static inline void lv_w2_content(const lv_obj_t * obj, lv_area_t * a)
+static inline void lv_w2_content(const lv_obj_t *obj, lv_area_t *a)
 {
     lv_obj_get_content_coords(obj, a);
 }
@@ -61,22 +61,22 @@ static inline void lv_w2_content(const lv_obj_t * obj, lv_area_t * a)
 extern "C" {
 #endif
 /** Number of "\n"-separated options of txt (0 for NULL or ""). */
-static inline uint32_t lv_w2_option_count(const char * txt)
+static inline uint32_t lv_w2_option_count(const char *txt)
 {
     if (!txt || !txt[0])
         return 0;
     uint32_t n = 1;
-    for (const char * p = txt; *p; p++)
+    for (const char *p = txt; *p; p++)
         if (*p == '\n')
             n++;
     return n;
 }
 /** Start and byte length of option idx of txt (false when there is none). */
-static inline bool lv_w2_option_get(const char * txt, uint32_t idx, const char ** start, uint32_t * len)
+static inline bool lv_w2_option_get(const char *txt, uint32_t idx, const char **start, uint32_t *len)
 {
     if (!txt || !txt[0])
         return false;
-    const char * p = txt;
+    const char *p = txt;
     for (uint32_t i = 0; i < idx; i++) {
         while (*p && *p != '\n')
             p++;
@@ -84,7 +84,7 @@ static inline bool lv_w2_option_get(const char * txt, uint32_t idx, const char *
             return false;
         p++;
     }
-    const char * e = p;
+    const char *e = p;
     while (*e && *e != '\n')
         e++;
     *start = p;
@@ -92,9 +92,9 @@ static inline bool lv_w2_option_get(const char * txt, uint32_t idx, const char *
     return true;
 }
 /** Copy option idx into buf (terminated, cut to fit); "" when none. */
-static inline void lv_w2_option_copy(const char * txt, uint32_t idx, char * buf, uint32_t buf_size)
+static inline void lv_w2_option_copy(const char *txt, uint32_t idx, char *buf, uint32_t buf_size)
 {
-    const char * s;
+    const char *s;
     uint32_t len;
     if (!buf || buf_size == 0)
         return;

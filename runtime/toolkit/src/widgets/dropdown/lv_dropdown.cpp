@@ -11,7 +11,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct lv_dropdown_t {
     lv_obj_t obj;
@@ -69,7 +70,8 @@ extern "C" const lv_obj_class_t lv_dropdownlist_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_dropdown_t *as_dd(const lv_obj_t *obj)
 {
@@ -88,15 +90,10 @@ int32_t row_height(lv_obj_t *list)
     return lh + lv_obj_get_style_text_line_space(list, LV_PART_MAIN);
 }
 
-void dd_constructor(const lv_obj_class_t *, lv_obj_t *obj)
+/* The option list on the top layer of the drop-down's display, hidden until opened. */
+void make_list(lv_dropdown_t *d)
 {
-    lv_dropdown_t *d = (lv_dropdown_t *)obj;
-    d->symbol = LV_SYMBOL_DOWN;
-    d->dir = LV_DIR_BOTTOM;
-    d->selected_highlight = 1;
-    d->pr_opt_id = LV_DROPDOWN_POS_LAST;
-    lv_obj_add_flag(obj, LV_OBJ_FLAG_CLICKABLE);
-    lv_obj_remove_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
+    lv_obj_t *obj = &d->obj;
     lv_obj_t *top = lv_display_get_layer_top(lv_obj_get_display(obj));
     if (!top)
         return;
@@ -110,6 +107,18 @@ void dd_constructor(const lv_obj_class_t *, lv_obj_t *obj)
     /* Choosing in the list keeps the focus on the drop-down (losing it closes the list). */
     lv_obj_remove_flag(list, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_CLICK_FOCUSABLE));
     d->list = list;
+}
+
+void dd_constructor(const lv_obj_class_t *, lv_obj_t *obj)
+{
+    lv_dropdown_t *d = (lv_dropdown_t *)obj;
+    d->symbol = LV_SYMBOL_DOWN;
+    d->dir = LV_DIR_BOTTOM;
+    d->selected_highlight = 1;
+    d->pr_opt_id = LV_DROPDOWN_POS_LAST;
+    lv_obj_add_flag(obj, LV_OBJ_FLAG_CLICKABLE);
+    lv_obj_remove_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
+    make_list(d);
 }
 
 void dd_destructor(const lv_obj_class_t *, lv_obj_t *obj)
@@ -289,12 +298,23 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
     lv_obj_t *obj = (lv_obj_t *)lv_event_get_current_target(e);
     lv_dropdown_t *d = (lv_dropdown_t *)obj;
     switch (lv_event_get_code(e)) {
-    case LV_EVENT_CLICKED:
-        if (lv_dropdown_is_open(obj))
-            lv_dropdown_close(obj);
-        else
+    case LV_EVENT_CLICKED: {
+        lv_indev_t *indev = lv_indev_active();
+        bool keypad = indev && lv_indev_get_type(indev) == LV_INDEV_TYPE_KEYPAD;
+        if (!lv_dropdown_is_open(obj)) {
             lv_dropdown_open(obj);
+            break;
+        }
+        /* Enter on a keypad chooses the row the arrow keys moved to. */
+        uint32_t id = d->pr_opt_id;
+        lv_dropdown_close(obj);
+        if (keypad && id != LV_DROPDOWN_POS_LAST && id != d->sel_opt_id) {
+            d->sel_opt_id = id;
+            lv_obj_invalidate(obj);
+            lv_obj_send_event(obj, LV_EVENT_VALUE_CHANGED, nullptr);
+        }
         break;
+    }
     case LV_EVENT_GET_SELF_SIZE: {
         lv_point_t *p = lv_event_get_self_size_info(e);
         const lv_font_t *f = lv_obj_get_style_text_font(obj, LV_PART_MAIN);
@@ -340,6 +360,25 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
     case LV_EVENT_DEFOCUSED:
         lv_dropdown_close(obj);
         break;
+    case LV_EVENT_KEY: {
+        /* Down/up open the list and move in it (Enter, a click, chooses); Esc closes. */
+        uint32_t key = lv_event_get_key(e);
+        if (key == LV_KEY_DOWN || key == LV_KEY_RIGHT || key == LV_KEY_UP || key == LV_KEY_LEFT) {
+            if (!lv_dropdown_is_open(obj)) {
+                lv_dropdown_open(obj);
+                d->pr_opt_id = d->sel_opt_id;
+            } else if (d->option_cnt) {
+                uint32_t cur = d->pr_opt_id == LV_DROPDOWN_POS_LAST ? d->sel_opt_id : d->pr_opt_id;
+                bool down = key == LV_KEY_DOWN || key == LV_KEY_RIGHT;
+                d->pr_opt_id = down ? LV_MIN(cur + 1, d->option_cnt - 1) : (cur ? cur - 1 : 0);
+            }
+            if (d->list)
+                lv_obj_invalidate(d->list);
+        } else if (key == LV_KEY_ESC) {
+            lv_dropdown_close(obj);
+        }
+        break;
+    }
     default:
         break;
     }
@@ -569,8 +608,15 @@ lv_dir_t lv_dropdown_get_dir(const lv_obj_t *obj)
 void lv_dropdown_open(lv_obj_t *obj)
 {
     lv_dropdown_t *d = as_dd(obj);
-    if (!d || !d->list)
+    if (!d)
         return;
+    if (!d->list) {
+        /* The list went with its layer's children (a cleaned top layer): make a new one. */
+        make_list(d);
+        if (!d->list)
+            return;
+        lv_widgets2_theme_apply(d->list);
+    }
     position_list(d);
     d->pr_opt_id = LV_DROPDOWN_POS_LAST;
     lv_obj_remove_flag(d->list, LV_OBJ_FLAG_HIDDEN);

@@ -17,20 +17,23 @@
 #include <new>
 #include <vector>
 
-namespace {
+namespace
+{
 
 /* Room for the image widget's own instance data, which comes first. */
 constexpr size_t IMAGE_ROOM = 256;
 /* Larger canvases are refused (memory on small panels). */
 constexpr uint32_t MAX_SIDE = 4096;
 constexpr uint32_t MAX_FILE = 64u * 1024 * 1024;
+/* Pixels of all frames together (one index byte each). */
+constexpr uint64_t MAX_PIXELS = 64ull * 1024 * 1024;
 
 struct Frame {
     int32_t x, y, w, h;
     uint32_t delay_ms;
     int disposal;
-    int transparent; /* colour index or -1 */
-    std::vector<uint8_t> index;   /* w * h colour indices */
+    int transparent;               /* colour index or -1 */
+    std::vector<uint8_t> index;    /* w * h colour indices */
     std::vector<uint32_t> palette; /* 256 entries 0xAARRGGBB */
 };
 
@@ -77,7 +80,8 @@ extern "C" const lv_obj_class_t lv_gif_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 GifExt *ext_of(lv_obj_t *obj)
 {
@@ -98,20 +102,8 @@ int mem_read(GifFileType *gif, GifByteType *buf, int len)
     return (int)k;
 }
 
-void read_loops(const ExtensionBlock *blocks, int cnt, int32_t *loops)
-{
-    for (int i = 0; i + 1 < cnt; i++) {
-        const ExtensionBlock &b = blocks[i];
-        if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
-            (memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0 || memcmp(b.Bytes, "ANIMEXTS1.0", 11) == 0)) {
-            const ExtensionBlock &s = blocks[i + 1];
-            if (s.Function == CONTINUE_EXT_FUNC_CODE && s.ByteCount >= 3 && s.Bytes[0] == 1)
-                *loops = s.Bytes[1] | (s.Bytes[2] << 8);
-        }
-    }
-}
-
-/* Decode every frame of a GIF held in memory; false with a reason on any fault. */
+/* Decode every frame of a GIF held in memory; false with a reason on any fault. Frames are read
+ * record by record so that their sizes are checked before anything is allocated for them. */
 bool decode(const uint8_t *d, size_t n, Anim &out, const char **why)
 {
     MemReader r = {d, n, 0};
@@ -121,57 +113,94 @@ bool decode(const uint8_t *d, size_t n, Anim &out, const char **why)
         *why = GifErrorString(err) ? GifErrorString(err) : "not a GIF";
         return false;
     }
-    bool ok = false;
-    if (gif->SWidth <= 0 || gif->SHeight <= 0 || (uint32_t)gif->SWidth > MAX_SIDE ||
-        (uint32_t)gif->SHeight > MAX_SIDE) {
-        *why = "unsupported canvas size";
-    } else if (DGifSlurp(gif) != GIF_OK) {
-        *why = gif->Error == D_GIF_ERR_READ_FAILED ? "truncated GIF" : GifErrorString(gif->Error);
-        if (!*why)
-            *why = "corrupt GIF";
-    } else if (gif->ImageCount < 1) {
-        *why = "GIF without frames";
-    } else {
-        out.w = (uint32_t)gif->SWidth;
-        out.h = (uint32_t)gif->SHeight;
-        out.file_loops = 1; /* without the looping extension a GIF plays once */
-        read_loops(gif->ExtensionBlocks, gif->ExtensionBlockCount, &out.file_loops);
-        ok = true;
-        for (int i = 0; ok && i < gif->ImageCount; i++) {
-            const SavedImage &si = gif->SavedImages[i];
-            read_loops(si.ExtensionBlocks, si.ExtensionBlockCount, &out.file_loops);
-            const ColorMapObject *cmap = si.ImageDesc.ColorMap ? si.ImageDesc.ColorMap : gif->SColorMap;
-            if (!cmap || !si.RasterBits || si.ImageDesc.Width <= 0 || si.ImageDesc.Height <= 0) {
-                *why = "frame without colours or pixels";
-                ok = false;
-                break;
+    auto fail = [&](const char *reason) {
+        *why = reason;
+        int cerr = 0;
+        DGifCloseFile(gif, &cerr);
+        return false;
+    };
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 || (uint32_t)gif->SWidth > MAX_SIDE || (uint32_t)gif->SHeight > MAX_SIDE)
+        return fail("unsupported canvas size");
+    out.w = (uint32_t)gif->SWidth;
+    out.h = (uint32_t)gif->SHeight;
+    out.file_loops = 1; /* without the looping extension a GIF plays once */
+    uint64_t budget = MAX_PIXELS;
+    GraphicsControlBlock gcb = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) != GIF_OK)
+            return fail("truncated GIF");
+        if (type == TERMINATE_RECORD_TYPE)
+            break;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *ext = nullptr;
+            if (DGifGetExtension(gif, &code, &ext) != GIF_OK)
+                return fail("truncated GIF");
+            bool looping = code == APPLICATION_EXT_FUNC_CODE && ext && ext[0] == 11 &&
+                           (memcmp(ext + 1, "NETSCAPE2.0", 11) == 0 || memcmp(ext + 1, "ANIMEXTS1.0", 11) == 0);
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4)
+                DGifExtensionToGCB(ext[0], ext + 1, &gcb);
+            while (ext) {
+                if (DGifGetExtensionNext(gif, &ext) != GIF_OK)
+                    return fail("truncated GIF");
+                if (looping && ext && ext[0] >= 3 && ext[1] == 1) {
+                    out.file_loops = ext[2] | (ext[3] << 8);
+                    looping = false;
+                }
             }
-            Frame f;
-            f.x = si.ImageDesc.Left;
-            f.y = si.ImageDesc.Top;
-            f.w = si.ImageDesc.Width;
-            f.h = si.ImageDesc.Height;
-            GraphicsControlBlock gcb;
-            gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
-            gcb.DelayTime = 0;
-            gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-            DGifSavedExtensionToGCB(gif, i, &gcb);
-            /* Delays of 0 or 10 ms play at 100 ms, as viewers commonly do. */
-            f.delay_ms = gcb.DelayTime <= 1 ? 100u : (uint32_t)gcb.DelayTime * 10u;
-            f.disposal = gcb.DisposalMode;
-            f.transparent = gcb.TransparentColor;
-            f.palette.assign(256, 0xFF000000u);
-            for (int c = 0; c < cmap->ColorCount && c < 256; c++) {
-                const GifColorType &k = cmap->Colors[c];
-                f.palette[c] = 0xFF000000u | ((uint32_t)k.Red << 16) | ((uint32_t)k.Green << 8) | k.Blue;
-            }
-            f.index.assign(si.RasterBits, si.RasterBits + (size_t)f.w * f.h);
-            out.frames.push_back(std::move(f));
+            continue;
         }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) != GIF_OK)
+            return fail("truncated GIF");
+        const GifImageDesc &desc = gif->Image;
+        const ColorMapObject *cmap = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        if (desc.Width <= 0 || desc.Height <= 0 || (uint32_t)desc.Width > MAX_SIDE || (uint32_t)desc.Height > MAX_SIDE)
+            return fail("unsupported frame size");
+        if (!cmap)
+            return fail("frame without colours");
+        uint64_t area = (uint64_t)desc.Width * (uint64_t)desc.Height;
+        if (area > budget)
+            return fail("too many frame pixels");
+        budget -= area;
+        Frame f;
+        f.x = desc.Left;
+        f.y = desc.Top;
+        f.w = desc.Width;
+        f.h = desc.Height;
+        /* Delays of 0 or 10 ms play at 100 ms, as viewers commonly do. */
+        f.delay_ms = gcb.DelayTime <= 1 ? 100u : (uint32_t)gcb.DelayTime * 10u;
+        f.disposal = gcb.DisposalMode;
+        f.transparent = gcb.TransparentColor;
+        gcb = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        f.palette.assign(256, 0xFF000000u);
+        for (int c = 0; c < cmap->ColorCount && c < 256; c++) {
+            const GifColorType &k = cmap->Colors[c];
+            f.palette[(size_t)c] = 0xFF000000u | ((uint32_t)k.Red << 16) | ((uint32_t)k.Green << 8) | k.Blue;
+        }
+        f.index.assign((size_t)area, 0);
+        if (desc.Interlace) {
+            static const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; pass++)
+                for (int y = start[pass]; y < f.h; y += step[pass])
+                    if (DGifGetLine(gif, &f.index[(size_t)y * f.w], f.w) != GIF_OK)
+                        return fail("truncated GIF");
+        } else {
+            for (int y = 0; y < f.h; y++)
+                if (DGifGetLine(gif, &f.index[(size_t)y * f.w], f.w) != GIF_OK)
+                    return fail("truncated GIF");
+        }
+        out.frames.push_back(std::move(f));
     }
     int cerr = 0;
     DGifCloseFile(gif, &cerr);
-    return ok;
+    if (out.frames.empty()) {
+        *why = "GIF without frames";
+        return false;
+    }
+    return true;
 }
 
 bool read_source(const void *src, std::vector<uint8_t> &bytes, const char **why)

@@ -12,7 +12,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct lv_menu_t {
     lv_obj_t obj;
@@ -48,22 +49,49 @@ void cont_constructor(const lv_obj_class_t *, lv_obj_t *obj);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_menu_class = {
-    &lv_obj_class, menu_constructor, menu_destructor, menu_event, "lv_menu", LV_PCT(100), LV_PCT(100),
-    LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_FALSE, sizeof(lv_menu_t), LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    &lv_obj_class,
+    menu_constructor,
+    menu_destructor,
+    menu_event,
+    "lv_menu",
+    LV_PCT(100),
+    LV_PCT(100),
+    LV_OBJ_CLASS_EDITABLE_FALSE,
+    LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    sizeof(lv_menu_t),
+    LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 extern "C" const lv_obj_class_t lv_menu_page_class = {
-    &lv_obj_class, page_constructor, page_destructor, nullptr, "lv_menu_page", LV_PCT(100), LV_PCT(100),
-    LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_FALSE, sizeof(lv_menu_page_t),
+    &lv_obj_class,
+    page_constructor,
+    page_destructor,
+    nullptr,
+    "lv_menu_page",
+    LV_PCT(100),
+    LV_PCT(100),
+    LV_OBJ_CLASS_EDITABLE_FALSE,
+    LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    sizeof(lv_menu_page_t),
     LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 extern "C" const lv_obj_class_t lv_menu_cont_class = {
-    &lv_obj_class, cont_constructor, nullptr, nullptr, "lv_menu_cont", LV_PCT(100), LV_SIZE_CONTENT,
-    LV_OBJ_CLASS_EDITABLE_FALSE, LV_OBJ_CLASS_GROUP_DEF_FALSE, sizeof(lv_obj_t), LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    &lv_obj_class,
+    cont_constructor,
+    nullptr,
+    nullptr,
+    "lv_menu_cont",
+    LV_PCT(100),
+    LV_SIZE_CONTENT,
+    LV_OBJ_CLASS_EDITABLE_FALSE,
+    LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    sizeof(lv_obj_t),
+    LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_menu_t *as_menu(const lv_obj_t *obj)
 {

@@ -17,23 +17,23 @@ extern const lv_obj_class_t lv_menu_class;
 extern const lv_obj_class_t lv_menu_page_class;
 extern const lv_obj_class_t lv_menu_cont_class;
 
-lv_obj_t * lv_menu_create(lv_obj_t * parent);
+lv_obj_t *lv_menu_create(lv_obj_t *parent);
 /** A page of the menu (not shown until loaded); title is copied (NULL: none). */
-lv_obj_t * lv_menu_page_create(lv_obj_t * menu, const char * title);
+lv_obj_t *lv_menu_page_create(lv_obj_t *menu, const char *title);
 /** A row container for a page's items. */
-lv_obj_t * lv_menu_cont_create(lv_obj_t * parent);
+lv_obj_t *lv_menu_cont_create(lv_obj_t *parent);
 /** Show page (a page of this menu; NULL clears the menu and its history). */
-void lv_menu_set_page(lv_obj_t * obj, lv_obj_t * page);
+void lv_menu_set_page(lv_obj_t *obj, lv_obj_t *page);
 /** A click on obj loads page. */
-void lv_menu_set_load_page_event(lv_obj_t * menu, lv_obj_t * obj, lv_obj_t * page);
-lv_obj_t * lv_menu_get_cur_main_page(lv_obj_t * obj);
-lv_obj_t * lv_menu_get_main_header(lv_obj_t * obj);
-lv_obj_t * lv_menu_get_main_header_back_button(lv_obj_t * obj);
+void lv_menu_set_load_page_event(lv_obj_t *menu, lv_obj_t *obj, lv_obj_t *page);
+lv_obj_t *lv_menu_get_cur_main_page(lv_obj_t *obj);
+lv_obj_t *lv_menu_get_main_header(lv_obj_t *obj);
+lv_obj_t *lv_menu_get_main_header_back_button(lv_obj_t *obj);
 /** Go to the page before (nothing at the first one). */
-void lv_menu_back(lv_obj_t * obj);
-void lv_menu_clear_history(lv_obj_t * obj);
+void lv_menu_back(lv_obj_t *obj);
+void lv_menu_clear_history(lv_obj_t *obj);
 /** Pages in the history, the current one included. */
-uint32_t lv_menu_get_history_count(lv_obj_t * obj);
+uint32_t lv_menu_get_history_count(lv_obj_t *obj);
 
 #ifdef __cplusplus
 }

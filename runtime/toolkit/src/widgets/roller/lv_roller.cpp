@@ -9,16 +9,17 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct lv_roller_t {
     lv_obj_t obj;
     char *options;
     uint32_t option_cnt;
     uint32_t sel_opt_id;
-    int32_t offset;      /* drum turn: the row at the middle is offset / row height */
+    int32_t offset; /* drum turn: the row at the middle is offset / row height */
     uint32_t visible_rows;
-    int32_t drag_sum;    /* movement of the current press, to tell a drag from a click */
+    int32_t drag_sum; /* movement of the current press, to tell a drag from a click */
     lv_roller_mode_t mode;
     uint8_t dragging : 1;
 };
@@ -43,7 +44,8 @@ extern "C" const lv_obj_class_t lv_roller_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_roller_t *as_roller(const lv_obj_t *obj)
 {
@@ -242,6 +244,25 @@ void roller_event(const lv_obj_class_t *, lv_event_t *e)
             r->offset += rows * rh;
             snap(r);
         }
+        break;
+    }
+    case LV_EVENT_KEY: {
+        /* Arrow keys turn the drum one row; the infinite roller wraps round. */
+        uint32_t key = lv_event_get_key(e);
+        int32_t step = (key == LV_KEY_DOWN || key == LV_KEY_RIGHT) ? 1
+                       : (key == LV_KEY_UP || key == LV_KEY_LEFT)  ? -1
+                                                                   : 0;
+        if (step == 0 || r->option_cnt == 0)
+            break;
+        int32_t cnt = (int32_t)r->option_cnt, sel = (int32_t)r->sel_opt_id + step;
+        if (r->mode == LV_ROLLER_MODE_INFINITE)
+            sel = (sel + cnt) % cnt;
+        sel = LV_CLAMP(0, sel, cnt - 1);
+        if ((uint32_t)sel == r->sel_opt_id)
+            break;
+        r->sel_opt_id = (uint32_t)sel;
+        turn_to_selected(r, true);
+        lv_obj_send_event(obj, LV_EVENT_VALUE_CHANGED, nullptr);
         break;
     }
     case LV_EVENT_GET_SELF_SIZE: {

@@ -10,7 +10,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 /* Points of a needle line; the line refers to them, so they live as long as the pairing. */
 struct Needle {
@@ -54,7 +55,8 @@ extern "C" const lv_obj_class_t lv_scale_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_scale_t *as_scale(const lv_obj_t *obj)
 {
@@ -191,8 +193,8 @@ void draw_ticks(lv_scale_t *s, lv_layer_t *layer)
     char buf[16];
     for (uint32_t i = 0; i < n; i++) {
         bool is_major = s->major_tick_every && i % s->major_tick_every == 0;
-        int32_t value = n > 1 ? (int32_t)(s->range_min + ((int64_t)s->range_max - s->range_min) * i / (n - 1))
-                              : s->range_min;
+        int32_t value =
+            n > 1 ? (int32_t)(s->range_min + ((int64_t)s->range_max - s->range_min) * i / (n - 1)) : s->range_min;
         lv_draw_line_dsc_t *d = is_major ? &major : &minor;
         int32_t len = is_major ? major_len : minor_len;
         const char *txt = nullptr;
@@ -218,7 +220,8 @@ void draw_ticks(lv_scale_t *s, lv_layer_t *layer)
             if (len > 0 && d->width > 0)
                 lv_draw_line(layer, d);
             if (txt)
-                draw_label_at(layer, &ld, txt, g.cx + (int32_t)lround(c * r_lab), g.cy + (int32_t)lround(sn * r_lab), 0);
+                draw_label_at(layer, &ld, txt, g.cx + (int32_t)lround(c * r_lab), g.cy + (int32_t)lround(sn * r_lab),
+                              0);
             continue;
         }
         bool hor = s->mode == LV_SCALE_MODE_HORIZONTAL_TOP || s->mode == LV_SCALE_MODE_HORIZONTAL_BOTTOM;
@@ -276,10 +279,22 @@ void draw_main_line(lv_scale_t *s, lv_layer_t *layer)
     if (d.width <= 0)
         return;
     switch (s->mode) {
-    case LV_SCALE_MODE_HORIZONTAL_BOTTOM: d.p1 = {g.a.x1, g.a.y1}; d.p2 = {g.a.x2, g.a.y1}; break;
-    case LV_SCALE_MODE_HORIZONTAL_TOP: d.p1 = {g.a.x1, g.a.y2}; d.p2 = {g.a.x2, g.a.y2}; break;
-    case LV_SCALE_MODE_VERTICAL_LEFT: d.p1 = {g.a.x2, g.a.y1}; d.p2 = {g.a.x2, g.a.y2}; break;
-    default: d.p1 = {g.a.x1, g.a.y1}; d.p2 = {g.a.x1, g.a.y2}; break;
+    case LV_SCALE_MODE_HORIZONTAL_BOTTOM:
+        d.p1 = {g.a.x1, g.a.y1};
+        d.p2 = {g.a.x2, g.a.y1};
+        break;
+    case LV_SCALE_MODE_HORIZONTAL_TOP:
+        d.p1 = {g.a.x1, g.a.y2};
+        d.p2 = {g.a.x2, g.a.y2};
+        break;
+    case LV_SCALE_MODE_VERTICAL_LEFT:
+        d.p1 = {g.a.x2, g.a.y1};
+        d.p2 = {g.a.x2, g.a.y2};
+        break;
+    default:
+        d.p1 = {g.a.x1, g.a.y1};
+        d.p2 = {g.a.x1, g.a.y2};
+        break;
     }
     lv_draw_line(layer, &d);
 }
@@ -329,7 +344,7 @@ void needle_end(lv_scale_t *s, int32_t value, int32_t length, lv_point_t *c, lv_
     if (length < 0)
         length = g.r;
     int32_t v = s->range_min <= s->range_max ? LV_CLAMP(s->range_min, value, s->range_max)
-                                              : LV_CLAMP(s->range_max, value, s->range_min);
+                                             : LV_CLAMP(s->range_max, value, s->range_min);
     double ang = value_angle(s, v) * M_PI / 180.0;
     *end = {g.cx + (int32_t)lround(std::cos(ang) * length), g.cy + (int32_t)lround(std::sin(ang) * length)};
 }
@@ -359,8 +374,11 @@ void lv_scale_set_mode(lv_obj_t *obj, lv_scale_mode_t mode)
     case LV_SCALE_MODE_VERTICAL_LEFT:
     case LV_SCALE_MODE_VERTICAL_RIGHT:
     case LV_SCALE_MODE_ROUND_INNER:
-    case LV_SCALE_MODE_ROUND_OUTER: break;
-    default: LV_LOG_WARN("unknown scale mode %d", (int)mode); return;
+    case LV_SCALE_MODE_ROUND_OUTER:
+        break;
+    default:
+        LV_LOG_WARN("unknown scale mode %d", (int)mode);
+        return;
     }
     s->mode = mode;
     changed(obj);
@@ -544,7 +562,7 @@ void lv_scale_set_image_needle_value(lv_obj_t *obj, lv_obj_t *needle_img, int32_
     lv_point_t c, end;
     needle_end(s, value, 1, &c, &end);
     int32_t v = s->range_min <= s->range_max ? LV_CLAMP(s->range_min, value, s->range_max)
-                                              : LV_CLAMP(s->range_max, value, s->range_min);
+                                             : LV_CLAMP(s->range_max, value, s->range_min);
     lv_point_t pivot;
     lv_image_get_pivot(needle_img, &pivot);
     lv_obj_t *par = lv_obj_get_parent(needle_img);

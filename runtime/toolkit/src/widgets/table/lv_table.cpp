@@ -9,13 +9,14 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 struct lv_table_t {
     lv_obj_t obj;
-    char **cells;       /* row_cnt * col_cnt */
+    char **cells; /* row_cnt * col_cnt */
     int32_t *col_w;
-    int32_t *row_h;     /* computed by the layout */
+    int32_t *row_h; /* computed by the layout */
     uint32_t row_cnt;
     uint32_t col_cnt;
     uint32_t row_act;
@@ -42,7 +43,8 @@ extern "C" const lv_obj_class_t lv_table_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 constexpr int32_t DEF_COL_W = 130;
 

@@ -18,21 +18,21 @@ extern "C" {
 
 extern const lv_obj_class_t lv_table_class;
 
-lv_obj_t * lv_table_create(lv_obj_t * parent);
+lv_obj_t *lv_table_create(lv_obj_t *parent);
 /** Set a cell's text (copied); a cell beyond the counts grows the table. */
-void lv_table_set_cell_value(lv_obj_t * obj, uint32_t row, uint32_t col, const char * txt);
-void lv_table_set_cell_value_fmt(lv_obj_t * obj, uint32_t row, uint32_t col, const char * fmt, ...)
+void lv_table_set_cell_value(lv_obj_t *obj, uint32_t row, uint32_t col, const char *txt);
+void lv_table_set_cell_value_fmt(lv_obj_t *obj, uint32_t row, uint32_t col, const char *fmt, ...)
     __attribute__((format(printf, 4, 5)));
-void lv_table_set_row_count(lv_obj_t * obj, uint32_t row_cnt);
-void lv_table_set_column_count(lv_obj_t * obj, uint32_t col_cnt);
-void lv_table_set_column_width(lv_obj_t * obj, uint32_t col_id, int32_t w);
+void lv_table_set_row_count(lv_obj_t *obj, uint32_t row_cnt);
+void lv_table_set_column_count(lv_obj_t *obj, uint32_t col_cnt);
+void lv_table_set_column_width(lv_obj_t *obj, uint32_t col_id, int32_t w);
 /** Text of a cell ("" for an empty cell or one outside the table). */
-const char * lv_table_get_cell_value(lv_obj_t * obj, uint32_t row, uint32_t col);
-uint32_t lv_table_get_row_count(lv_obj_t * obj);
-uint32_t lv_table_get_column_count(lv_obj_t * obj);
-int32_t lv_table_get_column_width(lv_obj_t * obj, uint32_t col);
+const char *lv_table_get_cell_value(lv_obj_t *obj, uint32_t row, uint32_t col);
+uint32_t lv_table_get_row_count(lv_obj_t *obj);
+uint32_t lv_table_get_column_count(lv_obj_t *obj);
+int32_t lv_table_get_column_width(lv_obj_t *obj, uint32_t col);
 /** The clicked cell; LV_TABLE_CELL_NONE for both when none. */
-void lv_table_get_selected_cell(lv_obj_t * obj, uint32_t * row, uint32_t * col);
+void lv_table_get_selected_cell(lv_obj_t *obj, uint32_t *row, uint32_t *col);
 
 #ifdef __cplusplus
 }

@@ -11,7 +11,8 @@
 #include "../label/lv_label.h"
 #include "../../layouts/flex/lv_flex.h"
 
-namespace {
+namespace
+{
 
 struct lv_tabview_t {
     lv_obj_t obj;
@@ -43,7 +44,8 @@ extern "C" const lv_obj_class_t lv_tabview_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_tabview_t *as_tv(const lv_obj_t *obj)
 {

@@ -15,22 +15,22 @@ extern "C" {
 
 extern const lv_obj_class_t lv_tabview_class;
 
-lv_obj_t * lv_tabview_create(lv_obj_t * parent);
+lv_obj_t *lv_tabview_create(lv_obj_t *parent);
 /** A new tab named name (copied) at the end; returns its page. */
-lv_obj_t * lv_tabview_add_tab(lv_obj_t * obj, const char * name);
-void lv_tabview_rename_tab(lv_obj_t * obj, uint32_t idx, const char * new_name);
+lv_obj_t *lv_tabview_add_tab(lv_obj_t *obj, const char *name);
+void lv_tabview_rename_tab(lv_obj_t *obj, uint32_t idx, const char *new_name);
 /** Show tab idx (beyond the last: ignored). Sends no event. */
-void lv_tabview_set_active(lv_obj_t * obj, uint32_t idx, lv_anim_enable_t anim_en);
+void lv_tabview_set_active(lv_obj_t *obj, uint32_t idx, lv_anim_enable_t anim_en);
 /** Where the bar sits: LV_DIR_TOP (default), LV_DIR_BOTTOM, LV_DIR_LEFT or LV_DIR_RIGHT. */
-void lv_tabview_set_tab_bar_position(lv_obj_t * obj, lv_dir_t dir);
+void lv_tabview_set_tab_bar_position(lv_obj_t *obj, lv_dir_t dir);
 /** Height (top, bottom) or width (left, right) of the bar. */
-void lv_tabview_set_tab_bar_size(lv_obj_t * obj, int32_t size);
-uint32_t lv_tabview_get_tab_count(lv_obj_t * obj);
-uint32_t lv_tabview_get_tab_active(lv_obj_t * obj);
-lv_obj_t * lv_tabview_get_content(lv_obj_t * obj);
-lv_obj_t * lv_tabview_get_tab_bar(lv_obj_t * obj);
+void lv_tabview_set_tab_bar_size(lv_obj_t *obj, int32_t size);
+uint32_t lv_tabview_get_tab_count(lv_obj_t *obj);
+uint32_t lv_tabview_get_tab_active(lv_obj_t *obj);
+lv_obj_t *lv_tabview_get_content(lv_obj_t *obj);
+lv_obj_t *lv_tabview_get_tab_bar(lv_obj_t *obj);
 /** Button of tab idx (NULL when none). */
-lv_obj_t * lv_tabview_get_tab_button(lv_obj_t * obj, int32_t idx);
+lv_obj_t *lv_tabview_get_tab_button(lv_obj_t *obj, int32_t idx);
 
 #ifdef __cplusplus
 }

@@ -6,7 +6,8 @@
 #include "lv_tileview.h"
 #include "lv_w2_pan.h"
 
-namespace {
+namespace
+{
 
 struct lv_tileview_t {
     lv_obj_t obj;
@@ -57,7 +58,8 @@ extern "C" const lv_obj_class_t lv_tileview_tile_class = {
     /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
-namespace {
+namespace
+{
 
 lv_tileview_t *as_tv(const lv_obj_t *obj)
 {

@@ -7,7 +7,8 @@
 #include "lv_w2_pan.h"
 #include "../../indev/lv_indev.h"
 
-namespace {
+namespace
+{
 
 void pan_exec(void *var, int32_t v)
 {
@@ -91,8 +92,8 @@ void lv_w2_pan_event(lv_w2_pan_t *pan, lv_event_t *e)
             if (LV_ABS(pan->drag.x) <= LV_INDEV_DEF_SCROLL_LIMIT && LV_ABS(pan->drag.y) <= LV_INDEV_DEF_SCROLL_LIMIT)
                 return;
             bool hor = LV_ABS(pan->drag.x) >= LV_ABS(pan->drag.y);
-            lv_dir_t towards = hor ? (pan->drag.x < 0 ? LV_DIR_RIGHT : LV_DIR_LEFT)
-                                   : (pan->drag.y < 0 ? LV_DIR_BOTTOM : LV_DIR_TOP);
+            lv_dir_t towards =
+                hor ? (pan->drag.x < 0 ? LV_DIR_RIGHT : LV_DIR_LEFT) : (pan->drag.y < 0 ? LV_DIR_BOTTOM : LV_DIR_TOP);
             if (pan->allowed_cb && !pan->allowed_cb(pan, pan->col, pan->row, towards))
                 return;
             lv_w2_pan_stop(pan);
