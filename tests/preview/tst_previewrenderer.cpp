@@ -154,11 +154,17 @@ class TestPreviewRenderer : public QObject
         QVERIFY(err.isEmpty());
 
         // A library without the function does not bind either.
-        QVERIFY(
-            QFile::copy(QStringLiteral("/usr/lib/x86_64-linux-gnu/libcjson.so.1"), empty.filePath("libBrindle.so")));
+        QVERIFY(QFile::copy(QStringLiteral(NOSYMBOL_LIBRARY), empty.filePath("libBrindle.so")));
         LvglPreviewRenderer::resetBindingForTesting(empty.path());
         QVERIFY(!LvglPreviewRenderer::resolveRenderFunction(&err));
         QCOMPARE(err, QStringLiteral("无法加载 Brindle 离屏渲染接口"));
+
+        // ... and makes way for the next name beside the program.
+        QVERIFY(QFile::copy(QStringLiteral(TARN_PROGRAM_DIR "/libBrindle.so"), empty.filePath("Brindle.dll")));
+        LvglPreviewRenderer::resetBindingForTesting(empty.path());
+        err.clear();
+        QVERIFY(LvglPreviewRenderer::resolveRenderFunction(&err));
+        QVERIFY(err.isEmpty());
     }
 
     void rendererErrorsAreTrimmedAndPicturesKept()
