@@ -188,7 +188,7 @@ std::vector<lv_timer_t *> all_timers()
 
 // Timers and animations a module left behind would fire later into a closed Lua state or deleted
 // widgets, so every timer that did not exist before the call goes (except the toolkit's own
-// animation timer, which it keeps for the process).
+// animation timer, which it keeps for the process), with every animation.
 void delete_new_timers(const std::vector<lv_timer_t *> &before)
 {
     lv_anim_delete_all();
@@ -397,8 +397,11 @@ BRINDLE_EXPORT int lvgl_lua_render_widget_to_argb32(const char *lua_widget_path,
     // Widgets go while the Lua state is open, so their delete handlers can still run.
     lv_display_delete(disp);
     lv_display_set_default(prev_default);
-    delete_new_timers(timers_before);
+    // Animations may call back into Lua as they go, so before the state closes; timers after it,
+    // so that handles which delete their own timer when collected do so first.
+    lv_anim_delete_all();
     lua_close(L);
+    delete_new_timers(timers_before);
     std::free(draw_buf);
     return rc;
 }

@@ -55,6 +55,24 @@ int fx_start_timer(lua_State *L)
     return 0;
 }
 
+// A timer handle that deletes its timer when collected, as a module's own timer records do.
+int fx_owned_timer_gc(lua_State *L)
+{
+    lv_timer_delete(*static_cast<lv_timer_t **>(lua_touserdata(L, 1)));
+    return 0;
+}
+
+int fx_owned_timer(lua_State *L)
+{
+    auto **slot = static_cast<lv_timer_t **>(lua_newuserdatauv(L, sizeof(lv_timer_t *), 0));
+    *slot = lv_timer_create([](lv_timer_t *) {}, 10, nullptr);
+    lua_newtable(L);
+    lua_pushcfunction(L, fx_owned_timer_gc);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    return 1;
+}
+
 void fx_anim_exec(void *var, int32_t v)
 {
     lv_obj_set_x(static_cast<lv_obj_t *>(var), v);
@@ -79,6 +97,7 @@ void install_fixture_functions(lua_State *L)
     lua_register(L, "fx_fill", fx_fill);
     lua_register(L, "fx_start_timer", fx_start_timer);
     lua_register(L, "fx_start_anim", fx_start_anim);
+    lua_register(L, "fx_owned_timer", fx_owned_timer);
 }
 
 class OffscreenRender : public ::testing::Test
@@ -296,6 +315,7 @@ TEST_F(OffscreenRender, TimersAnimationsAndHandlersDoNotOutliveTheCall)
             local o = lvgl.obj_create(parent)
             fx_start_timer(function() fired = fired + 1 end)
             fx_start_anim(o)
+            owned = fx_owned_timer()
             o:add_event_cb(function() fired = fired + 1 end, lvgl.EVENT_CLICKED)
             return { obj = o, destroy = function(self)
                 -- started after the draw: nothing stops these but the teardown
