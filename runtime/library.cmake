@@ -83,6 +83,19 @@ set_target_properties(brindle_lua_widget_bindings PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 list(APPEND BRINDLE_BINDING_LIBS brindle_lua_widget_bindings)
 
+# Offscreen widget rendering for the designer's previews (JSON properties through cJSON). A static
+# library, so the shared libraries pick up its cJSON link; it takes the bindings' headers and
+# definitions without linking them a second time.
+add_library(brindle_offscreen_render STATIC ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_offscreen_render.cpp)
+target_include_directories(brindle_offscreen_render PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+  $<TARGET_PROPERTY:brindle_lua_bindings,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(brindle_offscreen_render PUBLIC
+  $<TARGET_PROPERTY:brindle_lua_bindings,INTERFACE_COMPILE_DEFINITIONS>)
+target_link_libraries(brindle_offscreen_render PUBLIC PkgConfig::BRINDLE_CJSON)
+set_target_properties(brindle_offscreen_render PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+list(APPEND BRINDLE_BINDING_LIBS brindle_offscreen_render)
+
 # Only the C API marked for export leaves the shared libraries; the toolkit stays inside.
 function(brindle_add_runtime_library name)
   set(_objects)
