@@ -92,6 +92,9 @@ __attribute__((weak)) const luaL_Reg *lvgl_get_chart_methods(void);
 __attribute__((weak)) const luaL_Reg *lvgl_get_slider_methods(void);
 __attribute__((weak)) const luaL_Reg *lvgl_get_pipe_methods(void);
 __attribute__((weak)) const luaL_Reg *lvgl_get_keyboard_methods(void);
+__attribute__((weak)) const luaL_Reg *lvgl_get_textarea_funcs(void);
+__attribute__((weak)) const luaL_Reg *lvgl_get_pipe_funcs(void);
+__attribute__((weak)) const luaL_Reg *lvgl_get_keyboard_funcs(void);
 /* Module functions that belong to those units (textarea_get_text, pipe_create, the keypad creator). */
 __attribute__((weak)) const luaL_Reg *lvgl_get_textarea_funcs(void);
 __attribute__((weak)) const luaL_Reg *lvgl_get_pipe_funcs(void);
@@ -1429,6 +1432,12 @@ int luaopen_lvgl(lua_State *L)
 
     lua_createtable(L, 0, 63);
     set_functions(L, lvgl_funcs);
+    /* Module functions of the widget binding units (textarea_get_text, pipe_create, the keypad). */
+    const luaL_Reg *(*const widget_funcs[])(void) = {lvgl_get_textarea_funcs, lvgl_get_pipe_funcs,
+                                                       lvgl_get_keyboard_funcs};
+    for (auto get : widget_funcs)
+        if (get)
+            set_functions(L, get());
     if (lvgl_get_textarea_funcs)
         set_functions(L, lvgl_get_textarea_funcs());
     if (lvgl_get_pipe_funcs)

@@ -334,6 +334,7 @@ int l_pipe_create(lua_State *L)
     lv_obj_remove_style_all(cont);
     lv_obj_set_size(cont, w, h);
     lv_obj_remove_flag(cont, LV_OBJ_FLAG_SCROLLABLE);
+    lv_obj_set_scrollbar_mode(cont, LV_SCROLLBAR_MODE_OFF);
 
     PipeState *st = static_cast<PipeState *>(calloc(1, sizeof(PipeState)));
     if (!st) {

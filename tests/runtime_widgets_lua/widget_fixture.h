@@ -1,5 +1,5 @@
-// A Lua state with the lvgl module on the test display, with this folder's module functions
-// present on the global lvgl table whether or not the module already lists them.
+// A Lua state with the lvgl module on the test display; the module lists this folder's
+// module functions.
 #pragma once
 
 #include "../runtime_lua/lua_fixture.h"
@@ -18,13 +18,11 @@ class WidgetLuaTest : public LuaTest
         LuaTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The module itself must list this folder's module functions.
         lua_getglobal(L, "lvgl");
         for (const luaL_Reg *table : {lvgl_get_textarea_funcs(), lvgl_get_pipe_funcs(), lvgl_get_keyboard_funcs()}) {
             for (const luaL_Reg *r = table; r->name; r++) {
-                if (lua_getfield(L, -1, r->name) == LUA_TNIL) {
-                    lua_pushcfunction(L, r->func);
-                    lua_setfield(L, -3, r->name);
-                }
+                EXPECT_EQ(lua_getfield(L, -1, r->name), LUA_TFUNCTION) << r->name;
                 lua_pop(L, 1);
             }
         }
