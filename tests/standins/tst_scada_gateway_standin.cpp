@@ -1,6 +1,7 @@
 // The stand-in gateway program, started on a free loopback port and queried over HTTP and WebSocket.
 
 #include "brindle_net.h"
+#include "gateway_process.h"
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -18,57 +19,8 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
-
 namespace
 {
-
-class Standin
-{
-  public:
-    explicit Standin(const std::vector<std::string> &args)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        std::vector<std::string> all = {STANDIN_PATH, "--port", "0"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (auto &a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, STANDIN_PATH, &fa, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        FILE *out = fdopen(fds[0], "r");
-        char line[256] = "";
-        if (out && fgets(line, sizeof line, out)) {
-            const char *p = std::strstr(line, "http://127.0.0.1:");
-            if (p)
-                port_ = static_cast<uint16_t>(std::atoi(p + 17));
-        }
-        if (out)
-            fclose(out);
-    }
-    ~Standin()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    uint16_t port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-};
 
 struct Reply {
     bool ok = false; // a whole reply arrived
@@ -145,7 +97,7 @@ class Gateway : public ::testing::Test
 
 TEST_F(Gateway, RealDataPagesAndErrors)
 {
-    Standin gw({});
+    GatewayProcess gw;
     ASSERT_NE(gw.port(), 0);
     Reply r = request(gw.port(), "POST", "/scada/getRealData", R"({"page":1,"size":3})");
     ASSERT_TRUE(r.ok) << r.error;
@@ -194,7 +146,7 @@ TEST_F(Gateway, RealDataPagesAndErrors)
 
 TEST_F(Gateway, TokenIsChecked)
 {
-    Standin gw({"--token", "s3cr3t"});
+    GatewayProcess gw({"--token", "s3cr3t"});
     ASSERT_NE(gw.port(), 0);
     struct Case {
         const char *method, *target;
@@ -227,7 +179,7 @@ TEST_F(Gateway, TokenIsChecked)
 
 TEST_F(Gateway, TagsTree)
 {
-    Standin gw({});
+    GatewayProcess gw;
     Reply r = request(gw.port(), "POST", "/scada/getTagsTree", "{}");
     ASSERT_TRUE(r.ok);
     Json j = parse(r.body);
@@ -252,7 +204,7 @@ TEST_F(Gateway, TagsTree)
 
 TEST_F(Gateway, HistoryQueries)
 {
-    Standin gw({});
+    GatewayProcess gw;
     // Raw history: the newest `count` samples, oldest first; unknown ids are named.
     Reply r = request(gw.port(), "POST", "/scada/queryHistory",
                       R"({"ids":["Line1.Temp","Nope"],"count":5,"period":0,"aggType":"LAST"})");
@@ -360,7 +312,7 @@ class GatewayWs : public Gateway
 
 TEST_F(GatewayWs, ReadWriteAndBatch)
 {
-    Standin gw({});
+    GatewayProcess gw;
     connect(a, gw.port());
     connect(b, gw.port(), "/ws");
     ASSERT_TRUE(a.open && b.open);
@@ -409,7 +361,7 @@ TEST_F(GatewayWs, ReadWriteAndBatch)
 
 TEST_F(GatewayWs, WebSocketNeedsTheTokenWhenOneIsSet)
 {
-    Standin gw({"--token", "tk"});
+    GatewayProcess gw({"--token", "tk"});
     connect(a, gw.port());
     EXPECT_FALSE(a.open);
     EXPECT_TRUE(a.closed);
@@ -421,21 +373,21 @@ TEST_F(Gateway, FailureBehaviours)
 {
     {
         // Cut replies are errors for the client, never a success with part of the body.
-        Standin gw({"--close-mid-reply"});
+        GatewayProcess gw({"--close-mid-reply"});
         Reply r = request(gw.port(), "POST", "/scada/getRealData", "{}");
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find("closed before the whole message"), std::string::npos) << r.error;
     }
     {
         // A reply over the client's 1 MiB default limit is refused.
-        Standin gw({"--oversize-reply", "2000000"});
+        GatewayProcess gw({"--oversize-reply", "2000000"});
         Reply r = request(gw.port(), "POST", "/scada/getRealData", "{}");
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find("body larger than the limit"), std::string::npos) << r.error;
     }
     {
         // A delayed reply outlasts a short client time-out, and arrives for a patient one.
-        Standin gw({"--delay-ms", "400"});
+        GatewayProcess gw({"--delay-ms", "400"});
         Reply r = request(gw.port(), "POST", "/scada/getRealData", "{}", {}, 100);
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
@@ -443,7 +395,7 @@ TEST_F(Gateway, FailureBehaviours)
         EXPECT_TRUE(r.ok);
     }
     {
-        Standin gw({"--status", "500"});
+        GatewayProcess gw({"--status", "500"});
         Reply r = request(gw.port(), "POST", "/scada/getRealData", "{}");
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.status, 500);
