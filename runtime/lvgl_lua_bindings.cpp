@@ -4,6 +4,7 @@
  * and images.
  */
 #include "lvgl_lua_bindings.h"
+#include "lvgl_timer_anim_lua_bindings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -953,6 +954,10 @@ const luaL_Reg lvgl_funcs[] = {
 #ifdef BRINDLE_HAS_CHECKBOX
     {"checkbox_set_text", l_checkbox_set_text},
 #endif
+    {"timer_create", lvgl_lua_timer_create},
+    {"timer_onest", lvgl_lua_timer_onest},
+    {"timer_delete", lvgl_lua_timer_delete},
+    {"anim_create", lvgl_lua_anim_create},
     {"set_font_root", l_set_font_root},
     {"set_image_root", l_set_image_root},
     {"set_default_font_file", l_set_default_font_file},
@@ -1427,8 +1432,10 @@ int luaopen_lvgl(lua_State *L)
     lua_pushnil(L);
     lua_setfield(L, -2, "__index"); /* font handles have no methods */
     lua_pop(L, 1);
-    build_metatable(L, kTimerMeta, nullptr, 0);
-    build_metatable(L, kAnimMeta, nullptr, 0);
+    const luaL_Reg *timer_tables[] = {lvgl_get_timer_methods()};
+    build_metatable(L, kTimerMeta, timer_tables, 1);
+    const luaL_Reg *anim_tables[] = {lvgl_get_anim_methods()};
+    build_metatable(L, kAnimMeta, anim_tables, 1);
 
     lua_createtable(L, 0, 63);
     set_functions(L, lvgl_funcs);
