@@ -975,8 +975,9 @@ int m_get_selected(lua_State *L)
 }
 
 const luaL_Reg dispatch_methods[] = {
-    {"set_value", m_set_value},     {"set_range", m_set_range},       {"set_mode", m_set_mode},
-    {"get_value", m_get_value},     {"set_options", m_set_options},   {"set_selected", m_set_selected},
+    {"set_value", m_set_value},       {"set_range", m_set_range},
+    {"set_mode", m_set_mode},         {"get_value", m_get_value},
+    {"set_options", m_set_options},   {"set_selected", m_set_selected},
     {"get_selected", m_get_selected}, {nullptr, nullptr},
 };
 
