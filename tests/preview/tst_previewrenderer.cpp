@@ -6,6 +6,8 @@
 #include "widgetlibrary.h"
 #include "widgetmeta.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -38,6 +40,50 @@ class TestPreviewRenderer : public QObject
         WidgetMeta m;
         m.luaFilePath = luaPath;
         return m;
+    }
+
+    static int drawnPixels(const QImage &img)
+    {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qAlpha(img.pixel(x, y)) != 0;
+        return n;
+    }
+
+    // An 8 x 8 GIF of two frames, red then blue: every pixel is coded after a clear code, so
+    // the codes stay 3 bits wide and no table needs building.
+    static QByteArray twoFrameGif()
+    {
+        QByteArray d("GIF89a\x08\x00\x08\x00\xf1\x00\x00", 13);
+        d.append("\xff\x00\x00\x00\x00\xff\x00\xff\x00\xff\xff\xff", 12);
+        d.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+        for (int colour = 0; colour < 2; ++colour) {
+            d.append("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);
+            d.append("\x2c\x00\x00\x00\x00\x08\x00\x08\x00\x00", 10);
+            QByteArray codes;
+            quint32 acc = 0;
+            int bits = 0;
+            auto put = [&](int code) {
+                acc |= quint32(code) << bits;
+                bits += 3;
+                while (bits >= 8) {
+                    codes.append(char(acc & 0xff));
+                    acc >>= 8;
+                    bits -= 8;
+                }
+            };
+            for (int i = 0; i < 64; ++i) {
+                put(4); // clear
+                put(colour);
+            }
+            put(5); // end of information
+            if (bits > 0)
+                codes.append(char(acc & 0xff));
+            d.append(char(2)).append(char(codes.size())).append(codes).append(char(0));
+        }
+        d.append(';');
+        return d;
     }
 
   private slots:
@@ -197,38 +243,72 @@ class TestPreviewRenderer : public QObject
         QCOMPARE(err, QStringLiteral("Hi 3.0 33 33 true"));
     }
 
+    // Every shipped type draws something of the requested size with its default properties.
     void everyShippedWidgetRenders()
     {
         LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
         const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_LUA_SOURCE_DIR "/widgets"));
         QVERIFY(metas.size() > 5);
-        // A type whose code needs module functions this build lacks fails with its Lua error;
-        // every other one gives a picture of the requested size.
-        QStringList blank, failing;
+        QStringList bad;
         for (const WidgetMeta &m : metas) {
             if (m.skipLvglPreview)
                 continue;
             const QSize size = m.defaultSize;
             QString err;
             const QImage img = LvglPreviewRenderer::render(m, WidgetInstance(), size.width(), size.height(), &err);
-            if (img.isNull()) {
-                QVERIFY2(err.contains(QFileInfo(m.luaFilePath).fileName()) || err.contains(QStringLiteral("common")),
-                         qPrintable(m.id + ": " + err));
-                failing << m.id + " (" + err.section(QLatin1Char(':'), -1).trimmed() + ")";
-                continue;
-            }
-            QCOMPARE(img.size(), size);
-            QCOMPARE(img.format(), QImage::Format_ARGB32);
-            bool drawn = false;
-            for (int y = 0; y < img.height() && !drawn; ++y)
-                for (int x = 0; x < img.width() && !drawn; ++x)
-                    drawn = qAlpha(img.pixel(x, y)) != 0;
-            if (!drawn)
-                blank << m.id;
+            if (img.isNull())
+                bad << m.id + " (" + err + ")";
+            else if (img.size() != size || img.format() != QImage::Format_ARGB32)
+                bad << m.id + " (wrong picture size or format)";
+            else if (drawnPixels(img) == 0)
+                bad << m.id + " (blank)";
         }
-        qInfo("%lld types; blank: %s", static_cast<long long>(metas.size()),
-              qPrintable(blank.join(QStringLiteral(", "))));
-        qInfo("not renderable yet: %s", qPrintable(failing.join(QStringLiteral("; "))));
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
+    }
+
+    // Picture widgets draw the file they are given from the project folder, and only the
+    // empty ones get the preview's placeholder fill.
+    void picturesDrawTheirSource()
+    {
+        LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
+        QTemporaryDir proj;
+        QImage png(16, 16, QImage::Format_ARGB32);
+        png.fill(QColor(0, 200, 0));
+        QVERIFY(png.save(proj.filePath(QStringLiteral("pic.png"))));
+        QFile gif(proj.filePath(QStringLiteral("anim.gif")));
+        QVERIFY(gif.open(QIODevice::WriteOnly));
+        gif.write(twoFrameGif());
+        gif.close();
+        PreviewFontSettings::setProjectFont(QString(), 16, proj.path());
+
+        struct Case {
+            const char *id;
+            const char *src;
+            QPoint inside; // a pixel of the picture, which is centred or at the origin
+            QRgb colour;
+        };
+        // The first frame of an animation is what the preview shows.
+        const Case cases[] = {{"lv_image_basic", "pic.png", QPoint(30, 20), qRgb(0, 200, 0)},
+                              {"lv_animimg_basic", "anim.gif", QPoint(4, 4), qRgb(255, 0, 0)}};
+        const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_LUA_SOURCE_DIR "/widgets"));
+        for (const Case &c : cases) {
+            const auto it = std::find_if(metas.begin(), metas.end(),
+                                         [&](const WidgetMeta &m) { return m.id == QLatin1String(c.id); });
+            QVERIFY2(it != metas.end(), c.id);
+            WidgetInstance inst;
+            inst.properties.insert(QStringLiteral("src"), QString::fromLatin1(c.src));
+            QString err;
+            const QImage img = LvglPreviewRenderer::render(*it, inst, 60, 40, &err);
+            QVERIFY2(!img.isNull(), qPrintable(QStringLiteral("%1: %2").arg(c.id, err)));
+            QCOMPARE(img.pixel(c.inside), c.colour);
+            QCOMPARE(qAlpha(img.pixel(58, 38)), 0); // a picture with a source gets no placeholder
+
+            inst.properties.insert(QStringLiteral("src"), QStringLiteral("$image_var"));
+            const QImage bound = LvglPreviewRenderer::render(*it, inst, 60, 40, &err);
+            QVERIFY(!bound.isNull());
+            QVERIFY2(qAlpha(bound.pixel(30, 20)) != 0, c.id);
+        }
+        PreviewFontSettings::setProjectFont(QString(), 16, QString());
     }
 };
 
