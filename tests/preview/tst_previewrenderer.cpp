@@ -16,7 +16,11 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 class TestPreviewRenderer : public QObject
 {
@@ -40,6 +44,26 @@ class TestPreviewRenderer : public QObject
         WidgetMeta m;
         m.luaFilePath = luaPath;
         return m;
+    }
+
+    // What the widget code prints while rendering: a property setter that fails is reported
+    // there and the rest of the widget still draws, so the picture alone would not show it.
+    static QImage renderCapturingOutput(const WidgetMeta &m, const WidgetInstance &inst, QSize size, QString *err,
+                                        QByteArray *output)
+    {
+        QTemporaryFile capture;
+        if (!capture.open())
+            return LvglPreviewRenderer::render(m, inst, size.width(), size.height(), err);
+        fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(capture.handle(), STDOUT_FILENO);
+        const QImage img = LvglPreviewRenderer::render(m, inst, size.width(), size.height(), err);
+        fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        capture.seek(0);
+        *output = capture.readAll();
+        return img;
     }
 
     static int drawnPixels(const QImage &img)
@@ -243,7 +267,8 @@ class TestPreviewRenderer : public QObject
         QCOMPARE(err, QStringLiteral("Hi 3.0 33 33 true"));
     }
 
-    // Every shipped type draws something of the requested size with its default properties.
+    // Every shipped type draws something of the requested size with its default properties,
+    // and every one of those properties applies.
     void everyShippedWidgetRenders()
     {
         LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
@@ -255,7 +280,11 @@ class TestPreviewRenderer : public QObject
                 continue;
             const QSize size = m.defaultSize;
             QString err;
-            const QImage img = LvglPreviewRenderer::render(m, WidgetInstance(), size.width(), size.height(), &err);
+            QByteArray output;
+            const QImage img = renderCapturingOutput(m, WidgetInstance(), size, &err, &output);
+            for (const QByteArray &line : output.split('\n'))
+                if (line.startsWith("[widget]"))
+                    bad << QString::fromUtf8(line);
             if (img.isNull())
                 bad << m.id + " (" + err + ")";
             else if (img.size() != size || img.format() != QImage::Format_ARGB32)
