@@ -295,6 +295,43 @@ class TestPreviewRenderer : public QObject
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
     }
 
+    // Each choice of an enumeration, each flipped switch and each end of a number's range
+    // applies without an error and still gives a picture.
+    void everyPropertyValueApplies()
+    {
+        LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
+        const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_LUA_SOURCE_DIR "/widgets"));
+        QStringList bad;
+        for (const WidgetMeta &m : metas) {
+            if (m.skipLvglPreview)
+                continue;
+            for (const PropertyMeta &p : m.properties) {
+                QVariantList values;
+                if (p.type == QLatin1String("enum"))
+                    for (const PropertyOption &o : p.options)
+                        values << o.value;
+                else if (p.type == QLatin1String("boolean"))
+                    values << !p.defaultValue.toBool();
+                else if (p.type == QLatin1String("number"))
+                    values << p.min << p.max;
+                for (const QVariant &v : values) {
+                    WidgetInstance inst;
+                    inst.properties.insert(p.name, v);
+                    QString err;
+                    QByteArray output;
+                    const QImage img = renderCapturingOutput(m, inst, m.defaultSize, &err, &output);
+                    const QString what = QStringLiteral("%1.%2=%3").arg(m.id, p.name, v.toString());
+                    for (const QByteArray &line : output.split('\n'))
+                        if (line.startsWith("[widget]"))
+                            bad << QString::fromUtf8(line);
+                    if (img.isNull())
+                        bad << what + " (" + err + ")";
+                }
+            }
+        }
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("\n"))));
+    }
+
     // Picture widgets draw the file they are given from the project folder, and only the
     // empty ones get the preview's placeholder fill.
     void picturesDrawTheirSource()
