@@ -295,8 +295,8 @@ class TestPreviewRenderer : public QObject
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
     }
 
-    // Each choice of an enumeration, each flipped switch and each end of a number's range
-    // applies without an error and still gives a picture.
+    // Each choice of an enumeration, each flipped switch, each end of a number's range and a
+    // binding in place of a value apply without an error and still give a picture.
     void everyPropertyValueApplies()
     {
         LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
@@ -314,6 +314,8 @@ class TestPreviewRenderer : public QObject
                     values << !p.defaultValue.toBool();
                 else if (p.type == QLatin1String("number"))
                     values << p.min << p.max;
+                if (p.bindable)
+                    values << QStringLiteral("$preview_var"); // bound: the device fills it in later
                 for (const QVariant &v : values) {
                     WidgetInstance inst;
                     inst.properties.insert(p.name, v);
