@@ -189,6 +189,17 @@ TEST_F(WidgetLuaTest, SharedNamesReachEachClass)
     EXPECT_EQ(lv_image_get_rotation(global("i")), 45);
     EXPECT_EQ(lv_obj_get_style_transform_rotation(global("lab"), LV_PART_MAIN), 0);
 
+    // set_src: a file source through the image root with the drive letter; an empty path clears it.
+    lvgl_lua_set_image_root("/assets");
+    ASSERT_EQ(run("i:set_src('pics/logo.png') lab:set_src('pics/logo.png')"), "");
+    lvgl_lua_set_image_root(nullptr);
+    const void *src = lv_image_get_src(global("i"));
+    ASSERT_NE(src, nullptr);
+    EXPECT_STREQ(static_cast<const char *>(src), "A:/assets/pics/logo.png");
+    ASSERT_EQ(run("i:set_src('')"), "");
+    EXPECT_EQ(lv_image_get_src(global("i")), nullptr);
+    EXPECT_EQ(integer("local n = 0 for _ in pairs(getmetatable(i).__index) do n = n + 1 end return n"), 228);
+
     // set_range on a chart: rounded bounds in order, equal bounds one apart. Compared by where a point
     // lands against charts given the expected range directly.
     ASSERT_EQ(run(R"(
