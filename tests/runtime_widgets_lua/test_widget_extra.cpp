@@ -355,6 +355,7 @@ TEST_F(WidgetLuaTest, ScaleLabelsLiveAsLongAsTheScale)
     };
     for (const Step &st : steps) {
         ASSERT_EQ(run(st.code), "") << st.code;
+        lv_obj_invalidate(global("s")); /* drawn again whether or not the labels changed */
         lv_refr_now(disp);
     }
     // A bad table raises and leaves the labels in place.
