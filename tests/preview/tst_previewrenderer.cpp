@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -332,6 +333,45 @@ class TestPreviewRenderer : public QObject
             }
         }
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("\n"))));
+    }
+
+    // Every colour property shows in the picture; a few need another property to show at all.
+    void everyColourPropertyShows()
+    {
+        LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
+        const QHash<QString, QVariantMap> companions{
+            {QStringLiteral("lv_button_basic.border_color"), {{QStringLiteral("border_width"), 3}}},
+            {QStringLiteral("lv_label_basic.bg_color"), {{QStringLiteral("bg_opa"), 255}}},
+            {QStringLiteral("lv_switch_basic.indicator_color"), {{QStringLiteral("checked"), true}}},
+        };
+        // Only a pressed key shows it, and a preview presses nothing.
+        const QStringList unseen{QStringLiteral("industrial_numeric_keypad.pressed_color")};
+        const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_LUA_SOURCE_DIR "/widgets"));
+        QStringList bad;
+        for (const WidgetMeta &m : metas) {
+            if (m.skipLvglPreview)
+                continue;
+            for (const PropertyMeta &p : m.properties) {
+                const QString key = m.id + QLatin1Char('.') + p.name;
+                if (p.type != QLatin1String("color") || unseen.contains(key))
+                    continue;
+                WidgetInstance inst;
+                inst.properties = companions.value(key);
+                QString err;
+                const QImage base =
+                    LvglPreviewRenderer::render(m, inst, m.defaultSize.width(), m.defaultSize.height(), &err);
+                bool changed = false;
+                for (const char *colour : {"#ff00ff", "#00ff00"}) {
+                    inst.properties.insert(p.name, QString::fromLatin1(colour));
+                    const QImage img =
+                        LvglPreviewRenderer::render(m, inst, m.defaultSize.width(), m.defaultSize.height(), &err);
+                    changed = changed || (!img.isNull() && img != base);
+                }
+                if (base.isNull() || !changed)
+                    bad << key;
+            }
+        }
+        QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("no visible change: ") + bad.join(QStringLiteral(", "))));
     }
 
     // Picture widgets draw the file they are given from the project folder, and only the
