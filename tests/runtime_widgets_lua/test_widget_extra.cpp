@@ -4,6 +4,7 @@
 #include "widget_fixture.h"
 
 #include <functional>
+#include <set>
 
 #include "src/widgets/arc/lv_arc.h"
 #include "src/widgets/bar/lv_bar.h"
@@ -370,4 +371,36 @@ TEST_F(WidgetLuaTest, ScaleLabelsLiveAsLongAsTheScale)
               "");
     lv_refr_now(disp);
     EXPECT_EQ(lv_scale_get_label_show(global("t")), true);
+}
+
+TEST_F(WidgetLuaTest, NeedleLinesFollowTheirScale)
+{
+    // Several needles on one scale, one deleted between, one added after: every line keeps reading
+    // live points (ASan), and each shows its own value.
+    ASSERT_EQ(run(R"(
+        s = lvgl.scale_create(lvgl.scr_act()) s:set_size(120, 120) s:set_mode(lvgl.SCALE_MODE_ROUND_INNER)
+        s:set_range(0, 100)
+        n = {}
+        for i = 1, 3 do n[i] = lvgl.line_create(lvgl.scr_act()) s:set_line_needle_value(n[i], 50, i * 25) end)"),
+              "");
+    lv_refr_now(disp);
+    ASSERT_EQ(run("n[1]:delete() n[4] = lvgl.line_create(lvgl.scr_act()) s:set_line_needle_value(n[4], 50, 0) "
+                  "n[5] = lvgl.line_create(lvgl.scr_act()) s:set_line_needle_value(n[5], 50, 100) "
+                  "s:set_line_needle_value(n[2], 40, 50)"),
+              "");
+    lv_obj_invalidate(lv_screen_active());
+    lv_refr_now(disp);
+    std::set<std::string> ends; /* four values, four needle ends */
+    for (const char *name : {"return n[2]", "return n[3]", "return n[4]", "return n[5]"}) {
+        lv_obj_t *line = widget(name);
+        ASSERT_EQ(lv_line_get_point_count(line), 2u) << name;
+        const lv_point_precise_t *p = lv_line_get_points(line);
+        ends.insert(std::to_string((int)p[1].x) + "," + std::to_string((int)p[1].y));
+    }
+    EXPECT_EQ(ends.size(), 4u);
+    // Drawn again after the scale is gone: the lines no longer point into it.
+    ASSERT_EQ(run("s:delete()"), "");
+    lv_obj_invalidate(lv_screen_active());
+    lv_refr_now(disp);
+    EXPECT_EQ(lv_line_get_point_count(widget("return n[2]")), 0u);
 }
