@@ -1,6 +1,6 @@
 /**
  * @file lvgl_widget_extra_lua_bindings.cpp
- * Widget-specific methods, the methods that one name serves for several widget classes, and the
+ * Methods bound to one widget class, the methods that one name serves for several widget classes, and the
  * LED methods. Every method takes the widget handle first and does nothing (getters: their
  * neutral result) for a dead handle or a widget of another class.
  *

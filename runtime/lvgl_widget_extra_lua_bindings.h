@@ -1,6 +1,6 @@
 /**
  * @file lvgl_widget_extra_lua_bindings.h
- * Widget-specific methods of every widget handle (arcs, bars, drop-downs, labels, lists, menus,
+ * Class-bound methods of every widget handle (arcs, bars, drop-downs, labels, lists, menus,
  * rollers, scales, lines, tables, tab views, tile views, images, GIFs), the methods one name serves
  * for several classes, and the LED methods.
  */

@@ -1,4 +1,4 @@
-// Widget-specific, dispatch and LED methods through Lua: each method on its own classes, on other
+// Class-bound, dispatch and LED methods through Lua: each method on its own classes, on other
 // classes and on dead handles, the names several classes share, and the line point and scale label
 // arrays the bindings keep alive for the toolkit.
 #include "widget_fixture.h"
