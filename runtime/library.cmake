@@ -38,7 +38,8 @@ add_library(brindle_lua_bindings OBJECT
   ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_runtime.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_bindings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_obj_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_timer_anim_lua_bindings.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_timer_anim_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_widget_extra_lua_bindings.cpp)
 target_include_directories(brindle_lua_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(brindle_lua_bindings PUBLIC ${BRINDLE_TOOLKIT_FEATURES})
 target_link_libraries(brindle_lua_bindings PUBLIC brindle_toolkit PkgConfig::LUA)

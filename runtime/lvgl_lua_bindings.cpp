@@ -5,6 +5,7 @@
  */
 #include "lvgl_lua_bindings.h"
 #include "lvgl_timer_anim_lua_bindings.h"
+#include "lvgl_widget_extra_lua_bindings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -1423,8 +1424,11 @@ int luaopen_lvgl(lua_State *L)
         lvgl_get_textarea_methods ? lvgl_get_textarea_methods() : nullptr,
         lvgl_get_chart_methods ? lvgl_get_chart_methods() : nullptr,
         lvgl_get_slider_methods ? lvgl_get_slider_methods() : nullptr,
+        lvgl_get_led_methods(),
         lvgl_get_pipe_methods ? lvgl_get_pipe_methods() : nullptr,
         lvgl_get_keyboard_methods ? lvgl_get_keyboard_methods() : nullptr,
+        lvgl_get_widget_extra_methods(),
+        lvgl_get_widget_dispatch_methods(),
     };
     build_metatable(L, kObjMeta, obj_tables, sizeof obj_tables / sizeof obj_tables[0]);
     build_metatable(L, kFontMeta, nullptr, 0);

@@ -120,6 +120,23 @@ function U.with_defaults(meta, state)
     return s
 end
 
+-- In the designer's preview a picture widget without a usable source would draw nothing at all;
+-- a faint fill shows where it sits and how big it is. The device draws such a widget empty.
+function U.mark_empty_in_preview(obj, empty)
+    if not __peltra_designer_preview then
+        return
+    end
+    if empty then
+        obj:set_style_bg_color(0x8c8c8c, 0)
+        obj:set_style_bg_opa(64, 0)
+        obj:set_style_border_color(0x8c8c8c, 0)
+        obj:set_style_border_width(1, 0)
+    else
+        obj:set_style_bg_opa(0, 0)
+        obj:set_style_border_width(0, 0)
+    end
+end
+
 local common = {}
 
 function common.x(inst, v)

@@ -374,3 +374,21 @@ TEST_F(OffscreenRender, ModulePathsSplitIntoFolderAndLibraryRoot)
     EXPECT_EQ(render(path, nullptr, 4, 4), 9);
     EXPECT_STREQ(err_, "got 42");
 }
+
+// The shipped widget types in preview leave no timer behind (a clock, a flow animation ...),
+// since nothing would ever run or delete it.
+TEST_F(OffscreenRender, ShippedWidgetsLeaveNoTimers)
+{
+    lvgl_offscreen_set_state_hook(nullptr);
+    std::vector<std::string> files;
+    for (const auto &e : fs::recursive_directory_iterator(TARN_LUA_SOURCE_DIR "/widgets"))
+        if (e.is_regular_file() && e.path().extension() == ".lua")
+            files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 5u);
+    const size_t before = timer_count();
+    for (const std::string &f : files) {
+        EXPECT_EQ(render(f, nullptr, 200, 120), 0) << f << ": " << err_;
+        EXPECT_EQ(timer_count(), before) << f;
+    }
+}

@@ -6,15 +6,22 @@
 #include "widgetlibrary.h"
 #include "widgetmeta.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 class TestPreviewRenderer : public QObject
 {
@@ -38,6 +45,70 @@ class TestPreviewRenderer : public QObject
         WidgetMeta m;
         m.luaFilePath = luaPath;
         return m;
+    }
+
+    // What the widget code prints while rendering: a property setter that fails is reported
+    // there and the rest of the widget still draws, so the picture alone would not show it.
+    static QImage renderCapturingOutput(const WidgetMeta &m, const WidgetInstance &inst, QSize size, QString *err,
+                                        QByteArray *output)
+    {
+        QTemporaryFile capture;
+        if (!capture.open())
+            return LvglPreviewRenderer::render(m, inst, size.width(), size.height(), err);
+        fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(capture.handle(), STDOUT_FILENO);
+        const QImage img = LvglPreviewRenderer::render(m, inst, size.width(), size.height(), err);
+        fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        capture.seek(0);
+        *output = capture.readAll();
+        return img;
+    }
+
+    static int drawnPixels(const QImage &img)
+    {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qAlpha(img.pixel(x, y)) != 0;
+        return n;
+    }
+
+    // An 8 x 8 GIF of two frames, red then blue: every pixel is coded after a clear code, so
+    // the codes stay 3 bits wide and no table needs building.
+    static QByteArray twoFrameGif()
+    {
+        QByteArray d("GIF89a\x08\x00\x08\x00\xf1\x00\x00", 13);
+        d.append("\xff\x00\x00\x00\x00\xff\x00\xff\x00\xff\xff\xff", 12);
+        d.append("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+        for (int colour = 0; colour < 2; ++colour) {
+            d.append("\x21\xf9\x04\x00\x0a\x00\x00\x00", 8);
+            d.append("\x2c\x00\x00\x00\x00\x08\x00\x08\x00\x00", 10);
+            QByteArray codes;
+            quint32 acc = 0;
+            int bits = 0;
+            auto put = [&](int code) {
+                acc |= quint32(code) << bits;
+                bits += 3;
+                while (bits >= 8) {
+                    codes.append(char(acc & 0xff));
+                    acc >>= 8;
+                    bits -= 8;
+                }
+            };
+            for (int i = 0; i < 64; ++i) {
+                put(4); // clear
+                put(colour);
+            }
+            put(5); // end of information
+            if (bits > 0)
+                codes.append(char(acc & 0xff));
+            d.append(char(2)).append(char(codes.size())).append(codes).append(char(0));
+        }
+        d.append(';');
+        return d;
     }
 
   private slots:
@@ -197,38 +268,155 @@ class TestPreviewRenderer : public QObject
         QCOMPARE(err, QStringLiteral("Hi 3.0 33 33 true"));
     }
 
+    // Every shipped type draws something of the requested size with its default properties,
+    // and every one of those properties applies.
     void everyShippedWidgetRenders()
     {
         LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
         const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_LUA_SOURCE_DIR "/widgets"));
         QVERIFY(metas.size() > 5);
-        // A type whose code needs module functions this build lacks fails with its Lua error;
-        // every other one gives a picture of the requested size.
-        QStringList blank, failing;
+        QStringList bad;
         for (const WidgetMeta &m : metas) {
             if (m.skipLvglPreview)
                 continue;
             const QSize size = m.defaultSize;
             QString err;
-            const QImage img = LvglPreviewRenderer::render(m, WidgetInstance(), size.width(), size.height(), &err);
-            if (img.isNull()) {
-                QVERIFY2(err.contains(QFileInfo(m.luaFilePath).fileName()) || err.contains(QStringLiteral("common")),
-                         qPrintable(m.id + ": " + err));
-                failing << m.id + " (" + err.section(QLatin1Char(':'), -1).trimmed() + ")";
-                continue;
-            }
-            QCOMPARE(img.size(), size);
-            QCOMPARE(img.format(), QImage::Format_ARGB32);
-            bool drawn = false;
-            for (int y = 0; y < img.height() && !drawn; ++y)
-                for (int x = 0; x < img.width() && !drawn; ++x)
-                    drawn = qAlpha(img.pixel(x, y)) != 0;
-            if (!drawn)
-                blank << m.id;
+            QByteArray output;
+            const QImage img = renderCapturingOutput(m, WidgetInstance(), size, &err, &output);
+            for (const QByteArray &line : output.split('\n'))
+                if (line.startsWith("[widget]"))
+                    bad << QString::fromUtf8(line);
+            if (img.isNull())
+                bad << m.id + " (" + err + ")";
+            else if (img.size() != size || img.format() != QImage::Format_ARGB32)
+                bad << m.id + " (wrong picture size or format)";
+            else if (drawnPixels(img) == 0)
+                bad << m.id + " (blank)";
         }
-        qInfo("%lld types; blank: %s", static_cast<long long>(metas.size()),
-              qPrintable(blank.join(QStringLiteral(", "))));
-        qInfo("not renderable yet: %s", qPrintable(failing.join(QStringLiteral("; "))));
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
+    }
+
+    // Each choice of an enumeration, each flipped switch, each end of a number's range and a
+    // binding in place of a value apply without an error and still give a picture.
+    void everyPropertyValueApplies()
+    {
+        LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
+        const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_LUA_SOURCE_DIR "/widgets"));
+        QStringList bad;
+        for (const WidgetMeta &m : metas) {
+            if (m.skipLvglPreview)
+                continue;
+            for (const PropertyMeta &p : m.properties) {
+                QVariantList values;
+                if (p.type == QLatin1String("enum"))
+                    for (const PropertyOption &o : p.options)
+                        values << o.value;
+                else if (p.type == QLatin1String("boolean"))
+                    values << !p.defaultValue.toBool();
+                else if (p.type == QLatin1String("number"))
+                    values << p.min << p.max;
+                if (p.bindable)
+                    values << QStringLiteral("$preview_var"); // bound: the device fills it in later
+                for (const QVariant &v : values) {
+                    WidgetInstance inst;
+                    inst.properties.insert(p.name, v);
+                    QString err;
+                    QByteArray output;
+                    const QImage img = renderCapturingOutput(m, inst, m.defaultSize, &err, &output);
+                    const QString what = QStringLiteral("%1.%2=%3").arg(m.id, p.name, v.toString());
+                    for (const QByteArray &line : output.split('\n'))
+                        if (line.startsWith("[widget]"))
+                            bad << QString::fromUtf8(line);
+                    if (img.isNull())
+                        bad << what + " (" + err + ")";
+                }
+            }
+        }
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("\n"))));
+    }
+
+    // Every colour property shows in the picture; a few need another property to show at all.
+    void everyColourPropertyShows()
+    {
+        LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
+        const QHash<QString, QVariantMap> companions{
+            {QStringLiteral("lv_button_basic.border_color"), {{QStringLiteral("border_width"), 3}}},
+            {QStringLiteral("lv_label_basic.bg_color"), {{QStringLiteral("bg_opa"), 255}}},
+            {QStringLiteral("lv_switch_basic.indicator_color"), {{QStringLiteral("checked"), true}}},
+        };
+        // Only a pressed key shows it, and a preview presses nothing.
+        const QStringList unseen{QStringLiteral("industrial_numeric_keypad.pressed_color")};
+        const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_LUA_SOURCE_DIR "/widgets"));
+        QStringList bad;
+        for (const WidgetMeta &m : metas) {
+            if (m.skipLvglPreview)
+                continue;
+            for (const PropertyMeta &p : m.properties) {
+                const QString key = m.id + QLatin1Char('.') + p.name;
+                if (p.type != QLatin1String("color") || unseen.contains(key))
+                    continue;
+                WidgetInstance inst;
+                inst.properties = companions.value(key);
+                QString err;
+                const QImage base =
+                    LvglPreviewRenderer::render(m, inst, m.defaultSize.width(), m.defaultSize.height(), &err);
+                bool changed = false;
+                for (const char *colour : {"#ff00ff", "#00ff00"}) {
+                    inst.properties.insert(p.name, QString::fromLatin1(colour));
+                    const QImage img =
+                        LvglPreviewRenderer::render(m, inst, m.defaultSize.width(), m.defaultSize.height(), &err);
+                    changed = changed || (!img.isNull() && img != base);
+                }
+                if (base.isNull() || !changed)
+                    bad << key;
+            }
+        }
+        QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("no visible change: ") + bad.join(QStringLiteral(", "))));
+    }
+
+    // Picture widgets draw the file they are given from the project folder, and only the
+    // empty ones get the preview's placeholder fill.
+    void picturesDrawTheirSource()
+    {
+        LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
+        QTemporaryDir proj;
+        QImage png(16, 16, QImage::Format_ARGB32);
+        png.fill(QColor(0, 200, 0));
+        QVERIFY(png.save(proj.filePath(QStringLiteral("pic.png"))));
+        QFile gif(proj.filePath(QStringLiteral("anim.gif")));
+        QVERIFY(gif.open(QIODevice::WriteOnly));
+        gif.write(twoFrameGif());
+        gif.close();
+        PreviewFontSettings::setProjectFont(QString(), 16, proj.path());
+
+        struct Case {
+            const char *id;
+            const char *src;
+            QPoint inside; // a pixel of the picture, which is centred or at the origin
+            QRgb colour;
+        };
+        // The first frame of an animation is what the preview shows.
+        const Case cases[] = {{"lv_image_basic", "pic.png", QPoint(30, 20), qRgb(0, 200, 0)},
+                              {"lv_animimg_basic", "anim.gif", QPoint(4, 4), qRgb(255, 0, 0)}};
+        const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_LUA_SOURCE_DIR "/widgets"));
+        for (const Case &c : cases) {
+            const auto it = std::find_if(metas.begin(), metas.end(),
+                                         [&](const WidgetMeta &m) { return m.id == QLatin1String(c.id); });
+            QVERIFY2(it != metas.end(), c.id);
+            WidgetInstance inst;
+            inst.properties.insert(QStringLiteral("src"), QString::fromLatin1(c.src));
+            QString err;
+            const QImage img = LvglPreviewRenderer::render(*it, inst, 60, 40, &err);
+            QVERIFY2(!img.isNull(), qPrintable(QStringLiteral("%1: %2").arg(c.id, err)));
+            QCOMPARE(img.pixel(c.inside), c.colour);
+            QCOMPARE(qAlpha(img.pixel(58, 38)), 0); // a picture with a source gets no placeholder
+
+            inst.properties.insert(QStringLiteral("src"), QStringLiteral("$image_var"));
+            const QImage bound = LvglPreviewRenderer::render(*it, inst, 60, 40, &err);
+            QVERIFY(!bound.isNull());
+            QVERIFY2(qAlpha(bound.pixel(30, 20)) != 0, c.id);
+        }
+        PreviewFontSettings::setProjectFont(QString(), 16, QString());
     }
 };
 

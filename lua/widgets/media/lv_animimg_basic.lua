@@ -37,9 +37,11 @@ local setters = {}
 
 function setters.src(inst, v)
     local path = util.text(v, "")
-    if path ~= "" and not util.is_bound(path) then
+    local usable = path ~= "" and not util.is_bound(path)
+    if usable then
         inst.obj:gif_set_src(path)
     end
+    util.mark_empty_in_preview(inst.obj, not usable)
 end
 
 function setters.loop_count(inst, v)

@@ -44,9 +44,11 @@ local setters = {}
 
 function setters.src(inst, v)
     local path = util.text(v, "")
-    if path ~= "" and not util.is_bound(path) then
+    local usable = path ~= "" and not util.is_bound(path)
+    if usable then
         inst.obj:set_src(path)
     end
+    util.mark_empty_in_preview(inst.obj, not usable)
 end
 
 function setters.inner_align(inst, v)

@@ -452,6 +452,24 @@ std::unordered_map<const lv_image_decoded_t *, Entry *> g_out; /* every entry ha
 uint64_t g_cache_bytes = 0;
 uint32_t g_cache_limit = 32u * 1024 * 1024;
 
+void free_entry(Entry *e);
+
+/* Declared after the tables, so it runs first at exit: the decoded pixels of a process that ends
+ * with a full cache go back before the tables that reach them do. */
+struct CacheReaper {
+    ~CacheReaper()
+    {
+        for (Entry *e : g_lru) {
+            e->cached = false;
+            if (e->img._refs == 0)
+                free_entry(e);
+        }
+        g_lru.clear();
+        g_cache.clear();
+        g_cache_bytes = 0;
+    }
+} g_cache_reaper;
+
 void free_entry(Entry *e)
 {
     if (e->img._surface)

@@ -56,7 +56,9 @@ void compute_areas(lv_buttonmatrix_t *bm)
     int32_t pcol = lv_obj_get_style_pad_column(obj, LV_PART_MAIN);
     int32_t w = lv_area_get_width(&obj->coords);
     int32_t h = lv_area_get_height(&obj->coords);
-    int32_t key = pl ^ (pr << 5) ^ (pt << 10) ^ (pb << 15) ^ (bw << 20) ^ (prow << 24) ^ (pcol << 28);
+    /* Unsigned: wide paddings shift past the sign bit. */
+    uint32_t key = (uint32_t)pl ^ ((uint32_t)pr << 5) ^ ((uint32_t)pt << 10) ^ ((uint32_t)pb << 15) ^
+                   ((uint32_t)bw << 20) ^ ((uint32_t)prow << 24) ^ ((uint32_t)pcol << 28);
     if (bm->areas_valid && bm->areas_w == w && bm->areas_h == h && bm->areas_key == key)
         return;
     int32_t left = bw + pl;

@@ -30,7 +30,7 @@ typedef struct {
     uint32_t btn_id_sel;
     int32_t areas_w; /**< size and paddings the areas were computed for */
     int32_t areas_h;
-    int32_t areas_key;
+    uint32_t areas_key;
     uint8_t one_check : 1;
     uint8_t areas_valid : 1;
 } lv_buttonmatrix_t;

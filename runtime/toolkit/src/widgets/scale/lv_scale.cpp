@@ -3,6 +3,9 @@
  * Scale widget.
  */
 #include "lv_scale.h"
+
+#include <cstddef>
+#include <cstdint>
 #include "../chart/lv_widgets2_util.h"
 #include "../line/lv_line.h"
 #include "../image/lv_image.h"
@@ -65,10 +68,20 @@ lv_scale_t *as_scale(const lv_obj_t *obj)
 
 void needle_deleted_cb(lv_event_t *e);
 
+/* A needle line reads its two points from the scale's needle array: when an entry moves, the line
+ * that still shows the old place follows it. */
+void follow_moved_needle(const Needle &nd, uintptr_t old_pts)
+{
+    if ((uintptr_t)lv_line_get_points(nd.line) == old_pts)
+        lv_line_set_points(nd.line, nd.pts, 2);
+}
+
 void drop_needle(lv_scale_t *s, uint32_t i)
 {
-    for (uint32_t j = i; j + 1 < s->needle_cnt; j++)
+    for (uint32_t j = i; j + 1 < s->needle_cnt; j++) {
         s->needles[j] = s->needles[j + 1];
+        follow_moved_needle(s->needles[j], (uintptr_t)s->needles[j + 1].pts);
+    }
     s->needle_cnt--;
 }
 
@@ -527,10 +540,14 @@ void lv_scale_set_line_needle_value(lv_obj_t *obj, lv_obj_t *needle_line, int32_
         if (s->needles[i].line == needle_line)
             nd = &s->needles[i];
     if (!nd) {
+        const uintptr_t old_base = (uintptr_t)s->needles;
         Needle *arr = (Needle *)lv_realloc(s->needles, sizeof(Needle) * (s->needle_cnt + 1));
         if (!arr)
             return;
         s->needles = arr;
+        if ((uintptr_t)arr != old_base)
+            for (uint32_t i = 0; i < s->needle_cnt; i++)
+                follow_moved_needle(arr[i], old_base + i * sizeof(Needle) + offsetof(Needle, pts));
         nd = &s->needles[s->needle_cnt++];
         nd->line = needle_line;
         lv_obj_add_event_cb(needle_line, needle_deleted_cb, LV_EVENT_DELETE, s);
