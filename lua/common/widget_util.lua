@@ -230,5 +230,18 @@ function U.instance(meta, obj, state, setters, parts)
     return inst
 end
 
+-- Keeps state[field] in step with what the user changed on the widget, and gives the runtime
+-- that value as the event value; read(obj) reads it from the widget.
+function U.track_value(inst, field, read)
+    local obj = inst.obj
+    obj:add_event_cb(function()
+        inst.state[field] = read(obj)
+    end, lvgl.EVENT_VALUE_CHANGED)
+    function inst:event_value()
+        return read(self.obj)
+    end
+    return inst
+end
+
 U.common = common
 return U

@@ -81,13 +81,9 @@ function M.new(parent, state)
         return nil
     end
     local inst = util.instance(M.__widget_meta, obj, state, setters)
-    obj:add_event_cb(function()
-        inst.state.value = obj:get_value()
-    end, lvgl.EVENT_VALUE_CHANGED)
-    function inst:event_value()
-        return self.obj:get_value()
-    end
-    return inst
+    return util.track_value(inst, "value", function(o)
+        return o:get_value()
+    end)
 end
 
 return M

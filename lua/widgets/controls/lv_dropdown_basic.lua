@@ -55,13 +55,9 @@ function M.new(parent, state)
         return nil
     end
     local inst = util.instance(M.__widget_meta, obj, state, setters)
-    obj:add_event_cb(function()
-        inst.state.selected = obj:get_selected()
-    end, lvgl.EVENT_VALUE_CHANGED)
-    function inst:event_value()
-        return self.obj:get_selected()
-    end
-    return inst
+    return util.track_value(inst, "selected", function(o)
+        return o:get_selected()
+    end)
 end
 
 return M

@@ -61,13 +61,9 @@ function M.new(parent, state)
         return nil
     end
     local inst = util.instance(M.__widget_meta, obj, state, setters)
-    obj:add_event_cb(function()
-        inst.state.checked = obj:has_state(lvgl.STATE_CHECKED)
-    end, lvgl.EVENT_VALUE_CHANGED)
-    function inst:event_value()
-        return self.obj:has_state(lvgl.STATE_CHECKED)
-    end
-    return inst
+    return util.track_value(inst, "checked", function(o)
+        return o:has_state(lvgl.STATE_CHECKED)
+    end)
 end
 
 return M

@@ -80,13 +80,9 @@ function M.new(parent, state)
         return nil
     end
     local inst = util.instance(M.__widget_meta, obj, state, setters)
-    obj:add_event_cb(function()
-        inst.state.text = obj:get_text()
-    end, lvgl.EVENT_VALUE_CHANGED)
-    function inst:event_value()
-        return self.obj:get_text()
-    end
-    return inst
+    return util.track_value(inst, "text", function(o)
+        return o:get_text()
+    end)
 end
 
 return M
