@@ -157,37 +157,12 @@ void release_callbacks_locked(bool unref)
     g_cb_L = nullptr;
 }
 
-lua_State *main_thread(lua_State *L)
+/* The state closes: the callbacks of that state must not be called after. */
+void release_state(lua_State *main)
 {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
-    lua_State *main = lua_tothread(L, -1);
-    lua_pop(L, 1);
-    return main ? main : L;
-}
-
-/* Collected when its Lua state closes: the callbacks of that state must not be called after. */
-int state_guard_gc(lua_State *L)
-{
-    lua_State *main = main_thread(L);
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_cb_L == main)
         release_callbacks_locked(false);
-    return 0;
-}
-
-void install_state_guard(lua_State *L)
-{
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &g_state_guard_key);
-    bool present = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (present)
-        return;
-    lua_newuserdatauv(L, 1, 0);
-    lua_createtable(L, 0, 1);
-    lua_pushcfunction(L, state_guard_gc);
-    lua_setfield(L, -2, "__gc");
-    lua_setmetatable(L, -2);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &g_state_guard_key);
 }
 
 /* Pushes the callback of ref onto its state; the state, or NULL when there is none. */
@@ -582,7 +557,7 @@ int l_set_callbacks(lua_State *L)
             refs[i] = luaL_ref(L, LUA_REGISTRYINDEX);
         }
     }
-    install_state_guard(L);
+    lvgl_lua_ensure_close_guard(L, &g_state_guard_key, release_state);
     {
         std::lock_guard<std::mutex> hold(g_lock);
         g_cb_L = main;
