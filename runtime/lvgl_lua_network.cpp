@@ -49,6 +49,7 @@ bnet_conn g_ws_conn = 0;     /* the connection object, 0 for none */
 bnet_conn g_failed_conn = 0; /* a connection whose error was handled and whose close is still due */
 bool g_connected = false;
 bool g_reconnect_pending = false;
+int64_t g_open_ms = 0; /* when the current link completed its handshake */
 std::string g_saved_url;
 bnet_backoff g_backoff = {0, 0, 0};
 
@@ -237,6 +238,16 @@ void deliver_raw(const char *data, size_t len)
 /* ---------------------------------------------------------------------------------------------- */
 /* The WebSocket channel. */
 
+/* A link that stayed up this long counts as a success even when no message came. */
+const int64_t kLinkProvenMs = 30000;
+
+/* The current link ends (lock held): a long-lived one resets the attempt counter. */
+void note_link_end_locked()
+{
+    if (g_connected && bnet_monotonic_ms() - g_open_ms >= kLinkProvenMs)
+        g_backoff.attempts = 0;
+}
+
 void ws_handler(bnet_mgr *, const bnet_event *ev)
 {
     switch (ev->kind) {
@@ -246,7 +257,9 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
             if (ev->conn != g_ws_conn)
                 return;
             g_connected = true;
-            bnet_backoff_reset(&g_backoff);
+            /* The counter is kept until the link proves itself: a gateway that accepts and drops
+             * at once would otherwise be reconnected every poll. */
+            g_open_ms = bnet_monotonic_ms();
         }
         printf("[WS_EVENT] WebSocket connected!\n");
         call_status(true, "connected");
@@ -257,6 +270,7 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
             std::lock_guard<std::mutex> hold(g_lock);
             if (ev->conn != g_ws_conn)
                 return;
+            g_backoff.attempts = 0; /* the link delivered: the next loss starts a fresh cycle */
         }
         deliver_raw(ev->data, ev->len);
         break;
@@ -266,6 +280,7 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
             std::lock_guard<std::mutex> hold(g_lock);
             if (ev->conn != g_ws_conn)
                 return;
+            note_link_end_locked();
             g_ws_conn = 0;
             g_failed_conn = ev->conn;
             g_connected = false;
@@ -280,6 +295,7 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
         {
             std::lock_guard<std::mutex> hold(g_lock);
             if (ev->conn == g_ws_conn) {
+                note_link_end_locked();
                 g_ws_conn = 0;
                 g_connected = false;
             } else if (ev->conn == g_failed_conn) {
@@ -699,6 +715,11 @@ int l_write_batch(lua_State *L)
             first = false;
         }
         lua_pop(L, 1);
+    }
+    if (first) {
+        /* Nothing to write: an empty batch sent as a success would hide a caller's mistake. */
+        printf("[WS_WRITE] Batch write has no id/value pairs\n");
+        return push_failure(L, "no id/value pairs");
     }
     msg += "]}";
     int64_t n = ws_send_text(msg.data(), msg.size());
