@@ -1,5 +1,7 @@
 #include "ribbonwindowbutton.h"
 
+#include "ribbonstyle.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionToolButton>
@@ -15,7 +17,7 @@ RibbonWindowButton::RibbonWindowButton(Glyph glyph, QWidget *parent) : QToolButt
     setAutoRaise(false);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setFixedSize(36, 32);
+    setFixedSize(kWindowButtonWidth, kDefaultTopRowHeight);
 }
 
 void RibbonWindowButton::setGlyph(Glyph glyph)

@@ -1,5 +1,5 @@
-#include "designerpalette.h"
-#include "programenvironment.h"
+#include "foundation/designerpalette.h"
+#include "foundation/programenvironment.h"
 
 #include <QtTest>
 

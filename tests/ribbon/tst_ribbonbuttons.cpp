@@ -1,8 +1,8 @@
 // Tool buttons (forms, size hints, split menu zone, drag), check items, chevrons and window buttons.
-#include "ribbonchevronbutton.h"
-#include "ribboncheckitem.h"
-#include "ribbontoolbutton.h"
-#include "ribbonwindowbutton.h"
+#include "ribbon/ribbonchevronbutton.h"
+#include "ribbon/ribboncheckitem.h"
+#include "ribbon/ribbontoolbutton.h"
+#include "ribbon/ribbonwindowbutton.h"
 
 #include <QAction>
 #include <QApplication>
