@@ -183,6 +183,13 @@ void RibbonPage::updateOverflow()
 
 void RibbonPage::rebuildOverflowMenu()
 {
+    // A resize while the menu is open (the window follows the screen, a dock moves) must not
+    // delete the menu under the user's pointer; it is rebuilt once it closes.
+    if (m_overflowMenu && m_overflowMenu->isVisible()) {
+        m_overflowRebuildPending = true;
+        return;
+    }
+    m_overflowRebuildPending = false;
     delete m_overflowMenu.data();
     m_overflowMenu = new QMenu(this);
     for (RibbonPanel *panel : panels()) {
@@ -191,6 +198,13 @@ void RibbonPage::rebuildOverflowMenu()
         QMenu *sub = m_overflowMenu->addMenu(panel->title());
         sub->addActions(panel->overflowActions(sub));
     }
+    connect(m_overflowMenu, &QMenu::aboutToHide, this, [this] {
+        // Queued: the menu is still inside its own hide handling here.
+        QTimer::singleShot(0, this, [this] {
+            if (m_overflowRebuildPending)
+                rebuildOverflowMenu();
+        });
+    });
 }
 
 void RibbonPage::showOverflowMenu()

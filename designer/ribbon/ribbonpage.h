@@ -61,6 +61,7 @@ class RibbonPage : public QWidget
     QPointer<QMenu> m_overflowMenu;
     bool m_overflowActive = false;
     bool m_fitting = false;
+    bool m_overflowRebuildPending = false;
 };
 
 } // namespace fenribbon::ui

@@ -110,6 +110,7 @@ class TestRibbonPanel : public QObject
     void pageFitsWhenWide();
     void pageCompactsFromTheRight();
     void pageOverflow();
+    void openOverflowMenuSurvivesResize();
     void pageNothingFits();
     void pageMetricsAndTitle();
 };
@@ -428,6 +429,29 @@ void TestRibbonPanel::pageOverflow()
         QVERIFY(p->isVisible());
     }
     QVERIFY(f.page.overflowMenu()->actions().isEmpty());
+}
+
+void TestRibbonPanel::openOverflowMenuSurvivesResize()
+{
+    PageFixture f;
+    f.page.resize(200, 88);
+    QVERIFY(f.page.isOverflowActive());
+    QTest::mouseClick(f.page.overflowButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.page.overflowMenu()->isVisible());
+    const QPointer<QMenu> open = f.page.overflowMenu();
+    const int entries = open->actions().size();
+
+    // Resizes while the menu is open keep it (and its entries) alive under the pointer.
+    f.page.resize(20, 88);
+    f.page.resize(2000, 88);
+    QVERIFY(open);
+    QCOMPARE(f.page.overflowMenu(), open.data());
+    QVERIFY(open->isVisible());
+    QCOMPARE(open->actions().size(), entries);
+
+    // Once closed, the menu follows the page's state again.
+    open->hide();
+    QTRY_VERIFY(f.page.overflowMenu() && f.page.overflowMenu()->actions().isEmpty());
 }
 
 void TestRibbonPanel::pageNothingFits()
