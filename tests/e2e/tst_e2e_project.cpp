@@ -13,10 +13,10 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "compileprojectfile.h"
-#include "datavariable.h"
-#include "projectdata.h"
-#include "projectfile.h"
+#include "model/compileprojectfile.h"
+#include "model/datavariable.h"
+#include "model/projectdata.h"
+#include "model/projectfile.h"
 
 #include "lvgl.h"
 #include "lvgl_lua_runtime.h"
