@@ -407,7 +407,7 @@ TEST_F(TextInputTest, DefaultThemeValues)
     /* applying the styles again (as a theme's apply callback may) adds nothing */
     for (lv_obj_t *o : {bm, kb, ta}) {
         uint32_t before = o->style_cnt;
-        lv_textinput_theme_apply(o);
+        lv_theme_apply(o);
         EXPECT_EQ(o->style_cnt, before);
     }
 

@@ -1,6 +1,8 @@
 /* The default theme's widget rows: the values the table promises, read back through the styles. */
 #include "widget_fixture.h"
 
+#include "src/core/lv_obj_private.h"
+
 using Theme = WidgetTest;
 
 namespace
@@ -76,6 +78,7 @@ TEST_F(Theme, WidgetClassesGetTheirRows)
     /* Labels, images and lines carry no rows: they inherit text styles and draw no box. */
     lv_obj_t *label = lv_label_create(scr);
     EXPECT_EQ(lv_obj_get_style_bg_opa(label, LV_PART_MAIN), 0);
-    EXPECT_FALSE(lv_widgets_theme_apply(nullptr, label));
-    EXPECT_FALSE(lv_widgets_theme_apply(nullptr, nullptr));
+    for (uint32_t i = 0; i < label->style_cnt; i++)
+        EXPECT_FALSE(label->styles[i].is_theme);
+    lv_theme_apply(nullptr); /* no object: nothing to style, no crash */
 }

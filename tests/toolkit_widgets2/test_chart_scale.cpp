@@ -1,7 +1,8 @@
 // Chart and scale: API tables, series/cursor handle checks and pixel probes.
 #include "widgets2_fixture.h"
 
-#include "src/widgets/chart/lv_widgets2_theme.h"
+#include "src/widgets/chart/lv_chart.h"
+#include "src/widgets/scale/lv_scale.h"
 #include "src/widgets/line/lv_line.h"
 #include "src/widgets/image/lv_image.h"
 #include "src/indev/lv_test_indev.h"

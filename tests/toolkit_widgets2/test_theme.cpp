@@ -1,7 +1,7 @@
 // The default-theme table of these widget classes: every row is what a new object reads.
 #include "widgets2_fixture.h"
 
-#include "src/widgets/chart/lv_widgets2_theme.h"
+#include "src/themes/default/lv_theme_default.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ lv_obj_t *make(const lv_obj_class_t *cls, lv_obj_t *scr)
 TEST_F(Widgets2Test, EveryThemeRowReachesItsClass)
 {
     size_t n = 0;
-    const lv_widgets2_theme_row_t *rows = lv_widgets2_theme_get_rows(&n);
+    const lv_theme_default_row_t *rows = lv_theme_default_get_rows(&n);
     ASSERT_GT(n, 0u);
     for (size_t i = 0; i < n; i++) {
         lv_obj_t *o = make(rows[i].cls, scr);

@@ -5,7 +5,7 @@
  * frame as the animation runs, honouring each frame's disposal.
  */
 #include "lv_gif.h"
-#include "../chart/lv_widgets2_util.h"
+#include "../lv_widgets_private.h"
 #include "../image/lv_image.h"
 #include "../../image/lv_image.h"
 #include "../../misc/lv_timer.h"

@@ -5,8 +5,7 @@
  */
 #include "lv_tabview.h"
 #include "../tileview/lv_w2_pan.h"
-#include "../chart/lv_widgets2_util.h"
-#include "../chart/lv_widgets2_theme.h"
+#include "../lv_widgets_private.h"
 #include "../button/lv_button.h"
 #include "../label/lv_label.h"
 #include "../../layouts/flex/lv_flex.h"
@@ -211,12 +210,6 @@ lv_obj_t *lv_tabview_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
-    lv_tabview_t *tv = (lv_tabview_t *)obj;
-    if (tv->bar)
-        lv_widgets2_theme_apply_as(tv->bar, &lv_w2_role_tab_bar);
-    if (tv->content)
-        lv_widgets2_theme_apply_as(tv->content, &lv_w2_role_tab_content);
     return obj;
 }
 
@@ -228,7 +221,6 @@ lv_obj_t *lv_tabview_add_tab(lv_obj_t *obj, const char *name)
     lv_obj_t *page = lv_obj_create(tv->content);
     if (!page)
         return nullptr;
-    lv_widgets2_theme_apply_as(page, &lv_w2_role_tab_page);
     lv_obj_remove_flag(page, LV_OBJ_FLAG_CLICKABLE); /* drags on the page reach the content */
     lv_obj_set_size(page, LV_PCT(100), LV_PCT(100));
     lv_obj_t *btn = lv_button_create(tv->bar);
@@ -236,7 +228,6 @@ lv_obj_t *lv_tabview_add_tab(lv_obj_t *obj, const char *name)
         lv_obj_delete(page);
         return nullptr;
     }
-    lv_widgets2_theme_apply_as(btn, &lv_w2_role_tab_button);
     lv_obj_t *label = lv_label_create(btn);
     if (label) {
         lv_label_set_text(label, name ? name : "");

@@ -181,7 +181,6 @@ lv_obj_t *lv_tileview_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
     return obj;
 }
 
@@ -198,7 +197,6 @@ lv_obj_t *lv_tileview_add_tile(lv_obj_t *obj, uint8_t col_id, uint8_t row_id, lv
     t->row = row_id;
     t->dir = dir;
     lv_obj_class_init_obj(tile);
-    lv_widgets2_theme_apply(tile);
     lv_obj_update_layout(obj);
     place_tiles(tv);
     if (!tv->tile_act) {

@@ -6,7 +6,7 @@
 #ifndef LV_W2_PAN_H
 #define LV_W2_PAN_H
 
-#include "../chart/lv_widgets2_util.h"
+#include "../lv_widgets_private.h"
 
 #ifdef __cplusplus
 extern "C" {
