@@ -1,5 +1,5 @@
 // The default-theme table of these widget classes: every row is what a new object reads.
-#include "widgets2_fixture.h"
+#include "probe_fixture.h"
 
 #include "src/themes/default/lv_theme_default.h"
 
@@ -29,7 +29,7 @@ lv_obj_t *make(const lv_obj_class_t *cls, lv_obj_t *scr)
     return nullptr;
 }
 
-TEST_F(Widgets2Test, EveryThemeRowReachesItsClass)
+TEST_F(ProbeTest, EveryThemeRowReachesItsClass)
 {
     size_t n = 0;
     const lv_theme_default_row_t *rows = lv_theme_default_get_rows(&n);
@@ -51,7 +51,7 @@ TEST_F(Widgets2Test, EveryThemeRowReachesItsClass)
     }
 }
 
-TEST_F(Widgets2Test, LocalStylesBeatTheTheme)
+TEST_F(ProbeTest, LocalStylesBeatTheTheme)
 {
     lv_obj_t *t = lv_table_create(scr);
     lv_obj_set_style_pad_top(t, 3, LV_PART_ITEMS);

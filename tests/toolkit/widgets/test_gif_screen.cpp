@@ -1,5 +1,5 @@
 // GIF widget (frames, timing, disposal, loops, pause, bad files) and screen load animations.
-#include "widgets2_fixture.h"
+#include "probe_fixture.h"
 
 #include <gif_lib.h>
 
@@ -57,12 +57,12 @@ bool write_gif(const std::string &path, const std::vector<FrameSpec> &frames, in
     return EGifCloseFile(gif, &err) == GIF_OK && ok;
 }
 
-class GifTest : public Widgets2Test
+class GifTest : public ProbeTest
 {
   protected:
     void SetUp() override
     {
-        Widgets2Test::SetUp();
+        ProbeTest::SetUp();
         char tmpl[] = "/tmp/tst_gif_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
@@ -79,7 +79,7 @@ class GifTest : public Widgets2Test
         std::remove(path.c_str());
         std::remove((dir + "/cut.gif").c_str());
         rmdir(dir.c_str());
-        Widgets2Test::TearDown();
+        ProbeTest::TearDown();
     }
     std::string truncated()
     {
@@ -243,7 +243,7 @@ TEST_F(GifTest, AGifWithoutLoopExtensionPlaysOnce)
 
 /* ---- screen load animations ---- */
 
-class ScreenAnimTest : public Widgets2Test
+class ScreenAnimTest : public ProbeTest
 {
   protected:
     lv_obj_t *coloured_screen(uint32_t c)

@@ -1,5 +1,5 @@
 // Drop-down, roller and table: options and cells, clamping, input and pixels.
-#include "widgets2_fixture.h"
+#include "probe_fixture.h"
 
 #include "src/indev/lv_test_indev.h"
 
@@ -14,12 +14,12 @@ void count_cb(lv_event_t *)
     g_changes++;
 }
 
-class ChooserTest : public Widgets2Test
+class ChooserTest : public ProbeTest
 {
   protected:
     void SetUp() override
     {
-        Widgets2Test::SetUp();
+        ProbeTest::SetUp();
         lv_test_indev_create_all();
         g_changes = 0;
     }
@@ -297,7 +297,7 @@ TEST_F(ChooserTest, TableDrawsTextAndInternalLinesAndReportsTheClickedCell)
 {
     lv_obj_t *t = lv_table_create(scr);
     lv_obj_set_pos(t, 0, 0);
-    w2_bare(t);
+    probe_bare(t);
     lv_obj_set_style_text_color(t, lv_color_hex(0x000000), LV_PART_ITEMS);
     lv_obj_set_style_border_color(t, lv_color_hex(0xFF0000), LV_PART_ITEMS);
     lv_obj_set_style_border_width(t, 2, LV_PART_ITEMS);

@@ -7,7 +7,7 @@
 #include "src/test/lv_test_display.h"
 #include "src/indev/lv_indev.h"
 
-class Widgets2Test : public ::testing::Test
+class ProbeTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -59,7 +59,7 @@ class Widgets2Test : public ::testing::Test
 };
 
 /* A widget with no padding, border or background, so geometry is exactly what a test sets. */
-inline void w2_bare(lv_obj_t *o)
+inline void probe_bare(lv_obj_t *o)
 {
     lv_obj_set_style_pad_all(o, 0, 0);
     lv_obj_set_style_border_width(o, 0, 0);

@@ -1,5 +1,5 @@
 // Chart and scale: API tables, series/cursor handle checks and pixel probes.
-#include "widgets2_fixture.h"
+#include "probe_fixture.h"
 
 #include "src/widgets/chart/lv_chart.h"
 #include "src/widgets/scale/lv_scale.h"
@@ -15,7 +15,7 @@ namespace
 constexpr uint32_t RED = 0xFF0000;
 constexpr uint32_t BLUE = 0x0000FF;
 
-class ChartTest : public Widgets2Test
+class ChartTest : public ProbeTest
 {
   protected:
     lv_obj_t *bare_chart(int32_t w, int32_t h)
@@ -23,7 +23,7 @@ class ChartTest : public Widgets2Test
         lv_obj_t *c = lv_chart_create(scr);
         lv_obj_set_pos(c, 0, 0);
         lv_obj_set_size(c, w, h);
-        w2_bare(c);
+        probe_bare(c);
         lv_chart_set_div_line_count(c, 0, 0);
         lv_obj_set_style_width(c, 0, LV_PART_INDICATOR);
         lv_obj_set_style_height(c, 0, LV_PART_INDICATOR);
@@ -282,13 +282,13 @@ TEST_F(ChartTest, DeletingAChartFreesItsSeries)
 
 /* ---- scale ---- */
 
-class ScaleTest : public Widgets2Test
+class ScaleTest : public ProbeTest
 {
   protected:
     lv_obj_t *bare_scale(lv_scale_mode_t mode, int32_t w, int32_t h)
     {
         lv_obj_t *s = lv_scale_create(scr);
-        w2_bare(s);
+        probe_bare(s);
         lv_obj_set_pos(s, 10, 10);
         lv_obj_set_size(s, w, h);
         lv_scale_set_mode(s, mode);

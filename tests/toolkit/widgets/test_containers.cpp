@@ -1,5 +1,5 @@
 // Tab view, tile view and menu: pages, paging by drag, history and deletion.
-#include "widgets2_fixture.h"
+#include "probe_fixture.h"
 
 #include "src/indev/lv_test_indev.h"
 #include "src/widgets/label/lv_label.h"
@@ -14,12 +14,12 @@ void count_cb(lv_event_t *)
     g_changes++;
 }
 
-class ContainerTest : public Widgets2Test
+class ContainerTest : public ProbeTest
 {
   protected:
     void SetUp() override
     {
-        Widgets2Test::SetUp();
+        ProbeTest::SetUp();
         lv_test_indev_create_all();
         g_changes = 0;
     }

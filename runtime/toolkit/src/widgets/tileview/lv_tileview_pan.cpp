@@ -1,10 +1,10 @@
 /**
- * @file lv_w2_pan.cpp
- * Paging by dragging (see lv_w2_pan.h). A drag moves the pages with the finger along one axis;
+ * @file lv_tileview_pan.cpp
+ * Paging by dragging (see lv_tileview_pan.h). A drag moves the pages with the finger along one axis;
  * on release the pages settle on the neighbour when the drag went past a quarter page, else
  * back on the page they started from.
  */
-#include "lv_w2_pan.h"
+#include "lv_tileview_pan.h"
 #include "../../indev/lv_indev.h"
 
 namespace
@@ -12,14 +12,14 @@ namespace
 
 void pan_exec(void *var, int32_t v)
 {
-    lv_w2_pan_t *p = (lv_w2_pan_t *)var;
+    lv_tileview_pan_t *p = (lv_tileview_pan_t *)var;
     int32_t x = p->sx + (int32_t)(((int64_t)p->tx - p->sx) * v / 1024);
     int32_t y = p->sy + (int32_t)(((int64_t)p->ty - p->sy) * v / 1024);
     lv_obj_set_scroll_offset(p->cont, x, y);
     lv_obj_invalidate(p->cont);
 }
 
-void page_size(lv_w2_pan_t *p, int32_t *w, int32_t *h)
+void page_size(lv_tileview_pan_t *p, int32_t *w, int32_t *h)
 {
     lv_obj_update_layout(p->cont);
     *w = lv_obj_get_content_width(p->cont);
@@ -30,16 +30,16 @@ void page_size(lv_w2_pan_t *p, int32_t *w, int32_t *h)
 
 extern "C" {
 
-void lv_w2_pan_stop(lv_w2_pan_t *pan)
+void lv_tileview_pan_stop(lv_tileview_pan_t *pan)
 {
     lv_anim_delete(pan, pan_exec);
 }
 
-void lv_w2_pan_go(lv_w2_pan_t *pan, int32_t col, int32_t row, bool anim)
+void lv_tileview_pan_go(lv_tileview_pan_t *pan, int32_t col, int32_t row, bool anim)
 {
     if (!pan->cont)
         return;
-    lv_w2_pan_stop(pan);
+    lv_tileview_pan_stop(pan);
     int32_t w, h;
     page_size(pan, &w, &h);
     pan->col = col;
@@ -65,13 +65,13 @@ void lv_w2_pan_go(lv_w2_pan_t *pan, int32_t col, int32_t row, bool anim)
     lv_anim_start(&a);
 }
 
-void lv_w2_pan_refresh(lv_w2_pan_t *pan)
+void lv_tileview_pan_refresh(lv_tileview_pan_t *pan)
 {
     if (!pan->dragging)
-        lv_w2_pan_go(pan, pan->col, pan->row, false);
+        lv_tileview_pan_go(pan, pan->col, pan->row, false);
 }
 
-void lv_w2_pan_event(lv_w2_pan_t *pan, lv_event_t *e)
+void lv_tileview_pan_event(lv_tileview_pan_t *pan, lv_event_t *e)
 {
     lv_event_code_t code = lv_event_get_code(e);
     if (code == LV_EVENT_PRESSED) {
@@ -96,7 +96,7 @@ void lv_w2_pan_event(lv_w2_pan_t *pan, lv_event_t *e)
                 hor ? (pan->drag.x < 0 ? LV_DIR_RIGHT : LV_DIR_LEFT) : (pan->drag.y < 0 ? LV_DIR_BOTTOM : LV_DIR_TOP);
             if (pan->allowed_cb && !pan->allowed_cb(pan, pan->col, pan->row, towards))
                 return;
-            lv_w2_pan_stop(pan);
+            lv_tileview_pan_stop(pan);
             pan->dragging = 1;
             pan->drag_dir = hor ? 1 : 2;
         }
@@ -131,7 +131,7 @@ void lv_w2_pan_event(lv_w2_pan_t *pan, lv_event_t *e)
             nc = col;
             nr = row;
         }
-        lv_w2_pan_go(pan, nc, nr, true);
+        lv_tileview_pan_go(pan, nc, nr, true);
         if ((nc != col || nr != row) && pan->settled_cb)
             pan->settled_cb(pan, nc, nr);
     }
