@@ -118,7 +118,7 @@ class E2eProject : public ::testing::Test
         QString error;
         const QString tarn = dir.filePath(QStringLiteral("e2e.tarn"));
         ASSERT_TRUE(saveProjectFile(sampleProject(), tarn, &error)) << error.toStdString();
-        ASSERT_TRUE(deployLuaRuntime(dir.path(), QStringLiteral(TARN_SOURCE_DIR), &error)) << error.toStdString();
+        ASSERT_TRUE(deployLuaRuntimeFromProgramDir(dir.path(), QStringLiteral(TARN_SOURCE_DIR), &error)) << error.toStdString();
         script = dir.filePath(QStringLiteral("project.lua")).toStdString();
         ASSERT_TRUE(compileProjectFile(tarn, QString::fromStdString(script), &error)) << error.toStdString();
 
