@@ -725,6 +725,7 @@ TEST_F(MirrorServer, LoginByTextOrHeader)
         {"not a login", {}, "hello", false},
         {"wrong header", {{"Authorization", "Bearer nope"}}, "", false},
         {"hash as password", {}, std::string("auth:") + kStored, false},
+        {"cut by a zero byte", {}, std::string("auth:open sesame\0tail", 21), false},
     };
     size_t joins = 0;
     for (const Case &c : cases) {
