@@ -11,7 +11,6 @@
 #include "../../misc/lv_timer.h"
 #include "../../image/lv_gif_reader.h"
 
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -256,7 +255,8 @@ void lv_gif_set_src(lv_obj_t *obj, const void *src)
     Anim *a = new (std::nothrow) Anim;
     if (!a)
         return;
-    if (!read_source(src, bytes, &why) || !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
+    if (!read_source(src, bytes, &why) ||
+        !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
         LV_LOG_WARN("GIF %s: %s", lv_image_src_get_type(src) == LV_IMAGE_SRC_FILE ? (const char *)src : "data", why);
         delete a;
         return;
