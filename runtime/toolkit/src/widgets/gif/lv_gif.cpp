@@ -54,17 +54,16 @@ void gif_destructor(const lv_obj_class_t *, lv_obj_t *obj);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_gif_class = {
-    /*base_class*/ &lv_image_class,
-    /*constructor_cb*/ gif_constructor,
-    /*destructor_cb*/ gif_destructor,
-    /*event_cb*/ nullptr,
-    /*name*/ "lv_gif",
-    /*width_def*/ LV_SIZE_CONTENT,
-    /*height_def*/ LV_SIZE_CONTENT,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_gif_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_image_class,
+    .constructor_cb = gif_constructor,
+    .destructor_cb = gif_destructor,
+    .name = "lv_gif",
+    .width_def = LV_SIZE_CONTENT,
+    .height_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_gif_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace
