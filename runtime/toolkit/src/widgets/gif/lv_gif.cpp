@@ -11,7 +11,6 @@
 #include "../../misc/lv_timer.h"
 #include "../../image/lv_gif_reader.h"
 
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -55,17 +54,16 @@ void gif_destructor(const lv_obj_class_t *, lv_obj_t *obj);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_gif_class = {
-    /*base_class*/ &lv_image_class,
-    /*constructor_cb*/ gif_constructor,
-    /*destructor_cb*/ gif_destructor,
-    /*event_cb*/ nullptr,
-    /*name*/ "lv_gif",
-    /*width_def*/ LV_SIZE_CONTENT,
-    /*height_def*/ LV_SIZE_CONTENT,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_gif_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_image_class,
+    .constructor_cb = gif_constructor,
+    .destructor_cb = gif_destructor,
+    .name = "lv_gif",
+    .width_def = LV_SIZE_CONTENT,
+    .height_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_gif_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace
@@ -256,7 +254,8 @@ void lv_gif_set_src(lv_obj_t *obj, const void *src)
     Anim *a = new (std::nothrow) Anim;
     if (!a)
         return;
-    if (!read_source(src, bytes, &why) || !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
+    if (!read_source(src, bytes, &why) ||
+        !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
         LV_LOG_WARN("GIF %s: %s", lv_image_src_get_type(src) == LV_IMAGE_SRC_FILE ? (const char *)src : "data", why);
         delete a;
         return;
