@@ -1040,6 +1040,23 @@ int32_t lvgl_lua_opt_i32(lua_State *L, int idx, int32_t def)
     return lua_isnoneornil(L, idx) ? def : lvgl_lua_check_i32(L, idx);
 }
 
+int32_t lvgl_lua_clamp_coord(int32_t v)
+{
+    if (LV_COORD_IS_SPEC(v) && v <= LV_SIZE_CONTENT)
+        return v;
+    return LV_CLAMP(-LVGL_LUA_COORD_LIMIT, v, LVGL_LUA_COORD_LIMIT);
+}
+
+int32_t lvgl_lua_check_coord(lua_State *L, int idx)
+{
+    return lvgl_lua_clamp_coord(lvgl_lua_check_i32(L, idx));
+}
+
+int32_t lvgl_lua_opt_coord(lua_State *L, int idx, int32_t def)
+{
+    return lua_isnoneornil(L, idx) ? def : lvgl_lua_check_coord(L, idx);
+}
+
 void lvgl_lua_report_callback_error(lua_State *L, const char *kind)
 {
     const char *msg = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "unknown";
