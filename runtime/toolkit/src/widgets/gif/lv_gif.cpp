@@ -12,6 +12,7 @@
 #include "../../image/lv_gif_reader.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -95,25 +96,15 @@ bool read_source(const void *src, std::vector<uint8_t> &bytes, const char **why)
         *why = "unknown drive or path too long";
         return false;
     }
-    FILE *f = fopen(path, "rb");
-    if (!f) {
-        *why = "cannot open the file";
+    uint8_t *data = nullptr;
+    size_t len = 0;
+    const lv_fs_read_res_t res = lv_fs_read_file(path, MAX_FILE, false, &data, &len);
+    if (res != LV_FS_READ_OK) {
+        *why = lv_fs_read_res_text(res);
         return false;
     }
-    bool ok = fseek(f, 0, SEEK_END) == 0;
-    long len = ok ? ftell(f) : -1;
-    if (len < 0 || (unsigned long)len > MAX_FILE || fseek(f, 0, SEEK_SET) != 0) {
-        fclose(f);
-        *why = len > 0 ? "file too large" : "cannot read the file";
-        return false;
-    }
-    bytes.resize((size_t)len);
-    size_t got = len ? fread(bytes.data(), 1, (size_t)len, f) : 0;
-    fclose(f);
-    if (got != (size_t)len) {
-        *why = "cannot read the file";
-        return false;
-    }
+    bytes.assign(data, data + len);
+    free(data); /* malloc'ed by lv_fs_read_file */
     return true;
 }
 
