@@ -156,6 +156,18 @@ function U.setter(convert, method, selector, part)
     end
 end
 
+-- A new setter table with the box style of a panel-like widget's main part: background colour
+-- and opacity, border colour and width, corner radius.
+function U.box_setters()
+    return {
+        bg_color = U.setter(U.color, "set_style_bg_color", 0),
+        bg_opa = U.setter(U.int_in(0, 255), "set_style_bg_opa", 0),
+        border_color = U.setter(U.color, "set_style_border_color", 0),
+        border_width = U.setter(U.int, "set_style_border_width", 0),
+        radius = U.setter(U.int, "set_style_radius", 0),
+    }
+end
+
 -- The defaults of the meta table's properties under the values given in state.
 function U.with_defaults(meta, state)
     local s = {}

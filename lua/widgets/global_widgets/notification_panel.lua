@@ -60,13 +60,7 @@ M.__widget_meta = {
     api = { has_set_property = true },
 }
 
-local setters = {}
-
-setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
-setters.bg_opa = util.setter(util.int_in(0, 255), "set_style_bg_opa", 0)
-setters.border_color = util.setter(util.color, "set_style_border_color", 0)
-setters.border_width = util.setter(util.int, "set_style_border_width", 0)
-setters.radius = util.setter(util.int, "set_style_radius", 0)
+local setters = util.box_setters()
 
 -- Read when the panel slides or a swipe ends.
 local function read_when_used() end
