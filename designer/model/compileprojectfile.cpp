@@ -1,5 +1,5 @@
 #include "compileprojectfile.h"
-#include "luaruntimefolder.h"
+#include "widgetlib/luaruntimefolder.h"
 
 #include "compiletolua.h"
 #include "filecopy.h"

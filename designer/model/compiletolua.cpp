@@ -9,7 +9,7 @@
 #include "luaquote.h"
 #include "projectdata.h"
 #include "screendata.h"
-#include "screentyperegistry.h"
+#include "widgetlib/screentyperegistry.h"
 #include "widgetinstance.h"
 
 #include <QDateTime>

@@ -17,10 +17,10 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "compileprojectfile.h"
-#include "datavariable.h"
-#include "projectdata.h"
-#include "projectfile.h"
+#include "model/compileprojectfile.h"
+#include "model/datavariable.h"
+#include "model/projectdata.h"
+#include "model/projectfile.h"
 
 #include "gateway_process.h"
 #include "lvgl.h"

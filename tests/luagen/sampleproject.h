@@ -5,8 +5,8 @@
 // global widgets, nested groups, bound properties, conditional values and screen types
 // with and without a canvas of their own.
 
-#include "projectdata.h"
-#include "screentyperegistry.h"
+#include "model/projectdata.h"
+#include "widgetlib/screentyperegistry.h"
 
 #include <limits>
 

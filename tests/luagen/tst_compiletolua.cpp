@@ -1,4 +1,4 @@
-#include "compiletolua.h"
+#include "model/compiletolua.h"
 #include "luastate.h"
 #include "sampleproject.h"
 #include "testfiles.h"

@@ -1,4 +1,4 @@
-#include "copyimageintoproject.h"
+#include "model/copyimageintoproject.h"
 #include "filelimit.h"
 #include "testfiles.h"
 #include "unprivileged.h"

@@ -1,9 +1,9 @@
-#include "compileprojectfile.h"
-#include "compiletolua.h"
+#include "model/compileprojectfile.h"
+#include "model/compiletolua.h"
 #include "filelimit.h"
 #include "luastate.h"
-#include "projectdata.h"
-#include "projectfile.h"
+#include "model/projectdata.h"
+#include "model/projectfile.h"
 #include "testfiles.h"
 #include "unprivileged.h"
 

@@ -1,4 +1,4 @@
-#include "luaquote.h"
+#include "model/luaquote.h"
 #include "luastate.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "projectdata.h"
-#include "projectfile.h"
+#include "model/projectdata.h"
+#include "model/projectfile.h"
 #include "filelimit.h"
 
 #include <QDir>
