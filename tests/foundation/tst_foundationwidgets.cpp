@@ -1,5 +1,6 @@
 #include "foundation/designerfonts.h"
 #include "foundation/designerpalette.h"
+#include "foundation/designertheme.h"
 #include "foundation/fensplashscreen.h"
 #include "foundation/framehandler.h"
 #include "foundation/notificationtoast.h"
@@ -265,6 +266,35 @@ class TestFoundationWidgets : public QObject
         QVERIFY(toast);
         QTRY_VERIFY_WITH_TIMEOUT(toast && toast->opacity() < 1.0, 600);
         QTRY_VERIFY_WITH_TIMEOUT(!toast, 1000);
+    }
+
+    void toastHasRoundedCornersAndALightErrorGlyph()
+    {
+        DesignerTheme::apply(0);
+        QWidget parent;
+        parent.resize(600, 400);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        NotificationToast::showToast(&parent, "Download failed", NotificationToast::Error, 50);
+        auto *toast = parent.findChild<NotificationToast *>();
+        QVERIFY(toast);
+        QVERIFY(toast->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage shot = toast->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor alarm = DesignerPalette::instance()->color("status.alarm");
+        // The corner pixel lies outside the rounded rectangle, the margin inside it is the fill.
+        QVERIFY2(shot.pixelColor(0, 0).alpha() < 128, qPrintable(shot.pixelColor(0, 0).name(QColor::HexArgb)));
+        QCOMPARE(shot.pixelColor(4, shot.height() / 2).rgb(), alarm.rgb());
+        // The error glyph is a text-presentation glyph drawn in the labels' white, not a red emoji.
+        QLabel *icon = toast->findChildren<QLabel *>().at(0);
+        QCOMPARE(icon->text(), QString(QChar(0x2716)) + QChar(0xFE0E));
+        const QImage glyph = icon->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                light += glyph.pixelColor(x, y).lightness() > 200;
+        QVERIFY2(light >= 6, qPrintable(QString::number(light)));
+        QTRY_VERIFY_WITH_TIMEOUT(parent.findChildren<NotificationToast *>().isEmpty(), 1500);
+        qApp->setStyleSheet(QString());
     }
 
     void longToastWidensAndTwoToastsShareThePlace()
