@@ -277,6 +277,15 @@ class TestProjectFile : public QObject
         QCOMPARE(projectFileName(name), file);
         QCOMPARE(generatedLuaFileName(), QStringLiteral("project.lua"));
     }
+
+    // The suffix is appended as it stands: no check, no sanitising.
+    void suffixAlwaysAppended()
+    {
+        QCOMPARE(ensureProjectFileSuffix(QStringLiteral("plant")), QStringLiteral("plant.tarn"));
+        QCOMPARE(ensureProjectFileSuffix(QStringLiteral("plant.tarn")), QStringLiteral("plant.tarn.tarn"));
+        QCOMPARE(ensureProjectFileSuffix(QStringLiteral("/a/b")), QStringLiteral("/a/b.tarn"));
+        QCOMPARE(ensureProjectFileSuffix(QString()), QStringLiteral(".tarn"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestProjectFile)
