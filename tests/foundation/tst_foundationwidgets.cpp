@@ -173,6 +173,97 @@ class TestFoundationWidgets : public QObject
         QVERIFY(page.inherits("ThemeAware"));
     }
 
+    void welcomeButtonsOwnTheirMouseAndPress()
+    {
+        WelcomeWidget page;
+        page.resize(1000, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QColor light = DesignerPalette::instance()->color("accentText");
+        for (QPushButton *button : page.findChildren<QPushButton *>()) {
+            const QList<QLabel *> labels = button->findChildren<QLabel *>();
+            QCOMPARE(labels.size(), 2);
+            QLabel *icon = labels.at(0);
+            QLabel *caption = labels.at(1);
+            // Over the icon and the caption the pointer is over the button itself.
+            for (QLabel *label : labels) {
+                QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+                QCOMPARE(button->childAt(label->geometry().center()), nullptr);
+            }
+            const QColor accent = page.accentColor();
+            QCOMPARE(labelImage(icon).pixelColor(3, 9).rgb(), accent.rgb());
+            QTest::mousePress(button, Qt::LeftButton, {}, caption->geometry().center());
+            QVERIFY(button->isDown());
+            QCOMPARE(labelImage(icon).pixelColor(3, 9).rgb(), light.rgb());
+            QCOMPARE(caption->palette().color(caption->foregroundRole()).rgb(), light.rgb());
+            QTest::mouseRelease(button, Qt::LeftButton, {}, caption->geometry().center());
+            QCOMPARE(labelImage(icon).pixelColor(3, 9).rgb(), accent.rgb());
+            QVERIFY(caption->styleSheet().isEmpty());
+        }
+    }
+
+    void welcomeTextsAreNeverCut_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("English, minimum width") << QStringLiteral(":/i18n/FenTarn_en") << 0;
+        QTest::newRow("Chinese, large font") << QString() << 18;
+    }
+    void welcomeTextsAreNeverCut()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(int, pointSize);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue));
+            QApplication::installTranslator(&translator);
+        }
+        const QFont oldFont = QApplication::font();
+        if (pointSize > 0) {
+            QFont big = oldFont;
+            big.setPointSize(pointSize);
+            QApplication::setFont(big);
+        }
+        {
+            WelcomeWidget page;
+            // The narrowest main window: 974 pixels.
+            page.resize(974, 640);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            int elided = 0;
+            for (QLabel *label : page.findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                const QFontMetrics fm(label->font());
+                // Every line of text gets its full height.
+                QVERIFY2(label->contentsRect().height() >= fm.height(), qPrintable(label->text()));
+                if (label->wordWrap())
+                    continue;
+                const bool cut = fm.horizontalAdvance(label->text()) > label->contentsRect().width();
+                // A one-line text that does not fit shows the whole text as its tool tip.
+                if (cut) {
+                    QCOMPARE(label->toolTip(), label->text());
+                    ++elided;
+                }
+            }
+            if (!catalogue.isEmpty())
+                QVERIFY(elided > 0); // the English descriptions are longer than the narrow card
+        }
+        QApplication::setFont(oldFont);
+        QApplication::removeTranslator(&translator);
+    }
+
+    void iconsFollowThePixelRatio()
+    {
+        const QPixmap pixmap = WelcomeWidget::themedPixmap("cubes.svg", 28, Qt::red, 2.0);
+        QCOMPARE(pixmap.size(), QSize(56, 56));
+        QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(28, 28));
+        // Drawn at the full resolution: a one-pixel step of the drawing, not a doubled one.
+        const QImage image = pixmap.toImage();
+        QCOMPARE(image.pixelColor(10, 28).rgb(), QColor(Qt::red).rgb());
+    }
+
     void iconsAreTintedFromTheProgramFolder()
     {
         const QColor accent("#2f6db5");
