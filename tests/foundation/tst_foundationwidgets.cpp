@@ -519,6 +519,37 @@ class TestFoundationWidgets : public QObject
         QCOMPARE(window.geometry(), QRect(130, 115, 650, 400));
     }
 
+    void frameHandlerDoubleClickMaximises()
+    {
+        QWidget window;
+        window.setGeometry(100, 100, 600, 400);
+        auto *topRow = new QWidget(&window);
+        topRow->setGeometry(0, 0, 600, 40);
+        fenwindow::FrameHandler handler(&window, &window);
+        handler.setDragWidgets({topRow});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Press, a jitter below the drag distance, release, then the double click: no move is
+        // started by the first press, and the second click maximises, a third restores.
+        const QPoint at = window.mapToGlobal(QPoint(200, 20));
+        const QPoint jitter = at + QPoint(QApplication::startDragDistance() / 2, 0);
+        const QRect before = window.geometry();
+        sendMouse(topRow, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(topRow, QEvent::MouseMove, jitter, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(window.geometry(), before);
+        sendMouse(topRow, QEvent::MouseButtonRelease, jitter, Qt::LeftButton, Qt::NoButton);
+        sendMouse(topRow, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(topRow, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QTRY_VERIFY(window.isMaximized());
+        const QPoint again = window.mapToGlobal(QPoint(200, 20));
+        sendMouse(topRow, QEvent::MouseButtonPress, again, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(topRow, QEvent::MouseButtonRelease, again, Qt::LeftButton, Qt::NoButton);
+        sendMouse(topRow, QEvent::MouseButtonDblClick, again, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(topRow, QEvent::MouseButtonRelease, again, Qt::LeftButton, Qt::NoButton);
+        QTRY_VERIFY(!window.isMaximized());
+    }
+
     void fontsFallBackToInstalledFamilies()
     {
         // Without "Microsoft YaHei" the UI font still draws Chinese, and the toast glyphs exist.
