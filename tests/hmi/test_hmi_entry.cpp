@@ -1,0 +1,308 @@
+// The device and simulator entries, each run in a child process whose exit code and standard
+// streams are checked: start-up failures, a script failure, a running loop ended by SIGTERM and a
+// simulator window closed by the user.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lvgl_hmi.h"
+#include "lvgl_hmi_loop.h"
+#include "src/drivers/drm/lv_linux_drm_private.h"
+
+namespace
+{
+
+/* ---- a DRM device in memory: one connector with an 800x480 mode ---- */
+std::map<uint32_t, std::vector<uint8_t>> g_dumbs;
+
+int f_open(const char *path)
+{
+    std::fprintf(stderr, "[fake] open %s\n", path);
+    if (std::string(path) != "/dev/dri/fake") {
+        errno = ENOENT;
+        return -1;
+    }
+    return 42;
+}
+void f_close(int) {}
+bool f_probe(int, lv_linux_drm_device_info_t *out)
+{
+    drmModeModeInfo m;
+    memset(&m, 0, sizeof(m));
+    m.hdisplay = 800;
+    m.vdisplay = 480;
+    m.vrefresh = 60;
+    m.type = DRM_MODE_TYPE_PREFERRED;
+    lv_linux_drm_connector_info_t c;
+    c.id = 7;
+    c.connected = true;
+    c.possible_crtcs = 1;
+    c.modes = {m};
+    out->crtcs = {30};
+    out->connectors = {c};
+    return true;
+}
+bool f_create_dumb(int, uint32_t w, uint32_t h, uint32_t bpp, lv_linux_drm_dumb_t *out)
+{
+    out->handle = static_cast<uint32_t>(g_dumbs.size() + 1);
+    out->pitch = w * bpp / 8;
+    out->size = static_cast<uint64_t>(out->pitch) * h;
+    g_dumbs[out->handle].assign(out->size, 0);
+    return true;
+}
+void f_destroy_dumb(int, uint32_t handle)
+{
+    g_dumbs.erase(handle);
+}
+bool f_add_fb(int, uint32_t, uint32_t, uint32_t, const lv_linux_drm_dumb_t *dumb, uint32_t *fb_id)
+{
+    *fb_id = 100 + dumb->handle;
+    return true;
+}
+void f_remove_fb(int, uint32_t) {}
+void *f_map(int, const lv_linux_drm_dumb_t *dumb)
+{
+    return g_dumbs[dumb->handle].data();
+}
+void f_unmap(void *, uint64_t) {}
+bool f_set_crtc(int, uint32_t, uint32_t, uint32_t, const drmModeModeInfo *)
+{
+    return true;
+}
+const lv_linux_drm_ops_t kFakeOps = {f_open,      f_close, f_probe, f_create_dumb, f_destroy_dumb, f_add_fb,
+                                     f_remove_fb, f_map,   f_unmap, f_set_crtc,    nullptr};
+
+struct Outcome {
+    int code = -1; // exit code, or -signal
+    std::string out, err;
+};
+
+std::string drain(int fd)
+{
+    std::string text;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    return text;
+}
+
+// Runs body in a child whose result becomes the exit code. With stop_after_ms the child gets
+// SIGTERM that long after it started.
+Outcome inChild(const std::function<int()> &body, int stop_after_ms = 0)
+{
+    int out[2], err[2];
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        const int rc = body();
+        fflush(stdout);
+        fflush(stderr);
+        _exit(rc);
+    }
+    close(out[1]);
+    close(err[1]);
+    if (stop_after_ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(stop_after_ms));
+        kill(pid, SIGTERM);
+    }
+    Outcome o;
+    o.out = drain(out[0]);
+    o.err = drain(err[0]);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return o;
+}
+
+class HmiEntry : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() / ("tst_hmi_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        write("ok.lua", "local o = lvgl.obj_create(lvgl.screen_active()); print('script ran')\n");
+        write("broken.lua", "this is not lua\n");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string write(const std::string &name, const std::string &text)
+    {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string path(const std::string &name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+TEST(HmiLoop, SleepIsClampedBetweenOneAndHundredMs)
+{
+    const struct {
+        uint32_t next, sleep;
+    } cases[] = {{0, 1}, {1, 1}, {57, 57}, {100, 100}, {101, 100}, {0xFFFFFFFFu, 100}};
+    for (const auto &c : cases)
+        EXPECT_EQ(lvgl_hmi_clamp_sleep(c.next), c.sleep) << c.next;
+}
+
+TEST(HmiLoop, TickFollowsTheMonotonicClock)
+{
+    const uint32_t a = lvgl_hmi_tick_ms();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const uint32_t b = lvgl_hmi_tick_ms();
+    EXPECT_GE(static_cast<uint32_t>(b - a), 19u);
+    EXPECT_LT(static_cast<uint32_t>(b - a), 5000u);
+}
+
+TEST_F(HmiEntry, StartUpFailuresReturnTheirCodeAndLine)
+{
+    const std::string ok = path("ok.lua");
+    const struct {
+        const char *name;
+        const char *script;
+        const char *drm;
+        int code;
+        const char *line;
+        const char *opened; // the device the entry tried, or null for none
+    } cases[] = {
+        {"null script", nullptr, "/dev/dri/fake", 1, "[hmi] lua_script_path is null or empty\n", nullptr},
+        {"empty script", "", "/dev/dri/fake", 1, "[hmi] lua_script_path is null or empty\n", nullptr},
+        // Without a device the interface would run unseen: the entry refuses to start.
+        {"no DRM device", ok.c_str(), "/dev/dri/none", 2, "[hmi] failed to create DRM display\n", "/dev/dri/none"},
+        {"default device", ok.c_str(), nullptr, 2, "[hmi] failed to create DRM display\n", "/dev/dri/card0"},
+        {"empty device path", ok.c_str(), "", 2, "[hmi] failed to create DRM display\n", "/dev/dri/card0"},
+    };
+    for (const auto &c : cases) {
+        const Outcome o = inChild([&] {
+            lv_linux_drm_set_ops(&kFakeOps);
+            return lvgl_hmi_run(c.script, c.drm, -1, nullptr, nullptr);
+        });
+        EXPECT_EQ(o.code, c.code) << c.name;
+        EXPECT_NE(o.err.find(c.line), std::string::npos) << c.name << ": " << o.err;
+        EXPECT_EQ(o.out.find("executing"), std::string::npos) << c.name;
+        if (c.opened)
+            EXPECT_NE(o.err.find(std::string("[fake] open ") + c.opened + "\n"), std::string::npos) << c.name << o.err;
+        else
+            EXPECT_EQ(o.err.find("[fake] open"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(HmiEntry, ScriptThatCannotRunReturnsFourWithBothLines)
+{
+    const std::string scripts[] = {path("missing.lua"), path("broken.lua")};
+    for (const std::string &script : scripts) {
+        const Outcome o = inChild([&] {
+            lv_linux_drm_set_ops(&kFakeOps);
+            return lvgl_hmi_run(script.c_str(), "/dev/dri/fake", -1, "", nullptr);
+        });
+        EXPECT_EQ(o.code, 4) << script;
+        EXPECT_NE(o.out.find("[hmi] executing: " + script + "\n"), std::string::npos) << o.out;
+        EXPECT_NE(o.err.find("[hmi] dofile failed: " + script + "\n"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("[hmi] lua error: "), std::string::npos) << o.err;
+    }
+}
+
+TEST_F(HmiEntry, RunningLoopEndsCleanlyOnSigterm)
+{
+    const std::string script = path("ok.lua");
+    const Outcome o = inChild(
+        [&] {
+            lv_linux_drm_set_ops(&kFakeOps);
+            return lvgl_hmi_run(script.c_str(), "/dev/dri/fake", -1, "/dev/input/none", nullptr);
+        },
+        800);
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("script ran"), std::string::npos) << o.out;
+    // A pointer that cannot be opened is a warning; the script still runs.
+    EXPECT_NE(o.err.find("[hmi] warning: failed to open pointer input: /dev/input/none\n"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("keypad"), std::string::npos) << o.err;
+}
+
+// A script stuck in a loop never returns to the main loop; the signal must still end the run.
+TEST_F(HmiEntry, SignalEndsAScriptStuckInALoop)
+{
+    const std::string first_run = write("stuck.lua", "print('looping') io.stdout:flush() while true do end\n");
+    const std::string in_timer =
+        write("stuck_timer.lua", "lvgl.timer_create(function() print('looping') io.stdout:flush() "
+                                 "while true do end end, 10)\n");
+    struct Case {
+        const char *what;
+        std::string script;
+        bool simulator;
+    };
+    const Case cases[] = {
+        {"device entry, first run", first_run, false},
+        {"device entry, timer callback", in_timer, false},
+        {"simulator, first run", first_run, true},
+        {"simulator, timer callback", in_timer, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = inChild(
+            [&] {
+                alarm(10); // a run that ignores the signal ends here instead of hanging the test
+                if (c.simulator)
+                    return lvgl_simulator_run(c.script.c_str(), 320, 240, "t");
+                lv_linux_drm_set_ops(&kFakeOps);
+                return lvgl_hmi_run(c.script.c_str(), "/dev/dri/fake", -1, nullptr, nullptr);
+            },
+            500);
+        EXPECT_EQ(o.code, 0) << o.out << o.err;
+        EXPECT_NE(o.out.find("looping"), std::string::npos) << o.out;
+        EXPECT_NE((o.out + o.err).find("stopped by signal"), std::string::npos) << o.out << o.err;
+    }
+}
+
+TEST_F(HmiEntry, SimulatorReportsScriptFailuresAndEndsWhenTheWindowCloses)
+{
+    const std::string broken = path("broken.lua");
+    Outcome o = inChild([&] { return lvgl_simulator_run(broken.c_str(), 320, 240, "t"); });
+    EXPECT_EQ(o.code, 4);
+    EXPECT_NE(o.err.find("[simulator] dofile failed: " + broken), std::string::npos) << o.err;
+
+    o = inChild([] { return lvgl_simulator_run("", 320, 240, "t"); });
+    EXPECT_EQ(o.code, 1);
+
+    const std::string ok = path("ok.lua");
+    o = inChild([&] {
+        // The user closes the window a moment after the script ran.
+        std::thread closer([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_Event quit;
+            memset(&quit, 0, sizeof quit);
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        const int rc = lvgl_simulator_run(ok.c_str(), 320, 240, "Sample");
+        closer.join();
+        return rc;
+    });
+    EXPECT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("script ran"), std::string::npos) << o.out;
+
+    o = inChild([&] { return lvgl_simulator_run(ok.c_str(), 320, 240, "Sample"); }, 800);
+    EXPECT_EQ(o.code, 0) << o.err;
+}
+
+} // namespace
