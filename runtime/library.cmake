@@ -2,10 +2,6 @@
 # libBrindle.so (desktop). Every binding unit is a library target listed in BRINDLE_BINDING_LIBS
 # (object libraries give their objects, static ones are linked whole), so a new binding unit only
 # appends its target to the list before the two shared libraries are defined.
-if(NOT TARGET brindle_toolkit)
-  return()
-endif()
-
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
 
@@ -16,40 +12,8 @@ add_library(brindle_lua_sqlite STATIC ${CMAKE_CURRENT_LIST_DIR}/lvgl_lua_sqlite.
 target_include_directories(brindle_lua_sqlite PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(brindle_lua_sqlite PUBLIC PkgConfig::LUA SQLite::SQLite3)
 
-# Widget classes and input devices land in the toolkit one by one; the bindings of a class are
-# compiled once the toolkit has its source, so a Lua name never stands for a missing class.
-set(BRINDLE_TOOLKIT_FEATURES)
-foreach(widget label button image line led bar slider arc switch checkbox list win textarea keyboard
-        menu tabview dropdown chart scale roller table tileview gif)
-  string(TOUPPER ${widget} _upper)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/src/widgets/${widget}/lv_${widget}.cpp)
-    list(APPEND BRINDLE_TOOLKIT_FEATURES BRINDLE_HAS_${_upper}=1)
-  endif()
-endforeach()
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/src/core/lv_obj_scroll.cpp)
-  list(APPEND BRINDLE_TOOLKIT_FEATURES BRINDLE_HAS_SCROLL=1)
-endif()
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/toolkit/src/indev/lv_indev.cpp)
-  list(APPEND BRINDLE_TOOLKIT_FEATURES BRINDLE_HAS_INDEV=1)
-endif()
-
-# Core bindings: script runner, module and handles, fonts and images, object methods.
-add_library(brindle_lua_bindings OBJECT
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_runtime.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_obj_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_timer_anim_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_widget_extra_lua_bindings.cpp)
-target_include_directories(brindle_lua_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(brindle_lua_bindings PUBLIC ${BRINDLE_TOOLKIT_FEATURES})
-target_link_libraries(brindle_lua_bindings PUBLIC brindle_toolkit PkgConfig::LUA)
-set_target_properties(brindle_lua_bindings PROPERTIES
-  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-
-list(APPEND BRINDLE_BINDING_LIBS brindle_lua_bindings)
-
-# The data client (WebSocket channel and gateway queries) on the network layer, and the
-# lvgl.sqlite sub-table; both static, linked whole into the shared libraries.
+# The data client (WebSocket channel and gateway queries) on the network layer; static, linked
+# whole into the shared libraries.
 if(NOT TARGET PkgConfig::BRINDLE_CJSON)
   pkg_check_modules(BRINDLE_CJSON REQUIRED IMPORTED_TARGET libcjson)
 endif()
@@ -62,7 +26,26 @@ target_link_libraries(brindle_lua_network PUBLIC brindle_net PkgConfig::LUA PkgC
 set_target_properties(brindle_lua_network PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
-list(APPEND BRINDLE_BINDING_LIBS brindle_lua_sqlite brindle_lua_network)
+# The units of the `lvgl` module, one per binding file; the module's loader names each of them, so
+# a unit missing here fails the link. Linking brindle_lua_bindings gives the whole module.
+add_library(brindle_lua_bindings OBJECT
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_runtime.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_obj_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_timer_anim_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_widget_extra_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_chart_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_slider_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_textarea_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_pipe_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_keyboard_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_webmirror.cpp)
+target_include_directories(brindle_lua_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(brindle_lua_bindings PUBLIC brindle_toolkit PkgConfig::LUA brindle_lua_sqlite brindle_lua_network)
+set_target_properties(brindle_lua_bindings PROPERTIES
+  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+list(APPEND BRINDLE_BINDING_LIBS brindle_lua_bindings brindle_lua_sqlite brindle_lua_network)
 
 # The device entry, in both libraries.
 add_library(brindle_hmi_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_hmi.cpp)
@@ -71,28 +54,12 @@ set_target_properties(brindle_hmi_entry PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 list(APPEND BRINDLE_BINDING_LIBS brindle_hmi_entry)
 
-# Widget bindings: chart, slider and text area methods, the pipe widget, the numeric keypad.
-add_library(brindle_lua_widget_bindings OBJECT
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_chart_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_slider_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_textarea_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_pipe_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_keyboard_lua_bindings.cpp)
-target_include_directories(brindle_lua_widget_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(brindle_lua_widget_bindings PUBLIC ${BRINDLE_TOOLKIT_FEATURES})
-target_link_libraries(brindle_lua_widget_bindings PUBLIC brindle_toolkit PkgConfig::LUA)
-set_target_properties(brindle_lua_widget_bindings PROPERTIES
-  C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-list(APPEND BRINDLE_BINDING_LIBS brindle_lua_widget_bindings)
-
 # Offscreen widget rendering for the designer's previews (JSON properties through cJSON). A static
-# library, so the shared libraries pick up its cJSON link; it takes the bindings' headers and
-# definitions without linking them a second time.
+# library, so the shared libraries pick up its cJSON link; it takes the bindings' headers
+# without linking them a second time.
 add_library(brindle_offscreen_render STATIC ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_offscreen_render.cpp)
 target_include_directories(brindle_offscreen_render PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
   $<TARGET_PROPERTY:brindle_lua_bindings,INTERFACE_INCLUDE_DIRECTORIES>)
-target_compile_definitions(brindle_offscreen_render PUBLIC
-  $<TARGET_PROPERTY:brindle_lua_bindings,INTERFACE_COMPILE_DEFINITIONS>)
 target_link_libraries(brindle_offscreen_render PUBLIC PkgConfig::BRINDLE_CJSON)
 set_target_properties(brindle_offscreen_render PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
@@ -127,4 +94,3 @@ target_link_libraries(brindle_simulator_entry PUBLIC brindle_lua_bindings)
 set_target_properties(brindle_simulator_entry PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_sources(Brindle PRIVATE $<TARGET_OBJECTS:brindle_simulator_entry>)
-set_property(GLOBAL PROPERTY BRINDLE_HAS_SIMULATOR_ENTRY TRUE)

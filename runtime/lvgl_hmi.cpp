@@ -14,13 +14,25 @@ namespace
 {
 
 volatile std::sig_atomic_t g_stop = 0;
+lua_State *volatile g_stop_L = nullptr;
 struct sigaction g_old_int;
 struct sigaction g_old_term;
 bool g_handlers_installed = false;
 
+/* Runs at the next Lua instruction after the signal: a script stuck in a loop never gets back to
+ * the main loop, so it is ended here. */
+void stop_hook(lua_State *L, lua_Debug *)
+{
+    lua_sethook(L, nullptr, 0, 0);
+    luaL_error(L, "stopped by signal");
+}
+
 void on_stop_signal(int)
 {
     g_stop = 1;
+    // Setting a hook is the one Lua call that is safe inside a signal handler.
+    if (lua_State *L = g_stop_L)
+        lua_sethook(L, stop_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
 }
 
 bool empty(const char *s)
@@ -54,9 +66,10 @@ uint32_t lvgl_hmi_clamp_sleep(uint32_t next_ms)
     return next_ms > 100 ? 100 : next_ms;
 }
 
-void lvgl_hmi_install_stop_handlers(void)
+void lvgl_hmi_install_stop_handlers(lua_State *L)
 {
     g_stop = 0;
+    g_stop_L = L;
     struct sigaction sa = {};
     sa.sa_handler = on_stop_signal;
     sigemptyset(&sa.sa_mask);
@@ -77,6 +90,9 @@ void lvgl_hmi_restore_stop_handlers(void)
     sigaction(SIGINT, &g_old_int, nullptr);
     sigaction(SIGTERM, &g_old_term, nullptr);
     g_handlers_installed = false;
+    if (lua_State *L = g_stop_L)
+        lua_sethook(L, nullptr, 0, 0);
+    g_stop_L = nullptr;
 }
 
 extern "C" int lvgl_hmi_run(const char *lua_script_path, const char *drm_path, int64_t connector_id,
@@ -110,13 +126,15 @@ extern "C" int lvgl_hmi_run(const char *lua_script_path, const char *drm_path, i
         std::fprintf(stderr, "[hmi] failed to create Lua state\n");
         return 3;
     }
+    // Armed before the script runs, so a script stuck in its first run can be stopped as well.
+    lvgl_hmi_install_stop_handlers(L);
     const int rc = lvgl_lua_runtime_run_script(L, lua_script_path, "hmi");
-    if (rc != 0) {
+    if (rc != 0 && !lvgl_hmi_stop_requested()) {
+        lvgl_hmi_restore_stop_handlers();
         lua_close(L);
         return rc;
     }
 
-    lvgl_hmi_install_stop_handlers();
     while (!lvgl_hmi_stop_requested()) {
         const uint32_t wait = lvgl_hmi_clamp_sleep(lv_timer_handler());
         usleep(wait * 1000u);

@@ -4,6 +4,14 @@
  * and images.
  */
 #include "lvgl_lua_bindings.h"
+#include "lvgl_chart_lua_bindings.h"
+#include "lvgl_keyboard_lua_bindings.h"
+#include "lvgl_lua_network.h"
+#include "lvgl_lua_sqlite.h"
+#include "lvgl_lua_webmirror.h"
+#include "lvgl_pipe_lua_bindings.h"
+#include "lvgl_slider_lua_bindings.h"
+#include "lvgl_textarea_lua_bindings.h"
 #include "lvgl_timer_anim_lua_bindings.h"
 #include "lvgl_widget_extra_lua_bindings.h"
 
@@ -11,97 +19,30 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef BRINDLE_HAS_INDEV
 #include "src/indev/lv_indev.h"
-#endif
-#ifdef BRINDLE_HAS_LABEL
 #include "src/widgets/label/lv_label.h"
-#endif
-#ifdef BRINDLE_HAS_BUTTON
 #include "src/widgets/button/lv_button.h"
-#endif
-#ifdef BRINDLE_HAS_IMAGE
 #include "src/widgets/image/lv_image.h"
-#endif
-#ifdef BRINDLE_HAS_LINE
 #include "src/widgets/line/lv_line.h"
-#endif
-#ifdef BRINDLE_HAS_LED
 #include "src/widgets/led/lv_led.h"
-#endif
-#ifdef BRINDLE_HAS_BAR
 #include "src/widgets/bar/lv_bar.h"
-#endif
-#ifdef BRINDLE_HAS_SLIDER
 #include "src/widgets/slider/lv_slider.h"
-#endif
-#ifdef BRINDLE_HAS_ARC
 #include "src/widgets/arc/lv_arc.h"
-#endif
-#ifdef BRINDLE_HAS_SWITCH
 #include "src/widgets/switch/lv_switch.h"
-#endif
-#ifdef BRINDLE_HAS_CHECKBOX
 #include "src/widgets/checkbox/lv_checkbox.h"
-#endif
-#ifdef BRINDLE_HAS_LIST
 #include "src/widgets/list/lv_list.h"
-#endif
-#ifdef BRINDLE_HAS_WIN
 #include "src/widgets/win/lv_win.h"
-#endif
-#ifdef BRINDLE_HAS_TEXTAREA
 #include "src/widgets/textarea/lv_textarea.h"
-#endif
-#ifdef BRINDLE_HAS_KEYBOARD
 #include "src/widgets/keyboard/lv_keyboard.h"
-#endif
-#ifdef BRINDLE_HAS_MENU
 #include "src/widgets/menu/lv_menu.h"
-#endif
-#ifdef BRINDLE_HAS_TABVIEW
 #include "src/widgets/tabview/lv_tabview.h"
-#endif
-#ifdef BRINDLE_HAS_DROPDOWN
 #include "src/widgets/dropdown/lv_dropdown.h"
-#endif
-#ifdef BRINDLE_HAS_CHART
 #include "src/widgets/chart/lv_chart.h"
-#endif
-#ifdef BRINDLE_HAS_SCALE
 #include "src/widgets/scale/lv_scale.h"
-#endif
-#ifdef BRINDLE_HAS_ROLLER
 #include "src/widgets/roller/lv_roller.h"
-#endif
-#ifdef BRINDLE_HAS_TABLE
 #include "src/widgets/table/lv_table.h"
-#endif
-#ifdef BRINDLE_HAS_TILEVIEW
 #include "src/widgets/tileview/lv_tileview.h"
-#endif
-#ifdef BRINDLE_HAS_GIF
 #include "src/widgets/gif/lv_gif.h"
-#endif
-
-/* Tables and registrars of binding units that are linked in only once they exist. */
-extern "C" {
-__attribute__((weak)) void lvgl_lua_sqlite_register(lua_State *L);
-__attribute__((weak)) const luaL_Reg *lvgl_get_network_methods(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_webmirror_methods(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_textarea_methods(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_chart_methods(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_slider_methods(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_pipe_methods(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_keyboard_methods(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_textarea_funcs(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_pipe_funcs(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_keyboard_funcs(void);
-/* Module functions that belong to those units (textarea_get_text, pipe_create, the keypad creator). */
-__attribute__((weak)) const luaL_Reg *lvgl_get_textarea_funcs(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_pipe_funcs(void);
-__attribute__((weak)) const luaL_Reg *lvgl_get_keyboard_funcs(void);
-}
 
 namespace
 {
@@ -445,7 +386,6 @@ int l_obj_create(lua_State *L)
         return 1;                                                                                                      \
     }
 
-#ifdef BRINDLE_HAS_LABEL
 int l_label_create(lua_State *L)
 {
     lv_obj_t *label = lv_label_create(check_lv_obj(L, 1));
@@ -454,74 +394,28 @@ int l_label_create(lua_State *L)
     push_lv_obj(L, label);
     return 1;
 }
-#endif
-#ifdef BRINDLE_HAS_BUTTON
 BRINDLE_CREATOR(l_button_create, lv_button_create)
-#endif
-#ifdef BRINDLE_HAS_LIST
 BRINDLE_CREATOR(l_list_create, lv_list_create)
-#endif
-#ifdef BRINDLE_HAS_WIN
 BRINDLE_CREATOR(l_win_create, lv_win_create)
-#endif
-#ifdef BRINDLE_HAS_TEXTAREA
 BRINDLE_CREATOR(l_textarea_create, lv_textarea_create)
-#endif
-#ifdef BRINDLE_HAS_CHECKBOX
 BRINDLE_CREATOR(l_checkbox_create, lv_checkbox_create)
-#endif
-#ifdef BRINDLE_HAS_SLIDER
 BRINDLE_CREATOR(l_slider_create, lv_slider_create)
-#endif
-#ifdef BRINDLE_HAS_LINE
 BRINDLE_CREATOR(l_line_create, lv_line_create)
-#endif
-#ifdef BRINDLE_HAS_IMAGE
 BRINDLE_CREATOR(l_image_create, lv_image_create)
-#endif
-#ifdef BRINDLE_HAS_SWITCH
 BRINDLE_CREATOR(l_switch_create, lv_switch_create)
-#endif
-#ifdef BRINDLE_HAS_BAR
 BRINDLE_CREATOR(l_bar_create, lv_bar_create)
-#endif
-#ifdef BRINDLE_HAS_ARC
 BRINDLE_CREATOR(l_arc_create, lv_arc_create)
-#endif
-#ifdef BRINDLE_HAS_LED
 BRINDLE_CREATOR(l_led_create, lv_led_create)
-#endif
-#ifdef BRINDLE_HAS_KEYBOARD
 BRINDLE_CREATOR(l_keyboard_create, lv_keyboard_create)
-#endif
-#ifdef BRINDLE_HAS_MENU
 BRINDLE_CREATOR(l_menu_create, lv_menu_create)
-#endif
-#ifdef BRINDLE_HAS_TABVIEW
 BRINDLE_CREATOR(l_tabview_create, lv_tabview_create)
-#endif
-#ifdef BRINDLE_HAS_DROPDOWN
 BRINDLE_CREATOR(l_dropdown_create, lv_dropdown_create)
-#endif
-#ifdef BRINDLE_HAS_CHART
 BRINDLE_CREATOR(l_chart_create, lv_chart_create)
-#endif
-#ifdef BRINDLE_HAS_SCALE
 BRINDLE_CREATOR(l_scale_create, lv_scale_create)
-#endif
-#ifdef BRINDLE_HAS_ROLLER
 BRINDLE_CREATOR(l_roller_create, lv_roller_create)
-#endif
-#ifdef BRINDLE_HAS_TABLE
 BRINDLE_CREATOR(l_table_create, lv_table_create)
-#endif
-#ifdef BRINDLE_HAS_TILEVIEW
 BRINDLE_CREATOR(l_tileview_create, lv_tileview_create)
-#endif
-#ifdef BRINDLE_HAS_GIF
 BRINDLE_CREATOR(l_gif_create, lv_gif_create)
-#endif
-#ifdef BRINDLE_HAS_MENU
 BRINDLE_CREATOR(l_menu_cont_create, lv_menu_cont_create)
 
 int l_menu_page_create(lua_State *L)
@@ -531,8 +425,6 @@ int l_menu_page_create(lua_State *L)
     push_lv_obj(L, menu && lv_obj_check_type(menu, &lv_menu_class) ? lv_menu_page_create(menu, title) : nullptr);
     return 1;
 }
-#endif
-#ifdef BRINDLE_HAS_TILEVIEW
 int l_tileview_add_tile(lua_State *L)
 {
     uint8_t col = static_cast<uint8_t>(lvgl_lua_check_i32(L, 2));
@@ -542,7 +434,6 @@ int l_tileview_add_tile(lua_State *L)
     push_lv_obj(L, tv && lv_obj_check_type(tv, &lv_tileview_class) ? lv_tileview_add_tile(tv, col, row, dir) : nullptr);
     return 1;
 }
-#endif
 
 int l_scr_act(lua_State *L)
 {
@@ -622,7 +513,6 @@ int l_display_get_ver_res(lua_State *L)
     return 1;
 }
 
-#ifdef BRINDLE_HAS_INDEV
 int push_mouse_coord(lua_State *L, bool want_x)
 {
     lv_point_t p = {0, 0};
@@ -684,7 +574,6 @@ int l_indev_get_vect(lua_State *L)
     lua_pushinteger(L, v.y);
     return 2;
 }
-#endif
 
 int l_pct(lua_State *L)
 {
@@ -699,7 +588,6 @@ int l_pct(lua_State *L)
     return 1;
 }
 
-#ifdef BRINDLE_HAS_CHECKBOX
 int l_checkbox_set_text(lua_State *L)
 {
     const char *text = luaL_checkstring(L, 2);
@@ -708,7 +596,6 @@ int l_checkbox_set_text(lua_State *L)
         lv_checkbox_set_text(obj, text);
     return 0;
 }
-#endif
 
 int l_set_font_root(lua_State *L)
 {
@@ -857,83 +744,33 @@ int l_image_cache_dump(lua_State *)
 
 const luaL_Reg lvgl_funcs[] = {
     {"obj_create", l_obj_create},
-#ifdef BRINDLE_HAS_LABEL
     {"label_create", l_label_create},
-#endif
-#ifdef BRINDLE_HAS_BUTTON
     {"button_create", l_button_create},
     {"btn_create", l_button_create},
-#endif
-#ifdef BRINDLE_HAS_LIST
     {"list_create", l_list_create},
-#endif
-#ifdef BRINDLE_HAS_WIN
     {"win_create", l_win_create},
-#endif
-#ifdef BRINDLE_HAS_TEXTAREA
     {"textarea_create", l_textarea_create},
-#endif
-#ifdef BRINDLE_HAS_CHECKBOX
     {"checkbox_create", l_checkbox_create},
-#endif
-#ifdef BRINDLE_HAS_SLIDER
     {"slider_create", l_slider_create},
-#endif
-#ifdef BRINDLE_HAS_LINE
     {"line_create", l_line_create},
-#endif
-#ifdef BRINDLE_HAS_IMAGE
     {"image_create", l_image_create},
-#endif
-#ifdef BRINDLE_HAS_SWITCH
     {"switch_create", l_switch_create},
-#endif
-#ifdef BRINDLE_HAS_BAR
     {"bar_create", l_bar_create},
-#endif
-#ifdef BRINDLE_HAS_ARC
     {"arc_create", l_arc_create},
-#endif
-#ifdef BRINDLE_HAS_LED
     {"led_create", l_led_create},
-#endif
-#ifdef BRINDLE_HAS_KEYBOARD
     {"keyboard_create", l_keyboard_create},
-#endif
-#ifdef BRINDLE_HAS_MENU
     {"menu_create", l_menu_create},
-#endif
-#ifdef BRINDLE_HAS_TABVIEW
     {"tabview_create", l_tabview_create},
-#endif
-#ifdef BRINDLE_HAS_DROPDOWN
     {"dropdown_create", l_dropdown_create},
-#endif
-#ifdef BRINDLE_HAS_CHART
     {"chart_create", l_chart_create},
-#endif
-#ifdef BRINDLE_HAS_SCALE
     {"scale_create", l_scale_create},
-#endif
-#ifdef BRINDLE_HAS_ROLLER
     {"roller_create", l_roller_create},
-#endif
-#ifdef BRINDLE_HAS_TABLE
     {"table_create", l_table_create},
-#endif
-#ifdef BRINDLE_HAS_TILEVIEW
     {"tileview_create", l_tileview_create},
-#endif
-#ifdef BRINDLE_HAS_GIF
     {"gif_create", l_gif_create},
-#endif
-#ifdef BRINDLE_HAS_MENU
     {"menu_cont_create", l_menu_cont_create},
     {"menu_page_create", l_menu_page_create},
-#endif
-#ifdef BRINDLE_HAS_TILEVIEW
     {"tileview_add_tile", l_tileview_add_tile},
-#endif
     {"scr_act", l_scr_act},
     {"screen_active", l_scr_act},
     {"layer_top", l_layer_top},
@@ -944,17 +781,13 @@ const luaL_Reg lvgl_funcs[] = {
     {"refr_now", l_refr_now},
     {"display_get_hor_res", l_display_get_hor_res},
     {"display_get_ver_res", l_display_get_ver_res},
-#ifdef BRINDLE_HAS_INDEV
     {"get_mouse_x", l_get_mouse_x},
     {"get_mouse_y", l_get_mouse_y},
     {"indev_active", l_indev_active},
     {"indev_get_gesture_dir", l_indev_get_gesture_dir},
     {"indev_get_vect", l_indev_get_vect},
-#endif
     {"pct", l_pct},
-#ifdef BRINDLE_HAS_CHECKBOX
     {"checkbox_set_text", l_checkbox_set_text},
-#endif
     {"timer_create", lvgl_lua_timer_create},
     {"timer_onest", lvgl_lua_timer_onest},
     {"timer_delete", lvgl_lua_timer_delete},
@@ -1215,6 +1048,52 @@ void lvgl_lua_report_callback_error(lua_State *L, const char *kind)
     lua_pop(L, 1);
 }
 
+lua_State *main_thread(lua_State *L)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+    lua_State *main = lua_tothread(L, -1);
+    lua_pop(L, 1);
+    return main ? main : L;
+}
+
+namespace
+{
+
+const char *const kCloseGuardMeta = "lvgl.close_guard";
+
+struct CloseGuard {
+    lua_State *main;
+    void (*on_close)(lua_State *main);
+};
+
+int close_guard_gc(lua_State *L)
+{
+    CloseGuard *g = static_cast<CloseGuard *>(lua_touserdata(L, 1));
+    if (g && g->on_close)
+        g->on_close(g->main);
+    return 0;
+}
+
+} // namespace
+
+void lvgl_lua_ensure_close_guard(lua_State *L, const void *key, void (*on_close)(lua_State *main))
+{
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, key) != LUA_TNIL) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pop(L, 1);
+    CloseGuard *g = static_cast<CloseGuard *>(lua_newuserdatauv(L, sizeof(CloseGuard), 0));
+    g->main = main_thread(L);
+    g->on_close = on_close;
+    if (luaL_newmetatable(L, kCloseGuardMeta)) {
+        lua_pushcfunction(L, close_guard_gc);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, key);
+}
+
 void push_lv_obj(lua_State *L, lv_obj_t *obj)
 {
     if (!obj) {
@@ -1416,21 +1295,38 @@ const lv_font_t *get_current_ttf_font(void)
 /* ---------------------------------------------------------------------------------------------- */
 /* Module. */
 
+namespace
+{
+
+/* The binding units of the module, listed as an interpreter lists its standard libraries. Every
+ * entry is a plain reference, so a unit left out of the build fails the link. */
+typedef const luaL_Reg *(*RegTable)(void);
+
+/* Widget handle methods, merged in this order; a later table replaces an earlier entry of the same
+ * name. */
+const RegTable kObjMethodUnits[] = {
+    lvgl_get_obj_methods,     lvgl_get_textarea_methods,    lvgl_get_chart_methods,
+    lvgl_get_slider_methods,  lvgl_get_led_methods,         lvgl_get_pipe_methods,
+    lvgl_get_keyboard_methods, lvgl_get_widget_extra_methods, lvgl_get_widget_dispatch_methods,
+};
+
+/* Module functions of the units beside the core ones (textarea_get_text, pipe_create, the keypad
+ * creator, the data client, the web mirror). */
+const RegTable kModuleFunctionUnits[] = {
+    lvgl_get_textarea_funcs,  lvgl_get_pipe_funcs,        lvgl_get_keyboard_funcs,
+    lvgl_get_network_methods, lvgl_get_webmirror_methods,
+};
+
+const size_t kObjMethodUnitCount = sizeof kObjMethodUnits / sizeof kObjMethodUnits[0];
+
+} // namespace
+
 int luaopen_lvgl(lua_State *L)
 {
-    /* Widget methods, merged in order; a later table replaces an earlier entry of the same name. */
-    const luaL_Reg *obj_tables[] = {
-        lvgl_get_obj_methods(),
-        lvgl_get_textarea_methods ? lvgl_get_textarea_methods() : nullptr,
-        lvgl_get_chart_methods ? lvgl_get_chart_methods() : nullptr,
-        lvgl_get_slider_methods ? lvgl_get_slider_methods() : nullptr,
-        lvgl_get_led_methods(),
-        lvgl_get_pipe_methods ? lvgl_get_pipe_methods() : nullptr,
-        lvgl_get_keyboard_methods ? lvgl_get_keyboard_methods() : nullptr,
-        lvgl_get_widget_extra_methods(),
-        lvgl_get_widget_dispatch_methods(),
-    };
-    build_metatable(L, kObjMeta, obj_tables, sizeof obj_tables / sizeof obj_tables[0]);
+    const luaL_Reg *obj_tables[kObjMethodUnitCount];
+    for (size_t i = 0; i < kObjMethodUnitCount; i++)
+        obj_tables[i] = kObjMethodUnits[i]();
+    build_metatable(L, kObjMeta, obj_tables, kObjMethodUnitCount);
     build_metatable(L, kFontMeta, nullptr, 0);
     luaL_getmetatable(L, kFontMeta);
     lua_pushnil(L);
@@ -1443,24 +1339,9 @@ int luaopen_lvgl(lua_State *L)
 
     lua_createtable(L, 0, 63);
     set_functions(L, lvgl_funcs);
-    /* Module functions of the widget binding units (textarea_get_text, pipe_create, the keypad). */
-    const luaL_Reg *(*const widget_funcs[])(void) = {lvgl_get_textarea_funcs, lvgl_get_pipe_funcs,
-                                                       lvgl_get_keyboard_funcs};
-    for (auto get : widget_funcs)
-        if (get)
-            set_functions(L, get());
-    if (lvgl_get_textarea_funcs)
-        set_functions(L, lvgl_get_textarea_funcs());
-    if (lvgl_get_pipe_funcs)
-        set_functions(L, lvgl_get_pipe_funcs());
-    if (lvgl_get_keyboard_funcs)
-        set_functions(L, lvgl_get_keyboard_funcs());
-    if (lvgl_lua_sqlite_register)
-        lvgl_lua_sqlite_register(L);
-    if (lvgl_get_network_methods)
-        set_functions(L, lvgl_get_network_methods());
-    if (lvgl_get_webmirror_methods)
-        set_functions(L, lvgl_get_webmirror_methods());
+    for (RegTable unit : kModuleFunctionUnits)
+        set_functions(L, unit());
+    lvgl_lua_sqlite_register(L);
     for (const IntConst &c : kConstants) {
         lua_pushinteger(L, c.value);
         lua_setfield(L, -2, c.name);

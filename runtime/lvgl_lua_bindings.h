@@ -67,6 +67,14 @@ char *lvgl_lua_resolve_image_path(const char *path);
 int32_t lvgl_lua_check_i32(lua_State *L, int idx);
 int32_t lvgl_lua_opt_i32(lua_State *L, int idx, int32_t def);
 
+/** The main thread of L's state (L itself when the registry holds none). Callbacks run on it, since
+ *  the coroutine that registered them may be gone. */
+lua_State *main_thread(lua_State *L);
+/** Make sure L's state holds, under key, one object whose collector calls on_close(main thread) when
+ *  the state closes, so a unit can drop what refers to the state before it is gone. Raises only on
+ *  memory failure. */
+void lvgl_lua_ensure_close_guard(lua_State *L, const void *key, void (*on_close)(lua_State *main));
+
 /** Print one line "<kind> callback error: <message>" for the error value on top of L and pop it. */
 void lvgl_lua_report_callback_error(lua_State *L, const char *kind);
 

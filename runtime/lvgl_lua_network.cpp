@@ -49,6 +49,7 @@ bnet_conn g_ws_conn = 0;     /* the connection object, 0 for none */
 bnet_conn g_failed_conn = 0; /* a connection whose error was handled and whose close is still due */
 bool g_connected = false;
 bool g_reconnect_pending = false;
+int64_t g_open_ms = 0; /* when the current link completed its handshake */
 std::string g_saved_url;
 bnet_backoff g_backoff = {0, 0, 0};
 
@@ -157,37 +158,12 @@ void release_callbacks_locked(bool unref)
     g_cb_L = nullptr;
 }
 
-lua_State *main_thread(lua_State *L)
+/* The state closes: the callbacks of that state must not be called after. */
+void release_state(lua_State *main)
 {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
-    lua_State *main = lua_tothread(L, -1);
-    lua_pop(L, 1);
-    return main ? main : L;
-}
-
-/* Collected when its Lua state closes: the callbacks of that state must not be called after. */
-int state_guard_gc(lua_State *L)
-{
-    lua_State *main = main_thread(L);
     std::lock_guard<std::mutex> hold(g_lock);
     if (g_cb_L == main)
         release_callbacks_locked(false);
-    return 0;
-}
-
-void install_state_guard(lua_State *L)
-{
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &g_state_guard_key);
-    bool present = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (present)
-        return;
-    lua_newuserdatauv(L, 1, 0);
-    lua_createtable(L, 0, 1);
-    lua_pushcfunction(L, state_guard_gc);
-    lua_setfield(L, -2, "__gc");
-    lua_setmetatable(L, -2);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &g_state_guard_key);
 }
 
 /* Pushes the callback of ref onto its state; the state, or NULL when there is none. */
@@ -262,6 +238,16 @@ void deliver_raw(const char *data, size_t len)
 /* ---------------------------------------------------------------------------------------------- */
 /* The WebSocket channel. */
 
+/* A link that stayed up this long counts as a success even when no message came. */
+const int64_t kLinkProvenMs = 30000;
+
+/* The current link ends (lock held): a long-lived one resets the attempt counter. */
+void note_link_end_locked()
+{
+    if (g_connected && bnet_monotonic_ms() - g_open_ms >= kLinkProvenMs)
+        g_backoff.attempts = 0;
+}
+
 void ws_handler(bnet_mgr *, const bnet_event *ev)
 {
     switch (ev->kind) {
@@ -271,7 +257,9 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
             if (ev->conn != g_ws_conn)
                 return;
             g_connected = true;
-            bnet_backoff_reset(&g_backoff);
+            /* The counter is kept until the link proves itself: a gateway that accepts and drops
+             * at once would otherwise be reconnected every poll. */
+            g_open_ms = bnet_monotonic_ms();
         }
         printf("[WS_EVENT] WebSocket connected!\n");
         call_status(true, "connected");
@@ -282,6 +270,7 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
             std::lock_guard<std::mutex> hold(g_lock);
             if (ev->conn != g_ws_conn)
                 return;
+            g_backoff.attempts = 0; /* the link delivered: the next loss starts a fresh cycle */
         }
         deliver_raw(ev->data, ev->len);
         break;
@@ -291,6 +280,7 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
             std::lock_guard<std::mutex> hold(g_lock);
             if (ev->conn != g_ws_conn)
                 return;
+            note_link_end_locked();
             g_ws_conn = 0;
             g_failed_conn = ev->conn;
             g_connected = false;
@@ -305,6 +295,7 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
         {
             std::lock_guard<std::mutex> hold(g_lock);
             if (ev->conn == g_ws_conn) {
+                note_link_end_locked();
                 g_ws_conn = 0;
                 g_connected = false;
             } else if (ev->conn == g_failed_conn) {
@@ -582,7 +573,7 @@ int l_set_callbacks(lua_State *L)
             refs[i] = luaL_ref(L, LUA_REGISTRYINDEX);
         }
     }
-    install_state_guard(L);
+    lvgl_lua_ensure_close_guard(L, &g_state_guard_key, release_state);
     {
         std::lock_guard<std::mutex> hold(g_lock);
         g_cb_L = main;
@@ -724,6 +715,11 @@ int l_write_batch(lua_State *L)
             first = false;
         }
         lua_pop(L, 1);
+    }
+    if (first) {
+        /* Nothing to write: an empty batch sent as a success would hide a caller's mistake. */
+        printf("[WS_WRITE] Batch write has no id/value pairs\n");
+        return push_failure(L, "no id/value pairs");
     }
     msg += "]}";
     int64_t n = ws_send_text(msg.data(), msg.size());

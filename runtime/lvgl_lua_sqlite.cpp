@@ -11,9 +11,11 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
@@ -72,10 +74,10 @@ int check_params(lua_State *L)
     return 3;
 }
 
-// True when the text holds nothing but blanks, comments and semicolons, i.e. no further statement.
-bool only_trivia(const char *p)
+// The first character of p that is not a blank, a comment or a semicolon (the end when none is).
+const char *skip_trivia(const char *p)
 {
-    while (p && *p) {
+    while (*p) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
             ++p;
@@ -85,13 +87,61 @@ bool only_trivia(const char *p)
         } else if (p[0] == '/' && p[1] == '*') {
             const char *end = std::strstr(p + 2, "*/");
             if (!end)
-                return true; // an unterminated comment runs to the end of the text
+                return p + std::strlen(p); // an unterminated comment runs to the end of the text
             p = end + 2;
         } else {
-            return false;
+            break;
         }
     }
-    return true;
+    return p;
+}
+
+// True when the text holds nothing but blanks, comments and semicolons, i.e. no further statement.
+bool only_trivia(const char *p)
+{
+    return !p || !*skip_trivia(p);
+}
+
+// True for a statement that starts, ends or names a transaction or savepoint itself.
+bool is_transaction_control(sqlite3_stmt *stmt)
+{
+    const char *sql = sqlite3_sql(stmt);
+    if (!sql)
+        return false;
+    const char *p = skip_trivia(sql);
+    static const char *const kWords[] = {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"};
+    for (const char *word : kWords) {
+        const size_t n = std::strlen(word);
+        if (strncasecmp(p, word, n) == 0) {
+            const unsigned char next = static_cast<unsigned char>(p[n]);
+            if (!(std::isalnum(next) || next == '_' || next >= 0x80))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A text of several statements runs inside this savepoint, so a failure part-way undoes the
+// statements before it: the text applies whole or not at all.
+const char *const kExecSavepoint = "SAVEPOINT lvgl_exec";
+const char *const kExecRelease = "RELEASE lvgl_exec";
+const char *const kExecRollback = "ROLLBACK TO lvgl_exec; RELEASE lvgl_exec";
+
+// Pushes nil and the failure of rc (the message is taken before the savepoint is rolled back),
+// finalizes stmt and undoes the statements run so far when a savepoint is open.
+int fail_exec(lua_State *L, sqlite3 *db, int rc, const char *text, sqlite3_stmt *stmt, bool in_savepoint)
+{
+    const int n = push_failure(L, db, rc, text);
+    sqlite3_finalize(stmt);
+    if (in_savepoint)
+        sqlite3_exec(db, kExecRollback, nullptr, nullptr, nullptr);
+    return n;
+}
+
+// Text with a NUL byte: SQLite would stop reading at it, so what follows would be dropped unseen.
+bool has_nul(const char *sql, size_t len)
+{
+    return std::memchr(sql, '\0', len) != nullptr;
 }
 
 // Binds params[1..count] by position, read without metamethods. Returns SQLITE_OK or the first
@@ -197,7 +247,8 @@ int l_db_close(lua_State *L)
 }
 
 // db:exec(sql, params) -> changed rows | nil, message
-// Runs every statement of the text in order; the result counts the rows changed by them.
+// Runs every statement of the text in order; the result counts the rows changed by them. Several
+// statements apply all or nothing, unless the text manages its transactions itself.
 // Parameters can only go to a text of one statement, since their split would be a guess.
 int l_db_exec(lua_State *L)
 {
@@ -208,11 +259,14 @@ int l_db_exec(lua_State *L)
     sqlite3 *db = h->connection;
     if (sql_len > static_cast<size_t>(INT_MAX))
         return push_failure(L, db, SQLITE_TOOBIG, "SQL text too long");
+    if (has_nul(sql, sql_len))
+        return push_failure(L, db, kMisuse, "SQL text contains a NUL byte");
 
     const char *cursor = sql;
     const char *end = sql + sql_len;
     sqlite3_int64 changed = 0;
     bool ran_any = false;
+    bool in_savepoint = false;
     char why[128];
 
     while (cursor < end) {
@@ -220,31 +274,37 @@ int l_db_exec(lua_State *L)
         const char *tail = nullptr;
         int rc = sqlite3_prepare_v2(db, cursor, static_cast<int>(end - cursor), &stmt, &tail);
         if (rc != SQLITE_OK)
-            return push_failure(L, db, rc, nullptr);
+            return fail_exec(L, db, rc, nullptr, nullptr, in_savepoint);
         if (!stmt) // only blanks or comments remained
             break;
-        if (!ran_any && params && !only_trivia(tail)) {
+        const bool last = only_trivia(tail);
+        if (!ran_any && params && !last) {
             sqlite3_finalize(stmt);
             return push_failure(L, db, kMisuse, "parameters can only be bound to a single statement");
+        }
+        if (is_transaction_control(stmt)) {
+            // The text takes over its transactions; what ran before it stays applied.
+            if (in_savepoint)
+                sqlite3_exec(db, kExecRelease, nullptr, nullptr, nullptr);
+            in_savepoint = false;
+        } else if (!ran_any && !last) {
+            rc = sqlite3_exec(db, kExecSavepoint, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                return fail_exec(L, db, rc, nullptr, stmt, false);
+            in_savepoint = true;
         }
         if (params) {
             why[0] = '\0';
             rc = bind_params(L, stmt, params, why, sizeof why);
-            if (rc != SQLITE_OK) {
-                int n = push_failure(L, db, rc, why[0] ? why : nullptr);
-                sqlite3_finalize(stmt);
-                return n;
-            }
+            if (rc != SQLITE_OK)
+                return fail_exec(L, db, rc, why[0] ? why : nullptr, stmt, in_savepoint);
         }
         const sqlite3_int64 before = sqlite3_total_changes64(db);
         do {
             rc = sqlite3_step(stmt);
         } while (rc == SQLITE_ROW);
-        if (rc != SQLITE_DONE) {
-            int n = push_failure(L, db, rc, nullptr);
-            sqlite3_finalize(stmt);
-            return n;
-        }
+        if (rc != SQLITE_DONE)
+            return fail_exec(L, db, rc, nullptr, stmt, in_savepoint);
         // The connection's change count is left over from the last INSERT/UPDATE/DELETE, so it
         // only counts when this statement changed rows at all.
         const sqlite3_int64 delta = sqlite3_total_changes64(db) - before;
@@ -255,6 +315,11 @@ int l_db_exec(lua_State *L)
         sqlite3_finalize(stmt);
         ran_any = true;
         cursor = tail;
+    }
+    if (in_savepoint) {
+        const int rc = sqlite3_exec(db, kExecRelease, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail_exec(L, db, rc, nullptr, nullptr, true);
     }
     if (!ran_any)
         return push_failure(L, db, kMisuse, "no SQL statement to run");
@@ -273,6 +338,8 @@ int l_db_query(lua_State *L)
     sqlite3 *db = h->connection;
     if (sql_len > static_cast<size_t>(INT_MAX))
         return push_failure(L, db, SQLITE_TOOBIG, "SQL text too long");
+    if (has_nul(sql, sql_len))
+        return push_failure(L, db, kMisuse, "SQL text contains a NUL byte");
 
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;

@@ -7,24 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef BRINDLE_HAS_SCROLL
 #include "src/core/lv_obj_scroll.h"
-#endif
-#ifdef BRINDLE_HAS_LABEL
 #include "src/widgets/label/lv_label.h"
-#endif
-#ifdef BRINDLE_HAS_CHECKBOX
 #include "src/widgets/checkbox/lv_checkbox.h"
-#endif
-#ifdef BRINDLE_HAS_TEXTAREA
 #include "src/widgets/textarea/lv_textarea.h"
-#endif
-#ifdef BRINDLE_HAS_ARC
 #include "src/widgets/arc/lv_arc.h"
-#endif
-#ifdef BRINDLE_HAS_KEYBOARD
 #include "src/widgets/keyboard/lv_keyboard.h"
-#endif
 
 namespace
 {
@@ -40,11 +28,7 @@ struct LuaHandler {
 
 LuaHandler *g_handlers = nullptr;
 
-const char *const kGuardKey = "lvgl.handler_guard";
-
-struct StateGuard {
-    lua_State *main;
-};
+char g_close_guard_key; /* registry key: the address */
 
 void unlink_handler(LuaHandler *h)
 {
@@ -64,40 +48,15 @@ void free_handler(LuaHandler *h)
     free(h);
 }
 
-int guard_gc(lua_State *L)
+/* The state closes: its handlers stay attached to widgets that may outlive it, so orphan them. */
+void orphan_handlers(lua_State *main)
 {
-    StateGuard *g = static_cast<StateGuard *>(lua_touserdata(L, 1));
     for (LuaHandler *h = g_handlers; h; h = h->next) {
-        if (h->L == g->main) {
+        if (h->L == main) {
             h->L = nullptr;
             h->ref = LUA_NOREF;
         }
     }
-    return 0;
-}
-
-lua_State *main_thread(lua_State *L)
-{
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
-    lua_State *main = lua_tothread(L, -1);
-    lua_pop(L, 1);
-    return main;
-}
-
-void ensure_state_guard(lua_State *L)
-{
-    if (lua_getfield(L, LUA_REGISTRYINDEX, kGuardKey) != LUA_TNIL) {
-        lua_pop(L, 1);
-        return;
-    }
-    lua_pop(L, 1);
-    StateGuard *g = static_cast<StateGuard *>(lua_newuserdatauv(L, sizeof(StateGuard), 0));
-    g->main = main_thread(L);
-    lua_createtable(L, 0, 1);
-    lua_pushcfunction(L, guard_gc);
-    lua_setfield(L, -2, "__gc");
-    lua_setmetatable(L, -2);
-    lua_setfield(L, LUA_REGISTRYINDEX, kGuardKey);
 }
 
 void lua_event_cb(lv_event_t *e)
@@ -380,7 +339,6 @@ int m_clear_layout(lua_State *L)
     return 0;
 }
 
-#ifdef BRINDLE_HAS_SCROLL
 int m_set_scrollbar_mode(lua_State *L)
 {
     int32_t mode = lvgl_lua_check_i32(L, 2);
@@ -425,7 +383,6 @@ int m_scroll_to_view(lua_State *L)
         lv_obj_scroll_to_view(obj, anim ? LV_ANIM_ON : LV_ANIM_OFF);
     return 0;
 }
-#endif
 
 /* ---- text ---- */
 
@@ -435,24 +392,18 @@ int m_set_text(lua_State *L)
     lv_obj_t *obj = check_lv_obj(L, 1);
     if (!obj)
         return 0;
-#ifdef BRINDLE_HAS_CHECKBOX
     if (lv_obj_check_type(obj, &lv_checkbox_class)) {
         lv_checkbox_set_text(obj, text);
         return 0;
     }
-#endif
-#ifdef BRINDLE_HAS_TEXTAREA
     if (lv_obj_check_type(obj, &lv_textarea_class)) {
         lv_textarea_set_text(obj, text);
         return 0;
     }
-#endif
-#ifdef BRINDLE_HAS_LABEL
     if (lv_obj_check_type(obj, &lv_label_class)) {
         lv_label_set_text(obj, text);
         return 0;
     }
-#endif
     (void)text;
     return luaL_error(L, "set_text is not supported for this LVGL object type");
 }
@@ -462,18 +413,12 @@ int m_get_text(lua_State *L)
     lv_obj_t *obj = check_lv_obj(L, 1);
     const char *text = nullptr;
     if (obj) {
-#ifdef BRINDLE_HAS_TEXTAREA
         if (lv_obj_check_type(obj, &lv_textarea_class))
             text = lv_textarea_get_text(obj);
-#endif
-#ifdef BRINDLE_HAS_CHECKBOX
         if (lv_obj_check_type(obj, &lv_checkbox_class))
             text = lv_checkbox_get_text(obj);
-#endif
-#ifdef BRINDLE_HAS_LABEL
         if (lv_obj_check_type(obj, &lv_label_class))
             text = lv_label_get_text(obj);
-#endif
     }
     lua_pushstring(L, text ? text : "");
     return 1;
@@ -491,7 +436,7 @@ int m_add_event_cb(lua_State *L)
     LuaHandler *h = static_cast<LuaHandler *>(malloc(sizeof(LuaHandler)));
     if (!h)
         return 0;
-    ensure_state_guard(L);
+    lvgl_lua_ensure_close_guard(L, &g_close_guard_key, orphan_handlers);
     h->L = main_thread(L);
     lua_pushvalue(L, 2);
     h->ref = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -533,7 +478,6 @@ int m_set_arc_width(lua_State *L)
     return 0;
 }
 
-#ifdef BRINDLE_HAS_ARC
 int m_set_arc_rotation(lua_State *L)
 {
     int32_t angle = lvgl_lua_check_i32(L, 2);
@@ -542,9 +486,7 @@ int m_set_arc_rotation(lua_State *L)
         lv_arc_set_rotation(obj, angle);
     return 0;
 }
-#endif
 
-#if defined(BRINDLE_HAS_KEYBOARD) && defined(BRINDLE_HAS_TEXTAREA)
 int m_keyboard_set_textarea(lua_State *L)
 {
     lv_obj_t *kb = check_lv_obj(L, 1);
@@ -553,7 +495,6 @@ int m_keyboard_set_textarea(lua_State *L)
         lv_keyboard_set_textarea(kb, ta);
     return 0;
 }
-#endif
 
 /* ---- style setters ---- */
 
@@ -717,24 +658,18 @@ const luaL_Reg lv_obj_methods[] = {
     {"set_flex_align", m_set_flex_align},
     {"set_flex_grow", m_set_flex_grow},
     {"clear_layout", m_clear_layout},
-#ifdef BRINDLE_HAS_SCROLL
     {"set_scrollbar_mode", m_set_scrollbar_mode},
     {"set_scroll_dir", m_set_scroll_dir},
     {"set_scroll_snap_x", m_set_scroll_snap_x},
     {"set_scroll_snap_y", m_set_scroll_snap_y},
     {"scroll_to_view", m_scroll_to_view},
-#endif
     {"set_text", m_set_text},
     {"get_text", m_get_text},
     {"add_event_cb", m_add_event_cb},
     {"remove_event_cb", m_remove_event_cb},
     {"set_arc_width", m_set_arc_width},
-#ifdef BRINDLE_HAS_ARC
     {"set_arc_rotation", m_set_arc_rotation},
-#endif
-#if defined(BRINDLE_HAS_KEYBOARD) && defined(BRINDLE_HAS_TEXTAREA)
     {"keyboard_set_textarea", m_keyboard_set_textarea},
-#endif
     STYLE_ENTRY(bg_color),
     STYLE_ENTRY(line_color),
     STYLE_ENTRY(text_color),

@@ -36,15 +36,17 @@ extern "C" int lvgl_simulator_run(const char *script_path, int width, int height
         lv_deinit();
         return 3;
     }
+    // Armed before the script runs, so a script stuck in its first run can be stopped as well.
+    lvgl_hmi_install_stop_handlers(L);
     const int rc = lvgl_lua_runtime_run_script(L, script_path, "simulator");
-    if (rc != 0) {
+    if (rc != 0 && !lvgl_hmi_stop_requested()) {
+        lvgl_hmi_restore_stop_handlers();
         lua_close(L);
         lv_sdl_quit();
         lv_deinit();
         return rc;
     }
 
-    lvgl_hmi_install_stop_handlers();
     while (!lvgl_hmi_stop_requested() && !lv_sdl_quit_requested()) {
         const uint32_t wait = lvgl_hmi_clamp_sleep(lv_timer_handler());
         usleep(wait * 1000u);

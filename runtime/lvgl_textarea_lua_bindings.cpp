@@ -152,14 +152,6 @@ int m_add_char(lua_State *L)
     return 0;
 }
 
-int m_add_text(lua_State *L)
-{
-    const char *text = luaL_checkstring(L, 2);
-    if (lv_obj_t *ta = arg_textarea(L))
-        lv_textarea_add_text(ta, text);
-    return 0;
-}
-
 int m_delete_char(lua_State *L)
 {
     if (lv_obj_t *ta = arg_textarea(L))
@@ -299,7 +291,7 @@ const luaL_Reg lv_textarea_methods[] = {
     {"set_accepted_chars", m_set_accepted_chars},
     {"set_max_length", m_set_max_length},
     {"add_char", m_add_char},
-    {"add_text", m_add_text},
+    {"add_text", lvgl_lua_textarea_add_text},
     {"delete_char", m_delete_char},
     {"set_cursor_pos", lvgl_lua_textarea_set_cursor_pos},
     {"get_cursor_pos", m_get_cursor_pos},
@@ -329,6 +321,14 @@ int lvgl_lua_textarea_set_cursor_pos(lua_State *L)
     int32_t pos = lvgl_lua_check_i32(L, 2);
     if (lv_obj_t *ta = arg_textarea(L))
         lv_textarea_set_cursor_pos(ta, pos);
+    return 0;
+}
+
+int lvgl_lua_textarea_add_text(lua_State *L)
+{
+    const char *text = luaL_checkstring(L, 2);
+    if (lv_obj_t *ta = arg_textarea(L))
+        lv_textarea_add_text(ta, text);
     return 0;
 }
 

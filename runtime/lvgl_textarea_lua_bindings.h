@@ -19,6 +19,9 @@ const luaL_Reg *lvgl_get_textarea_funcs(void);
 /** Text area set_cursor_pos(position), shared with the chart table, whose entry of the same name
  *  wins the merge and hands text areas on to this one. */
 int lvgl_lua_textarea_set_cursor_pos(lua_State *L);
+/** Text area add_text(text) at the cursor, shared with the list's add_text of the same name, which
+ *  hands text areas on to this one. */
+int lvgl_lua_textarea_add_text(lua_State *L);
 
 #ifdef __cplusplus
 }

@@ -5,8 +5,8 @@
  * Records and contexts sit in process-wide lists and carry a serial; a handle holds the pointer it
  * names and that serial, so a handle whose timer was deleted, whose one-shot ended or whose running
  * copy finished is recognised as dead before the pointer is used, even when the address comes back.
- * Each Lua state that makes one gets an owner object in its registry whose collector deletes that
- * state's timers and animations when the state closes, so none calls into a closed state later.
+ * Each Lua state that makes one gets a close guard whose collector deletes that state's timers and
+ * animations when the state closes, so none calls into a closed state later.
  */
 #include "lvgl_timer_anim_lua_bindings.h"
 #include "lvgl_lua_bindings.h"
@@ -19,8 +19,7 @@ namespace
 
 const char *const kTimerMeta = "lv_timer";
 const char *const kAnimMeta = "lv_anim";
-const char *const kOwnerMeta = "brindle.timer_anim_owner";
-const char kOwnerKey = 0; /* registry key: the address */
+char g_owner_key; /* registry key of the state's close guard: the address */
 
 struct TimerRecord {
     lua_State *L; /* main thread of the state that made it */
@@ -52,10 +51,6 @@ struct TimerHandle {
 struct AnimHandle {
     lv_anim_t *anim;
     uint64_t serial;
-};
-
-struct Owner {
-    lua_State *L;
 };
 
 TimerRecord *g_timers = nullptr;
@@ -136,14 +131,6 @@ void replace_ref(lua_State *L, int idx, int *ref)
     *ref = fresh;
 }
 
-lua_State *main_thread(lua_State *L)
-{
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
-    lua_State *main = lua_tothread(L, -1);
-    lua_pop(L, 1);
-    return main ? main : L;
-}
-
 /* ------------------------------------------------------------------------------------------ */
 /* Releasing. */
 
@@ -173,11 +160,9 @@ void release_anim_ctx(AnimCtx *ctx)
     free(ctx);
 }
 
-/* Collector of the owner object: the state closes, so its timers and animations go with it. */
-int owner_gc(lua_State *L)
+/* The state closes, so its timers and animations go with it. */
+void release_state(lua_State *closing)
 {
-    Owner *owner = static_cast<Owner *>(luaL_checkudata(L, 1, kOwnerMeta));
-    lua_State *closing = owner->L;
     for (TimerRecord *r = g_timers, *next; r; r = next) {
         next = r->next;
         if (r->L != closing)
@@ -195,25 +180,6 @@ int owner_gc(lua_State *L)
         release_anim_ctx(c);
         next = g_anims; /* stopping copies runs no Lua, but walk again from a known list */
     }
-    return 0;
-}
-
-/* Make sure the state has its owner object (raises only on memory failure). */
-void ensure_owner(lua_State *L)
-{
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kOwnerKey);
-    bool present = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (present)
-        return;
-    Owner *owner = static_cast<Owner *>(lua_newuserdatauv(L, sizeof(Owner), 0));
-    owner->L = main_thread(L);
-    if (luaL_newmetatable(L, kOwnerMeta)) {
-        lua_pushcfunction(L, owner_gc);
-        lua_setfield(L, -2, "__gc");
-    }
-    lua_setmetatable(L, -2);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &kOwnerKey);
 }
 
 /* ------------------------------------------------------------------------------------------ */
@@ -418,7 +384,7 @@ void anim_completed_cb(lv_anim_t *a)
 
 int make_timer(lua_State *L, lv_timer_cb_t cb, uint32_t period, int once)
 {
-    ensure_owner(L);
+    lvgl_lua_ensure_close_guard(L, &g_owner_key, release_state);
     TimerRecord *rec = static_cast<TimerRecord *>(calloc(1, sizeof(TimerRecord)));
     if (!rec) {
         lua_pushnil(L);
@@ -671,7 +637,7 @@ int lvgl_lua_timer_delete(lua_State *L)
 
 int lvgl_lua_anim_create(lua_State *L)
 {
-    ensure_owner(L);
+    lvgl_lua_ensure_close_guard(L, &g_owner_key, release_state);
     AnimCtx *ctx = static_cast<AnimCtx *>(calloc(1, sizeof(AnimCtx)));
     lv_anim_t *desc = static_cast<lv_anim_t *>(malloc(sizeof(lv_anim_t)));
     if (!ctx || !desc) {

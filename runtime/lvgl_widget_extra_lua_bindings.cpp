@@ -9,6 +9,7 @@
  * when the array is replaced, and only after the widget has been given the new array.
  */
 #include "lvgl_widget_extra_lua_bindings.h"
+#include "lvgl_textarea_lua_bindings.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -33,8 +34,6 @@
 #include "src/widgets/tabview/lv_tabview.h"
 #include "src/widgets/textarea/lv_textarea.h"
 #include "src/widgets/tileview/lv_tileview.h"
-
-extern "C" __attribute__((weak)) const luaL_Reg *lvgl_get_textarea_methods(void);
 
 namespace
 {
@@ -311,11 +310,8 @@ int m_clean(lua_State *L)
 int m_add_text(lua_State *L)
 {
     lv_obj_t *obj = check_lv_obj(L, 1);
-    if (obj && lv_obj_check_type(obj, &lv_textarea_class) && lvgl_get_textarea_methods) {
-        for (const luaL_Reg *r = lvgl_get_textarea_methods(); r->name; r++)
-            if (strcmp(r->name, "add_text") == 0)
-                return r->func(L);
-    }
+    if (obj && lv_obj_check_type(obj, &lv_textarea_class))
+        return lvgl_lua_textarea_add_text(L);
     const char *text = luaL_checkstring(L, 2);
     push_lv_obj(L, obj ? lv_list_add_text(obj, text) : nullptr);
     return 1;

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-extern "C" int lvgl_simulator_run(const char *script_path, int width, int height, const char *title);
+#include "lvgl_hmi.h"
 
 namespace {
 

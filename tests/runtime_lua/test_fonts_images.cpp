@@ -4,9 +4,7 @@
 #include <lodepng.h>
 #include <unistd.h>
 
-#ifdef BRINDLE_HAS_LABEL
 #include "src/widgets/label/lv_label.h"
-#endif
 
 namespace
 {
@@ -143,21 +141,17 @@ TEST_F(FontTest, TinyTtfFontBecomesCurrentAndADestroyedOneStaysSafeForItsLabels)
     const lv_font_t *f = font("f = lvgl.tiny_ttf_create_file('" + path + "', 30) return f");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(get_current_ttf_font(), f);
-#ifdef BRINDLE_HAS_LABEL
     lv_obj_t *label = widget("lab = lvgl.label_create(lvgl.scr_act()) lab:set_text('Hello') return lab");
     EXPECT_EQ(lv_obj_get_style_text_font(label, LV_PART_MAIN), f);
     lv_refr_now(disp);
-#endif
     ASSERT_EQ(run("lvgl.tiny_ttf_destroy(f) lvgl.tiny_ttf_destroy(f)"), "");
     EXPECT_EQ(get_current_ttf_font(), nullptr);
     EXPECT_EQ(font("return f"), nullptr);
-#ifdef BRINDLE_HAS_LABEL
     // The label still points at the font: drawing and measuring it must stay sound.
     ASSERT_EQ(run("lab:set_text('Hello again')"), "");
     lv_obj_invalidate(label);
     lv_refr_now(disp);
     EXPECT_EQ(lv_obj_get_parent(widget("return lvgl.label_create(lvgl.scr_act())")), lv_screen_active());
-#endif
 }
 
 TEST_F(FontTest, DestroyingACachedOrBuiltInFontOnlyClearsTheHandle)

@@ -1,9 +1,7 @@
 // The module table, handles and the live-widget set, and the module functions.
 #include "lua_fixture.h"
 
-#ifdef BRINDLE_HAS_INDEV
 #include "src/indev/lv_test_indev.h"
-#endif
 
 TEST_F(LuaTest, RequireGivesAnEqualTableAndConstantsHaveToolkitValues)
 {
@@ -112,9 +110,7 @@ TEST_F(LuaTest, CreatorsWithoutUsableParentMakeScreens)
               nullptr);
     EXPECT_EQ(lv_obj_get_parent(widget("return lvgl.obj_create(42)")), nullptr);
     EXPECT_EQ(lv_obj_get_parent(widget("return lvgl.obj_create(lvgl.scr_act())")), lv_screen_active());
-#ifdef BRINDLE_HAS_LABEL
     EXPECT_EQ(lv_obj_get_parent(widget("return lvgl.label_create()")), nullptr);
-#endif
     // A light userdata naming a live widget is taken as that widget.
     lua_settop(L, 0);
     lua_getglobal(L, "lvgl");
@@ -186,7 +182,6 @@ TEST_F(LuaTest, DisplayQueriesAndPercentages)
     EXPECT_NE(run("return lvgl.pct()").find("number expected"), std::string::npos);
 }
 
-#ifdef BRINDLE_HAS_INDEV
 TEST_F(LuaTest, InputQueriesAreNeutralWithoutADevice)
 {
     EXPECT_EQ(integer("return lvgl.get_mouse_x()"), 0);
@@ -223,7 +218,6 @@ TEST_F(LuaTest, InputQueriesReadThePointerAndTheActiveDevice)
     EXPECT_TRUE(boolean("return seen"));
     lv_test_indev_delete_all();
 }
-#endif
 
 TEST_F(LuaTest, EveryPresentCreatorMakesAChildOrAScreen)
 {
@@ -244,7 +238,6 @@ TEST_F(LuaTest, EveryPresentCreatorMakesAChildOrAScreen)
               "");
 }
 
-#ifdef BRINDLE_HAS_TILEVIEW
 TEST_F(LuaTest, TileviewTilesUseEightBitIndexes)
 {
     ASSERT_EQ(run("tv = lvgl.tileview_create(lvgl.scr_act()) tv:set_size(100, 80) "
@@ -255,9 +248,7 @@ TEST_F(LuaTest, TileviewTilesUseEightBitIndexes)
     EXPECT_TRUE(boolean("return lvgl.tileview_add_tile(lvgl.obj_create(lvgl.scr_act()), 0, 0) == nil"));
     EXPECT_NE(run("lvgl.tileview_add_tile(nil, 'col', 0)").find("bad argument #2"), std::string::npos);
 }
-#endif
 
-#ifdef BRINDLE_HAS_MENU
 TEST_F(LuaTest, MenuPagesNeedAMenu)
 {
     EXPECT_TRUE(boolean("local m = lvgl.menu_create(lvgl.scr_act()) return lvgl.menu_page_create(m, 'Title') ~= nil "
@@ -265,4 +256,3 @@ TEST_F(LuaTest, MenuPagesNeedAMenu)
     EXPECT_TRUE(boolean("return lvgl.menu_page_create(lvgl.obj_create(lvgl.scr_act()), 'x') == nil"));
     EXPECT_NE(run("lvgl.menu_page_create(nil, {})").find("bad argument #2"), std::string::npos);
 }
-#endif

@@ -1,15 +1,9 @@
 // Object methods: geometry, tree, flags, text, styles, Lua event handlers and their release.
 #include "lua_fixture.h"
 
-#ifdef BRINDLE_HAS_ARC
 #include "src/widgets/arc/lv_arc.h"
-#endif
-#ifdef BRINDLE_HAS_SCROLL
 #include "src/core/lv_obj_scroll.h"
-#endif
-#ifdef BRINDLE_HAS_KEYBOARD
 #include "src/widgets/keyboard/lv_keyboard.h"
-#endif
 
 TEST_F(LuaTest, GeometryAndTree)
 {
@@ -127,10 +121,7 @@ TEST_F(LuaTest, TextOfLabelsCheckboxesTextAreasAndOthers)
     EXPECT_NE(run("lvgl.obj_create(lvgl.scr_act()):set_text('x')")
                   .find("set_text is not supported for this LVGL object type"),
               std::string::npos);
-#ifdef BRINDLE_HAS_LABEL
     EXPECT_EQ(text("local l = lvgl.label_create(lvgl.scr_act()) l:set_text('hello') return l:get_text()"), "hello");
-#endif
-#ifdef BRINDLE_HAS_CHECKBOX
     EXPECT_EQ(text("local c = lvgl.checkbox_create(lvgl.scr_act()) c:set_text('opt') return c:get_text()"), "opt");
     EXPECT_EQ(
         text("local c = lvgl.checkbox_create(lvgl.scr_act()) lvgl.checkbox_set_text(c, 'two') return c:get_text()"),
@@ -138,10 +129,7 @@ TEST_F(LuaTest, TextOfLabelsCheckboxesTextAreasAndOthers)
     // Another class is left alone; the text is checked first all the same.
     EXPECT_EQ(run("lvgl.checkbox_set_text(lvgl.obj_create(lvgl.scr_act()), 'x')"), "");
     EXPECT_NE(run("lvgl.checkbox_set_text(nil, nil)").find("bad argument #2"), std::string::npos);
-#endif
-#ifdef BRINDLE_HAS_TEXTAREA
     EXPECT_EQ(text("local t = lvgl.textarea_create(lvgl.scr_act()) t:set_text('typed') return t:get_text()"), "typed");
-#endif
 }
 
 TEST_F(LuaTest, StyleSettersUseLowBitsAndSelectors)
@@ -283,16 +271,13 @@ TEST_F(LuaTest, WidgetsOutlivingTheirLuaStateKeepNoDanglingHandlers)
     EXPECT_EQ(lvgl_lua_live_handler_count(), 0u);
 }
 
-#if defined(BRINDLE_HAS_ARC)
 TEST_F(LuaTest, ArcRotationOnlyForArcs)
 {
     lv_obj_t *arc = widget("a = lvgl.arc_create(lvgl.scr_act()) a:set_arc_rotation(45) return a");
     EXPECT_EQ(lv_arc_get_rotation(arc), 45);
     EXPECT_EQ(run("lvgl.obj_create(lvgl.scr_act()):set_arc_rotation(30)"), "");
 }
-#endif
 
-#if defined(BRINDLE_HAS_KEYBOARD) && defined(BRINDLE_HAS_TEXTAREA)
 TEST_F(LuaTest, KeyboardLinksToATextArea)
 {
     lv_obj_t *kb = widget("kb = lvgl.keyboard_create(lvgl.scr_act()) ta = lvgl.textarea_create(lvgl.scr_act()) "
@@ -303,9 +288,7 @@ TEST_F(LuaTest, KeyboardLinksToATextArea)
     ASSERT_EQ(run("return ta"), "");
     EXPECT_EQ(lv_keyboard_get_textarea(kb), check_lv_obj(L, 1));
 }
-#endif
 
-#ifdef BRINDLE_HAS_SCROLL
 TEST_F(LuaTest, ScrollSettingsAndScrollToView)
 {
     lv_obj_t *box = widget(R"(
@@ -323,4 +306,3 @@ TEST_F(LuaTest, ScrollSettingsAndScrollToView)
     EXPECT_GT(lv_obj_get_scroll_y(box), 0);
     EXPECT_EQ(run("local d = lvgl.obj_create() d:delete() d:scroll_to_view(true) d:set_scroll_dir(1)"), "");
 }
-#endif

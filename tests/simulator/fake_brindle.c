@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "lvgl_hmi.h"
+
 int lvgl_simulator_run(const char *script_path, int width, int height, const char *title)
 {
     printf("CALL script=[%s] width=%d height=%d title=[%s]\n", script_path, width, height, title);

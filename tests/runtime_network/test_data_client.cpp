@@ -187,6 +187,21 @@ TEST_F(DataClient, BatchOfManyItemsIsSentWhole)
     EXPECT_FALSE(std::filesystem::exists(dir + "/HistoryLog.txt")); /* batches are not logged */
 }
 
+TEST_F(DataClient, BatchWithoutIdValuePairsIsRefused)
+{
+    GatewayProcess gw;
+    ASSERT_NE(gw.port(), 0);
+    connect_to(gw);
+    for (const char *batch : {"{}", "{skip = {}, [true] = 'x'}", "{{1, 2}}"}) {
+        SCOPED_TRACE(batch);
+        EXPECT_EQ(run(std::string("return lvgl.write_batch(") + batch + ")"), "");
+        EXPECT_FALSE(lua_toboolean(L, 1));
+        EXPECT_STREQ(lua_tostring(L, 2), "no id/value pairs");
+    }
+    pump(300);
+    EXPECT_EQ(message_with("\"type\":\"write_batch\"", 200), ""); /* nothing went out */
+}
+
 TEST_F(DataClient, CallbacksMayCallTheClientAndFailWithoutHarm)
 {
     GatewayProcess gw;
@@ -257,6 +272,64 @@ TEST_F(DataClient, FailedAttemptsBackOff)
     EXPECT_EQ(count("errors"), 1);
     EXPECT_EQ(count("status"), 3); /* connected, disconnected, disconnected */
     EXPECT_EQ(text("return status[3]"), "disconnected");
+}
+
+/* A gateway that completes every handshake and then sends a frame above the client's message
+ * limit, so the client drops each link right after it came up. */
+class DroppingGateway
+{
+  public:
+    DroppingGateway()
+    {
+        mgr_ = bnet_mgr_create();
+        bnet_http_listen(mgr_, "127.0.0.1", 0, on_event, this, &port_, nullptr, 0);
+        thread_ = std::thread([this] {
+            while (!stop_)
+                bnet_mgr_poll(mgr_, 5);
+        });
+    }
+    ~DroppingGateway()
+    {
+        stop_ = true;
+        thread_.join();
+        bnet_mgr_free(mgr_);
+    }
+    uint16_t port() const { return port_; }
+    int handshakes() const { return handshakes_; }
+
+  private:
+    static void on_event(bnet_mgr *mgr, const bnet_event *ev)
+    {
+        auto *self = static_cast<DroppingGateway *>(ev->user);
+        if (ev->kind == BNET_EV_HTTP_REQUEST) {
+            bnet_ws_upgrade(mgr, ev->conn);
+        } else if (ev->kind == BNET_EV_WS_OPEN) {
+            self->handshakes_++;
+            const std::string frame(2u << 20, 'x');
+            bnet_ws_send(mgr, ev->conn, frame.data(), frame.size(), 0, 0);
+        }
+    }
+
+    bnet_mgr *mgr_ = nullptr;
+    uint16_t port_ = 0;
+    std::atomic<int> handshakes_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(DataClient, GatewayThatDropsEachLinkIsNotReconnectedEveryPoll)
+{
+    DroppingGateway gw;
+    ASSERT_NE(gw.port(), 0);
+    ASSERT_TRUE(boolean("return lvgl.start_network_service()"));
+    record_callbacks();
+    ASSERT_TRUE(boolean("return lvgl.connect('ws://127.0.0.1:" + std::to_string(gw.port()) + "/ws/')"));
+    /* A handshake alone does not reset the pacing: after the connect, the first reconnect comes
+     * at once and the next one 4 s after it, so 6 s see three links, not one per poll. */
+    pump(6000);
+    EXPECT_GE(gw.handshakes(), 2);
+    EXPECT_LE(gw.handshakes(), 3);
+    EXPECT_GE(count("errors"), 1);
 }
 
 /* Everything the client prints while fn runs. */

@@ -78,7 +78,16 @@ local cases = {
   { "INSERT INTO t VALUES (4,'a'); INSERT INTO t VALUES (5,'b')", 2, 5 },
   { "INSERT INTO t VALUES (4,'a');\n-- trailing comment\n;;", 1, 4 },
   { "SELECT * FROM t",                                  0, 3 },
-  { "INSERT INTO t VALUES (4,'a'); SELEC oops",         "SQLite error (1): near \"SELEC\"", 4 },
+  -- Several statements apply whole or not at all.
+  { "INSERT INTO t VALUES (4,'a'); SELEC oops",         "SQLite error (1): near \"SELEC\"", 3 },
+  { "INSERT INTO t VALUES (4,'a'); INSERT INTO nowhere VALUES (1)", "SQLite error (1): no such table", 3 },
+  { "DELETE FROM t; INSERT INTO t VALUES (NULL, zzz)",  "SQLite error (1): no such column", 3 },
+  -- A text that runs its own transaction keeps it.
+  { "BEGIN; INSERT INTO t VALUES (4,'a'); COMMIT",      1, 4 },
+  { "INSERT INTO t VALUES (4,'a'); BEGIN; INSERT INTO t VALUES (5,'b'); COMMIT", 2, 5 },
+  -- Text after a NUL byte would be dropped unseen: refused whole.
+  { "INSERT INTO t VALUES (4,'a');\0DELETE FROM t",     "SQLite error (21): SQL text contains a NUL byte", 3 },
+  { "DELETE FROM t\0 WHERE a = 1",                      "SQLite error (21): SQL text contains a NUL byte", 3 },
   { "",                                                 "SQLite error (21): no SQL statement", 3 },
   { "/* only a comment */",                             "SQLite error (21): no SQL statement", 3 },
   { "INSERT INTO nowhere VALUES (1)",                   "SQLite error (1): no such table: nowhere", 3 },
@@ -124,6 +133,9 @@ local present = 0 for _ in pairs(r[1]) do present = present + 1 end
 assert(present == 2)
 r = db:query('SELECT 1 AS k, 2 AS k')
 assert(r[1].k == 2)
+
+local none, nulmsg = db:query('SELECT * FROM t\0 WHERE a = 1')
+assert(none == nil and nulmsg == 'SQLite error (21): SQL text contains a NUL byte', tostring(nulmsg))
 
 local empty = db:query('SELECT * FROM t WHERE a > 100')
 assert(type(empty) == 'table' and #empty == 0)

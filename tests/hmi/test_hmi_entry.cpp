@@ -239,6 +239,41 @@ TEST_F(HmiEntry, RunningLoopEndsCleanlyOnSigterm)
     EXPECT_EQ(o.err.find("keypad"), std::string::npos) << o.err;
 }
 
+// A script stuck in a loop never returns to the main loop; the signal must still end the run.
+TEST_F(HmiEntry, SignalEndsAScriptStuckInALoop)
+{
+    const std::string first_run = write("stuck.lua", "print('looping') io.stdout:flush() while true do end\n");
+    const std::string in_timer =
+        write("stuck_timer.lua", "lvgl.timer_create(function() print('looping') io.stdout:flush() "
+                                 "while true do end end, 10)\n");
+    struct Case {
+        const char *what;
+        std::string script;
+        bool simulator;
+    };
+    const Case cases[] = {
+        {"device entry, first run", first_run, false},
+        {"device entry, timer callback", in_timer, false},
+        {"simulator, first run", first_run, true},
+        {"simulator, timer callback", in_timer, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = inChild(
+            [&] {
+                alarm(10); // a run that ignores the signal ends here instead of hanging the test
+                if (c.simulator)
+                    return lvgl_simulator_run(c.script.c_str(), 320, 240, "t");
+                lv_linux_drm_set_ops(&kFakeOps);
+                return lvgl_hmi_run(c.script.c_str(), "/dev/dri/fake", -1, nullptr, nullptr);
+            },
+            500);
+        EXPECT_EQ(o.code, 0) << o.out << o.err;
+        EXPECT_NE(o.out.find("looping"), std::string::npos) << o.out;
+        EXPECT_NE((o.out + o.err).find("stopped by signal"), std::string::npos) << o.out << o.err;
+    }
+}
+
 TEST_F(HmiEntry, SimulatorReportsScriptFailuresAndEndsWhenTheWindowCloses)
 {
     const std::string broken = path("broken.lua");
