@@ -5,7 +5,7 @@
 //   bench_canvas --show [ms]                a demonstration page in a window for that long
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
-#include "widgetlib/lvglpreviewrenderer.h"
+#include "preview/lvglpreviewrenderer.h"
 #include "widgetlib/widgetlibrary.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
 #include "startwindow.h"
 
-#include "designerpalette.h"
-#include "programenvironment.h"
-#include "welcomewidget.h"
+#include "foundation/designerpalette.h"
+#include "foundation/designertheme.h"
+#include "foundation/programenvironment.h"
+#include "foundation/welcomewidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,11 +41,7 @@ StartWindow::StartWindow(QWidget *parent) : QMainWindow(parent)
 
 void StartWindow::applyTheme(int theme)
 {
-    DesignerPalette *palette = DesignerPalette::instance();
-    palette->setTheme(theme);
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(palette->applicationPalette());
-    qApp->setStyleSheet(palette->applicationStyleSheet());
+    DesignerTheme::apply(theme);
 }
 
 int StartWindow::savedTheme()

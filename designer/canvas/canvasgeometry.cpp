@@ -1,6 +1,6 @@
 #include "canvas/canvasgeometry.h"
 
-#include "canvas/snapsettings.h"
+#include "snap/core/snapsettings.h"
 #include "model/widgetinstance.h"
 #include "widgetlib/widgetmeta.h"
 

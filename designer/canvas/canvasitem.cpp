@@ -2,8 +2,8 @@
 
 #include "canvas/canvasscene.h"
 #include "foundation/designerpalette.h"
-#include "widgetlib/lvglpreviewrenderer.h"
-#include "widgetlib/previewfontsettings.h"
+#include "preview/lvglpreviewrenderer.h"
+#include "preview/previewfontsettings.h"
 
 #include <QCursor>
 #include <QDateTime>

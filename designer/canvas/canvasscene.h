@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas/sceneentries.h"
-#include "canvas/snapsettings.h"
+#include "snap/core/snapsettings.h"
 #include "model/eventbinding.h"
 #include "model/widgetinstance.h"
 #include "widgetlib/widgetmeta.h"

@@ -63,6 +63,7 @@ QHash<QString, QColor> DesignerPalette::loadDefaults(int theme)
             {QStringLiteral("button.disabled"), QColor(0x2A2A2A)},
             {QStringLiteral("brightText"), QColor(0xFFFFFF)},
             {QStringLiteral("highlightedText"), QColor(0xFFFFFF)},
+            {QStringLiteral("accentText"), QColor(0xFFFFFF)},
             {QStringLiteral("toolTipBase"), QColor(0x2A2A2A)},
             {QStringLiteral("toolTipText"), QColor(0xE5E5E5)},
             {QStringLiteral("accent"), QColor(0x4A9EFF)},
@@ -126,6 +127,7 @@ QHash<QString, QColor> DesignerPalette::loadDefaults(int theme)
             {QStringLiteral("button.disabled"), QColor(0xD9DEE6)},
             {QStringLiteral("brightText"), QColor(0xFFFFFF)},
             {QStringLiteral("highlightedText"), QColor(0xFFFFFF)},
+            {QStringLiteral("accentText"), QColor(0xFFFFFF)},
             {QStringLiteral("toolTipBase"), QColor(0xFFFFFF)},
             {QStringLiteral("toolTipText"), QColor(0x1F2933)},
             {QStringLiteral("accent"), QColor(0x2F6DB5)},
@@ -331,7 +333,8 @@ QStringList DesignerPalette::styleSheetTokens()
             QStringLiteral("ribbon.separator"),
             QStringLiteral("ribbon.gradientTop"),
             QStringLiteral("ribbon.gradientBottom"),
-            QStringLiteral("welcome.cardBackground")};
+            QStringLiteral("welcome.cardBackground"),
+            QStringLiteral("accentText")};
 }
 
 QString DesignerPalette::loadStyleSheetTemplate()

@@ -12,7 +12,7 @@
 QString luaQuote(const QString &text);
 
 // The Lua literal of one value: lists as { a, b }, maps through variantMapToLua, booleans,
-// integers in full, reals with 12 significant digits (not-a-number and the infinities as
+// integers in full (unsigned ones above the largest Lua integer as float literals), reals with 12 significant digits (not-a-number and the infinities as
 // expressions Lua evaluates to them), other values with a text form as quoted texts, and
 // "nil" for the empty value and JSON null.
 QString variantToLua(const QVariant &value);

@@ -198,7 +198,7 @@ void RibbonBarWidget::applyMetrics(const RibbonMetrics &m)
     m_tabBar->setFixedHeight(m.tabBarHeight);
     m_pageStack->setFixedHeight(m.categoryHeight);
     for (RibbonPage *page : qAsConst(m_pages))
-        page->setMetrics(m.categoryHeight, m.panelTitleHeight, m.panelSpacing);
+        page->setMetrics(m);
     for (RibbonWindowButton *button : m_windowButtons)
         button->setFixedSize(kWindowButtonWidth, top);
     updateHeight();
@@ -255,7 +255,7 @@ void RibbonBarWidget::updateCollapseButton()
 RibbonPage *RibbonBarWidget::addPage(const QString &title)
 {
     auto *page = new RibbonPage(title, m_pageStack);
-    page->setMetrics(m_metrics.categoryHeight, m_metrics.panelTitleHeight, m_metrics.panelSpacing);
+    page->setMetrics(m_metrics);
     m_pageStack->addWidget(page);
     m_pages.append(page);
     connect(page, &RibbonPage::titleChanged, this, [this, page](const QString &text) {

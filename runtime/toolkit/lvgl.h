@@ -33,7 +33,6 @@
 #include "src/image/lv_image.h"
 
 /* widget headers */
-#include "src/widgets/lv_widgets_theme.h"
 #include "src/widgets/label/lv_label.h"
 #include "src/widgets/button/lv_button.h"
 #include "src/widgets/image/lv_image.h"

@@ -1,10 +1,9 @@
 // The canvas's pure rules, by table: handles and resizing, tab bars, docking, the storage form of
-// coordinates, z renumbering and the snap settings' JSON form.
+// coordinates and z renumbering.
 #include "canvasfixture.h"
 
-#include "canvas/snapsettings.h"
+#include "snap/core/snapsettings.h"
 
-#include <QJsonObject>
 #include <QTest>
 
 using namespace canvasgeometry;
@@ -30,9 +29,6 @@ class TstCanvasGeometry : public QObject
     void fromStorage();
     void toStorageRoundTrip();
     void zRenumbering();
-    void snapSettingsJson_data();
-    void snapSettingsJson();
-    void snapSettingsRoundTrip();
 };
 
 void TstCanvasGeometry::handleSquares()
@@ -291,46 +287,6 @@ void TstCanvasGeometry::zRenumbering()
     for (const WidgetInstance &i : out)
         ids << i.instanceId + ":" + QString::number(i.zOrder);
     QCOMPARE(ids, QStringList({"1:0", "0:1", "2:2", "3:3"}));
-}
-
-void TstCanvasGeometry::snapSettingsJson_data()
-{
-    QTest::addColumn<QJsonObject>("json");
-    QTest::addColumn<int>("grid");
-    QTest::addColumn<int>("threshold");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("empty") << QJsonObject() << 8 << 5 << true;
-    QTest::newRow("wrong types") << QJsonObject{{"gridSize", "12"}, {"snapThreshold", true}, {"enabled", 0}} << 8
-                                 << 5 << true;
-    QTest::newRow("zero and negative") << QJsonObject{{"gridSize", 0}, {"snapThreshold", 0}} << 8 << 5 << true;
-    QTest::newRow("negative grid") << QJsonObject{{"gridSize", -4}} << 8 << 5 << true;
-    QTest::newRow("whole double") << QJsonObject{{"gridSize", 12.0}, {"enabled", false}} << 12 << 5 << false;
-    QTest::newRow("fraction") << QJsonObject{{"gridSize", 12.5}} << 8 << 5 << true;
-    QTest::newRow("beyond int") << QJsonObject{{"gridSize", 1e12}} << 8 << 5 << true;
-}
-
-void TstCanvasGeometry::snapSettingsJson()
-{
-    QFETCH(QJsonObject, json);
-    QFETCH(int, grid);
-    QFETCH(int, threshold);
-    QFETCH(bool, enabled);
-    const SnapSettings s = SnapSettings::fromJson(json);
-    QCOMPARE(s.gridSize, grid);
-    QCOMPARE(s.snapThreshold, threshold);
-    QCOMPARE(s.enabled, enabled);
-}
-
-void TstCanvasGeometry::snapSettingsRoundTrip()
-{
-    SnapSettings s;
-    s.enabled = false;
-    s.gridSize = 17;
-    s.snapThreshold = 2;
-    s.showGrid = true;
-    s.snapToObjects = false;
-    QCOMPARE(s.toJson().size(), 7);
-    QVERIFY(SnapSettings::fromJson(s.toJson()) == s);
 }
 
 QTEST_MAIN(TstCanvasGeometry)

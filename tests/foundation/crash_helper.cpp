@@ -1,8 +1,8 @@
 // Installs the crash handler with the program folder given as first argument and then fails
 // the way the second argument says: "segv" (a write through a null pointer), "throw" (an
 // unhandled exception), "abort", or "race" (four threads write to the read-only page at once).
-#include "crashhandler.h"
-#include "programenvironment.h"
+#include "foundation/crashhandler.h"
+#include "foundation/programenvironment.h"
 
 #include <QCoreApplication>
 

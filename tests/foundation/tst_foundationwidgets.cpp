@@ -1,10 +1,10 @@
-#include "designerfonts.h"
-#include "designerpalette.h"
-#include "fensplashscreen.h"
-#include "framehandler.h"
-#include "notificationtoast.h"
-#include "programenvironment.h"
-#include "welcomewidget.h"
+#include "foundation/designerfonts.h"
+#include "foundation/designerpalette.h"
+#include "foundation/fensplashscreen.h"
+#include "foundation/framehandler.h"
+#include "foundation/notificationtoast.h"
+#include "foundation/programenvironment.h"
+#include "foundation/welcomewidget.h"
 
 #include <QtTest>
 #include <QtWidgets>

@@ -1,5 +1,5 @@
-#include "crashhandler.h"
-#include "programenvironment.h"
+#include "foundation/crashhandler.h"
+#include "foundation/programenvironment.h"
 
 #include <QtTest>
 

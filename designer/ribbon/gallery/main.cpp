@@ -6,13 +6,14 @@
 //
 // --screenshot saves the bar on every page, on a narrow window and with its two menus, then quits.
 #include "galleryicons.h"
-#include "designerpalette.h"
+#include "foundation/designerpalette.h"
+#include "foundation/designertheme.h"
 
-#include "ribbonbar.h"
-#include "ribbonbarwidget.h"
-#include "ribboncustomizepopup.h"
-#include "ribbonpage.h"
-#include "ribbonpanelhandle.h"
+#include "ribbon/ribbonbar.h"
+#include "ribbon/ribbonbarwidget.h"
+#include "ribbon/ribboncustomizepopup.h"
+#include "ribbon/ribbonpage.h"
+#include "ribbon/ribbonpanelhandle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QTimer>
 
 using fenribbon::QuickAccessItem;
@@ -366,7 +366,6 @@ QImage composeScreenshot(QMainWindow &window, RibbonBar *ribbon, const QColor &b
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -384,15 +383,10 @@ int main(int argc, char **argv)
     parser.process(app);
 
     const bool dark = parser.value(themeOption) == QLatin1String("dark");
-    // The designer's own theme palette and style sheet, applied the way the main window does.
+    // The designer's own look: its theme, style sheet and font, on the platform's style.
+    DesignerTheme::apply(dark ? 1 : 0);
+    DesignerTheme::applyApplicationFont();
     DesignerPalette *palette = DesignerPalette::instance();
-    palette->setTheme(dark ? 1 : 0);
-    app.setStyleSheet(QString());
-    QApplication::setPalette(palette->applicationPalette());
-    app.setStyleSheet(palette->applicationStyleSheet());
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPointSize(9);
-    QApplication::setFont(font);
     gallery::loadIconFont();
 
     QMainWindow window;

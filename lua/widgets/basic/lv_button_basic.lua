@@ -46,28 +46,28 @@ function setters.label(inst, v)
     inst.text:set_text(util.text(v))
 end
 
-function setters.font_size(inst, v)
-    inst.text:set_style_text_font(util.int(v, 16), 0)
+function setters.font_size(inst, v, d)
+    inst.text:set_style_text_font(util.int(v, d), 0)
 end
 
-function setters.color(inst, v)
-    inst.text:set_style_text_color(util.color(v, "#ffffff"), 0)
+function setters.color(inst, v, d)
+    inst.text:set_style_text_color(util.color(v, d), 0)
 end
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#007acc"), 0)
+function setters.bg_color(inst, v, d)
+    inst.obj:set_style_bg_color(util.color(v, d), 0)
 end
 
-function setters.border_color(inst, v)
-    inst.obj:set_style_border_color(util.color(v, "#005f9e"), 0)
+function setters.border_color(inst, v, d)
+    inst.obj:set_style_border_color(util.color(v, d), 0)
 end
 
-function setters.border_width(inst, v)
-    inst.obj:set_style_border_width(util.int(v, 0), 0)
+function setters.border_width(inst, v, d)
+    inst.obj:set_style_border_width(util.int(v, d), 0)
 end
 
-function setters.radius(inst, v)
-    inst.obj:set_style_radius(util.int(v, 6), 0)
+function setters.radius(inst, v, d)
+    inst.obj:set_style_radius(util.int(v, d), 0)
 end
 
 function setters.permission_group(inst, v)

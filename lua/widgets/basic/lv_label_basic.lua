@@ -50,12 +50,12 @@ function setters.text(inst, v)
     inst.obj:set_text(util.text(v))
 end
 
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
+function setters.font_size(inst, v, d)
+    inst.obj:set_style_text_font(util.int(v, d), 0)
 end
 
-function setters.color(inst, v)
-    inst.obj:set_style_text_color(util.color(v, "#ffffff"), 0)
+function setters.color(inst, v, d)
+    inst.obj:set_style_text_color(util.color(v, d), 0)
 end
 
 function setters.text_align(inst, v)
@@ -66,12 +66,12 @@ function setters.long_mode(inst, v)
     inst.obj:set_long_mode(lvgl[long_modes[v] or "LABEL_LONG_WRAP"])
 end
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#000000"), 0)
+function setters.bg_color(inst, v, d)
+    inst.obj:set_style_bg_color(util.color(v, d), 0)
 end
 
-function setters.bg_opa(inst, v)
-    inst.obj:set_style_bg_opa(math.max(0, math.min(255, util.int(v, 0))), 0)
+function setters.bg_opa(inst, v, d)
+    inst.obj:set_style_bg_opa(math.max(0, math.min(255, util.int(v, d))), 0)
 end
 
 function M.new(parent, state)

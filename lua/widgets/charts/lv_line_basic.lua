@@ -46,16 +46,16 @@ function setters.points(inst, v)
     end
 end
 
-function setters.line_color(inst, v)
-    inst.obj:set_style_line_color(util.color(v, "#2196f3"), 0)
+function setters.line_color(inst, v, d)
+    inst.obj:set_style_line_color(util.color(v, d), 0)
 end
 
-function setters.line_width(inst, v)
-    inst.obj:set_style_line_width(util.int(v, 3), 0)
+function setters.line_width(inst, v, d)
+    inst.obj:set_style_line_width(util.int(v, d), 0)
 end
 
-function setters.rounded(inst, v)
-    inst.obj:set_style_line_rounded(util.bool(v, true), 0)
+function setters.rounded(inst, v, d)
+    inst.obj:set_style_line_rounded(util.bool(v, d), 0)
 end
 
 function M.new(parent, state)

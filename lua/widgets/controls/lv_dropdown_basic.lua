@@ -38,15 +38,15 @@ local setters = {}
 
 function setters.options(inst, v)
     inst.obj:set_options(table.concat(util.split(v), "\n"))
-    inst.obj:set_selected(math.max(0, util.int(inst.state.selected, 0)))
+    inst.obj:set_selected(math.max(0, util.int(inst.state.selected, inst:default("selected"))))
 end
 
-function setters.selected(inst, v)
-    inst.obj:set_selected(math.max(0, util.int(v, 0)))
+function setters.selected(inst, v, d)
+    inst.obj:set_selected(math.max(0, util.int(v, d)))
 end
 
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
+function setters.font_size(inst, v, d)
+    inst.obj:set_style_text_font(util.int(v, d), 0)
 end
 
 function M.new(parent, state)

@@ -39,21 +39,21 @@ M.__widget_meta = {
 local function apply_options(inst)
     local mode = inst.state.mode == "infinite" and lvgl.ROLLER_MODE_INFINITE or lvgl.ROLLER_MODE_NORMAL
     inst.obj:set_options(table.concat(util.split(inst.state.options), "\n"), mode)
-    inst.obj:set_selected(math.max(0, util.int(inst.state.selected, 0)), lvgl.ANIM_OFF)
+    inst.obj:set_selected(math.max(0, util.int(inst.state.selected, inst:default("selected"))), lvgl.ANIM_OFF)
 end
 
 local setters = { options = apply_options, mode = apply_options }
 
-function setters.selected(inst, v)
-    inst.obj:set_selected(math.max(0, util.int(v, 0)), lvgl.ANIM_OFF)
+function setters.selected(inst, v, d)
+    inst.obj:set_selected(math.max(0, util.int(v, d)), lvgl.ANIM_OFF)
 end
 
-function setters.visible_rows(inst, v)
-    inst.obj:set_visible_row_count(math.max(1, util.int(v, 3)))
+function setters.visible_rows(inst, v, d)
+    inst.obj:set_visible_row_count(math.max(1, util.int(v, d)))
 end
 
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
+function setters.font_size(inst, v, d)
+    inst.obj:set_style_text_font(util.int(v, d), 0)
 end
 
 function M.new(parent, state)

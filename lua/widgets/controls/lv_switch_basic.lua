@@ -35,24 +35,24 @@ M.__widget_meta = {
 
 local setters = {}
 
-function setters.checked(inst, v)
-    if util.bool(v, false) then
+function setters.checked(inst, v, d)
+    if util.bool(v, d) then
         inst.obj:add_state(lvgl.STATE_CHECKED)
     else
         inst.obj:remove_state(lvgl.STATE_CHECKED)
     end
 end
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#5a6472"), lvgl.PART_MAIN)
+function setters.bg_color(inst, v, d)
+    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_MAIN)
 end
 
-function setters.indicator_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#2196f3"), lvgl.PART_INDICATOR | lvgl.STATE_CHECKED)
+function setters.indicator_color(inst, v, d)
+    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_INDICATOR | lvgl.STATE_CHECKED)
 end
 
-function setters.knob_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#ffffff"), lvgl.PART_KNOB)
+function setters.knob_color(inst, v, d)
+    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_KNOB)
 end
 
 function M.new(parent, state)

@@ -51,27 +51,27 @@ function setters.placeholder(inst, v)
     inst.obj:set_placeholder_text(util.text(v))
 end
 
-function setters.one_line(inst, v)
-    inst.obj:set_one_line(util.bool(v, true))
+function setters.one_line(inst, v, d)
+    inst.obj:set_one_line(util.bool(v, d))
 end
 
-function setters.password(inst, v)
-    inst.obj:set_password_mode(util.bool(v, false))
+function setters.password(inst, v, d)
+    inst.obj:set_password_mode(util.bool(v, d))
 end
 
-function setters.max_length(inst, v)
-    inst.obj:set_max_length(math.max(0, util.int(v, 0)))
+function setters.max_length(inst, v, d)
+    inst.obj:set_max_length(math.max(0, util.int(v, d)))
 end
 
-function setters.accepted_chars(inst, v)
-    local chars = util.text(v, "")
+function setters.accepted_chars(inst, v, d)
+    local chars = util.text(v, d)
     if chars ~= "" then
         inst.obj:set_accepted_chars(chars)
     end
 end
 
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
+function setters.font_size(inst, v, d)
+    inst.obj:set_style_text_font(util.int(v, d), 0)
 end
 
 function M.new(parent, state)

@@ -43,43 +43,43 @@ local setters = {}
 
 -- The pipe's own size setter lays out its arms; the generic one would only resize the box.
 local function apply_size(inst)
-    inst.obj:set_pipe_size(math.max(12, util.int(inst.state.width, 240)), math.max(6, util.int(inst.state.height, 24)))
+    inst.obj:set_pipe_size(math.max(12, util.int(inst.state.width, M.__widget_meta.default_size.w)), math.max(6, util.int(inst.state.height, M.__widget_meta.default_size.h)))
 end
 setters.width = apply_size
 setters.height = apply_size
 
-function setters.shape(inst, v)
-    inst.obj:set_pipe_shape(util.text(v, "horizontal"))
+function setters.shape(inst, v, d)
+    inst.obj:set_pipe_shape(util.text(v, d))
 end
 
-function setters.flowing(inst, v)
-    inst.obj:set_flow(util.bool(v, true))
+function setters.flowing(inst, v, d)
+    inst.obj:set_flow(util.bool(v, d))
 end
 
-function setters.direction(inst, v)
-    inst.obj:set_direction(util.text(v, "forward"))
+function setters.direction(inst, v, d)
+    inst.obj:set_direction(util.text(v, d))
 end
 
-function setters.speed(inst, v)
-    inst.obj:set_speed(math.max(0, math.min(2000, util.int(v, 90))))
+function setters.speed(inst, v, d)
+    inst.obj:set_speed(math.max(0, math.min(2000, util.int(v, d))))
 end
 
-function setters.flow_color(inst, v)
-    inst.obj:set_flow_color(util.color(v, "#20d0ff"))
+function setters.flow_color(inst, v, d)
+    inst.obj:set_flow_color(util.color(v, d))
 end
 
-function setters.track_color(inst, v)
-    inst.obj:set_track_color(util.color(v, "#263746"))
+function setters.track_color(inst, v, d)
+    inst.obj:set_track_color(util.color(v, d))
 end
 
-function setters.end_style(inst, v)
-    inst.obj:set_end_style(util.text(v, "round"))
+function setters.end_style(inst, v, d)
+    inst.obj:set_end_style(util.text(v, d))
 end
 
 function M.new(parent, state)
     local s = util.with_defaults(M.__widget_meta, state)
-    local obj = lvgl.pipe_create(parent, math.max(12, util.int(s.width, 240)), math.max(6, util.int(s.height, 24)),
-        util.text(s.shape, "horizontal"))
+    local obj = lvgl.pipe_create(parent, math.max(12, util.int(s.width, M.__widget_meta.default_size.w)), math.max(6, util.int(s.height, M.__widget_meta.default_size.h)),
+        util.text(s.shape, util.default_of(M.__widget_meta, "shape")))
     if obj == nil then
         return nil
     end

@@ -44,36 +44,36 @@ function setters.target(inst, v)
     -- Linked once all widgets of the page exist (see link).
 end
 
-function setters.key_gap(inst, v)
-    inst.obj:set_key_gap(util.int(v, 7))
+function setters.key_gap(inst, v, d)
+    inst.obj:set_key_gap(util.int(v, d))
 end
 
-function setters.key_radius(inst, v)
-    inst.obj:set_key_radius(util.int(v, 6))
+function setters.key_radius(inst, v, d)
+    inst.obj:set_key_radius(util.int(v, d))
 end
 
-function setters.key_font_size(inst, v)
-    inst.obj:set_key_font_size(util.int(v, 28))
+function setters.key_font_size(inst, v, d)
+    inst.obj:set_key_font_size(util.int(v, d))
 end
 
-function setters.panel_color(inst, v)
-    inst.obj:set_panel_color(util.color(v, "#17212e"))
+function setters.panel_color(inst, v, d)
+    inst.obj:set_panel_color(util.color(v, d))
 end
 
-function setters.key_color(inst, v)
-    inst.obj:set_key_color(util.color(v, "#34465a"))
+function setters.key_color(inst, v, d)
+    inst.obj:set_key_color(util.color(v, d))
 end
 
-function setters.pressed_color(inst, v)
-    inst.obj:set_pressed_color(util.color(v, "#1687c9"))
+function setters.pressed_color(inst, v, d)
+    inst.obj:set_pressed_color(util.color(v, d))
 end
 
-function setters.text_color(inst, v)
-    inst.obj:set_text_color(util.color(v, "#f2f6fa"))
+function setters.text_color(inst, v, d)
+    inst.obj:set_text_color(util.color(v, d))
 end
 
-function setters.confirm_color(inst, v)
-    inst.obj:set_confirm_color(util.color(v, "#147d62"))
+function setters.confirm_color(inst, v, d)
+    inst.obj:set_confirm_color(util.color(v, d))
 end
 
 function M.new(parent, state)
@@ -82,7 +82,7 @@ function M.new(parent, state)
     local inst = util.instance(M.__widget_meta, obj, state, setters)
     -- find(name_or_id) returns the instance of another widget of the page, or nil.
     function inst:link(find)
-        local target = util.text(self.state.target, "")
+        local target = util.text(self.state.target, self:default("target"))
         if target == "" then
             return
         end

@@ -8,7 +8,7 @@
 #include "../misc/lv_log.h"
 
 #include <cairo.h>
-#include <gif_lib.h>
+#include "lv_gif_reader.h"
 #include <lodepng.h>
 
 #include <sys/stat.h>
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -269,110 +270,22 @@ bool bmp_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
 
 /* ---- GIF: the first frame ---- */
 
-struct MemReader {
-    const uint8_t *d;
-    size_t n;
-    size_t pos;
-};
-
-int gif_read(GifFileType *gif, GifByteType *buf, int len)
-{
-    MemReader *r = static_cast<MemReader *>(gif->UserData);
-    if (len <= 0)
-        return 0;
-    size_t k = LV_MIN((size_t)len, r->n - r->pos);
-    std::memcpy(buf, r->d + r->pos, k);
-    r->pos += k;
-    return (int)k;
-}
-
-/* Only the first frame is read, record by record: the frame's size is checked before any of its
- * pixels are taken, so a tiny file cannot ask for a huge buffer. */
 bool gif_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
 {
-    MemReader r{d, n, 0};
-    int e = 0;
-    GifFileType *gif = DGifOpen(&r, gif_read, &e);
-    if (!gif) {
-        err = GifErrorString(e) ? GifErrorString(e) : "corrupt GIF";
-        return false;
-    }
-    auto fail = [&](const char *why) {
+    lv_gif_anim_t anim;
+    const char *why = "corrupt GIF";
+    if (!lv_gif_read(d, n, lv_gif_limits_t{kMaxSide, kMaxPixels, 1}, anim, &why)) {
         err = why;
         return false;
-    };
-    bool ok = [&]() {
-        if (!size_ok((uint32_t)LV_MAX(0, gif->SWidth), (uint32_t)LV_MAX(0, gif->SHeight)))
-            return fail("invalid GIF size");
-        GraphicsControlBlock gcb;
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        for (;;) {
-            GifRecordType type;
-            if (DGifGetRecordType(gif, &type) != GIF_OK)
-                return fail("truncated GIF");
-            if (type == TERMINATE_RECORD_TYPE)
-                return fail("GIF without frames");
-            if (type == EXTENSION_RECORD_TYPE) {
-                int code = 0;
-                GifByteType *ext = nullptr;
-                if (DGifGetExtension(gif, &code, &ext) != GIF_OK)
-                    return fail("truncated GIF");
-                if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4)
-                    DGifExtensionToGCB(ext[0], ext + 1, &gcb);
-                while (ext) {
-                    if (DGifGetExtensionNext(gif, &ext) != GIF_OK)
-                        return fail("truncated GIF");
-                }
-                continue;
-            }
-            if (type != IMAGE_DESC_RECORD_TYPE)
-                return fail("corrupt GIF");
-            if (DGifGetImageDesc(gif) != GIF_OK)
-                return fail("truncated GIF");
-            const GifImageDesc &desc = gif->Image;
-            const int fw = desc.Width, fh = desc.Height, fl = desc.Left, ft = desc.Top;
-            if (!size_ok((uint32_t)LV_MAX(0, fw), (uint32_t)LV_MAX(0, fh)))
-                return fail("invalid GIF frame size");
-            const ColorMapObject *cmap = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-            if (!cmap || !cmap->Colors)
-                return fail("GIF without colour map");
-            if (!alloc(out, (uint32_t)gif->SWidth, (uint32_t)gif->SHeight))
-                return fail("out of memory");
-            std::vector<GifPixelType> line((size_t)fw);
-            /* interlaced frames store rows in four passes */
-            static const int pass_start[4] = {0, 4, 2, 1}, pass_step[4] = {8, 8, 4, 2};
-            const int passes = desc.Interlace ? 4 : 1;
-            for (int p = 0; p < passes; p++) {
-                const int y0 = desc.Interlace ? pass_start[p] : 0, step = desc.Interlace ? pass_step[p] : 1;
-                for (int y = y0; y < fh; y += step) {
-                    if (DGifGetLine(gif, line.data(), fw) != GIF_OK)
-                        return fail("truncated GIF");
-                    const int cy = ft + y;
-                    if (cy < 0 || cy >= out.h)
-                        continue;
-                    for (int x = 0; x < fw; x++) {
-                        const int cx = fl + x;
-                        if (cx < 0 || cx >= out.w)
-                            continue;
-                        const int idx = line[(size_t)x];
-                        if (idx == gcb.TransparentColor || idx >= cmap->ColorCount)
-                            continue;
-                        const GifColorType &c = cmap->Colors[idx];
-                        out.px[(size_t)cy * out.w + cx] = premul(c.Red, c.Green, c.Blue, 255);
-                    }
-                }
-            }
-            for (uint32_t v : out.px)
-                if ((v >> 24) != 255) {
-                    out.has_alpha = true;
-                    break;
-                }
-            return true;
-        }
-    }();
-    int ce = 0;
-    DGifCloseFile(gif, &ce);
-    return ok;
+    }
+    if (!alloc(out, anim.w, anim.h)) {
+        err = "out of memory";
+        return false;
+    }
+    /* The palette is opaque, so its colours are premultiplied already. */
+    lv_gif_paint_frame(anim.frames[0], out.px.data(), anim.w, anim.h);
+    out.has_alpha = std::any_of(out.px.begin(), out.px.end(), [](uint32_t v) { return (v >> 24) != 255; });
+    return true;
 }
 
 bool read_file(const char *path, std::vector<uint8_t> &bytes, size_t limit, std::string &err)

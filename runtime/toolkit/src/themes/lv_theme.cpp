@@ -28,7 +28,7 @@ lv_theme_t *lv_theme_get_from_obj(lv_obj_t *obj)
 
 void lv_theme_apply(lv_obj_t *obj)
 {
-    lv_theme_t *th = lv_theme_get_from_obj(obj);
+    lv_theme_t *th = obj ? lv_theme_get_from_obj(obj) : nullptr;
     if (!th)
         return;
     lv_obj_remove_theme_styles(obj);

@@ -392,7 +392,6 @@ lv_obj_t *lv_arc_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_class_create_obj(&lv_arc_class, parent);
     lv_obj_class_init_obj(obj);
-    lv_widgets_theme_ensure(obj);
     return obj;
 }
 

@@ -32,6 +32,5 @@ extern "C" lv_obj_t *lv_button_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_class_create_obj(&lv_button_class, parent);
     lv_obj_class_init_obj(obj);
-    lv_widgets_theme_ensure(obj);
     return obj;
 }

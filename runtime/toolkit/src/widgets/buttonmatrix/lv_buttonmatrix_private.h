@@ -55,9 +55,6 @@ enum {
  *  (a keypad, or an event sent by code). */
 bool lv_textinput_get_pointer_point(lv_point_t *p);
 
-/** Add the default theme's styles of the text input classes (text area, button matrix, keyboard). */
-void lv_textinput_theme_apply(lv_obj_t *obj);
-
 #ifdef __cplusplus
 }
 #endif

@@ -4,7 +4,7 @@
  * pointer from another chart, or one already removed, is recognised by lookup and never used.
  */
 #include "lv_chart.h"
-#include "lv_widgets2_util.h"
+#include "../lv_widgets_private.h"
 
 #include <climits>
 
@@ -161,7 +161,7 @@ void draw_div_lines(lv_chart_t *c, lv_layer_t *layer)
 {
     lv_obj_t *obj = &c->obj;
     lv_draw_line_dsc_t d;
-    lv_w2_line_dsc(obj, LV_PART_MAIN, &d);
+    lv_widgets_line_dsc(obj, LV_PART_MAIN, &d);
     if (d.width <= 0 || d.opa < LV_OPA_MIN)
         return;
     lv_area_t a;
@@ -218,7 +218,7 @@ void draw_series_lines(lv_chart_t *c, lv_layer_t *layer)
         return;
     }
     lv_draw_line_dsc_t d;
-    lv_w2_line_dsc(obj, LV_PART_ITEMS, &d);
+    lv_widgets_line_dsc(obj, LV_PART_ITEMS, &d);
     for (uint32_t si = 0; si < c->series_cnt; si++) {
         lv_chart_series_t *s = c->series[si];
         if (s->hidden)
@@ -281,7 +281,7 @@ void draw_cursors(lv_chart_t *c, lv_layer_t *layer)
     lv_area_t a;
     lv_obj_get_content_coords(obj, &a);
     lv_draw_line_dsc_t d;
-    lv_w2_line_dsc(obj, LV_PART_CURSOR, &d);
+    lv_widgets_line_dsc(obj, LV_PART_CURSOR, &d);
     if (d.width <= 0)
         d.width = 1;
     for (uint32_t i = 0; i < c->cursor_cnt; i++) {
@@ -410,7 +410,6 @@ lv_obj_t *lv_chart_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
     return obj;
 }
 

@@ -4,7 +4,7 @@
  * display from creation on, hidden while closed; either side tells the other when it goes.
  */
 #include "lv_dropdown.h"
-#include "../chart/lv_widgets2_util.h"
+#include "../lv_widgets_private.h"
 #include "../../display/lv_display.h"
 #include "../../indev/lv_indev.h"
 #include "../../image/lv_image.h"
@@ -214,9 +214,9 @@ void list_event(const lv_obj_class_t *, lv_event_t *e)
         lv_obj_get_content_coords(list, &a);
         int32_t rh = row_height(list);
         lv_draw_label_dsc_t ld;
-        lv_w2_label_dsc(list, LV_PART_MAIN, &ld);
+        lv_widgets_label_dsc(list, LV_PART_MAIN, &ld);
         lv_draw_label_dsc_t sd;
-        lv_w2_label_dsc(list, LV_PART_SELECTED, &sd);
+        lv_widgets_label_dsc(list, LV_PART_SELECTED, &sd);
         lv_area_t saved = layer->_clip_area;
         lv_area_t clip;
         if (!lv_area_intersect(&clip, &saved, &a))
@@ -239,7 +239,7 @@ void list_event(const lv_obj_class_t *, lv_event_t *e)
                     r.bg_opa = (lv_opa_t)(r.bg_opa / 3); /* a pressed row shows lighter than the chosen one */
                 lv_draw_rect(layer, &r, &row);
             }
-            lv_w2_option_copy(opts(d), i, buf, sizeof(buf));
+            lv_widgets_option_copy(opts(d), i, buf, sizeof(buf));
             lv_area_t ta = {a.x1, y, a.x2, y + rh - 1};
             lv_draw_label_dsc_t *use = sel ? &sd : &ld;
             use->text = buf;
@@ -329,7 +329,7 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
         lv_area_t a;
         lv_obj_get_content_coords(obj, &a);
         lv_draw_label_dsc_t ld;
-        lv_w2_label_dsc(obj, LV_PART_MAIN, &ld);
+        lv_widgets_label_dsc(obj, LV_PART_MAIN, &ld);
         int32_t sym_w = 0;
         if (d->symbol && lv_image_src_get_type(d->symbol) == LV_IMAGE_SRC_SYMBOL) {
             lv_point_t sz;
@@ -342,7 +342,7 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
         char buf[256];
         const char *txt = d->text;
         if (!txt) {
-            lv_w2_option_copy(opts(d), d->sel_opt_id, buf, sizeof(buf));
+            lv_widgets_option_copy(opts(d), d->sel_opt_id, buf, sizeof(buf));
             txt = buf;
         }
         lv_area_t ta = {a.x1, a.y1, a.x2 - (sym_w ? sym_w + 4 : 0), a.y2};
@@ -400,7 +400,7 @@ void set_options_impl(lv_dropdown_t *d, const char *options, bool is_static)
         lv_free(d->options);
     d->options = is_static ? (char *)options : copy;
     d->static_txt = is_static;
-    d->option_cnt = lv_w2_option_count(d->options);
+    d->option_cnt = lv_widgets_option_count(d->options);
     d->sel_opt_id = 0;
     if (lv_dropdown_is_open(&d->obj))
         position_list(d);
@@ -419,10 +419,6 @@ lv_obj_t *lv_dropdown_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
-    lv_dropdown_t *d = (lv_dropdown_t *)obj;
-    if (d->list)
-        lv_widgets2_theme_apply(d->list);
     return obj;
 }
 
@@ -463,7 +459,7 @@ void lv_dropdown_add_option(lv_obj_t *obj, const char *option, uint32_t pos)
     if (pos < d->option_cnt) {
         const char *s = old;
         uint32_t len = 0;
-        lv_w2_option_get(old, pos, &s, &len);
+        lv_widgets_option_get(old, pos, &s, &len);
         at = (size_t)(s - old);
     }
     size_t k = 0;
@@ -484,7 +480,7 @@ void lv_dropdown_add_option(lv_obj_t *obj, const char *option, uint32_t pos)
         lv_free(d->options);
     d->options = buf;
     d->static_txt = 0;
-    d->option_cnt = lv_w2_option_count(buf);
+    d->option_cnt = lv_widgets_option_count(buf);
     if (pos <= sel && pos < d->option_cnt - 1)
         sel++;
     d->sel_opt_id = LV_MIN(sel, d->option_cnt - 1);
@@ -575,7 +571,7 @@ void lv_dropdown_get_selected_str(const lv_obj_t *obj, char *buf, uint32_t buf_s
         return;
     buf[0] = '\0';
     if (d)
-        lv_w2_option_copy(opts(d), d->sel_opt_id, buf, buf_size);
+        lv_widgets_option_copy(opts(d), d->sel_opt_id, buf, buf_size);
 }
 
 int32_t lv_dropdown_get_option_index(lv_obj_t *obj, const char *option)
@@ -587,7 +583,7 @@ int32_t lv_dropdown_get_option_index(lv_obj_t *obj, const char *option)
     for (uint32_t i = 0; i < d->option_cnt; i++) {
         const char *s;
         uint32_t len;
-        if (lv_w2_option_get(opts(d), i, &s, &len) && len == n && memcmp(s, option, n) == 0)
+        if (lv_widgets_option_get(opts(d), i, &s, &len) && len == n && memcmp(s, option, n) == 0)
             return (int32_t)i;
     }
     return -1;
@@ -615,7 +611,6 @@ void lv_dropdown_open(lv_obj_t *obj)
         make_list(d);
         if (!d->list)
             return;
-        lv_widgets2_theme_apply(d->list);
     }
     position_list(d);
     d->pr_opt_id = LV_DROPDOWN_POS_LAST;

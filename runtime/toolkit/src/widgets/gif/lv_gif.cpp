@@ -5,12 +5,12 @@
  * frame as the animation runs, honouring each frame's disposal.
  */
 #include "lv_gif.h"
-#include "../chart/lv_widgets2_util.h"
+#include "../lv_widgets_private.h"
 #include "../image/lv_image.h"
 #include "../../image/lv_image.h"
 #include "../../misc/lv_timer.h"
+#include "../../image/lv_gif_reader.h"
 
-#include <gif_lib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -28,20 +28,8 @@ constexpr uint32_t MAX_FILE = 64u * 1024 * 1024;
 /* Pixels of all frames together (one index byte each). */
 constexpr uint64_t MAX_PIXELS = 64ull * 1024 * 1024;
 
-struct Frame {
-    int32_t x, y, w, h;
-    uint32_t delay_ms;
-    int disposal;
-    int transparent;               /* colour index or -1 */
-    std::vector<uint8_t> index;    /* w * h colour indices */
-    std::vector<uint32_t> palette; /* 256 entries 0xAARRGGBB */
-};
-
-struct Anim {
-    uint32_t w = 0, h = 0;
-    int32_t file_loops = 0; /* 0: for ever */
-    std::vector<Frame> frames;
-};
+using Anim = lv_gif_anim_t;
+using Frame = lv_gif_frame_t;
 
 struct GifExt {
     Anim *anim;
@@ -86,121 +74,6 @@ namespace
 GifExt *ext_of(lv_obj_t *obj)
 {
     return LV_WIDGET_IS(obj, &lv_gif_class) ? &((lv_gif_t *)obj)->ext : nullptr;
-}
-
-struct MemReader {
-    const uint8_t *d;
-    size_t n, pos;
-};
-
-int mem_read(GifFileType *gif, GifByteType *buf, int len)
-{
-    MemReader *r = (MemReader *)gif->UserData;
-    size_t k = LV_MIN((size_t)len, r->n - r->pos);
-    memcpy(buf, r->d + r->pos, k);
-    r->pos += k;
-    return (int)k;
-}
-
-/* Decode every frame of a GIF held in memory; false with a reason on any fault. Frames are read
- * record by record so that their sizes are checked before anything is allocated for them. */
-bool decode(const uint8_t *d, size_t n, Anim &out, const char **why)
-{
-    MemReader r = {d, n, 0};
-    int err = 0;
-    GifFileType *gif = DGifOpen(&r, mem_read, &err);
-    if (!gif) {
-        *why = GifErrorString(err) ? GifErrorString(err) : "not a GIF";
-        return false;
-    }
-    auto fail = [&](const char *reason) {
-        *why = reason;
-        int cerr = 0;
-        DGifCloseFile(gif, &cerr);
-        return false;
-    };
-    if (gif->SWidth <= 0 || gif->SHeight <= 0 || (uint32_t)gif->SWidth > MAX_SIDE || (uint32_t)gif->SHeight > MAX_SIDE)
-        return fail("unsupported canvas size");
-    out.w = (uint32_t)gif->SWidth;
-    out.h = (uint32_t)gif->SHeight;
-    out.file_loops = 1; /* without the looping extension a GIF plays once */
-    uint64_t budget = MAX_PIXELS;
-    GraphicsControlBlock gcb = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    for (;;) {
-        GifRecordType type;
-        if (DGifGetRecordType(gif, &type) != GIF_OK)
-            return fail("truncated GIF");
-        if (type == TERMINATE_RECORD_TYPE)
-            break;
-        if (type == EXTENSION_RECORD_TYPE) {
-            int code = 0;
-            GifByteType *ext = nullptr;
-            if (DGifGetExtension(gif, &code, &ext) != GIF_OK)
-                return fail("truncated GIF");
-            bool looping = code == APPLICATION_EXT_FUNC_CODE && ext && ext[0] == 11 &&
-                           (memcmp(ext + 1, "NETSCAPE2.0", 11) == 0 || memcmp(ext + 1, "ANIMEXTS1.0", 11) == 0);
-            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4)
-                DGifExtensionToGCB(ext[0], ext + 1, &gcb);
-            while (ext) {
-                if (DGifGetExtensionNext(gif, &ext) != GIF_OK)
-                    return fail("truncated GIF");
-                if (looping && ext && ext[0] >= 3 && ext[1] == 1) {
-                    out.file_loops = ext[2] | (ext[3] << 8);
-                    looping = false;
-                }
-            }
-            continue;
-        }
-        if (type != IMAGE_DESC_RECORD_TYPE)
-            continue;
-        if (DGifGetImageDesc(gif) != GIF_OK)
-            return fail("truncated GIF");
-        const GifImageDesc &desc = gif->Image;
-        const ColorMapObject *cmap = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        if (desc.Width <= 0 || desc.Height <= 0 || (uint32_t)desc.Width > MAX_SIDE || (uint32_t)desc.Height > MAX_SIDE)
-            return fail("unsupported frame size");
-        if (!cmap)
-            return fail("frame without colours");
-        uint64_t area = (uint64_t)desc.Width * (uint64_t)desc.Height;
-        if (area > budget)
-            return fail("too many frame pixels");
-        budget -= area;
-        Frame f;
-        f.x = desc.Left;
-        f.y = desc.Top;
-        f.w = desc.Width;
-        f.h = desc.Height;
-        /* Delays of 0 or 10 ms play at 100 ms, as viewers commonly do. */
-        f.delay_ms = gcb.DelayTime <= 1 ? 100u : (uint32_t)gcb.DelayTime * 10u;
-        f.disposal = gcb.DisposalMode;
-        f.transparent = gcb.TransparentColor;
-        gcb = {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-        f.palette.assign(256, 0xFF000000u);
-        for (int c = 0; c < cmap->ColorCount && c < 256; c++) {
-            const GifColorType &k = cmap->Colors[c];
-            f.palette[(size_t)c] = 0xFF000000u | ((uint32_t)k.Red << 16) | ((uint32_t)k.Green << 8) | k.Blue;
-        }
-        f.index.assign((size_t)area, 0);
-        if (desc.Interlace) {
-            static const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
-            for (int pass = 0; pass < 4; pass++)
-                for (int y = start[pass]; y < f.h; y += step[pass])
-                    if (DGifGetLine(gif, &f.index[(size_t)y * f.w], f.w) != GIF_OK)
-                        return fail("truncated GIF");
-        } else {
-            for (int y = 0; y < f.h; y++)
-                if (DGifGetLine(gif, &f.index[(size_t)y * f.w], f.w) != GIF_OK)
-                    return fail("truncated GIF");
-        }
-        out.frames.push_back(std::move(f));
-    }
-    int cerr = 0;
-    DGifCloseFile(gif, &cerr);
-    if (out.frames.empty()) {
-        *why = "GIF without frames";
-        return false;
-    }
-    return true;
 }
 
 bool read_source(const void *src, std::vector<uint8_t> &bytes, const char **why)
@@ -258,22 +131,9 @@ void paint_frame(GifExt *g, int32_t i)
 {
     const Anim &a = *g->anim;
     const Frame &f = a.frames[(size_t)i];
-    if (f.disposal == DISPOSE_PREVIOUS)
+    if (f.disposal == LV_GIF_DISPOSE_PREVIOUS)
         memcpy(g->backup, g->canvas, (size_t)a.w * a.h * 4);
-    for (int32_t y = 0; y < f.h; y++) {
-        int32_t cy = f.y + y;
-        if (cy < 0 || (uint32_t)cy >= a.h)
-            continue;
-        for (int32_t x = 0; x < f.w; x++) {
-            int32_t cx = f.x + x;
-            if (cx < 0 || (uint32_t)cx >= a.w)
-                continue;
-            int idx = f.index[(size_t)y * f.w + x];
-            if (idx == f.transparent)
-                continue;
-            g->canvas[(size_t)cy * a.w + cx] = f.palette[(size_t)idx];
-        }
-    }
+    lv_gif_paint_frame(f, g->canvas, a.w, a.h);
 }
 
 /* Undo frame i as its disposal asks, before the next one is painted. */
@@ -281,11 +141,11 @@ void dispose_frame(GifExt *g, int32_t i)
 {
     const Anim &a = *g->anim;
     const Frame &f = a.frames[(size_t)i];
-    if (f.disposal == DISPOSE_BACKGROUND) {
+    if (f.disposal == LV_GIF_DISPOSE_BACKGROUND) {
         for (int32_t y = LV_MAX(0, f.y); y < f.y + f.h && (uint32_t)y < a.h; y++)
             for (int32_t x = LV_MAX(0, f.x); x < f.x + f.w && (uint32_t)x < a.w; x++)
                 g->canvas[(size_t)y * a.w + x] = 0;
-    } else if (f.disposal == DISPOSE_PREVIOUS) {
+    } else if (f.disposal == LV_GIF_DISPOSE_PREVIOUS) {
         memcpy(g->canvas, g->backup, (size_t)a.w * a.h * 4);
     }
 }
@@ -396,7 +256,7 @@ void lv_gif_set_src(lv_obj_t *obj, const void *src)
     Anim *a = new (std::nothrow) Anim;
     if (!a)
         return;
-    if (!read_source(src, bytes, &why) || !decode(bytes.data(), bytes.size(), *a, &why)) {
+    if (!read_source(src, bytes, &why) || !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
         LV_LOG_WARN("GIF %s: %s", lv_image_src_get_type(src) == LV_IMAGE_SRC_FILE ? (const char *)src : "data", why);
         delete a;
         return;

@@ -353,7 +353,6 @@ lv_obj_t *lv_label_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_class_create_obj(&lv_label_class, parent);
     lv_obj_class_init_obj(obj);
-    lv_widgets_theme_ensure(obj);
     return obj;
 }
 

@@ -114,7 +114,6 @@ lv_obj_t *lv_list_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_class_create_obj(&lv_list_class, parent);
     lv_obj_class_init_obj(obj);
-    lv_widgets_theme_ensure(obj);
     return obj;
 }
 
@@ -126,7 +125,6 @@ lv_obj_t *lv_list_add_text(lv_obj_t *list, const char *txt)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets_theme_ensure(obj);
     lv_label_set_text(obj, txt ? txt : "");
     return obj;
 }
@@ -139,7 +137,6 @@ lv_obj_t *lv_list_add_button(lv_obj_t *list, const void *icon, const char *txt)
     if (!btn)
         return nullptr;
     lv_obj_class_init_obj(btn);
-    lv_widgets_theme_ensure(btn);
     if (icon) {
         lv_obj_t *img = lv_image_create(btn);
         lv_image_set_src(img, icon);

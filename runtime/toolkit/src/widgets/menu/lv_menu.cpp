@@ -4,8 +4,7 @@
  * header only ever refer to pages found in that list, so a deleted page is simply forgotten.
  */
 #include "lv_menu.h"
-#include "../chart/lv_widgets2_util.h"
-#include "../chart/lv_widgets2_theme.h"
+#include "../lv_widgets_private.h"
 #include "../button/lv_button.h"
 #include "../label/lv_label.h"
 #include "../../layouts/flex/lv_flex.h"
@@ -280,14 +279,6 @@ lv_obj_t *lv_menu_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
-    lv_menu_t *m = (lv_menu_t *)obj;
-    if (m->header)
-        lv_widgets2_theme_apply_as(m->header, &lv_w2_role_menu_header);
-    if (m->back_btn)
-        lv_widgets2_theme_apply_as(m->back_btn, &lv_w2_role_menu_back);
-    if (m->main)
-        lv_widgets2_theme_apply_as(m->main, &lv_w2_role_tab_content);
     return obj;
 }
 
@@ -317,7 +308,6 @@ lv_obj_t *lv_menu_page_create(lv_obj_t *menu, const char *title)
     p->menu = menu;
     p->title = t;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
     m->pages[m->page_cnt++] = obj;
     return obj;
 }
@@ -328,7 +318,6 @@ lv_obj_t *lv_menu_cont_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
     return obj;
 }
 

@@ -4,7 +4,7 @@
  * by dragging and by an animation that snaps it to a row.
  */
 #include "lv_roller.h"
-#include "../chart/lv_widgets2_util.h"
+#include "../lv_widgets_private.h"
 #include "../../indev/lv_indev.h"
 
 #include <cstring>
@@ -149,8 +149,8 @@ void draw(lv_roller_t *r, lv_layer_t *layer)
     lv_draw_rect(layer, &rd, &sel_row);
 
     lv_draw_label_dsc_t ld, sd;
-    lv_w2_label_dsc(obj, LV_PART_MAIN, &ld);
-    lv_w2_label_dsc(obj, LV_PART_SELECTED, &sd);
+    lv_widgets_label_dsc(obj, LV_PART_MAIN, &ld);
+    lv_widgets_label_dsc(obj, LV_PART_SELECTED, &sd);
     if (ld.align == LV_TEXT_ALIGN_AUTO)
         ld.align = LV_TEXT_ALIGN_CENTER;
     if (sd.align == LV_TEXT_ALIGN_AUTO)
@@ -170,7 +170,7 @@ void draw(lv_roller_t *r, lv_layer_t *layer)
         else if (i < 0 || i >= cnt)
             continue;
         int32_t y = mid_y + i * rh - r->offset;
-        lv_w2_option_copy(r->options, (uint32_t)idx, buf, sizeof(buf));
+        lv_widgets_option_copy(r->options, (uint32_t)idx, buf, sizeof(buf));
         lv_area_t ta = {a.x1, y, a.x2, y + rh - 1};
         lv_area_t in_sel;
         bool over_sel = lv_area_intersect(&in_sel, &ta, &sel_row);
@@ -297,7 +297,6 @@ lv_obj_t *lv_roller_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
     refresh_height((lv_roller_t *)obj);
     return obj;
 }
@@ -318,7 +317,7 @@ void lv_roller_set_options(lv_obj_t *obj, const char *options, lv_roller_mode_t 
     memcpy(copy, options, n + 1);
     lv_free(r->options);
     r->options = copy;
-    r->option_cnt = lv_w2_option_count(copy);
+    r->option_cnt = lv_widgets_option_count(copy);
     r->mode = mode == LV_ROLLER_MODE_INFINITE ? LV_ROLLER_MODE_INFINITE : LV_ROLLER_MODE_NORMAL;
     r->sel_opt_id = 0;
     lv_anim_delete(r, offset_exec);
@@ -358,7 +357,7 @@ void lv_roller_get_selected_str(const lv_obj_t *obj, char *buf, uint32_t buf_siz
         return;
     buf[0] = '\0';
     if (r)
-        lv_w2_option_copy(r->options, r->sel_opt_id, buf, buf_size);
+        lv_widgets_option_copy(r->options, r->sel_opt_id, buf, buf_size);
 }
 
 const char *lv_roller_get_options(const lv_obj_t *obj)

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "../chart/lv_widgets2_util.h"
+#include "../lv_widgets_private.h"
 #include "../line/lv_line.h"
 #include "../image/lv_image.h"
 
@@ -195,13 +195,13 @@ void draw_ticks(lv_scale_t *s, lv_layer_t *layer)
         return;
     Geo g = geometry(s);
     lv_draw_line_dsc_t major, minor;
-    lv_w2_line_dsc(obj, LV_PART_INDICATOR, &major);
-    lv_w2_line_dsc(obj, LV_PART_ITEMS, &minor);
+    lv_widgets_line_dsc(obj, LV_PART_INDICATOR, &major);
+    lv_widgets_line_dsc(obj, LV_PART_ITEMS, &minor);
     int32_t major_len = lv_obj_get_style_length(obj, LV_PART_INDICATOR);
     int32_t minor_len = lv_obj_get_style_length(obj, LV_PART_ITEMS);
     int32_t gap = lv_obj_get_style_pad_row(obj, LV_PART_MAIN);
     lv_draw_label_dsc_t ld;
-    lv_w2_label_dsc(obj, LV_PART_INDICATOR, &ld);
+    lv_widgets_label_dsc(obj, LV_PART_INDICATOR, &ld);
     uint32_t major_idx = 0;
     char buf[16];
     for (uint32_t i = 0; i < n; i++) {
@@ -288,7 +288,7 @@ void draw_main_line(lv_scale_t *s, lv_layer_t *layer)
         return;
     }
     lv_draw_line_dsc_t d;
-    lv_w2_line_dsc(obj, LV_PART_MAIN, &d);
+    lv_widgets_line_dsc(obj, LV_PART_MAIN, &d);
     if (d.width <= 0)
         return;
     switch (s->mode) {
@@ -372,7 +372,6 @@ lv_obj_t *lv_scale_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
     return obj;
 }
 

@@ -203,7 +203,6 @@ lv_obj_t *lv_slider_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_class_create_obj(&lv_slider_class, parent);
     lv_obj_class_init_obj(obj);
-    lv_widgets_theme_ensure(obj);
     return obj;
 }
 

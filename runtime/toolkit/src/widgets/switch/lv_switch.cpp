@@ -185,7 +185,6 @@ lv_obj_t *lv_switch_create(lv_obj_t *parent)
 {
     lv_obj_t *obj = lv_obj_class_create_obj(&lv_switch_class, parent);
     lv_obj_class_init_obj(obj);
-    lv_widgets_theme_ensure(obj);
     return obj;
 }
 

@@ -3,7 +3,7 @@
  * Table widget. Cells are kept row by row as owned texts (NULL: empty).
  */
 #include "lv_table.h"
-#include "../chart/lv_widgets2_util.h"
+#include "../lv_widgets_private.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -188,7 +188,7 @@ void draw(lv_table_t *t, lv_layer_t *layer)
     lv_draw_rect_dsc_t base;
     lv_obj_init_draw_rect_dsc(obj, LV_PART_ITEMS, &base);
     lv_draw_label_dsc_t ld;
-    lv_w2_label_dsc(obj, LV_PART_ITEMS, &ld);
+    lv_widgets_label_dsc(obj, LV_PART_ITEMS, &ld);
     CellPad p = cell_pad(obj);
     lv_border_side_t side = base.border_side;
     bool internal = (side & LV_BORDER_SIDE_INTERNAL) != 0;
@@ -299,7 +299,6 @@ lv_obj_t *lv_table_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
     return obj;
 }
 

@@ -4,9 +4,8 @@
  * content and its scroll offset shows the active one.
  */
 #include "lv_tabview.h"
-#include "../tileview/lv_w2_pan.h"
-#include "../chart/lv_widgets2_util.h"
-#include "../chart/lv_widgets2_theme.h"
+#include "../tileview/lv_tileview_pan.h"
+#include "../lv_widgets_private.h"
 #include "../button/lv_button.h"
 #include "../label/lv_label.h"
 #include "../../layouts/flex/lv_flex.h"
@@ -21,7 +20,7 @@ struct lv_tabview_t {
     uint32_t tab_cur;
     int32_t bar_size;
     lv_dir_t bar_pos;
-    lv_w2_pan_t pan;
+    lv_tileview_pan_t pan;
 };
 
 void tv_constructor(const lv_obj_class_t *, lv_obj_t *obj);
@@ -81,7 +80,7 @@ void place_pages(lv_tabview_t *tv)
         lv_obj_set_pos(lv_obj_get_child(tv->content, (int32_t)i), (int32_t)i * w, 0);
 }
 
-bool pan_allowed(lv_w2_pan_t *pan, int32_t col, int32_t, lv_dir_t dir)
+bool pan_allowed(lv_tileview_pan_t *pan, int32_t col, int32_t, lv_dir_t dir)
 {
     lv_tabview_t *tv = (lv_tabview_t *)pan->owner;
     if (dir == LV_DIR_LEFT)
@@ -91,7 +90,7 @@ bool pan_allowed(lv_w2_pan_t *pan, int32_t col, int32_t, lv_dir_t dir)
     return false;
 }
 
-void pan_settled(lv_w2_pan_t *pan, int32_t col, int32_t)
+void pan_settled(lv_tileview_pan_t *pan, int32_t col, int32_t)
 {
     lv_tabview_t *tv = (lv_tabview_t *)pan->owner;
     tv->tab_cur = (uint32_t)col;
@@ -105,13 +104,13 @@ void content_cb(lv_event_t *e)
     lv_event_code_t code = lv_event_get_code(e);
     if (code == LV_EVENT_SIZE_CHANGED) {
         place_pages(tv);
-        lv_w2_pan_refresh(&tv->pan);
+        lv_tileview_pan_refresh(&tv->pan);
     } else if (code == LV_EVENT_DELETE) {
-        lv_w2_pan_stop(&tv->pan);
+        lv_tileview_pan_stop(&tv->pan);
         tv->content = nullptr;
         tv->pan.cont = nullptr;
     } else {
-        lv_w2_pan_event(&tv->pan, e);
+        lv_tileview_pan_event(&tv->pan, e);
     }
 }
 
@@ -189,7 +188,7 @@ void tv_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 void tv_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
     lv_tabview_t *tv = (lv_tabview_t *)obj;
-    lv_w2_pan_stop(&tv->pan);
+    lv_tileview_pan_stop(&tv->pan);
     if (tv->content)
         lv_obj_remove_event_cb_with_user_data(tv->content, content_cb, tv);
     if (tv->bar)
@@ -211,12 +210,6 @@ lv_obj_t *lv_tabview_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
-    lv_tabview_t *tv = (lv_tabview_t *)obj;
-    if (tv->bar)
-        lv_widgets2_theme_apply_as(tv->bar, &lv_w2_role_tab_bar);
-    if (tv->content)
-        lv_widgets2_theme_apply_as(tv->content, &lv_w2_role_tab_content);
     return obj;
 }
 
@@ -228,7 +221,6 @@ lv_obj_t *lv_tabview_add_tab(lv_obj_t *obj, const char *name)
     lv_obj_t *page = lv_obj_create(tv->content);
     if (!page)
         return nullptr;
-    lv_widgets2_theme_apply_as(page, &lv_w2_role_tab_page);
     lv_obj_remove_flag(page, LV_OBJ_FLAG_CLICKABLE); /* drags on the page reach the content */
     lv_obj_set_size(page, LV_PCT(100), LV_PCT(100));
     lv_obj_t *btn = lv_button_create(tv->bar);
@@ -236,7 +228,6 @@ lv_obj_t *lv_tabview_add_tab(lv_obj_t *obj, const char *name)
         lv_obj_delete(page);
         return nullptr;
     }
-    lv_widgets2_theme_apply_as(btn, &lv_w2_role_tab_button);
     lv_obj_t *label = lv_label_create(btn);
     if (label) {
         lv_label_set_text(label, name ? name : "");
@@ -249,7 +240,7 @@ lv_obj_t *lv_tabview_add_tab(lv_obj_t *obj, const char *name)
     if (tab_count(tv) == 1)
         tv->tab_cur = 0;
     mark_buttons(tv);
-    lv_w2_pan_refresh(&tv->pan);
+    lv_tileview_pan_refresh(&tv->pan);
     return page;
 }
 
@@ -270,7 +261,7 @@ void lv_tabview_set_active(lv_obj_t *obj, uint32_t idx, lv_anim_enable_t anim_en
         return;
     tv->tab_cur = idx;
     mark_buttons(tv);
-    lv_w2_pan_go(&tv->pan, (int32_t)idx, 0, anim_en == LV_ANIM_ON);
+    lv_tileview_pan_go(&tv->pan, (int32_t)idx, 0, anim_en == LV_ANIM_ON);
 }
 
 void lv_tabview_set_tab_bar_position(lv_obj_t *obj, lv_dir_t dir)
@@ -282,7 +273,7 @@ void lv_tabview_set_tab_bar_position(lv_obj_t *obj, lv_dir_t dir)
     apply_bar_position(tv);
     lv_obj_update_layout(obj);
     place_pages(tv);
-    lv_w2_pan_refresh(&tv->pan);
+    lv_tileview_pan_refresh(&tv->pan);
 }
 
 void lv_tabview_set_tab_bar_size(lv_obj_t *obj, int32_t size)

@@ -631,7 +631,6 @@ lv_obj_t *lv_textarea_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_textinput_theme_apply(obj);
     return obj;
 }
 

@@ -4,7 +4,7 @@
  * scroll offset shows one of them.
  */
 #include "lv_tileview.h"
-#include "lv_w2_pan.h"
+#include "lv_tileview_pan.h"
 
 namespace
 {
@@ -12,7 +12,7 @@ namespace
 struct lv_tileview_t {
     lv_obj_t obj;
     lv_obj_t *tile_act;
-    lv_w2_pan_t pan;
+    lv_tileview_pan_t pan;
 };
 
 struct lv_tileview_tile_t {
@@ -80,7 +80,7 @@ lv_tileview_tile_t *tile_at(lv_tileview_t *tv, int32_t col, int32_t row)
     return nullptr;
 }
 
-bool pan_allowed(lv_w2_pan_t *pan, int32_t col, int32_t row, lv_dir_t dir)
+bool pan_allowed(lv_tileview_pan_t *pan, int32_t col, int32_t row, lv_dir_t dir)
 {
     lv_tileview_t *tv = (lv_tileview_t *)pan->owner;
     lv_tileview_tile_t *cur = tile_at(tv, col, row);
@@ -91,7 +91,7 @@ bool pan_allowed(lv_w2_pan_t *pan, int32_t col, int32_t row, lv_dir_t dir)
     return nc >= 0 && nr >= 0 && tile_at(tv, nc, nr) != nullptr;
 }
 
-void pan_settled(lv_w2_pan_t *pan, int32_t col, int32_t row)
+void pan_settled(lv_tileview_pan_t *pan, int32_t col, int32_t row)
 {
     lv_tileview_t *tv = (lv_tileview_t *)pan->owner;
     lv_tileview_tile_t *t = tile_at(tv, col, row);
@@ -127,7 +127,7 @@ void tv_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 
 void tv_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
-    lv_w2_pan_stop(&((lv_tileview_t *)obj)->pan);
+    lv_tileview_pan_stop(&((lv_tileview_t *)obj)->pan);
 }
 
 void tv_event(const lv_obj_class_t *, lv_event_t *e)
@@ -141,11 +141,11 @@ void tv_event(const lv_obj_class_t *, lv_event_t *e)
     case LV_EVENT_PRESSING:
     case LV_EVENT_RELEASED:
     case LV_EVENT_PRESS_LOST:
-        lv_w2_pan_event(&tv->pan, e);
+        lv_tileview_pan_event(&tv->pan, e);
         break;
     case LV_EVENT_SIZE_CHANGED:
         place_tiles(tv);
-        lv_w2_pan_refresh(&tv->pan);
+        lv_tileview_pan_refresh(&tv->pan);
         break;
     default:
         break;
@@ -181,7 +181,6 @@ lv_obj_t *lv_tileview_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets2_theme_apply(obj);
     return obj;
 }
 
@@ -198,14 +197,13 @@ lv_obj_t *lv_tileview_add_tile(lv_obj_t *obj, uint8_t col_id, uint8_t row_id, lv
     t->row = row_id;
     t->dir = dir;
     lv_obj_class_init_obj(tile);
-    lv_widgets2_theme_apply(tile);
     lv_obj_update_layout(obj);
     place_tiles(tv);
     if (!tv->tile_act) {
         tv->tile_act = tile;
-        lv_w2_pan_go(&tv->pan, col_id, row_id, false);
+        lv_tileview_pan_go(&tv->pan, col_id, row_id, false);
     } else {
-        lv_w2_pan_refresh(&tv->pan);
+        lv_tileview_pan_refresh(&tv->pan);
     }
     return tile;
 }
@@ -217,7 +215,7 @@ void lv_tileview_set_tile(lv_obj_t *obj, lv_obj_t *tile_obj, lv_anim_enable_t an
         return;
     lv_tileview_tile_t *t = (lv_tileview_tile_t *)tile_obj;
     tv->tile_act = tile_obj;
-    lv_w2_pan_go(&tv->pan, t->col, t->row, anim_en == LV_ANIM_ON);
+    lv_tileview_pan_go(&tv->pan, t->col, t->row, anim_en == LV_ANIM_ON);
 }
 
 void lv_tileview_set_tile_by_index(lv_obj_t *obj, uint32_t col_id, uint32_t row_id, lv_anim_enable_t anim_en)

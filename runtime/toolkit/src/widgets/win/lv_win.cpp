@@ -48,11 +48,9 @@ lv_obj_t *lv_win_create(lv_obj_t *parent)
     if (!obj)
         return nullptr;
     lv_obj_class_init_obj(obj);
-    lv_widgets_theme_ensure(obj);
 
     lv_obj_t *header = lv_obj_create(obj);
     if (header) {
-        lv_widgets_theme_ensure(header);
         lv_obj_set_size(header, LV_PCT(100), k_header_height);
         lv_obj_set_flex_flow(header, LV_FLEX_FLOW_ROW);
         lv_obj_set_flex_align(header, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER);
@@ -60,7 +58,6 @@ lv_obj_t *lv_win_create(lv_obj_t *parent)
     }
     lv_obj_t *content = lv_obj_create(obj);
     if (content) {
-        lv_widgets_theme_ensure(content);
         lv_obj_set_width(content, LV_PCT(100));
         lv_obj_set_flex_grow(content, 1);
     }

@@ -1,0 +1,84 @@
+/* The default theme's widget rows: the values the table promises, read back through the styles. */
+#include "widget_fixture.h"
+
+#include "src/core/lv_obj_private.h"
+
+using Theme = WidgetTest;
+
+namespace
+{
+uint32_t bg(lv_obj_t *o, lv_part_t p)
+{
+    return lv_color_to_u32(lv_obj_get_style_bg_color(o, p));
+}
+} // namespace
+
+TEST_F(Theme, WidgetClassesGetTheirRows)
+{
+    lv_obj_t *btn = lv_button_create(scr);
+    EXPECT_EQ(bg(btn, LV_PART_MAIN), 0x2196F3u);
+    EXPECT_EQ(lv_obj_get_style_radius(btn, LV_PART_MAIN), 8);
+    EXPECT_EQ(lv_obj_get_style_pad_left(btn, LV_PART_MAIN), 16);
+    EXPECT_EQ(lv_obj_get_style_pad_top(btn, LV_PART_MAIN), 8);
+    EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_text_color(btn, LV_PART_MAIN)), 0xFFFFFFu);
+    lv_obj_add_state(btn, LV_STATE_PRESSED);
+    EXPECT_EQ(bg(btn, LV_PART_MAIN), 0x1976D2u);
+    lv_obj_remove_state(btn, LV_STATE_PRESSED);
+    lv_obj_add_state(btn, LV_STATE_DISABLED);
+    EXPECT_EQ(bg(btn, LV_PART_MAIN), 0xE0E0E0u);
+
+    lv_obj_t *bar = lv_bar_create(scr);
+    EXPECT_EQ(lv_obj_get_style_bg_opa(bar, LV_PART_MAIN), 51);
+    EXPECT_EQ(lv_obj_get_style_bg_opa(bar, LV_PART_INDICATOR), 255);
+    EXPECT_EQ(lv_obj_get_style_radius(bar, LV_PART_INDICATOR), LV_RADIUS_CIRCLE);
+    EXPECT_EQ(lv_obj_get_style_anim_duration(bar, LV_PART_MAIN), 200u);
+
+    lv_obj_t *slider = lv_slider_create(scr);
+    EXPECT_EQ(lv_obj_get_style_pad_left(slider, LV_PART_KNOB), 6);
+    EXPECT_EQ(lv_obj_get_style_border_width(slider, LV_PART_KNOB), 2);
+
+    lv_obj_t *arc = lv_arc_create(scr);
+    EXPECT_EQ(lv_obj_get_style_arc_width(arc, LV_PART_MAIN), 12);
+    EXPECT_EQ(lv_obj_get_style_arc_width(arc, LV_PART_INDICATOR), 12);
+    EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_arc_color(arc, LV_PART_MAIN)), 0xE0E0E0u);
+    EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_arc_color(arc, LV_PART_INDICATOR)), 0x2196F3u);
+    EXPECT_TRUE(lv_obj_get_style_arc_rounded(arc, LV_PART_INDICATOR));
+    EXPECT_EQ(lv_obj_get_style_bg_opa(arc, LV_PART_MAIN), 0);
+
+    lv_obj_t *sw = lv_switch_create(scr);
+    EXPECT_EQ(bg(sw, LV_PART_MAIN), 0xE0E0E0u);
+    EXPECT_EQ(lv_obj_get_style_pad_left(sw, LV_PART_KNOB), -3);
+    EXPECT_EQ(lv_obj_get_style_bg_opa(sw, LV_PART_INDICATOR), 0); /* only when checked */
+    lv_obj_add_state(sw, LV_STATE_CHECKED);
+    EXPECT_EQ(bg(sw, LV_PART_INDICATOR), 0x2196F3u);
+
+    lv_obj_t *cb = lv_checkbox_create(scr);
+    EXPECT_EQ(lv_obj_get_style_pad_column(cb, LV_PART_MAIN), 8);
+    EXPECT_EQ(lv_obj_get_style_border_width(cb, LV_PART_INDICATOR), 2);
+    EXPECT_EQ(lv_obj_get_style_radius(cb, LV_PART_INDICATOR), 4);
+
+    lv_obj_t *led = lv_led_create(scr);
+    EXPECT_EQ(lv_obj_get_style_radius(led, LV_PART_MAIN), LV_RADIUS_CIRCLE);
+    EXPECT_EQ(lv_obj_get_style_shadow_width(led, LV_PART_MAIN), 10);
+
+    lv_obj_t *list = lv_list_create(scr);
+    lv_obj_t *lb = lv_list_add_button(list, nullptr, "x");
+    EXPECT_EQ(lv_obj_get_style_pad_row(list, LV_PART_MAIN), 0);
+    EXPECT_EQ(bg(lb, LV_PART_MAIN), 0xFFFFFFu);
+    EXPECT_EQ(lv_obj_get_style_border_side(lb, LV_PART_MAIN), LV_BORDER_SIDE_BOTTOM);
+
+    /* The window's header and content are plain objects, but not styled as cards. */
+    lv_obj_t *win = lv_win_create(scr);
+    lv_obj_t *header = lv_win_get_header(win);
+    EXPECT_TRUE(lv_obj_check_type(header, &lv_obj_class));
+    EXPECT_EQ(bg(header, LV_PART_MAIN), 0xE0E0E0u);
+    EXPECT_EQ(lv_obj_get_style_radius(header, LV_PART_MAIN), 0);
+    EXPECT_EQ(lv_obj_get_style_border_width(lv_win_get_content(win), LV_PART_MAIN), 0);
+
+    /* Labels, images and lines carry no rows: they inherit text styles and draw no box. */
+    lv_obj_t *label = lv_label_create(scr);
+    EXPECT_EQ(lv_obj_get_style_bg_opa(label, LV_PART_MAIN), 0);
+    for (uint32_t i = 0; i < label->style_cnt; i++)
+        EXPECT_FALSE(label->styles[i].is_theme);
+    lv_theme_apply(nullptr); /* no object: nothing to style, no crash */
+}
