@@ -2,7 +2,10 @@
 
 #include "canvas/canvasitem.h"
 #include "canvas/resizeitemcommand.h"
+#include "canvas/canvassnapaccess.h"
 #include "foundation/designerpalette.h"
+#include "snap/adsorbmanager.h"
+#include "snap/renderguidelinehelper.h"
 
 #include <QGraphicsRectItem>
 #include <QPen>
@@ -15,7 +18,8 @@
 CanvasScene::CanvasScene(QObject *parent) : QGraphicsScene(parent)
 {
     m_undoStack = new QUndoStack(this);
-    // The snap engine joins here once it exists (see snapIndex* below).
+    m_snapAccess = std::make_unique<CanvasSnapAccess>(this);
+    m_adsorbManager = new AdsorbManager(this, m_snapAccess.get());
     const CanvasColors colors = DesignerPalette::instance()->canvasColors();
     m_screenRect = addRect(QRectF(QPointF(0, 0), m_canvasSize), QPen(colors.canvasBorder, 1, Qt::SolidLine),
                            QBrush(m_backgroundColor));
@@ -35,6 +39,9 @@ CanvasScene::~CanvasScene()
         removeItem(item);
         delete item;
     }
+    // The engine reads the scene through the access object, which goes with the members.
+    delete m_adsorbManager;
+    m_adsorbManager = nullptr;
 }
 
 void CanvasScene::setKind(int kind)

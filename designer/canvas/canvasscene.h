@@ -16,8 +16,10 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class AdsorbManager;
+class CanvasSnapAccess;
 class CanvasItem;
 class QGraphicsRectItem;
 class QUndoStack;
@@ -199,4 +201,5 @@ class CanvasScene : public QGraphicsScene
     NameGenerator m_nameGenerator;
     SnapSettings m_snapSettings;
     AdsorbManager *m_adsorbManager = nullptr;
+    std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene
 };

@@ -23,11 +23,15 @@ void CanvasScene::applyVisibility(CanvasItem *item)
     }
     if (m_globalWidgetsOnly && !inst.isGlobal)
         visible = false;
+    const bool changed = item->hiddenByGroup != hiddenByGroup || item->isVisible() != visible;
     if (item->hiddenByGroup != hiddenByGroup) {
         item->hiddenByGroup = hiddenByGroup;
         item->update();
     }
     item->setVisible(visible);
+    // Hidden widgets neither drag nor attract; the engine's index follows.
+    if (changed)
+        snapIndexUpdate(item);
 }
 
 void CanvasScene::applyVisibilityToAll()

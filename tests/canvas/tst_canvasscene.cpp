@@ -11,6 +11,9 @@
 #include "canvas/resizeitemcommand.h"
 #include "canvas/setscreenpropertycommand.h"
 
+#include "snap/adsorbmanager.h"
+#include "snap/renderguidelinehelper.h"
+
 #include <QGraphicsRectItem>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -76,6 +79,8 @@ class TstCanvasScene : public QObject
     void canvasBrushRule_data();
     void canvasBrushRule();
     void canvasSize();
+    void snapEngineFollows();
+    void snapSettingsReachEngine();
 };
 
 void TstCanvasScene::newScene()
@@ -691,6 +696,51 @@ void TstCanvasScene::canvasSize()
     QCOMPARE(s->panelConfig().value("height").toInt(), 300);
     s->setCanvasSize(0, -5);
     QCOMPARE(s->canvasSize(), QSize(1, 1));
+}
+
+void TstCanvasScene::snapEngineFollows()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    SpatialIndex &index = s->adsorbManager()->spatialIndex();
+    s->loadInstances({inst("a", "plain", 10, 10), inst("b", "plain", 400, 300)}, {});
+    QCOMPARE(index.count(), 2);
+    s->itemForInstance("a")->setPos(700, 500);
+    QCOMPARE(index.query(QRectF(690, 490, 30, 30)).size(), 1);
+    QVERIFY(index.query(QRectF(0, 0, 50, 50)).isEmpty());
+    s->removeInstanceItem("b");
+    QVERIFY(!index.contains("b"));
+    s->addInstanceItem(inst("c", "plain"));
+    QVERIFY(index.contains("c"));
+    s->loadInstances({inst("d", "plain")}, {});
+    QCOMPARE(index.count(), 1);
+    QVERIFY(index.contains("d"));
+    QVERIFY(!s->isSnapDragActive());
+}
+
+void TstCanvasScene::snapSettingsReachEngine()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    const AdsorbConfig start = s->adsorbManager()->config();
+    SnapSettings snap;
+    snap.snapToObjects = false;
+    snap.snapThreshold = 9;
+    snap.gridSize = 12;
+    snap.snapToGrid = false;
+    snap.enabled = false;
+    s->setSnapSettings(snap);
+    AdsorbConfig c = s->adsorbManager()->config();
+    QVERIFY(c.objectsEnabled);
+    QCOMPARE(c.edgeThreshold, 9);
+    QCOMPARE(c.gridStep, 12);
+    QVERIFY(!c.gridEnabled);
+    QCOMPARE(c.gridThreshold, start.gridThreshold);
+    QCOMPARE(c.centerThreshold, start.centerThreshold);
+    snap.snapProximity = false;
+    s->setSnapSettings(snap);
+    QVERIFY(!s->adsorbManager()->config().objectsEnabled);
+    QVERIFY(s->snapSettings() == snap);
 }
 
 QTEST_MAIN(TstCanvasScene)
