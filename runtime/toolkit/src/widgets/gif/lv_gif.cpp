@@ -11,7 +11,6 @@
 #include "../../misc/lv_timer.h"
 #include "../../image/lv_gif_reader.h"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,17 +55,16 @@ void gif_destructor(const lv_obj_class_t *, lv_obj_t *obj);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_gif_class = {
-    /*base_class*/ &lv_image_class,
-    /*constructor_cb*/ gif_constructor,
-    /*destructor_cb*/ gif_destructor,
-    /*event_cb*/ nullptr,
-    /*name*/ "lv_gif",
-    /*width_def*/ LV_SIZE_CONTENT,
-    /*height_def*/ LV_SIZE_CONTENT,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_gif_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_image_class,
+    .constructor_cb = gif_constructor,
+    .destructor_cb = gif_destructor,
+    .name = "lv_gif",
+    .width_def = LV_SIZE_CONTENT,
+    .height_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_gif_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace
@@ -250,7 +248,8 @@ void lv_gif_set_src(lv_obj_t *obj, const void *src)
     uint32_t cw = 0, ch = 0;
     bool ok = read_source(src, bytes, &why);
     /* The canvas is checked before any frame is decoded: a tiny file can ask for a huge one. */
-    if (ok && lv_gif_canvas_size(bytes.data(), bytes.size(), &cw, &ch) && !lv_image_fits_decode_budget(cw, ch, nullptr)) {
+    if (ok && lv_gif_canvas_size(bytes.data(), bytes.size(), &cw, &ch) &&
+        !lv_image_fits_decode_budget(cw, ch, nullptr)) {
         why = "canvas exceeds the decode budget";
         ok = false;
     }
