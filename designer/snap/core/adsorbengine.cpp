@@ -70,8 +70,7 @@ void AdsorbEngine::setConfig(const AdsorbConfig &config)
 void AdsorbEngine::beginDrag(const QList<SnapItem> &items, const QStringList &followerIds, const QPointF &pos,
                              qint64 nowMs)
 {
-    if (items.isEmpty())
-        return;
+    // With no item the drag state goes idle, so a stale drag cannot continue.
     m_drag.beginDrag(items, pos, nowMs);
     // The dragged widgets leave the index for the drag; each position change may enter them
     // again, so the candidate search also excludes them by id.
