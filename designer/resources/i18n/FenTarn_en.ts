@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>新建或打开 TarnHMI 工程</source>
-        <translation>Create or open an FenTarn project</translation>
+        <translation>Create or open a TarnHMI project</translation>
     </message>
     <message>
         <source>新建工程</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>查看 TarnHMI 历史工程</source>
-        <translation>View FenTarn recent projects</translation>
+        <translation>View TarnHMI recent projects</translation>
     </message>
     <message>
         <source>还没有打开过工程</source>
@@ -120,6 +120,47 @@
     <message>
         <source>+ Add ELSE</source>
         <translation>+ Add ELSE</translation>
+    </message>
+</context>
+<context>
+    <name>fenribbon::ui::RibbonBarWidget</name>
+    <message>
+        <source>自定义快速访问工具栏</source>
+        <translation>Customize Quick Access Toolbar</translation>
+    </message>
+    <message>
+        <source>折叠功能区</source>
+        <translation>Collapse Ribbon</translation>
+    </message>
+    <message>
+        <source>展开功能区</source>
+        <translation>Expand Ribbon</translation>
+    </message>
+</context>
+<context>
+    <name>fenribbon::ui::RibbonPage</name>
+    <message>
+        <source>更多</source>
+        <translation>More</translation>
+    </message>
+</context>
+<context>
+    <name>fenribbon::ui::RibbonCustomizePopup</name>
+    <message>
+        <source>自定义快速访问工具栏</source>
+        <translation>Customize Quick Access Toolbar</translation>
+    </message>
+    <message>
+        <source>其他命令</source>
+        <translation>More Commands</translation>
+    </message>
+    <message>
+        <source>在功能区下方显示</source>
+        <translation>Show Below the Ribbon</translation>
+    </message>
+    <message>
+        <source>最小化功能区</source>
+        <translation>Minimize the Ribbon</translation>
     </message>
 </context>
 <context>
