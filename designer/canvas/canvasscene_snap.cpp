@@ -5,9 +5,7 @@
 #include "snap/adsorbmanager.h"
 #include "snap/renderguidelinehelper.h"
 
-CanvasSnapAccess::CanvasSnapAccess(CanvasScene *scene) : m_scene(scene)
-{
-}
+CanvasSnapAccess::CanvasSnapAccess(CanvasScene *scene) : m_scene(scene) {}
 
 QObject *CanvasSnapAccess::itemForInstance(const QString &instanceId) const
 {

@@ -450,8 +450,8 @@ void TstCanvasScene::addRemovePasteUndo()
     QVERIFY(logged(log).first().startsWith("添加元素：g "));
 
     log.clear();
-    s->undoStack()->push(new PasteItemsCommand("粘贴 2 个元素", s.get(),
-                                               {inst("p1", "plain", 1, 1), inst("p2", "plain", 2, 2)}));
+    s->undoStack()->push(
+        new PasteItemsCommand("粘贴 2 个元素", s.get(), {inst("p1", "plain", 1, 1), inst("p2", "plain", 2, 2)}));
     log.clear();
     s->undoStack()->undo();
     QCOMPARE(logged(log), QStringList({"删除元素：p1 (plain)", "删除元素：p2 (plain)"}));
@@ -487,7 +487,8 @@ void TstCanvasScene::moveCommands()
     s->undoStack()->redo();
     QCOMPARE(log.size(), 6);
     // Positions set by undo and redo are exact: off the canvas stays off the canvas.
-    s->undoStack()->push(new MoveItemsCommand(s.get(), {{"a", QPointF(130, 140), QPointF(-20, 5000)}}, "左对齐 1 个元素"));
+    s->undoStack()->push(
+        new MoveItemsCommand(s.get(), {{"a", QPointF(130, 140), QPointF(-20, 5000)}}, "左对齐 1 个元素"));
     QCOMPARE(s->undoStack()->text(s->undoStack()->index() - 1), QString("左对齐 1 个元素"));
     QCOMPARE(s->itemForInstance("a")->pos(), QPointF(-20, 5000));
     s->undoStack()->undo();
