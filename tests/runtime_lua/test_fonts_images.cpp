@@ -125,6 +125,9 @@ TEST_F(FontTest, TinyTtfFilesReportFailuresOnStandardOutput)
         {dir.path + "/none.ttf", "Failed to open TTF font file: " + dir.path + "/none.ttf\n"},
         {empty, "Empty TTF font file: " + empty + "\n"},
         {bad, "lv_tiny_ttf_create_data_ex failed: " + bad + "\n"},
+        // A directory or a device has no size to read by: refused before anything is allocated.
+        {dir.path, "Failed to read TTF font file: " + dir.path + "\n"},
+        {"/dev/zero", "Failed to read TTF font file: /dev/zero\n"},
     };
     for (const Row &r : rows) {
         testing::internal::CaptureStdout();
@@ -132,6 +135,31 @@ TEST_F(FontTest, TinyTtfFilesReportFailuresOnStandardOutput)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), r.line);
     }
     EXPECT_EQ(get_current_ttf_font(), nullptr);
+}
+
+// Every file the runtime and the toolkit read whole is read only when it is a regular file.
+TEST_F(FontTest, DirectoriesAndDevicesAreNoFontsOrImages)
+{
+    for (const std::string &path : {dir.path, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(lv_font_is_builtin(lvgl_lua_font_get(path.c_str(), 20)));
+        EXPECT_EQ(lv_tiny_ttf_create_file(path.c_str(), 20), nullptr);
+        const std::string src = "A:" + path;
+        lv_image_header_t hdr;
+        EXPECT_EQ(lv_image_decoder_get_info(src.c_str(), &hdr), LV_RESULT_INVALID);
+        EXPECT_EQ(lv_image_decoded_get(src.c_str()), nullptr);
+        ASSERT_EQ(run("local g = lvgl.gif_create(lvgl.scr_act()) g:set_src('" + src +
+                      "') local i = lvgl.image_create(lvgl.scr_act()) i:set_src('" + src + "') lvgl.refr_now()"),
+                  "");
+    }
+    uint8_t *data = nullptr;
+    size_t n = 0;
+    EXPECT_EQ(lv_fs_read_file(dir.path.c_str(), 1024, false, &data, &n), LV_FS_READ_NOT_REGULAR);
+    EXPECT_EQ(lv_fs_read_file(dir.file("big.bin", std::string(100, 'x')).c_str(), 10, false, &data, &n),
+              LV_FS_READ_TOO_LARGE);
+    ASSERT_EQ(lv_fs_read_file((dir.path + "/big.bin").c_str(), 10, true, &data, &n), LV_FS_READ_OK);
+    EXPECT_EQ(n, 10u);
+    free(data);
 }
 
 TEST_F(FontTest, TinyTtfFontBecomesCurrentAndADestroyedOneStaysSafeForItsLabels)

@@ -24,6 +24,8 @@ int mem_read(GifFileType *gif, GifByteType *buf, int len)
     if (len <= 0)
         return 0;
     size_t k = std::min((size_t)len, r->n - r->pos);
+    if (k == 0) /* also an empty source, whose pointer may be null */
+        return 0;
     std::memcpy(buf, r->d + r->pos, k);
     r->pos += k;
     return (int)k;

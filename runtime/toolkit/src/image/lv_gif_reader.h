@@ -35,9 +35,9 @@ struct lv_gif_anim_t {
 
 /* What a file may ask for before anything is allocated for it. */
 struct lv_gif_limits_t {
-    uint32_t max_side;    /**< canvas and frame sides */
-    uint64_t max_pixels;  /**< the canvas, and all frames together */
-    uint32_t max_frames;  /**< frames read; 0: all */
+    uint32_t max_side;   /**< canvas and frame sides */
+    uint64_t max_pixels; /**< the canvas, and all frames together */
+    uint32_t max_frames; /**< frames read; 0: all */
 };
 
 /** Read a GIF held in memory into out; false with a reason in *why on any fault. Frames are read

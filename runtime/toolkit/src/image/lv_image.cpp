@@ -290,29 +290,21 @@ bool gif_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
 
 bool read_file(const char *path, std::vector<uint8_t> &bytes, size_t limit, std::string &err)
 {
-    FILE *f = std::fopen(path, "rb");
-    if (!f) {
-        err = "cannot open";
+    uint8_t *data = nullptr;
+    size_t n = 0;
+    const lv_fs_read_res_t res = lv_fs_read_file(path, limit ? limit : LV_FS_READ_MAX_SIZE, limit != 0, &data, &n);
+    if (res != LV_FS_READ_OK) {
+        err = lv_fs_read_res_text(res);
         return false;
     }
-    bool ok = false;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long n = std::ftell(f);
-        if (n > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-            size_t want = limit ? LV_MIN((size_t)n, limit) : (size_t)n;
-            try {
-                bytes.resize(want);
-                ok = std::fread(bytes.data(), 1, want, f) == want;
-            } catch (...) {
-                ok = false;
-            }
-            if (!ok)
-                err = "read error";
-        } else {
-            err = n == 0 ? "empty file" : "cannot read";
-        }
+    bool ok = true;
+    try {
+        bytes.assign(data, data + n);
+    } catch (...) {
+        err = "out of memory";
+        ok = false;
     }
-    std::fclose(f);
+    std::free(data);
     return ok;
 }
 
@@ -611,6 +603,59 @@ bool lv_fs_path_resolve(const char *src, char *out, size_t out_size)
         return false;
     std::memcpy(out, p, n + 1);
     return true;
+}
+
+lv_fs_read_res_t lv_fs_read_file(const char *path, size_t max_size, bool prefix_only, uint8_t **data, size_t *size)
+{
+    if (!path || !data || !size)
+        return LV_FS_READ_CANNOT_OPEN;
+    FILE *f = std::fopen(path, "rb");
+    if (!f)
+        return LV_FS_READ_CANNOT_OPEN;
+    struct stat sb;
+    lv_fs_read_res_t res = LV_FS_READ_OK;
+    size_t want = 0;
+    if (fstat(fileno(f), &sb) != 0 || !S_ISREG(sb.st_mode))
+        res = LV_FS_READ_NOT_REGULAR;
+    else if (sb.st_size <= 0)
+        res = LV_FS_READ_EMPTY;
+    else if ((uint64_t)sb.st_size > max_size && !prefix_only)
+        res = LV_FS_READ_TOO_LARGE;
+    else
+        want = (size_t)LV_MIN((uint64_t)sb.st_size, (uint64_t)max_size);
+    uint8_t *bytes = nullptr;
+    if (res == LV_FS_READ_OK) {
+        bytes = static_cast<uint8_t *>(std::malloc(want));
+        if (!bytes || std::fread(bytes, 1, want, f) != want) {
+            std::free(bytes);
+            bytes = nullptr;
+            res = LV_FS_READ_FAILED;
+        }
+    }
+    std::fclose(f);
+    if (res == LV_FS_READ_OK) {
+        *data = bytes;
+        *size = want;
+    }
+    return res;
+}
+
+const char *lv_fs_read_res_text(lv_fs_read_res_t res)
+{
+    switch (res) {
+    case LV_FS_READ_OK:
+        return "ok";
+    case LV_FS_READ_CANNOT_OPEN:
+        return "cannot open";
+    case LV_FS_READ_NOT_REGULAR:
+        return "not a regular file";
+    case LV_FS_READ_EMPTY:
+        return "empty file";
+    case LV_FS_READ_TOO_LARGE:
+        return "file too large";
+    default:
+        return "read error";
+    }
 }
 
 lv_result_t lv_image_decoder_get_info(const void *src, lv_image_header_t *header)

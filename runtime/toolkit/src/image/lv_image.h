@@ -116,6 +116,29 @@ void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, c
  */
 bool lv_fs_path_resolve(const char *src, char *out, size_t out_size);
 
+/** Outcome of lv_fs_read_file. */
+typedef enum {
+    LV_FS_READ_OK = 0,
+    LV_FS_READ_CANNOT_OPEN,
+    LV_FS_READ_NOT_REGULAR, /**< a directory, a device or a pipe: its "size" means nothing */
+    LV_FS_READ_EMPTY,
+    LV_FS_READ_TOO_LARGE,
+    LV_FS_READ_FAILED, /**< a short read or no memory */
+} lv_fs_read_res_t;
+
+/** Upper bound of every file the toolkit and the runtime read whole (fonts, images, GIFs). */
+#define LV_FS_READ_MAX_SIZE (64u * 1024u * 1024u)
+
+/**
+ * Read the file at path (a plain path, see lv_fs_path_resolve) whole into a malloc'ed buffer,
+ * only when fstat reports a regular file of 1 to max_size bytes. With prefix_only, a larger file
+ * is no fault: its first max_size bytes are read. *data and *size are set on LV_FS_READ_OK only.
+ */
+lv_fs_read_res_t lv_fs_read_file(const char *path, size_t max_size, bool prefix_only, uint8_t **data, size_t *size);
+
+/** A short English text for a result of lv_fs_read_file. */
+const char *lv_fs_read_res_text(lv_fs_read_res_t res);
+
 #ifdef __cplusplus
 }
 #endif
