@@ -271,6 +271,13 @@ QVariant CanvasItem::constrainUserMove(const QPointF &proposed) const
     if (s->isSnapDragActive() || m_resizing || m_applyingProperty)
         return proposed;
     QPointF p = proposed;
+    const SnapSettings &snap = s->snapSettings();
+    if (!isTopLevelGlobalOfGlobalType() && snap.enabled &&
+        (snap.snapToGrid || snap.snapToObjects || snap.snapProximity)) {
+        const SnapResult r = s->snapPosition(this, proposed);
+        if (r.snappedX || r.snappedY)
+            p = r.pos;
+    }
     if (s->kind() != CanvasScene::GlobalWidgetPage) {
         p.setX(std::max(0.0, std::min(p.x(), W - w)));
         p.setY(std::max(0.0, std::min(p.y(), H - h)));

@@ -151,6 +151,12 @@ void TstCanvasItem::userDragConstrainedCodeExact()
     // The user's drag stays on the canvas.
     drag(s.get(), QPointF(150, 120), QPointF(150 - 500, 120 + 5000));
     QCOMPARE(a->pos(), QPointF(0, 560));
+    // Outside a snap-engine drag the scene's own snapping applies: the left edge 3 px right of
+    // another widget's right edge is captured onto it.
+    s->addInstanceItem(inst("b", "plain", 300, 100, 100, 40));
+    a->setPos(100, 100);
+    drag(s.get(), QPointF(150, 120), QPointF(150 + 303, 120));
+    QCOMPARE(a->pos(), QPointF(400, 100));
     // A position set by code is taken exactly, as undo, redo and docking rely on.
     a->setPos(-20, 5000);
     QCOMPARE(a->pos(), QPointF(-20, 5000));
@@ -346,6 +352,11 @@ void TstCanvasItem::groupAndHiddenPainting()
     s->addInstanceItem(member);
     QImage img = renderScene(s.get());
     QCOMPARE(img.pixel(40, 40), qRgb(255, 0, 0));
+    // The group's dashed frame: some pixels of its left border are drawn.
+    bool frame = false;
+    for (int y = 12; y < 108 && !frame; ++y)
+        frame = img.pixel(10, y) != img.pixel(5, y);
+    QVERIFY(frame);
     // Hidden group: the member stays on the canvas but paints nothing.
     s->setInstanceProperty("g", "visible", false);
     QVERIFY(s->itemForInstance("m")->isVisible());

@@ -537,6 +537,8 @@ void TstCanvasScene::groupCommandsLeaveGlobalsAlone()
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
     s->loadInstances({inst("a", "plain", 10, 10), inst("b", "plain", 50, 50)}, {inst("bar", "bar", 0, 0, 1024, 40)});
+    // A hidden member stays hidden through group, ungroup and their undo.
+    s->setInstanceProperty("a", "visible", false);
     const QList<WidgetInstance> before = s->instances();
     QList<WidgetInstance> after = before;
     WidgetInstance g = group("g", 10, 10, 140, 80);
@@ -546,22 +548,24 @@ void TstCanvasScene::groupCommandsLeaveGlobalsAlone()
     after.append(g);
     s->undoStack()->push(new ReplaceInstancesCommand("组合 2 个元素", s.get(), before, after));
     QCOMPARE(s->itemForInstance("a")->instance().parentId, QString("g"));
+    QVERIFY(!s->itemForInstance("a")->isVisible());
+    QVERIFY(s->itemForInstance("b")->isVisible());
     // The bar was changed elsewhere meanwhile; undoing the grouping must not bring the old one back.
     s->replaceGlobalInstances({inst("bar2", "bar", 0, 0, 1024, 30)});
     s->undoStack()->undo();
     QVERIFY(!s->itemForInstance("g"));
     QVERIFY(s->itemForInstance("a")->instance().parentId.isEmpty());
+    QVERIFY(!s->itemForInstance("a")->isVisible());
     QVERIFY(!s->itemForInstance("bar"));
     QVERIFY(s->itemForInstance("bar2"));
     QVERIFY(!(s->itemForInstance("bar2")->flags() & QGraphicsItem::ItemIsSelectable));
     s->undoStack()->redo();
     QVERIFY(s->itemForInstance("bar2"));
+    QVERIFY(!s->itemForInstance("a")->isVisible());
     QCOMPARE(s->globalInstances().size(), 1);
-    // A hidden member stays hidden through group and ungroup.
-    s->setInstanceProperty("a", "visible", false);
-    s->undoStack()->undo();
-    s->undoStack()->redo();
-    QVERIFY(s->itemForInstance("a")->isVisible()); // the redo restores the record from before hiding
+    // New page widgets number after the page's own, whatever the global widgets hold.
+    s->itemForInstance("bar2")->setZOrder(500);
+    QCOMPARE(s->nextZOrder(), 2);
 }
 
 void TstCanvasScene::panelPropertyCommand()
