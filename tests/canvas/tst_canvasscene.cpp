@@ -398,6 +398,18 @@ void TstCanvasScene::docking()
     s->setInstanceProperty("bar", "position", "right");
     s->setInstanceProperty("bar", "thickness", 2000);
     QCOMPARE(s->itemForInstance("bar")->pos().x(), 0.0);
+
+    // On the global-widget page a bar type docks even when its record is not flagged global, and
+    // grouping there replaces every instance.
+    std::unique_ptr<CanvasScene> g(f.scene(CanvasScene::GlobalWidgetPage, QSize(800, 480)));
+    WidgetInstance top = inst("top", "bar", 30, 30, 100, 40);
+    top.properties.insert("position", "top");
+    g->loadInstances({top}, {inst("gbar", "bar", 0, 0, 800, 30)});
+    QCOMPARE(QRectF(g->itemForInstance("top")->pos(), QSizeF(g->itemForInstance("top")->instance().width, 40)),
+             QRectF(0, 0, 800, 40));
+    g->replaceAllInstances({inst("only", "plain")});
+    QVERIFY(!g->itemForInstance("gbar"));
+    QCOMPARE(g->instances().size(), 1);
 }
 
 void TstCanvasScene::tabPages()
