@@ -50,6 +50,8 @@ RibbonBarWidget::RibbonBarWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ribbonBar"));
     setAttribute(Qt::WA_StyledBackground);
+    // Toasts of the window are placed below the ribbon rather than over its tabs.
+    setProperty("fenToastAnchor", true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -127,18 +127,45 @@ function U.default_of(meta, name)
     return map[name]
 end
 
--- A setter that converts the value with convert (U.color, U.int, U.bool ...), falling back on the
--- property's default, and hands it to a method of the widget's object, or of the part held in
--- inst[part]; selector, when given, follows the value (a style selector, say).
+-- A converter for U.setter: an integer kept within lo and hi (either may be nil).
+function U.int_in(lo, hi)
+    return function(v, d)
+        local n = U.int(v, d)
+        if lo and n < lo then
+            n = lo
+        end
+        if hi and n > hi then
+            n = hi
+        end
+        return n
+    end
+end
+
+-- A setter that converts the value with convert (U.color, U.int, U.int_in(...) ...), falling back
+-- on the property's default, and hands it to a method of the widget's object, or of the part held
+-- in inst[part]. A selector (a number, or the name of an lvgl constant, read when the setter
+-- runs) follows the value.
 function U.setter(convert, method, selector, part)
     return function(inst, v, d)
         local target = part and inst[part] or inst.obj
         if selector == nil then
             target[method](target, convert(v, d))
         else
-            target[method](target, convert(v, d), selector)
+            target[method](target, convert(v, d), type(selector) == "string" and lvgl[selector] or selector)
         end
     end
+end
+
+-- A new setter table with the box style of a panel-like widget's main part: background colour
+-- and opacity, border colour and width, corner radius.
+function U.box_setters()
+    return {
+        bg_color = U.setter(U.color, "set_style_bg_color", 0),
+        bg_opa = U.setter(U.int_in(0, 255), "set_style_bg_opa", 0),
+        border_color = U.setter(U.color, "set_style_border_color", 0),
+        border_width = U.setter(U.int, "set_style_border_width", 0),
+        radius = U.setter(U.int, "set_style_radius", 0),
+    }
 end
 
 -- The defaults of the meta table's properties under the values given in state.

@@ -88,9 +88,7 @@ function setters.series_color(inst, v, d)
     inst.obj:set_series_color(inst.series, util.color(v, d))
 end
 
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), 0)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
 
 function M.new(parent, state)
     local obj = lvgl.chart_create(parent)

@@ -66,38 +66,19 @@ end
 
 local setters = { value = apply_value, min_value = apply_value, max_value = apply_value }
 
-function setters.tick_count(inst, v, d)
-    inst.obj:set_total_tick_count(math.max(2, util.int(v, d)))
-end
-
-function setters.major_every(inst, v, d)
-    inst.obj:set_major_tick_every(math.max(1, util.int(v, d)))
-end
-
-function setters.show_labels(inst, v, d)
-    inst.obj:set_label_show(util.bool(v, d))
-end
-
-function setters.angle_range(inst, v, d)
-    inst.obj:set_angle_range(util.int(v, d))
-end
-
-function setters.scale_rotation(inst, v, d)
-    inst.obj:set_scale_rotation(util.int(v, d))
-end
-
-function setters.needle_color(inst, v, d)
-    inst.needle:set_style_line_color(util.color(v, d), 0)
-end
+setters.tick_count = util.setter(util.int_in(2), "set_total_tick_count")
+setters.major_every = util.setter(util.int_in(1), "set_major_tick_every")
+setters.show_labels = util.setter(util.bool, "set_label_show")
+setters.angle_range = util.setter(util.int, "set_angle_range")
+setters.scale_rotation = util.setter(util.int, "set_scale_rotation")
+setters.needle_color = util.setter(util.color, "set_style_line_color", 0, "needle")
 
 function setters.needle_width(inst, v, d)
     inst.needle:set_style_line_width(util.int(v, d), 0)
     inst.needle:set_style_line_rounded(true, 0)
 end
 
-function setters.tick_color(inst, v, d)
-    inst.obj:set_style_line_color(util.color(v, d), lvgl.PART_ITEMS)
-end
+setters.tick_color = util.setter(util.color, "set_style_line_color", "PART_ITEMS")
 
 function M.new(parent, state)
     local obj = lvgl.scale_create(parent)

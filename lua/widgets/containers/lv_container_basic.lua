@@ -36,31 +36,8 @@ M.__widget_meta = {
     api = { has_set_property = true },
 }
 
-local setters = {}
-
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), 0)
-end
-
-function setters.bg_opa(inst, v, d)
-    inst.obj:set_style_bg_opa(math.max(0, math.min(255, util.int(v, d))), 0)
-end
-
-function setters.border_color(inst, v, d)
-    inst.obj:set_style_border_color(util.color(v, d), 0)
-end
-
-function setters.border_width(inst, v, d)
-    inst.obj:set_style_border_width(util.int(v, d), 0)
-end
-
-function setters.radius(inst, v, d)
-    inst.obj:set_style_radius(util.int(v, d), 0)
-end
-
-function setters.padding(inst, v, d)
-    inst.obj:set_style_pad_all(util.int(v, d), 0)
-end
+local setters = util.box_setters()
+setters.padding = util.setter(util.int, "set_style_pad_all", 0)
 
 function setters.scrollable(inst, v, d)
     if util.bool(v, d) then

@@ -66,13 +66,8 @@ function setters.tab_bar_position(inst, v)
     inst.obj:set_tab_bar_position(lvgl[positions[v] or "DIR_TOP"])
 end
 
-function setters.tab_bar_size(inst, v, d)
-    inst.obj:set_tab_bar_size(math.max(0, util.int(v, d)))
-end
-
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), 0)
-end
+setters.tab_bar_size = util.setter(util.int_in(0), "set_tab_bar_size")
+setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
 
 local function make_overlay(parent, s)
     local overlay = lvgl.obj_create(parent)

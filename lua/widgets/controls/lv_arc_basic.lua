@@ -59,21 +59,10 @@ end
 local setters = { value = apply_range, min_value = apply_range, max_value = apply_range,
                   bg_start_angle = apply_angles, bg_end_angle = apply_angles }
 
-function setters.arc_rotation(inst, v, d)
-    inst.obj:set_arc_rotation(util.int(v, d))
-end
-
-function setters.arc_width(inst, v, d)
-    inst.obj:set_arc_width(util.int(v, d))
-end
-
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_arc_color(util.color(v, d), lvgl.PART_MAIN)
-end
-
-function setters.indicator_color(inst, v, d)
-    inst.obj:set_style_arc_color(util.color(v, d), lvgl.PART_INDICATOR)
-end
+setters.arc_rotation = util.setter(util.int, "set_arc_rotation")
+setters.arc_width = util.setter(util.int, "set_arc_width")
+setters.bg_color = util.setter(util.color, "set_style_arc_color", "PART_MAIN")
+setters.indicator_color = util.setter(util.color, "set_style_arc_color", "PART_INDICATOR")
 
 function M.new(parent, state)
     local obj = lvgl.arc_create(parent)

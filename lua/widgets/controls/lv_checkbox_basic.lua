@@ -47,13 +47,8 @@ function setters.checked(inst, v, d)
     end
 end
 
-function setters.font_size(inst, v, d)
-    inst.obj:set_style_text_font(util.int(v, d), 0)
-end
-
-function setters.color(inst, v, d)
-    inst.obj:set_style_text_color(util.color(v, d), 0)
-end
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
+setters.color = util.setter(util.color, "set_style_text_color", 0)
 
 function M.new(parent, state)
     local obj = lvgl.checkbox_create(parent)

@@ -41,13 +41,8 @@ function setters.options(inst, v)
     inst.obj:set_selected(math.max(0, util.int(inst.state.selected, inst:default("selected"))))
 end
 
-function setters.selected(inst, v, d)
-    inst.obj:set_selected(math.max(0, util.int(v, d)))
-end
-
-function setters.font_size(inst, v, d)
-    inst.obj:set_style_text_font(util.int(v, d), 0)
-end
+setters.selected = util.setter(util.int_in(0), "set_selected")
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
 
 function M.new(parent, state)
     local obj = lvgl.dropdown_create(parent)

@@ -44,17 +44,9 @@ end
 
 local setters = { options = apply_options, mode = apply_options }
 
-function setters.selected(inst, v, d)
-    inst.obj:set_selected(math.max(0, util.int(v, d)), lvgl.ANIM_OFF)
-end
-
-function setters.visible_rows(inst, v, d)
-    inst.obj:set_visible_row_count(math.max(1, util.int(v, d)))
-end
-
-function setters.font_size(inst, v, d)
-    inst.obj:set_style_text_font(util.int(v, d), 0)
-end
+setters.selected = util.setter(util.int_in(0), "set_selected", "ANIM_OFF")
+setters.visible_rows = util.setter(util.int_in(1), "set_visible_row_count")
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
 
 function M.new(parent, state)
     local obj = lvgl.roller_create(parent)

@@ -54,17 +54,9 @@ end
 
 local setters = { value = apply_range, min_value = apply_range, max_value = apply_range }
 
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_MAIN)
-end
-
-function setters.indicator_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_INDICATOR)
-end
-
-function setters.knob_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_KNOB)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", "PART_MAIN")
+setters.indicator_color = util.setter(util.color, "set_style_bg_color", "PART_INDICATOR")
+setters.knob_color = util.setter(util.color, "set_style_bg_color", "PART_KNOB")
 
 function M.new(parent, state)
     local obj = lvgl.slider_create(parent)

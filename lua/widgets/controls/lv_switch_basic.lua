@@ -43,17 +43,13 @@ function setters.checked(inst, v, d)
     end
 end
 
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_MAIN)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", "PART_MAIN")
 
 function setters.indicator_color(inst, v, d)
     inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_INDICATOR | lvgl.STATE_CHECKED)
 end
 
-function setters.knob_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_KNOB)
-end
+setters.knob_color = util.setter(util.color, "set_style_bg_color", "PART_KNOB")
 
 function M.new(parent, state)
     local obj = lvgl.switch_create(parent)

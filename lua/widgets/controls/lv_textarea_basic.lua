@@ -51,17 +51,9 @@ function setters.placeholder(inst, v)
     inst.obj:set_placeholder_text(util.text(v))
 end
 
-function setters.one_line(inst, v, d)
-    inst.obj:set_one_line(util.bool(v, d))
-end
-
-function setters.password(inst, v, d)
-    inst.obj:set_password_mode(util.bool(v, d))
-end
-
-function setters.max_length(inst, v, d)
-    inst.obj:set_max_length(math.max(0, util.int(v, d)))
-end
+setters.one_line = util.setter(util.bool, "set_one_line")
+setters.password = util.setter(util.bool, "set_password_mode")
+setters.max_length = util.setter(util.int_in(0), "set_max_length")
 
 function setters.accepted_chars(inst, v, d)
     local chars = util.text(v, d)
@@ -70,9 +62,7 @@ function setters.accepted_chars(inst, v, d)
     end
 end
 
-function setters.font_size(inst, v, d)
-    inst.obj:set_style_text_font(util.int(v, d), 0)
-end
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
 
 function M.new(parent, state)
     local obj = lvgl.textarea_create(parent)

@@ -63,13 +63,8 @@ function setters.orientation(inst, v)
     inst.obj:set_orientation(lvgl[orientations[v] or "BAR_ORIENTATION_AUTO"])
 end
 
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_MAIN)
-end
-
-function setters.indicator_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_INDICATOR)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", "PART_MAIN")
+setters.indicator_color = util.setter(util.color, "set_style_bg_color", "PART_INDICATOR")
 
 function setters.radius(inst, v, d)
     inst.obj:set_style_radius(util.int(v, d), lvgl.PART_MAIN)

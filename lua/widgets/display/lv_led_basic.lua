@@ -41,13 +41,8 @@ function setters.on(inst, v, d)
     end
 end
 
-function setters.color(inst, v, d)
-    inst.obj:set_color(util.color(v, d))
-end
-
-function setters.brightness(inst, v, d)
-    inst.obj:set_brightness(util.int(v, d))
-end
+setters.color = util.setter(util.color, "set_color")
+setters.brightness = util.setter(util.int, "set_brightness")
 
 function M.new(parent, state)
     local obj = lvgl.led_create(parent)

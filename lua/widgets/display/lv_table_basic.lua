@@ -57,9 +57,7 @@ end
 
 local setters = { rows = fill, cols = fill, cells = fill, col_width = fill }
 
-function setters.font_size(inst, v, d)
-    inst.obj:set_style_text_font(util.int(v, d), 0)
-end
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
 
 function M.new(parent, state)
     local obj = lvgl.table_create(parent)

@@ -60,27 +60,7 @@ M.__widget_meta = {
     api = { has_set_property = true },
 }
 
-local setters = {}
-
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), 0)
-end
-
-function setters.bg_opa(inst, v, d)
-    inst.obj:set_style_bg_opa(math.max(0, math.min(255, util.int(v, d))), 0)
-end
-
-function setters.border_color(inst, v, d)
-    inst.obj:set_style_border_color(util.color(v, d), 0)
-end
-
-function setters.border_width(inst, v, d)
-    inst.obj:set_style_border_width(util.int(v, d), 0)
-end
-
-function setters.radius(inst, v, d)
-    inst.obj:set_style_radius(util.int(v, d), 0)
-end
+local setters = util.box_setters()
 
 -- Read when the panel slides or a swipe ends.
 local function read_when_used() end

@@ -69,9 +69,7 @@ end
 
 local setters = {}
 
-function setters.title(inst, v, d)
-    inst.title:set_text(util.text(v, d))
-end
+setters.title = util.setter(util.text, "set_text", nil, "title")
 
 setters.show_time = refresh_clock
 setters.time_format = refresh_clock
@@ -85,9 +83,7 @@ function setters.thickness(inst, v)
     -- Reflected in width or height, which the designer keeps equal to it.
 end
 
-function setters.bg_color(inst, v, d)
-    inst.obj:set_style_bg_color(util.color(v, d), 0)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
 
 function setters.text_color(inst, v, d)
     local c = util.color(v, d)

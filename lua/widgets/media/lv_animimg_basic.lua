@@ -44,9 +44,7 @@ function setters.src(inst, v, d)
     util.mark_empty_in_preview(inst.obj, not usable)
 end
 
-function setters.loop_count(inst, v, d)
-    inst.obj:gif_set_loop_count(math.max(0, util.int(v, d)))
-end
+setters.loop_count = util.setter(util.int_in(0), "gif_set_loop_count")
 
 function setters.playing(inst, v, d)
     if util.bool(v, d) then

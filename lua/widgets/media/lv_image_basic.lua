@@ -59,9 +59,7 @@ function setters.zoom(inst, v, d)
     inst.obj:set_scale(math.max(1, util.int(util.number(v, d) * 256 / 100, 256)))
 end
 
-function setters.rotation(inst, v, d)
-    inst.obj:set_rotation(util.int(v, d))
-end
+setters.rotation = util.setter(util.int, "set_rotation")
 
 function M.new(parent, state)
     local obj = lvgl.image_create(parent)

@@ -48,33 +48,13 @@ end
 setters.width = apply_size
 setters.height = apply_size
 
-function setters.shape(inst, v, d)
-    inst.obj:set_pipe_shape(util.text(v, d))
-end
-
-function setters.flowing(inst, v, d)
-    inst.obj:set_flow(util.bool(v, d))
-end
-
-function setters.direction(inst, v, d)
-    inst.obj:set_direction(util.text(v, d))
-end
-
-function setters.speed(inst, v, d)
-    inst.obj:set_speed(math.max(0, math.min(2000, util.int(v, d))))
-end
-
-function setters.flow_color(inst, v, d)
-    inst.obj:set_flow_color(util.color(v, d))
-end
-
-function setters.track_color(inst, v, d)
-    inst.obj:set_track_color(util.color(v, d))
-end
-
-function setters.end_style(inst, v, d)
-    inst.obj:set_end_style(util.text(v, d))
-end
+setters.shape = util.setter(util.text, "set_pipe_shape")
+setters.flowing = util.setter(util.bool, "set_flow")
+setters.direction = util.setter(util.text, "set_direction")
+setters.speed = util.setter(util.int_in(0, 2000), "set_speed")
+setters.flow_color = util.setter(util.color, "set_flow_color")
+setters.track_color = util.setter(util.color, "set_track_color")
+setters.end_style = util.setter(util.text, "set_end_style")
 
 function M.new(parent, state)
     local s = util.with_defaults(M.__widget_meta, state)

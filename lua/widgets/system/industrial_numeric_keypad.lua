@@ -44,37 +44,14 @@ function setters.target(inst, v)
     -- Linked once all widgets of the page exist (see link).
 end
 
-function setters.key_gap(inst, v, d)
-    inst.obj:set_key_gap(util.int(v, d))
-end
-
-function setters.key_radius(inst, v, d)
-    inst.obj:set_key_radius(util.int(v, d))
-end
-
-function setters.key_font_size(inst, v, d)
-    inst.obj:set_key_font_size(util.int(v, d))
-end
-
-function setters.panel_color(inst, v, d)
-    inst.obj:set_panel_color(util.color(v, d))
-end
-
-function setters.key_color(inst, v, d)
-    inst.obj:set_key_color(util.color(v, d))
-end
-
-function setters.pressed_color(inst, v, d)
-    inst.obj:set_pressed_color(util.color(v, d))
-end
-
-function setters.text_color(inst, v, d)
-    inst.obj:set_text_color(util.color(v, d))
-end
-
-function setters.confirm_color(inst, v, d)
-    inst.obj:set_confirm_color(util.color(v, d))
-end
+setters.key_gap = util.setter(util.int, "set_key_gap")
+setters.key_radius = util.setter(util.int, "set_key_radius")
+setters.key_font_size = util.setter(util.int, "set_key_font_size")
+setters.panel_color = util.setter(util.color, "set_panel_color")
+setters.key_color = util.setter(util.color, "set_key_color")
+setters.pressed_color = util.setter(util.color, "set_pressed_color")
+setters.text_color = util.setter(util.color, "set_text_color")
+setters.confirm_color = util.setter(util.color, "set_confirm_color")
 
 function M.new(parent, state)
     -- The creator raises when it cannot make the keypad; that error is the module's error.

@@ -31,17 +31,16 @@ void obj_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_obj_class = {
-    /*base_class*/ nullptr,
-    /*constructor_cb*/ obj_constructor,
-    /*destructor_cb*/ obj_destructor,
-    /*event_cb*/ obj_event,
-    /*name*/ "lv_obj",
-    /*width_def*/ LV_DPI_DEF,
-    /*height_def*/ LV_DPI_DEF,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_obj_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_FALSE,
+    .constructor_cb = obj_constructor,
+    .destructor_cb = obj_destructor,
+    .event_cb = obj_event,
+    .name = "lv_obj",
+    .width_def = LV_DPI_DEF,
+    .height_def = LV_DPI_DEF,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_obj_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_FALSE,
 };
 
 namespace

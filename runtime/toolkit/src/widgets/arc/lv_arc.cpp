@@ -36,17 +36,16 @@ void arc_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_arc_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ arc_constructor,
-    /*destructor_cb*/ nullptr,
-    /*event_cb*/ arc_event,
-    /*name*/ "lv_arc",
-    /*width_def*/ LV_DPI_DEF,
-    /*height_def*/ LV_DPI_DEF,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_TRUE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /*instance_size*/ sizeof(lv_arc_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = arc_constructor,
+    .event_cb = arc_event,
+    .name = "lv_arc",
+    .width_def = LV_DPI_DEF,
+    .height_def = LV_DPI_DEF,
+    .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_arc_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

@@ -16,17 +16,17 @@ void bar_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_bar_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ bar_constructor,
-    /*destructor_cb*/ bar_destructor,
-    /*event_cb*/ bar_event,
-    /*name*/ "lv_bar",
-    /*width_def*/ LV_DPI_DEF * 2,
-    /*height_def*/ LV_DPI_DEF / 10,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_bar_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = bar_constructor,
+    .destructor_cb = bar_destructor,
+    .event_cb = bar_event,
+    .name = "lv_bar",
+    .width_def = LV_DPI_DEF * 2,
+    .height_def = LV_DPI_DEF / 10,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_bar_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

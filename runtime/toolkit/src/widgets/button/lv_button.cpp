@@ -15,17 +15,15 @@ void button_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 } // namespace
 
 extern "C" const lv_obj_class_t lv_button_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ button_constructor,
-    /*destructor_cb*/ nullptr,
-    /*event_cb*/ nullptr,
-    /*name*/ "lv_button",
-    /*width_def*/ LV_SIZE_CONTENT,
-    /*height_def*/ LV_SIZE_CONTENT,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_INHERIT,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /*instance_size*/ sizeof(lv_obj_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = button_constructor,
+    .name = "lv_button",
+    .width_def = LV_SIZE_CONTENT,
+    .height_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_INHERIT,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_obj_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 extern "C" lv_obj_t *lv_button_create(lv_obj_t *parent)

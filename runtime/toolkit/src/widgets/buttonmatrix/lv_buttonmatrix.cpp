@@ -450,17 +450,17 @@ void bm_event(const lv_obj_class_t *, lv_event_t *e)
 extern "C" {
 
 const lv_obj_class_t lv_buttonmatrix_class = {
-    /* base_class */ &lv_obj_class,
-    /* constructor_cb */ bm_constructor,
-    /* destructor_cb */ bm_destructor,
-    /* event_cb */ bm_event,
-    /* name */ "lv_buttonmatrix",
-    /* width_def */ LV_DPI_DEF * 2,
-    /* height_def */ LV_DPI_DEF,
-    /* editable */ LV_OBJ_CLASS_EDITABLE_TRUE,
-    /* group_def */ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /* instance_size */ sizeof(lv_buttonmatrix_t),
-    /* theme_inheritable */ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = bm_constructor,
+    .destructor_cb = bm_destructor,
+    .event_cb = bm_event,
+    .name = "lv_buttonmatrix",
+    .width_def = LV_DPI_DEF * 2,
+    .height_def = LV_DPI_DEF,
+    .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_buttonmatrix_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 bool lv_textinput_get_pointer_point(lv_point_t *p)

@@ -32,17 +32,17 @@ void chart_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_chart_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ chart_constructor,
-    /*destructor_cb*/ chart_destructor,
-    /*event_cb*/ chart_event,
-    /*name*/ "lv_chart",
-    /*width_def*/ 200,
-    /*height_def*/ 150,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_chart_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = chart_constructor,
+    .destructor_cb = chart_destructor,
+    .event_cb = chart_event,
+    .name = "lv_chart",
+    .width_def = 200,
+    .height_def = 150,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_chart_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

@@ -23,17 +23,17 @@ char g_empty[1] = {0};
 } // namespace
 
 extern "C" const lv_obj_class_t lv_checkbox_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ checkbox_constructor,
-    /*destructor_cb*/ checkbox_destructor,
-    /*event_cb*/ checkbox_event,
-    /*name*/ "lv_checkbox",
-    /*width_def*/ LV_SIZE_CONTENT,
-    /*height_def*/ LV_SIZE_CONTENT,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /*instance_size*/ sizeof(lv_checkbox_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = checkbox_constructor,
+    .destructor_cb = checkbox_destructor,
+    .event_cb = checkbox_event,
+    .name = "lv_checkbox",
+    .width_def = LV_SIZE_CONTENT,
+    .height_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_checkbox_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

@@ -43,31 +43,28 @@ void list_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_dropdown_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ dd_constructor,
-    /*destructor_cb*/ dd_destructor,
-    /*event_cb*/ dd_event,
-    /*name*/ "lv_dropdown",
-    /*width_def*/ 150,
-    /*height_def*/ LV_SIZE_CONTENT,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_TRUE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /*instance_size*/ sizeof(lv_dropdown_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = dd_constructor,
+    .destructor_cb = dd_destructor,
+    .event_cb = dd_event,
+    .name = "lv_dropdown",
+    .width_def = 150,
+    .height_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_dropdown_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 extern "C" const lv_obj_class_t lv_dropdownlist_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ nullptr,
-    /*destructor_cb*/ list_destructor,
-    /*event_cb*/ list_event,
-    /*name*/ "lv_dropdown_list",
-    /*width_def*/ 0,
-    /*height_def*/ 0,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_dropdown_list_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .destructor_cb = list_destructor,
+    .event_cb = list_event,
+    .name = "lv_dropdown_list",
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_dropdown_list_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

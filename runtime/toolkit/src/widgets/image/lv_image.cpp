@@ -17,17 +17,17 @@ void image_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_image_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ image_constructor,
-    /*destructor_cb*/ image_destructor,
-    /*event_cb*/ image_event,
-    /*name*/ "lv_image",
-    /*width_def*/ LV_SIZE_CONTENT,
-    /*height_def*/ LV_SIZE_CONTENT,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_image_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = image_constructor,
+    .destructor_cb = image_destructor,
+    .event_cb = image_event,
+    .name = "lv_image",
+    .width_def = LV_SIZE_CONTENT,
+    .height_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_image_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

@@ -201,17 +201,15 @@ void kb_event(const lv_obj_class_t *, lv_event_t *e)
 extern "C" {
 
 const lv_obj_class_t lv_keyboard_class = {
-    /* base_class */ &lv_buttonmatrix_class,
-    /* constructor_cb */ kb_constructor,
-    /* destructor_cb */ kb_destructor,
-    /* event_cb */ kb_event,
-    /* name */ "lv_keyboard",
-    /* width_def */ 0,
-    /* height_def */ 0,
-    /* editable */ LV_OBJ_CLASS_EDITABLE_TRUE,
-    /* group_def */ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /* instance_size */ sizeof(lv_keyboard_t),
-    /* theme_inheritable */ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_buttonmatrix_class,
+    .constructor_cb = kb_constructor,
+    .destructor_cb = kb_destructor,
+    .event_cb = kb_event,
+    .name = "lv_keyboard",
+    .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_keyboard_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 lv_obj_t *lv_keyboard_create(lv_obj_t *parent)

@@ -21,17 +21,16 @@ void led_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_led_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ led_constructor,
-    /*destructor_cb*/ nullptr,
-    /*event_cb*/ led_event,
-    /*name*/ "lv_led",
-    /*width_def*/ LV_DPI_DEF / 5,
-    /*height_def*/ LV_DPI_DEF / 5,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_led_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = led_constructor,
+    .event_cb = led_event,
+    .name = "lv_led",
+    .width_def = LV_DPI_DEF / 5,
+    .height_def = LV_DPI_DEF / 5,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_led_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

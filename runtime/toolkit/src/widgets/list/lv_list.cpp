@@ -35,45 +35,35 @@ char g_empty[1] = {0};
 } // namespace
 
 extern "C" const lv_obj_class_t lv_list_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ list_constructor,
-    /*destructor_cb*/ nullptr,
-    /*event_cb*/ nullptr,
-    /*name*/ "lv_list",
-    /*width_def*/ LV_DPI_DEF * 2,
-    /*height_def*/ LV_DPI_DEF * 2,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_INHERIT,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-    /*instance_size*/ sizeof(lv_obj_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = list_constructor,
+    .name = "lv_list",
+    .width_def = LV_DPI_DEF * 2,
+    .height_def = LV_DPI_DEF * 2,
+    .editable = LV_OBJ_CLASS_EDITABLE_INHERIT,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    .instance_size = sizeof(lv_obj_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 extern "C" const lv_obj_class_t lv_list_button_class = {
-    /*base_class*/ &lv_button_class,
-    /*constructor_cb*/ list_button_constructor,
-    /*destructor_cb*/ nullptr,
-    /*event_cb*/ nullptr,
-    /*name*/ "lv_list_button",
-    /*width_def*/ 0,
-    /*height_def*/ 0,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_INHERIT,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-    /*instance_size*/ sizeof(lv_obj_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_button_class,
+    .constructor_cb = list_button_constructor,
+    .name = "lv_list_button",
+    .editable = LV_OBJ_CLASS_EDITABLE_INHERIT,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    .instance_size = sizeof(lv_obj_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 extern "C" const lv_obj_class_t lv_list_text_class = {
-    /*base_class*/ &lv_label_class,
-    /*constructor_cb*/ list_text_constructor,
-    /*destructor_cb*/ nullptr,
-    /*event_cb*/ nullptr,
-    /*name*/ "lv_list_text",
-    /*width_def*/ 0,
-    /*height_def*/ 0,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_INHERIT,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-    /*instance_size*/ sizeof(lv_label_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_label_class,
+    .constructor_cb = list_text_constructor,
+    .name = "lv_list_text",
+    .editable = LV_OBJ_CLASS_EDITABLE_INHERIT,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    .instance_size = sizeof(lv_label_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

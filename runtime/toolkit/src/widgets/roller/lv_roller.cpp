@@ -31,17 +31,16 @@ void roller_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_roller_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ roller_constructor,
-    /*destructor_cb*/ roller_destructor,
-    /*event_cb*/ roller_event,
-    /*name*/ "lv_roller",
-    /*width_def*/ LV_SIZE_CONTENT,
-    /*height_def*/ 0,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_TRUE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /*instance_size*/ sizeof(lv_roller_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = roller_constructor,
+    .destructor_cb = roller_destructor,
+    .event_cb = roller_event,
+    .name = "lv_roller",
+    .width_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_roller_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

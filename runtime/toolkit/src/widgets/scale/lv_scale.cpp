@@ -45,17 +45,17 @@ void scale_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_scale_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ scale_constructor,
-    /*destructor_cb*/ scale_destructor,
-    /*event_cb*/ scale_event,
-    /*name*/ "lv_scale",
-    /*width_def*/ 200,
-    /*height_def*/ 50,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_scale_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = scale_constructor,
+    .destructor_cb = scale_destructor,
+    .event_cb = scale_event,
+    .name = "lv_scale",
+    .width_def = 200,
+    .height_def = 50,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_scale_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

@@ -23,17 +23,14 @@ void slider_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_slider_class = {
-    /*base_class*/ &lv_bar_class,
-    /*constructor_cb*/ slider_constructor,
-    /*destructor_cb*/ nullptr,
-    /*event_cb*/ slider_event,
-    /*name*/ "lv_slider",
-    /*width_def*/ 0,
-    /*height_def*/ 0,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_TRUE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /*instance_size*/ sizeof(lv_slider_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_bar_class,
+    .constructor_cb = slider_constructor,
+    .event_cb = slider_event,
+    .name = "lv_slider",
+    .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_slider_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

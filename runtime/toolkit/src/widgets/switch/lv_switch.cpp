@@ -26,17 +26,17 @@ void switch_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_switch_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ switch_constructor,
-    /*destructor_cb*/ switch_destructor,
-    /*event_cb*/ switch_event,
-    /*name*/ "lv_switch",
-    /*width_def*/ (4 * LV_DPI_DEF) / 10,
-    /*height_def*/ (4 * LV_DPI_DEF) / 17,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /*instance_size*/ sizeof(lv_switch_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = switch_constructor,
+    .destructor_cb = switch_destructor,
+    .event_cb = switch_event,
+    .name = "lv_switch",
+    .width_def = (4 * LV_DPI_DEF) / 10,
+    .height_def = (4 * LV_DPI_DEF) / 17,
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_switch_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

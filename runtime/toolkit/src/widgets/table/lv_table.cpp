@@ -30,17 +30,17 @@ void table_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_table_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ table_constructor,
-    /*destructor_cb*/ table_destructor,
-    /*event_cb*/ table_event,
-    /*name*/ "lv_table",
-    /*width_def*/ LV_SIZE_CONTENT,
-    /*height_def*/ LV_SIZE_CONTENT,
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_TRUE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /*instance_size*/ sizeof(lv_table_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = table_constructor,
+    .destructor_cb = table_destructor,
+    .event_cb = table_event,
+    .name = "lv_table",
+    .width_def = LV_SIZE_CONTENT,
+    .height_def = LV_SIZE_CONTENT,
+    .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_table_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace
@@ -87,6 +87,11 @@ bool resize(lv_table_t *t, uint32_t rows, uint32_t cols)
     cols = LV_CLAMP(1u, cols, (uint32_t)LV_TABLE_MAX_CELLS);
     if (rows == t->row_cnt && cols == t->col_cnt)
         return true;
+    if ((uint64_t)rows * cols > LV_TABLE_MAX_CELL_COUNT) {
+        LV_LOG_WARN("a %u x %u table has more than %u cells; the size stays %u x %u", (unsigned)rows, (unsigned)cols,
+                    (unsigned)LV_TABLE_MAX_CELL_COUNT, (unsigned)t->row_cnt, (unsigned)t->col_cnt);
+        return false;
+    }
     char **nc = (char **)lv_malloc_zeroed(sizeof(char *) * (size_t)rows * cols);
     int32_t *nw = (int32_t *)lv_malloc(sizeof(int32_t) * cols);
     int32_t *nh = (int32_t *)lv_malloc_zeroed(sizeof(int32_t) * rows);

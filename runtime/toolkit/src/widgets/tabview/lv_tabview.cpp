@@ -30,17 +30,17 @@ void tv_event(const lv_obj_class_t *, lv_event_t *e);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_tabview_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ tv_constructor,
-    /*destructor_cb*/ tv_destructor,
-    /*event_cb*/ tv_event,
-    /*name*/ "lv_tabview",
-    /*width_def*/ LV_PCT(100),
-    /*height_def*/ LV_PCT(100),
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_tabview_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = tv_constructor,
+    .destructor_cb = tv_destructor,
+    .event_cb = tv_event,
+    .name = "lv_tabview",
+    .width_def = LV_PCT(100),
+    .height_def = LV_PCT(100),
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_tabview_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

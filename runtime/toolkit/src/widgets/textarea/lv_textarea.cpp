@@ -612,17 +612,17 @@ void cursor_vertical(lv_textarea_t *ta, int dir)
 extern "C" {
 
 const lv_obj_class_t lv_textarea_class = {
-    /* base_class */ &lv_obj_class,
-    /* constructor_cb */ ta_constructor,
-    /* destructor_cb */ ta_destructor,
-    /* event_cb */ ta_event,
-    /* name */ "lv_textarea",
-    /* width_def */ LV_DPI_DEF * 2,
-    /* height_def */ LV_DPI_DEF,
-    /* editable */ LV_OBJ_CLASS_EDITABLE_TRUE,
-    /* group_def */ LV_OBJ_CLASS_GROUP_DEF_TRUE,
-    /* instance_size */ sizeof(lv_textarea_t),
-    /* theme_inheritable */ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = ta_constructor,
+    .destructor_cb = ta_destructor,
+    .event_cb = ta_event,
+    .name = "lv_textarea",
+    .width_def = LV_DPI_DEF * 2,
+    .height_def = LV_DPI_DEF,
+    .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
+    .instance_size = sizeof(lv_textarea_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 lv_obj_t *lv_textarea_create(lv_obj_t *parent)

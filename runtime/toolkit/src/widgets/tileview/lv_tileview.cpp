@@ -31,31 +31,31 @@ void tile_destructor(const lv_obj_class_t *, lv_obj_t *obj);
 } // namespace
 
 extern "C" const lv_obj_class_t lv_tileview_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ tv_constructor,
-    /*destructor_cb*/ tv_destructor,
-    /*event_cb*/ tv_event,
-    /*name*/ "lv_tileview",
-    /*width_def*/ LV_PCT(100),
-    /*height_def*/ LV_PCT(100),
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_tileview_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = tv_constructor,
+    .destructor_cb = tv_destructor,
+    .event_cb = tv_event,
+    .name = "lv_tileview",
+    .width_def = LV_PCT(100),
+    .height_def = LV_PCT(100),
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_tileview_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 extern "C" const lv_obj_class_t lv_tileview_tile_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ tile_constructor,
-    /*destructor_cb*/ tile_destructor,
-    /*event_cb*/ tile_event,
-    /*name*/ "lv_tileview_tile",
-    /*width_def*/ LV_PCT(100),
-    /*height_def*/ LV_PCT(100),
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_FALSE,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_FALSE,
-    /*instance_size*/ sizeof(lv_tileview_tile_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = tile_constructor,
+    .destructor_cb = tile_destructor,
+    .event_cb = tile_event,
+    .name = "lv_tileview_tile",
+    .width_def = LV_PCT(100),
+    .height_def = LV_PCT(100),
+    .editable = LV_OBJ_CLASS_EDITABLE_FALSE,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_FALSE,
+    .instance_size = sizeof(lv_tileview_tile_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 namespace

@@ -27,17 +27,15 @@ lv_obj_t *header_of(lv_obj_t *win)
 } // namespace
 
 extern "C" const lv_obj_class_t lv_win_class = {
-    /*base_class*/ &lv_obj_class,
-    /*constructor_cb*/ win_constructor,
-    /*destructor_cb*/ nullptr,
-    /*event_cb*/ nullptr,
-    /*name*/ "lv_win",
-    /*width_def*/ LV_PCT(100),
-    /*height_def*/ LV_PCT(100),
-    /*editable*/ LV_OBJ_CLASS_EDITABLE_INHERIT,
-    /*group_def*/ LV_OBJ_CLASS_GROUP_DEF_INHERIT,
-    /*instance_size*/ sizeof(lv_obj_t),
-    /*theme_inheritable*/ LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
+    .base_class = &lv_obj_class,
+    .constructor_cb = win_constructor,
+    .name = "lv_win",
+    .width_def = LV_PCT(100),
+    .height_def = LV_PCT(100),
+    .editable = LV_OBJ_CLASS_EDITABLE_INHERIT,
+    .group_def = LV_OBJ_CLASS_GROUP_DEF_INHERIT,
+    .instance_size = sizeof(lv_obj_t),
+    .theme_inheritable = LV_OBJ_CLASS_THEME_INHERITABLE_TRUE,
 };
 
 extern "C" {
