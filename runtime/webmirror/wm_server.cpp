@@ -1063,6 +1063,30 @@ extern "C" void wm_server_stop(wm_server *h)
 namespace
 {
 
+// Runs f(server, session) under the server mutex for a live handle and an admitted sid; else fail.
+template <class R, class F> R with_session(wm_server *h, int sid, R fail, F &&f)
+{
+    ServerRef s(h);
+    if (!s)
+        return fail;
+    Lock lock(&s->mutex);
+    Session *ss = by_sid(s.get(), sid);
+    return ss ? f(s.get(), *ss) : fail;
+}
+
+// Admitted sessions, visible ones only when asked.
+int count_sessions(wm_server *h, bool visible_only)
+{
+    ServerRef s(h);
+    if (!s)
+        return 0;
+    Lock lock(&s->mutex);
+    int n = 0;
+    for (const auto &ss : s->sessions)
+        n += ss.active && ss.joined && (!visible_only || ss.visible);
+    return n;
+}
+
 int send_binary(Server *s, int tier, const void *data, uint32_t size)
 {
     if (!data || !size)
@@ -1120,76 +1144,49 @@ extern "C" int wm_server_send_binary_tier(wm_server *h, uint32_t tier, const voi
 
 extern "C" int wm_server_send_text(wm_server *h, int sid, const char *text)
 {
-    ServerRef s(h);
-    if (!s || !text)
+    if (!text)
         return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (!ss || ss->closing || !s->mgr)
+    return with_session(h, sid, -1, [&](Server *s, Session &ss) {
+        const size_t len = std::strlen(text);
+        if (ss.closing || !s->mgr || len > INT_MAX - 16)
+            return -1;
+        const size_t queued = bnet_conn_queued(s->mgr, ss.conn);
+        const int64_t sent = bnet_ws_send(s->mgr, ss.conn, text, len, 0, 0);
+        if (sent == BNET_ERR_BACKLOG) {
+            backlog_kick(s, ss, queued, static_cast<uint32_t>(len));
+            return -1;
+        }
+        if (sent > 0 && wm_ws_send_fully_queued(static_cast<int>(sent), static_cast<uint32_t>(len)))
+            return static_cast<int>(len);
+        wm_log("text frame of %d bytes NOT queued for sid %d (bnet_ws_send=%lld)", static_cast<int>(len), sid,
+               static_cast<long long>(sent));
         return -1;
-    const size_t len = std::strlen(text);
-    if (len > INT_MAX - 16)
-        return -1;
-    const size_t queued = bnet_conn_queued(s->mgr, ss->conn);
-    const int64_t sent = bnet_ws_send(s->mgr, ss->conn, text, len, 0, 0);
-    if (sent == BNET_ERR_BACKLOG) {
-        backlog_kick(s.get(), *ss, queued, static_cast<uint32_t>(len));
-        return -1;
-    }
-    if (sent > 0 && wm_ws_send_fully_queued(static_cast<int>(sent), static_cast<uint32_t>(len)))
-        return static_cast<int>(len);
-    wm_log("text frame of %d bytes NOT queued for sid %d (bnet_ws_send=%lld)", static_cast<int>(len), sid,
-           static_cast<long long>(sent));
-    return -1;
+    });
 }
 
 extern "C" int wm_server_client_count(wm_server *h)
 {
-    ServerRef s(h);
-    if (!s)
-        return 0;
-    Lock lock(&s->mutex);
-    int n = 0;
-    for (const auto &ss : s->sessions)
-        n += ss.active && ss.joined;
-    return n;
+    return count_sessions(h, false);
 }
 
 extern "C" int wm_server_visible_count(wm_server *h)
 {
-    ServerRef s(h);
-    if (!s)
-        return 0;
-    Lock lock(&s->mutex);
-    int n = 0;
-    for (const auto &ss : s->sessions)
-        n += ss.active && ss.joined && ss.visible;
-    return n;
+    return count_sessions(h, true);
 }
 
 extern "C" int wm_server_set_visible(wm_server *h, int sid, int visible)
 {
-    ServerRef s(h);
-    if (!s)
-        return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (!ss)
-        return -1;
-    if (visible && !ss->visible)
-        await_first_frame(s.get(), *ss);
-    ss->visible = visible ? 1 : 0;
-    return 0;
+    return with_session(h, sid, -1, [&](Server *s, Session &ss) {
+        if (visible && !ss.visible)
+            await_first_frame(s, ss);
+        ss.visible = visible ? 1 : 0;
+        return 0;
+    });
 }
 
 extern "C" int wm_server_is_visible(wm_server *h, int sid)
 {
-    ServerRef s(h);
-    if (!s)
-        return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    return ss ? ss->visible : -1;
+    return with_session(h, sid, -1, [](Server *, Session &ss) { return ss.visible; });
 }
 
 extern "C" void wm_server_set_default_visible(wm_server *h, int visible)
@@ -1203,31 +1200,23 @@ extern "C" void wm_server_set_default_visible(wm_server *h, int visible)
 
 extern "C" int wm_server_set_quality(wm_server *h, int sid, uint32_t tier)
 {
-    ServerRef s(h);
-    if (!s || tier >= kQualityTiers)
+    if (tier >= kQualityTiers)
         return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (!ss)
-        return -1;
-    const uint64_t now = now_ms(s.get());
-    if (static_cast<int>(tier) == ss->tier ||
-        (ss->tier_changed_ms != 0 && now >= ss->tier_changed_ms && now - ss->tier_changed_ms < kOnceAfterMs))
-        return 0;
-    ss->tier = static_cast<int>(tier);
-    ss->tier_changed_ms = now ? now : 1;
-    s->force_full_mask |= 1 << tier;
-    return 1;
+    return with_session(h, sid, -1, [&](Server *s, Session &ss) {
+        const uint64_t now = now_ms(s);
+        if (static_cast<int>(tier) == ss.tier ||
+            (ss.tier_changed_ms != 0 && now >= ss.tier_changed_ms && now - ss.tier_changed_ms < kOnceAfterMs))
+            return 0;
+        ss.tier = static_cast<int>(tier);
+        ss.tier_changed_ms = now ? now : 1;
+        s->force_full_mask |= 1 << tier;
+        return 1;
+    });
 }
 
 extern "C" int wm_server_quality_of(wm_server *h, int sid)
 {
-    ServerRef s(h);
-    if (!s)
-        return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    return ss ? ss->tier : -1;
+    return with_session(h, sid, -1, [](Server *, Session &ss) { return ss.tier; });
 }
 
 extern "C" int wm_server_quality_snapshot(wm_server *h, int *sids, int *tiers, int max)
@@ -1253,17 +1242,12 @@ extern "C" int wm_server_quality_snapshot(wm_server *h, int *sids, int *tiers, i
 
 extern "C" int wm_server_request_full(wm_server *h, int sid)
 {
-    ServerRef s(h);
-    if (!s)
-        return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (!ss)
-        return -1;
-    if (!ss->visible || (s->force_full_mask & (1 << ss->tier)))
-        return 0;
-    s->force_full_mask |= 1 << ss->tier;
-    return 1;
+    return with_session(h, sid, -1, [](Server *s, Session &ss) {
+        if (!ss.visible || (s->force_full_mask & (1 << ss.tier)))
+            return 0;
+        s->force_full_mask |= 1 << ss.tier;
+        return 1;
+    });
 }
 
 extern "C" int wm_server_take_force_full_mask(wm_server *h)
@@ -1337,13 +1321,11 @@ extern "C" uint32_t wm_server_max_lock_hold_us(wm_server *h, int reset)
 
 extern "C" void wm_server_kick(wm_server *h, int sid)
 {
-    ServerRef s(h);
-    if (!s)
-        return;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (ss && s->mgr)
-        bnet_conn_close_after_send(s->mgr, ss->conn);
+    with_session(h, sid, 0, [](Server *s, Session &ss) {
+        if (s->mgr)
+            bnet_conn_close_after_send(s->mgr, ss.conn);
+        return 0;
+    });
 }
 
 extern "C" int wm_ws_send_fully_queued(int sent, uint32_t size)
