@@ -494,8 +494,16 @@ void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_rect_dsc_t
     } else {
         d->shadow_opa = LV_OPA_TRANSP;
     }
+    d->bg_image_src = lv_obj_get_style_bg_image_src(obj, part);
+    if (d->bg_image_src) {
+        d->bg_image_opa = lv_obj_get_style_bg_image_opa(obj, part);
+        /* a symbol is text: it takes the part's text colour and font */
+        d->bg_image_recolor = lv_obj_get_style_text_color(obj, part);
+        d->bg_image_symbol_font = lv_obj_get_style_text_font(obj, part);
+    }
     const PartFilter filter = part_filter(obj, part);
     if (filter.f) {
+        d->bg_image_recolor = filter(d->bg_image_recolor);
         d->bg_color = filter(d->bg_color);
         d->border_color = filter(d->border_color);
         d->outline_color = filter(d->outline_color);

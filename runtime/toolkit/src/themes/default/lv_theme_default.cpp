@@ -30,6 +30,7 @@
 #include "../../display/lv_display_private.h"
 #include "../../font/lv_font.h"
 #include "../../misc/lv_style_private.h"
+#include "../../font/lv_symbol_def.h"
 #include "../../widgets/arc/lv_arc.h"
 #include "../../widgets/bar/lv_bar.h"
 #include "../../widgets/button/lv_button.h"
@@ -71,7 +72,9 @@ constexpr int32_t TEXT = LV_THEME_DEFAULT_COLOR_TEXT;
 constexpr int32_t TEXT_MUTED = 0x757575;
 constexpr int32_t CIRCLE = LV_RADIUS_CIRCLE;
 constexpr uint8_t FOLLOWS_PRIMARY = 1;
-constexpr int32_t GREY_FILTER = 0; /* value of a color_filter_dsc row: the theme's grey filter */
+/* Values of the rows of pointer properties: indices into k_ptr_values. */
+constexpr int32_t GREY_FILTER = 0;
+constexpr int32_t CHECK_MARK = 1;
 constexpr int32_t FADED = LV_OPA_50;
 
 /* The disabled look: every colour of the part half-way to light grey. */
@@ -80,6 +83,7 @@ lv_color_t grey_filter_cb(const lv_color_filter_dsc_t *, lv_color_t color, lv_op
     return lv_color_mix(lv_color_hex(GREY), color, opa);
 }
 const lv_color_filter_dsc_t k_grey_filter = {grey_filter_cb, nullptr};
+const void *const k_ptr_values[] = {&k_grey_filter, LV_SYMBOL_OK};
 
 /* Keys of the rows for parts that widgets build from plain objects and buttons; never the class of
  * a real object. */
@@ -212,6 +216,7 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_checkbox_class, LV_PART_INDICATOR, LV_STYLE_PAD_BOTTOM, 3},
     {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_CHECKED, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_CHECKED, LV_STYLE_TEXT_COLOR, WHITE},
+    {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_CHECKED, LV_STYLE_BG_IMAGE_SRC, CHECK_MARK},
     {&lv_checkbox_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
     {&lv_checkbox_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
@@ -519,8 +524,8 @@ bool is_color(lv_style_prop_t p)
 lv_style_value_t row_value(const lv_theme_default_row_t &r, lv_color_t primary)
 {
     lv_style_value_t v;
-    if (r.prop == LV_STYLE_COLOR_FILTER_DSC)
-        v.ptr = &k_grey_filter;
+    if (r.prop == LV_STYLE_COLOR_FILTER_DSC || r.prop == LV_STYLE_BG_IMAGE_SRC)
+        v.ptr = k_ptr_values[r.value];
     else if (r.follows_primary)
         v.color = primary;
     else if (is_color(r.prop))
