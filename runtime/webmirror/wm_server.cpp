@@ -460,7 +460,7 @@ void record_failure(Server *s, const Session &ss, uint64_t now, const char *what
     FailRecord *r = fail_record(s, ss.peer, true);
     if (r->barred_until > now)
         return;
-    if (r->count == 0 || now - r->window_start >= kFailWindowMs) {
+    if (r->count == 0 || now < r->window_start || now - r->window_start >= kFailWindowMs) {
         r->count = 0;
         r->window_start = now;
     }
@@ -657,7 +657,12 @@ void on_ws_message(Server *s, const bnet_event *ev)
         }
         return;
     }
-    const int len = static_cast<int>(ev->len); // at most WM_INBOUND_MAX: the layer closes on more
+    if (ev->len > WM_INBOUND_MAX) { // the layer's limit closes first; kept should that limit change
+        wm_log("inbound text %u > %d bytes, closing sid %d", static_cast<unsigned>(ev->len), WM_INBOUND_MAX, ss->sid);
+        close_now(s, *ss);
+        return;
+    }
+    const int len = static_cast<int>(ev->len);
     if ((s->inbox_write + 1) % WM_INBOX_SLOTS == s->inbox_read) {
         const int total = ++s->inbox_dropped;
         wm_log("inbox full (%d slots), dropping inbound of sid %d (total %d)", WM_INBOX_SLOTS, ss->sid, total);
@@ -730,7 +735,7 @@ void housekeeping(Server *s)
         if (!ss.active || ss.closing)
             continue;
         if (!ss.joined) {
-            if (!ss.login_pending && now - ss.opened_ms >= kAuthTimeoutMs) {
+            if (!ss.login_pending && now >= ss.opened_ms && now - ss.opened_ms >= kAuthTimeoutMs) {
                 record_failure(s, ss, now, "no login within 10 s");
                 close_now(s, ss);
             }
@@ -741,7 +746,7 @@ void housekeeping(Server *s)
         if (queued == 0 || sent != ss.last_sent) {
             ss.last_sent = sent;
             ss.progress_ms = now;
-        } else if (now - ss.progress_ms >= s->stall_ms) {
+        } else if (now >= ss.progress_ms && now - ss.progress_ms >= s->stall_ms) {
             wm_log("sid %d took none of its %lu queued bytes for %u ms, closing", ss.sid,
                    static_cast<unsigned long>(queued), static_cast<unsigned>(now - ss.progress_ms));
             close_now(s, ss);
