@@ -25,6 +25,15 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
+    // The recent-projects menu, retitled by the ribbon item that shows it.
+    static QMenu *recentMenu(MainWindow &w)
+    {
+        for (QMenu *menu : w.findChildren<QMenu *>())
+            if (menu->title() == QStringLiteral("最近工程"))
+                return menu;
+        return nullptr;
+    }
+
     static QDockWidget *dock(MainWindow &w, const char *name)
     {
         return w.findChild<QDockWidget *>(QLatin1String(name));
@@ -355,10 +364,7 @@ class TestMainWindow : public QObject
         QVERIFY(bar->isTemporarilyExpanded());
 
         // A press inside the recent-projects menu keeps it; a press elsewhere closes it.
-        QMenu *recent = nullptr;
-        for (QMenu *menu : w.findChildren<QMenu *>())
-            if (menu->title() == QStringLiteral("最近工程"))
-                recent = menu;
+        QMenu *recent = recentMenu(w);
         QVERIFY(recent);
         // The presses stop at their widget, as a shown popup or ribbon takes them; an ignored press
         // would travel on to the window, which lies outside.
@@ -430,10 +436,7 @@ class TestMainWindow : public QObject
                              QStringLiteral("\n"))
                                 .toUtf8());
         MainWindow w;
-        QMenu *recent = nullptr;
-        for (QMenu *menu : w.findChildren<QMenu *>())
-            if (menu->title() == QStringLiteral("最近工程"))
-                recent = menu;
+        QMenu *recent = recentMenu(w);
         QVERIFY(recent);
         QStringList entries;
         for (QAction *action : recent->actions())

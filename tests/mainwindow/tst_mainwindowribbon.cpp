@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QToolButton>
+#include <QTranslator>
 
 // The ribbon built from the layout file, its fallbacks, the quick-access bar and its per-user file.
 class TestMainWindowRibbon : public QObject
@@ -297,6 +298,34 @@ class TestMainWindowRibbon : public QObject
         for (const fenribbon::QuickAccessItem &item : w.quickAccessItemList())
             offered |= item.id == QLatin1String("addNotificationPanel") && !item.primary;
         QVERIFY(offered);
+    }
+
+    void englishCatalogues()
+    {
+        QTranslator ui;
+        QTranslator meta;
+        QVERIFY(ui.load(QStringLiteral(":/i18n/FenTarn_en")));
+        QVERIFY(meta.load(QStringLiteral(":/i18n/FenTarn_meta_en")));
+        QCoreApplication::installTranslator(&ui);
+        QCoreApplication::installTranslator(&meta);
+        {
+            MainWindowFixture fx;
+            MainWindow w;
+            // Every command, page and panel title of the window has its English text.
+            const QRegularExpression cjk(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+            const QHash<QString, QAction *> actions = w.ribbonActions();
+            for (auto it = actions.cbegin(); it != actions.cend(); ++it)
+                QVERIFY2(!cjk.match(it.value()->text()).hasMatch(), qPrintable(it.key() + ' ' + it.value()->text()));
+            QCOMPARE(actions.value(QStringLiteral("upload"))->text(), QStringLiteral("Download Project"));
+            // The layout's page titles stand as written; the built-in ones are translated.
+            QCOMPARE(ribbonPageTitle(QStringLiteral(" preview ")), QStringLiteral("Run"));
+            QCOMPARE(ribbonPageTitle(QStringLiteral("other")), QStringLiteral("Features"));
+            for (fenribbon::RibbonPanelHandle *panel : w.ribbonBar()->panels())
+                QVERIFY2(!cjk.match(panel->panel()->title()).hasMatch(), qPrintable(panel->panel()->title()));
+            QVERIFY(logLines(w).first().endsWith(QStringLiteral("] Log window started")));
+        }
+        QCoreApplication::removeTranslator(&meta);
+        QCoreApplication::removeTranslator(&ui);
     }
 
     void unwritableQuickAccessFileStaysSilent()
