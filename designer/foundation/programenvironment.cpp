@@ -17,6 +17,12 @@ QString &configDirOverride()
     return dir;
 }
 
+QString &dataDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+
 ProgramEnvironment::Clock &clockOverride()
 {
     static ProgramEnvironment::Clock clock;
@@ -46,6 +52,18 @@ QString ProgramEnvironment::configDir()
 void ProgramEnvironment::setConfigDir(const QString &dir)
 {
     configDirOverride() = dir;
+}
+
+QString ProgramEnvironment::dataDir()
+{
+    if (!dataDirOverride().isEmpty())
+        return dataDirOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+void ProgramEnvironment::setDataDir(const QString &dir)
+{
+    dataDirOverride() = dir;
 }
 
 QDateTime ProgramEnvironment::now()

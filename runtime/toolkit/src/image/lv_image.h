@@ -97,8 +97,21 @@ void lv_image_decoded_release(const lv_image_decoded_t *img);
 void lv_image_cache_drop(const void *src);
 /** Write the cache's entries (path, size, bytes, users) to the log. */
 void lv_image_cache_dump(void);
-/** Limit of the bytes of decoded images the cache keeps (0 = no caching). */
+/** Limit of the bytes of decoded images the cache keeps (0 = no caching). The entry used last is
+ *  kept even when it alone is larger, so an image on screen is not decoded again for every frame. */
 void lv_image_cache_set_size(uint32_t bytes);
+
+/**
+ * Largest decoded image (PNG, BMP, the first frame of a GIF) and GIF widget canvas, in bytes of
+ * 32-bit pixels: larger ones are refused with a warning before they are decoded, since a small
+ * file can ask for hundreds of megabytes. 0 restores the default: four times the default display's
+ * area or the cache limit, whichever is larger.
+ */
+void lv_image_set_decode_budget(uint64_t bytes);
+/** The budget in force (see lv_image_set_decode_budget). */
+uint64_t lv_image_get_decode_budget(void);
+/** True when a w x h image fits the decode budget; else logs a warning naming what (may be NULL). */
+bool lv_image_fits_decode_budget(uint32_t w, uint32_t h, const char *what);
 
 /**
  * Place an img_w x img_h image inside a widget's content area for an inner alignment: fills

@@ -245,8 +245,15 @@ void lv_gif_set_src(lv_obj_t *obj, const void *src)
     Anim *a = new (std::nothrow) Anim;
     if (!a)
         return;
-    if (!read_source(src, bytes, &why) ||
-        !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
+    uint32_t cw = 0, ch = 0;
+    bool ok = read_source(src, bytes, &why);
+    /* The canvas is checked before any frame is decoded: a tiny file can ask for a huge one. */
+    if (ok && lv_gif_canvas_size(bytes.data(), bytes.size(), &cw, &ch) &&
+        !lv_image_fits_decode_budget(cw, ch, nullptr)) {
+        why = "canvas exceeds the decode budget";
+        ok = false;
+    }
+    if (!ok || !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
         LV_LOG_WARN("GIF %s: %s", lv_image_src_get_type(src) == LV_IMAGE_SRC_FILE ? (const char *)src : "data", why);
         delete a;
         return;
