@@ -25,10 +25,11 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    // The recent-projects menu, retitled by the ribbon item that shows it.
+    // The recent-projects menu, retitled by the ribbon item that shows it (the ribbon's overflow
+    // copies of it lie deeper).
     static QMenu *recentMenu(MainWindow &w)
     {
-        for (QMenu *menu : w.findChildren<QMenu *>())
+        for (QMenu *menu : w.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
             if (menu->title() == QStringLiteral("最近工程"))
                 return menu;
         return nullptr;
@@ -279,41 +280,41 @@ class TestMainWindow : public QObject
         QVERIFY(prompts.asked.isEmpty());
     }
 
-    void shortcutsWorkOnEveryRibbonPage_data()
-    {
-        QTest::addColumn<QString>("id");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("F5") << "startRun" << int(Qt::Key_F5) << int(Qt::NoModifier);
-        QTest::newRow("F6") << "stopRun" << int(Qt::Key_F6) << int(Qt::NoModifier);
-        QTest::newRow("F7") << "compileProject" << int(Qt::Key_F7) << int(Qt::NoModifier);
-        QTest::newRow("F8") << "upload" << int(Qt::Key_F8) << int(Qt::NoModifier);
-        QTest::newRow("Ctrl+S") << "save" << int(Qt::Key_S) << int(Qt::ControlModifier);
-        QTest::newRow("Ctrl+Z") << "undo" << int(Qt::Key_Z) << int(Qt::ControlModifier);
-        QTest::newRow("Ctrl+G") << "group" << int(Qt::Key_G) << int(Qt::ControlModifier);
-        QTest::newRow("Del") << "delete" << int(Qt::Key_Delete) << int(Qt::NoModifier);
-        QTest::newRow("Ctrl++") << "zoomIn" << int(Qt::Key_Plus) << int(Qt::ControlModifier);
-        QTest::newRow("Ctrl+-") << "zoomOut" << int(Qt::Key_Minus) << int(Qt::ControlModifier);
-        QTest::newRow("Ctrl+0") << "zoomReset" << int(Qt::Key_0) << int(Qt::ControlModifier);
-    }
-
     void shortcutsWorkOnEveryRibbonPage()
     {
-        QFETCH(QString, id);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
+        struct Key {
+            const char *id;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Key keys[] = {
+            {"startRun", Qt::Key_F5, Qt::NoModifier},     {"stopRun", Qt::Key_F6, Qt::NoModifier},
+            {"compileProject", Qt::Key_F7, Qt::NoModifier}, {"upload", Qt::Key_F8, Qt::NoModifier},
+            {"save", Qt::Key_S, Qt::ControlModifier},       {"undo", Qt::Key_Z, Qt::ControlModifier},
+            {"group", Qt::Key_G, Qt::ControlModifier},      {"delete", Qt::Key_Delete, Qt::NoModifier},
+            {"zoomIn", Qt::Key_Plus, Qt::ControlModifier},  {"zoomOut", Qt::Key_Minus, Qt::ControlModifier},
+            {"zoomReset", Qt::Key_0, Qt::ControlModifier},
+        };
         MainWindowFixture fx;
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QAction *action = w.ribbonActions().value(id);
-        action->setEnabled(true);
-        // Pages other than the command's own: "alarm" holds none of these commands.
+        // The last page, "alarm", holds none of these commands.
         w.ribbonBar()->setCurrentIndex(w.ribbonBar()->pages().size() - 1);
-        QSignalSpy spy(action, &QAction::triggered);
-        QTest::keyClick(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(spy.count(), 1);
-        QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：") + action->text()));
+        for (const Key &k : keys) {
+            QAction *action = w.ribbonActions().value(QLatin1String(k.id));
+            action->setEnabled(true);
+            QSignalSpy spy(action, &QAction::triggered);
+            QTest::keyClick(&w, k.key, k.modifiers);
+            QVERIFY2(spy.count() == 1, k.id);
+            QVERIFY2(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：") + action->text()), k.id);
+        }
+        // A disabled command's keys do nothing.
+        QAction *redo = w.ribbonActions().value(QStringLiteral("redo"));
+        QSignalSpy spy(redo, &QAction::triggered);
+        QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(spy.count(), 0);
     }
 
     void logPanel()
