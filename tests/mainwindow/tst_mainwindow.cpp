@@ -317,6 +317,39 @@ class TestMainWindow : public QObject
         QCOMPARE(spy.count(), 0);
     }
 
+    void dockTabBarMarks()
+    {
+        QWidget window;
+        auto *excludedA = new QWidget(&window);
+        auto *excludedB = new QWidget(&window);
+        auto *outside = new QTabBar(&window);
+        auto *inA = new QTabBar(excludedA);
+        auto *inB = new QTabBar(new QWidget(excludedB));
+        inA->setProperty("fenRole", QStringLiteral("dockTabBar"));
+        inB->setProperty("fenRole", QStringLiteral("other"));
+        markDockTabBars(&window, excludedA, excludedB);
+        QCOMPARE(outside->property("fenRole").toString(), QStringLiteral("dockTabBar"));
+        QVERIFY(!inA->property("fenRole").isValid());
+        QCOMPARE(inB->property("fenRole").toString(), QStringLiteral("other"));
+        // A null excluded widget contains nothing.
+        markDockTabBars(&window, nullptr, nullptr);
+        QCOMPARE(inA->property("fenRole").toString(), QStringLiteral("dockTabBar"));
+        repolishWidgetTree(nullptr);
+
+        // In the window the central tabs are excluded, the tabs of tabified docks are marked.
+        MainWindowFixture fx;
+        MainWindow w;
+        dock(w, "eventBindingDock")->show();
+        dock(w, "logDock")->show();
+        markDockTabBars(&w, w.ribbonBar()->widget(), w.centralWidget());
+        auto *central = static_cast<QTabWidget *>(w.centralWidget());
+        QVERIFY(!central->tabBar()->property("fenRole").isValid());
+        bool marked = false;
+        for (QTabBar *bar : w.findChildren<QTabBar *>())
+            marked |= bar->parentWidget() == &w && bar->property("fenRole").toString() == QLatin1String("dockTabBar");
+        QVERIFY(marked);
+    }
+
     void logPanel()
     {
         MainWindowFixture fx;
