@@ -38,6 +38,4 @@ void EventBindingDock::setScene(CanvasScene *scene, bool rebuild)
         onSceneSelectionChanged();
 }
 
-void EventBindingDock::onSceneSelectionChanged()
-{
-}
+void EventBindingDock::onSceneSelectionChanged() {}

@@ -25,10 +25,8 @@ class PromptHandler
     virtual bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
                          int current, QString *value);
     // Empty when the user cancelled.
-    virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                    const QString &filter);
-    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                    const QString &filter);
+    virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     virtual QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
 };
 

@@ -101,16 +101,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
                 collapseRibbonAction->setChecked(minimized);
             }
         });
-        connect(ribbon, &fenribbon::RibbonBar::quickAccessItemToggled, this,
-                [this](const QString &id, bool visible) {
-                    for (fenribbon::QuickAccessItem &item : quickAccessItems) {
-                        if (item.id == id) {
-                            item.visible = visible;
-                            break;
-                        }
-                    }
-                    saveQuickAccessSettings();
-                });
+        connect(ribbon, &fenribbon::RibbonBar::quickAccessItemToggled, this, [this](const QString &id, bool visible) {
+            for (fenribbon::QuickAccessItem &item : quickAccessItems) {
+                if (item.id == id) {
+                    item.visible = visible;
+                    break;
+                }
+            }
+            saveQuickAccessSettings();
+        });
         connect(ribbon, &fenribbon::RibbonBar::quickAccessBelowRibbonChanged, this,
                 &MainWindow::saveQuickAccessSettings);
         ribbon->setVisible(true);

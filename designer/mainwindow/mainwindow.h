@@ -152,8 +152,8 @@ class MainWindow : public QMainWindow
                                                     const QByteArray &context);
     void addRibbonButton(fenribbon::RibbonPanelHandle *panel, QAction *action, int row, int column, int rowSpan,
                          int columnSpan, const QString &role);
-    void addRibbonMenuButton(fenribbon::RibbonPanelHandle *panel, QAction *action, int row, int column,
-                             int rowSpan, int columnSpan, const QString &role, const QList<QAction *> &menuActions);
+    void addRibbonMenuButton(fenribbon::RibbonPanelHandle *panel, QAction *action, int row, int column, int rowSpan,
+                             int columnSpan, const QString &role, const QList<QAction *> &menuActions);
     void buildWidgetCatalogPage(fenribbon::RibbonPageHandle *page, const QHash<QString, QAction *> &actions);
     QComboBox *createThemeComboBox(QWidget *parent);
     void connectCollapse(QAction *action);

@@ -21,8 +21,8 @@ QMenuBar *MainWindow::legacyMenuBar()
     return legacyBar;
 }
 
-QAction *MainWindow::createAction(QWidget *parentWindow, QMenu *menu, const QString &text,
-                                  const QKeySequence &shortcut, bool checkable, bool checked)
+QAction *MainWindow::createAction(QWidget *parentWindow, QMenu *menu, const QString &text, const QKeySequence &shortcut,
+                                  bool checkable, bool checked)
 {
     auto *action = new QAction(text, parentWindow);
     if (!shortcut.isEmpty()) {
@@ -63,20 +63,55 @@ void MainWindow::buildMenusAndRibbon()
     userManagementAction = new QAction(tr("用户管理"), this);
     alarmAndEventAction = new QAction(tr("报警与事件"), this);
     // Every command that has no handler yet stays off until its issue connects it.
-    const QList<QAction *> pending = {
-        newProjectAction,     newBindingSampleAction, openProjectAction,     closeProjectAction,
-        saveAction,           saveAsAction,           projectPropertiesAction, communicationAction,
-        firmwareUpgradeAction, screenSaverSettingsAction, undoAction,        redoAction,
-        cutAction,            copyAction,             pasteAction,           deleteAction,
-        selectAllAction,      groupAction,            ungroupAction,         alignLeftAction,
-        alignRightAction,     alignTopAction,         alignBottomAction,     alignVCenterAction,
-        alignHCenterAction,   alignJustifyHAction,    alignJustifyVAction,   moveToFrontAction,
-        moveToBackAction,     moveForwardAction,      moveBackwardAction,    snapGridAction,
-        snapObjectsAction,    snapProximityAction,    showGridAction,        gridSizeAction,
-        switchZhCnAction,     switchEnAction,         startRunAction,        stopRunAction,
-        compileProjectAction, uploadAction,           zoomInAction,          zoomOutAction,
-        zoomResetAction,      showElementIdAction,    showTouchAreaAction,   userManagementAction,
-        alarmAndEventAction};
+    const QList<QAction *> pending = {newProjectAction,
+                                      newBindingSampleAction,
+                                      openProjectAction,
+                                      closeProjectAction,
+                                      saveAction,
+                                      saveAsAction,
+                                      projectPropertiesAction,
+                                      communicationAction,
+                                      firmwareUpgradeAction,
+                                      screenSaverSettingsAction,
+                                      undoAction,
+                                      redoAction,
+                                      cutAction,
+                                      copyAction,
+                                      pasteAction,
+                                      deleteAction,
+                                      selectAllAction,
+                                      groupAction,
+                                      ungroupAction,
+                                      alignLeftAction,
+                                      alignRightAction,
+                                      alignTopAction,
+                                      alignBottomAction,
+                                      alignVCenterAction,
+                                      alignHCenterAction,
+                                      alignJustifyHAction,
+                                      alignJustifyVAction,
+                                      moveToFrontAction,
+                                      moveToBackAction,
+                                      moveForwardAction,
+                                      moveBackwardAction,
+                                      snapGridAction,
+                                      snapObjectsAction,
+                                      snapProximityAction,
+                                      showGridAction,
+                                      gridSizeAction,
+                                      switchZhCnAction,
+                                      switchEnAction,
+                                      startRunAction,
+                                      stopRunAction,
+                                      compileProjectAction,
+                                      uploadAction,
+                                      zoomInAction,
+                                      zoomOutAction,
+                                      zoomResetAction,
+                                      showElementIdAction,
+                                      showTouchAreaAction,
+                                      userManagementAction,
+                                      alarmAndEventAction};
     for (QAction *action : pending)
         action->setEnabled(false);
     loadRibbonConfig(QStringLiteral("fentarn.json"));
@@ -144,10 +179,10 @@ void MainWindow::buildEditMenu()
 
     orderMenu = editMenu->addMenu(tr("层级顺序"));
     orderMenu->setFont(font());
-    moveToFrontAction = createAction(this, orderMenu, tr("置顶"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight),
-                                     false, false);
-    moveToBackAction = createAction(this, orderMenu, tr("置底"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft),
-                                    false, false);
+    moveToFrontAction = createAction(this, orderMenu, tr("置顶"),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), false, false);
+    moveToBackAction = createAction(this, orderMenu, tr("置底"),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), false, false);
     orderMenu->addSeparator();
     moveForwardAction =
         createAction(this, orderMenu, tr("上移"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), false, false);
@@ -191,7 +226,8 @@ void MainWindow::buildEditMenu()
     addNotificationPanelAction->setIcon(themedIcon(QStringLiteral("square-plus"), accent));
     notificationPanelAction = createAction(this, globalWidgetMenu, tr("下拉屏配置..."), QKeySequence(), false, false);
     notificationPanelAction->setIcon(themedIcon(QStringLiteral("file-half-dashed"), accent));
-    removeNotificationPanelAction = createAction(this, globalWidgetMenu, tr("删除下拉屏"), QKeySequence(), false, false);
+    removeNotificationPanelAction =
+        createAction(this, globalWidgetMenu, tr("删除下拉屏"), QKeySequence(), false, false);
     removeNotificationPanelAction->setIcon(themedIcon(QStringLiteral("trash-can"), accent));
     updateNotificationPanelActions();
     globalWidgetMenu->menuAction()->setVisible(false);

@@ -238,9 +238,8 @@ fenribbon::RibbonPanelHandle *MainWindow::createRibbonPanel(fenribbon::RibbonPag
 {
     if (!page || !ribbon)
         return nullptr;
-    const QString shown = title.isEmpty()
-                              ? tr("未分类")
-                              : QCoreApplication::translate(context.constData(), title.toUtf8().constData());
+    const QString shown =
+        title.isEmpty() ? tr("未分类") : QCoreApplication::translate(context.constData(), title.toUtf8().constData());
     fenribbon::RibbonPanelHandle *panel = ribbon->addPanel(page, shown);
     if (!panel)
         return nullptr;
@@ -254,8 +253,8 @@ void MainWindow::connectCollapse(QAction *action)
     connect(action, &QAction::triggered, this, &MainWindow::collapseRibbonPopup, Qt::UniqueConnection);
 }
 
-void MainWindow::addRibbonButton(fenribbon::RibbonPanelHandle *panel, QAction *action, int row, int column,
-                                 int rowSpan, int columnSpan, const QString &role)
+void MainWindow::addRibbonButton(fenribbon::RibbonPanelHandle *panel, QAction *action, int row, int column, int rowSpan,
+                                 int columnSpan, const QString &role)
 {
     Q_UNUSED(row);
     Q_UNUSED(column);

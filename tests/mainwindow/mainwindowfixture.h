@@ -75,10 +75,7 @@ class MainWindowFixture
                          " is_screen_type_widget = true, screen_type_name = \"w_page\" }\n");
     }
 
-    QStringList configFiles() const
-    {
-        return QDir(config.path() + QStringLiteral("/tarnhmi")).entryList(QDir::Files);
-    }
+    QStringList configFiles() const { return QDir(config.path() + QStringLiteral("/tarnhmi")).entryList(QDir::Files); }
 
     static void copyTree(const QString &from, const QString &to)
     {
@@ -103,9 +100,8 @@ class RecordingPrompts : public PromptHandler
     RecordingPrompts() { Prompts::setHandler(this); }
     ~RecordingPrompts() override { Prompts::setHandler(nullptr); }
 
-    QMessageBox::StandardButton message(QWidget *, QMessageBox::Icon icon, const QString &title,
-                                        const QString &text, QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton) override
+    QMessageBox::StandardButton message(QWidget *, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
     {
         asked.append({icon, title, text});
         return QMessageBox::Ok;

@@ -197,7 +197,8 @@ class TestMainWindow : public QObject
         QStringList titles;
         for (QAction *action : bar->actions())
             titles.append(action->text());
-        QCOMPARE(titles, (QStringList{QStringLiteral("控件(&W)"), QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)")}));
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("控件(&W)"), QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)")}));
         // The ribbon takes the menu-widget place.
         QCOMPARE(w.menuWidget(), static_cast<QWidget *>(w.ribbonBar()->widget()));
     }
@@ -288,7 +289,7 @@ class TestMainWindow : public QObject
             Qt::KeyboardModifiers modifiers;
         };
         const Key keys[] = {
-            {"startRun", Qt::Key_F5, Qt::NoModifier},     {"stopRun", Qt::Key_F6, Qt::NoModifier},
+            {"startRun", Qt::Key_F5, Qt::NoModifier},       {"stopRun", Qt::Key_F6, Qt::NoModifier},
             {"compileProject", Qt::Key_F7, Qt::NoModifier}, {"upload", Qt::Key_F8, Qt::NoModifier},
             {"save", Qt::Key_S, Qt::ControlModifier},       {"undo", Qt::Key_Z, Qt::ControlModifier},
             {"group", Qt::Key_G, Qt::ControlModifier},      {"delete", Qt::Key_Delete, Qt::NoModifier},
@@ -409,8 +410,8 @@ class TestMainWindow : public QObject
                              Qt::NoModifier);
         QCoreApplication::sendEvent(recent, &inRecent);
         QVERIFY(bar->isTemporarilyExpanded());
-        QMouseEvent inRibbon(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
-                             Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent inRibbon(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
         QCoreApplication::sendEvent(bar, &inRibbon);
         QVERIFY(bar->isTemporarilyExpanded());
         QMouseEvent outside(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,

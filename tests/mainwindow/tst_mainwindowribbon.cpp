@@ -80,16 +80,17 @@ class TestMainWindowRibbon : public QObject
         MainWindowFixture fx;
         MainWindow w;
         QCOMPARE(pageTitles(w), (QStringList{QStringLiteral("文件"), QStringLiteral("控件"), QStringLiteral("编辑"),
-                                             QStringLiteral("视图"), QStringLiteral("运行"), QStringLiteral("用户权限管理"),
-                                             QStringLiteral("报警配置")}));
+                                             QStringLiteral("视图"), QStringLiteral("运行"),
+                                             QStringLiteral("用户权限管理"), QStringLiteral("报警配置")}));
         QCOMPARE(w.ribbonBar()->currentIndex(), 1);
         QVERIFY(!panelNamed(w, QStringLiteral("全局控件")));
         QVERIFY(panelNamed(w, QStringLiteral("网格")));
         QCOMPARE(items(w, panelNamed(w, QStringLiteral("保存"))), (QStringList{"large:save [saveAs]", "small:saveAs"}));
         QCOMPARE(items(w, panelNamed(w, QStringLiteral("工程"))),
-                 (QStringList{"large:newProject", "small:newBindingSample", "large:openProject [closeProject,projectProperties]",
-                              "small:closeProject"}));
-        QCOMPARE(items(w, panelNamed(w, QStringLiteral("网格"))), (QStringList{"small:showGrid", "small:gridSize", "separator"}));
+                 (QStringList{"large:newProject", "small:newBindingSample",
+                              "large:openProject [closeProject,projectProperties]", "small:closeProject"}));
+        QCOMPARE(items(w, panelNamed(w, QStringLiteral("网格"))),
+                 (QStringList{"small:showGrid", "small:gridSize", "separator"}));
         QCOMPARE(items(w, panelNamed(w, QStringLiteral("最近"))).first(), QStringLiteral("small:menu 最近工程"));
         QVERIFY(w.themeSelector());
         QCOMPARE(w.themeSelector()->count(), 2);
@@ -122,13 +123,14 @@ class TestMainWindowRibbon : public QObject
         QTest::addColumn<QByteArray>("items");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("small role with rowSpan 2 is large")
-            << QByteArray("{\"action\":\"save\",\"role\":\"ribbonSmallButton\",\"rowSpan\":2}") << QStringList{"large:save"};
+            << QByteArray("{\"action\":\"save\",\"role\":\"ribbonSmallButton\",\"rowSpan\":2}")
+            << QStringList{"large:save"};
         QTest::newRow("rowSpan as a string counts as 1")
             << QByteArray("{\"action\":\"save\",\"rowSpan\":\"2\"}") << QStringList{"small:save"};
         QTest::newRow("size large without role")
             << QByteArray("{\"action\":\"save\",\"size\":\"large\"}") << QStringList{"large:save"};
-        QTest::newRow("role beats size")
-            << QByteArray("{\"action\":\"save\",\"role\":\"x\",\"size\":\"large\"}") << QStringList{"small:save"};
+        QTest::newRow("role beats size") << QByteArray("{\"action\":\"save\",\"role\":\"x\",\"size\":\"large\"}")
+                                         << QStringList{"small:save"};
         QTest::newRow("menu on a small button is dropped")
             << QByteArray("{\"action\":\"save\",\"menu\":[\"saveAs\"]}") << QStringList{"small:save"};
         // A menu holds an action once, however often the list names it.
@@ -140,7 +142,8 @@ class TestMainWindowRibbon : public QObject
         QTest::newRow("check item of a checkable action")
             << QByteArray("{\"action\":\"showGrid\",\"itemKind\":\"check\"}") << QStringList{"check:showGrid"};
         QTest::newRow("check item of a plain action is a small button")
-            << QByteArray("{\"action\":\"save\",\"itemKind\":\"check\",\"size\":\"large\"}") << QStringList{"small:save"};
+            << QByteArray("{\"action\":\"save\",\"itemKind\":\"check\",\"size\":\"large\"}")
+            << QStringList{"small:save"};
         QTest::newRow("unknown id and hidden item add nothing")
             << QByteArray("{\"action\":\"nope\"},{\"action\":\"save\",\"visible\":false},{}") << QStringList{};
         QTest::newRow("recent projects large by size stays small")
@@ -230,8 +233,9 @@ class TestMainWindowRibbon : public QObject
         for (fenribbon::RibbonPanelHandle *panel : w.ribbonBar()->panels())
             panels.append(items(w, panel->panel()).join(QLatin1Char(' ')));
         // A second file with a type's id lists the id again; its button shows the same action.
-        QCOMPARE(panels, (QStringList{"small:insertWidget.w_button small:insertWidget.w_label small:insertWidget.w_button",
-                                      "small:insertWidget.w_bar"}));
+        QCOMPARE(panels,
+                 (QStringList{"small:insertWidget.w_button small:insertWidget.w_label small:insertWidget.w_button",
+                              "small:insertWidget.w_bar"}));
     }
 
     void quickAccessTable_data()
@@ -250,11 +254,11 @@ class TestMainWindowRibbon : public QObject
         QTest::newRow("visibleItems replaces the flags")
             << QByteArray("{\"quickAccess\":{\"visibleItems\":[\"redo\",\"undo\",7]}}") << standard
             << QStringList{"save 0 1", "undo 1 1", "redo 1 0", "copy 0 0"};
-        QTest::newRow("user file without visibleItems") << QByteArray("{\"quickAccess\":{\"belowRibbon\":true}}")
-                                                        << standard
-                                                        << QStringList{"save 1 1", "undo 0 1", "redo 0 0", "copy 0 0"};
-        QTest::newRow("broken user file") << QByteArray("{oops") << standard
-                                          << QStringList{"save 1 1", "undo 0 1", "redo 0 0", "copy 0 0"};
+        QTest::newRow("user file without visibleItems")
+            << QByteArray("{\"quickAccess\":{\"belowRibbon\":true}}") << standard
+            << QStringList{"save 1 1", "undo 0 1", "redo 0 0", "copy 0 0"};
+        QTest::newRow("broken user file")
+            << QByteArray("{oops") << standard << QStringList{"save 1 1", "undo 0 1", "redo 0 0", "copy 0 0"};
         QTest::newRow("no quickAccess empties the list") << QByteArray() << QByteArray() << QStringList{};
     }
 

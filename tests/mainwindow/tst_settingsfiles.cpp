@@ -65,7 +65,8 @@ class TestSettingsFiles : public QObject
         MainWindow w;
         QComboBox *box = w.themeSelector();
         QCOMPARE(box->itemText(1), QStringLiteral("Dark"));
-        const QColor lightIcon = w.ribbonActions().value(QStringLiteral("save"))->icon().pixmap(64).toImage().pixelColor(32, 40);
+        const QColor lightIcon =
+            w.ribbonActions().value(QStringLiteral("save"))->icon().pixmap(64).toImage().pixelColor(32, 40);
         box->setCurrentIndex(1);
         QCOMPARE(fx.readConfigFile(QStringLiteral("fentarn-theme.json")), QByteArray("{\"theme\":1}"));
         QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 已切换主题：Dark")));
@@ -124,7 +125,9 @@ class TestSettingsFiles : public QObject
         MainWindow w;
         w.saveSnapSettings();
         const QJsonObject snap = QJsonDocument::fromJson(fx.readConfigFile(QStringLiteral("fentarn-snap.json")))
-                                     .object().value(QStringLiteral("snap")).toObject();
+                                     .object()
+                                     .value(QStringLiteral("snap"))
+                                     .toObject();
         QCOMPARE(snap, w.currentSnapSettings().toJson());
         QCOMPARE(snap.size(), 7);
         QVERIFY(!fx.readConfigFile(QStringLiteral("fentarn-snap.json")).contains('\n'));

@@ -40,17 +40,22 @@ class TestThemedIcon : public QObject
     {
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("expected"); // "@" stands for the program folder
-        QTest::newRow("empty") << "  " << "";
+        QTest::newRow("empty") << "  "
+                               << "";
         QTest::newRow("qrc prefix") << "qrc:/img/themes/fontawesome/folder-open.svg"
                                     << ":/img/themes/fontawesome/folder-open.svg";
-        QTest::newRow("resource") << ":/img/x.svg" << ":/img/x.svg";
+        QTest::newRow("resource") << ":/img/x.svg"
+                                  << ":/img/x.svg";
         QTest::newRow("beside the program") << "img/themes/fontawesome/beside.svg"
                                             << "@/img/themes/fontawesome/beside.svg";
         QTest::newRow("missing beside falls back to the embedded copy") << "img/themes/fontawesome/folder-open.svg"
-                                                                         << ":/img/themes/fontawesome/folder-open.svg";
-        QTest::newRow("backslashes") << "img\\themes\\fontawesome\\beside.svg" << "@/img/themes/fontawesome/beside.svg";
-        QTest::newRow("absolute") << "/no/such/icon.svg" << "/no/such/icon.svg";
-        QTest::newRow("trimmed") << "  :/a.svg " << ":/a.svg";
+                                                                        << ":/img/themes/fontawesome/folder-open.svg";
+        QTest::newRow("backslashes") << "img\\themes\\fontawesome\\beside.svg"
+                                     << "@/img/themes/fontawesome/beside.svg";
+        QTest::newRow("absolute") << "/no/such/icon.svg"
+                                  << "/no/such/icon.svg";
+        QTest::newRow("trimmed") << "  :/a.svg "
+                                 << ":/a.svg";
     }
 
     void resolvePath()
@@ -67,10 +72,10 @@ class TestThemedIcon : public QObject
         QVERIFY(!themedIcon(QStringLiteral("folder-open"), Qt::red).isNull());
         QVERIFY(!themedIcon(QStringLiteral("chevron-up"), Qt::red).isNull());
         // Same resource through both prefixes.
-        const QImage a = themedIcon(QStringLiteral("qrc:/img/themes/fontawesome/folder-open.svg"), Qt::red)
-                             .pixmap(64, 64).toImage();
-        const QImage b = themedIcon(QStringLiteral(":/img/themes/fontawesome/folder-open.svg"), Qt::red)
-                             .pixmap(64, 64).toImage();
+        const QImage a =
+            themedIcon(QStringLiteral("qrc:/img/themes/fontawesome/folder-open.svg"), Qt::red).pixmap(64, 64).toImage();
+        const QImage b =
+            themedIcon(QStringLiteral(":/img/themes/fontawesome/folder-open.svg"), Qt::red).pixmap(64, 64).toImage();
         QVERIFY(!a.isNull());
         QCOMPARE(a, b);
         // A name ending in .SVG is a path, resolved against the program folder.
