@@ -130,3 +130,41 @@ TEST_F(Theme, DisabledControlsAreFaded)
         lv_obj_delete(o);
     }
 }
+
+/* Default sizes of the widgets the theme pads (the 320 x 240 test display, default DPI). */
+TEST_F(Theme, DefaultSizes)
+{
+    struct Case {
+        const char *name;
+        lv_obj_t *(*make)(lv_obj_t *);
+        int32_t w, h;
+    } cases[] = {
+        {"arc", lv_arc_create, 130, 130},
+        {"switch", lv_switch_create, 52, 30},
+        {"slider", lv_slider_create, 260, 13},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lv_obj_t *o = c.make(scr);
+        lv_obj_update_layout(o);
+        EXPECT_EQ(lv_obj_get_width(o), c.w);
+        EXPECT_EQ(lv_obj_get_height(o), c.h);
+        lv_obj_delete(o);
+    }
+}
+
+/* An arc nobody gave a value shows its default indicator range (135..270 degrees) with the knob
+ * at its end, as the ring's whole box. */
+TEST_F(Theme, ArcWithoutValueShowsItsDefaultRange)
+{
+    lv_obj_t *arc = lv_arc_create(scr);
+    lv_obj_set_pos(arc, 50, 50);
+    refresh();
+    const int32_t cx = 115, cy = 115, r = 59;
+    EXPECT_COLOR_NEAR(px(cx - r, cy), 0x2196F3u); /* 180 degrees: inside the indicator */
+    EXPECT_COLOR_NEAR(px(cx + r, cy), 0xE0E0E0u); /* 0 degrees: background only */
+    EXPECT_COLOR_NEAR(px(cx, cy - r), 0x2196F3u); /* the knob at 270 degrees */
+    lv_arc_set_value(arc, 0);                     /* a value given: the indicator follows it */
+    refresh();
+    EXPECT_COLOR_NEAR(px(cx - r, cy), 0xE0E0E0u);
+}

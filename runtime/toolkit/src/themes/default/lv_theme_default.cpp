@@ -156,10 +156,6 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_slider_class, LV_PART_KNOB | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* arc: grey track and primary indicator, 12 px with rounded ends */
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_TRANSP},
-    {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 6},
-    {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 6},
-    {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_TOP, 6},
-    {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 6},
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_ARC_COLOR, GREY},
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_ARC_WIDTH, 12},
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_ARC_ROUNDED, 1},
