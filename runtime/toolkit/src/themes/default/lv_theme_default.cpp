@@ -465,7 +465,8 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_keyboard_class, LV_PART_ITEMS | LV_STATE_DISABLED, LV_STYLE_BG_COLOR, GREY_LIGHT},
     {&lv_keyboard_class, LV_PART_ITEMS | LV_STATE_DISABLED, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_keyboard_class, LV_PART_ITEMS | LV_STATE_DISABLED, LV_STYLE_TEXT_COLOR, GREY_DARK},
-    /* text area: a card whose border takes the theme's primary colour when focused; a 2 px blinking cursor */
+    /* text area: a card with a 2 px blinking cursor when focused, outlined in the theme's primary colour
+     * when focused by keys */
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, CARD},
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_BORDER_COLOR, GREY},
@@ -475,7 +476,10 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 10},
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 10},
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 10},
-    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUSED, LV_STYLE_BORDER_COLOR, PRIMARY, FOLLOWS_PRIMARY},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUS_KEY, LV_STYLE_OUTLINE_COLOR, PRIMARY, FOLLOWS_PRIMARY},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUS_KEY, LV_STYLE_OUTLINE_WIDTH, 3},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUS_KEY, LV_STYLE_OUTLINE_PAD, 3},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUS_KEY, LV_STYLE_OUTLINE_OPA, LV_OPA_50},
     {&lv_textarea_class, LV_PART_CURSOR, LV_STYLE_BORDER_COLOR, TEXT},
     {&lv_textarea_class, LV_PART_CURSOR, LV_STYLE_BORDER_WIDTH, 2},
     {&lv_textarea_class, LV_PART_CURSOR, LV_STYLE_BORDER_SIDE, LV_BORDER_SIDE_LEFT},
