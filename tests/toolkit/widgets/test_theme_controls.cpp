@@ -168,3 +168,36 @@ TEST_F(Theme, ArcWithoutValueShowsItsDefaultRange)
     refresh();
     EXPECT_COLOR_NEAR(px(cx - r, cy), 0xE0E0E0u);
 }
+
+/* Buttons and button matrix keys cast a grey shadow below them; items of a flex screen keep a gap. */
+TEST_F(Theme, ShadowsAndScreenGap)
+{
+    lv_obj_t *btn = lv_button_create(scr);
+    lv_obj_set_pos(btn, 20, 20);
+    lv_obj_set_size(btn, 80, 30);
+    lv_obj_t *bm = lv_buttonmatrix_create(scr);
+    static const char *map[] = {"A", ""};
+    lv_buttonmatrix_set_map(bm, map);
+    lv_obj_set_pos(bm, 150, 20);
+    lv_obj_set_size(bm, 100, 80);
+    refresh();
+    /* just below the button's bottom edge, in the middle: shadow, not the white screen */
+    uint32_t below = px(60, 51);
+    EXPECT_NE(below, 0xFFFFFFu);
+    EXPECT_LT(below & 0xFF, 0xF8u);
+    lv_area_t key;
+    ASSERT_TRUE(lv_buttonmatrix_get_button_area(bm, 0, &key));
+    uint32_t below_key = px((key.x1 + key.x2) / 2, key.y2 + 2);
+    EXPECT_LT(below_key & 0xFF, 0xFCu) << std::hex << below_key; /* darker than the white matrix */
+    lv_obj_clean(scr);
+
+    /* a flex column on the screen (the screen's own padding set to 0 by the fixture) */
+    lv_obj_remove_local_style_prop(scr, LV_STYLE_PAD_ROW, 0);
+    lv_obj_set_flex_flow(scr, LV_FLEX_FLOW_COLUMN);
+    lv_obj_t *a = lv_obj_create(scr);
+    lv_obj_t *b = lv_obj_create(scr);
+    lv_obj_set_size(a, 50, 20);
+    lv_obj_set_size(b, 50, 20);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_y(b) - (lv_obj_get_y(a) + 20), 11);
+}

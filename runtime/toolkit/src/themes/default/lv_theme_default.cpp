@@ -10,6 +10,7 @@
  * |---------------------|----------------------------------|--------------------|
  * | screen              | bg_color / bg_opa                | 0xF5F5F5 / cover   |
  * | screen              | text_color / text_font           | 0x212121 / normal  |
+ * | screen              | pad_row, pad_column              | 11                 |
  * | object (card)       | bg_color / bg_opa                | 0xFFFFFF / cover   |
  * | object (card)       | border_color / width             | 0xE0E0E0 / 2       |
  * | object (card)       | radius                           | 10                 |
@@ -104,7 +105,7 @@ const lv_obj_class_t k_role_menu_storage = role("menu page storage");
 
 /* clang-format off */
 const lv_theme_default_row_t k_rows[] = {
-    /* button: primary, pressed and checked darker, disabled grey */
+    /* button: primary with a soft grey shadow below, pressed and checked darker, disabled grey */
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_RADIUS, 8},
@@ -113,6 +114,10 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_PAD_TOP, 8},
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 8},
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_TEXT_COLOR, WHITE},
+    {&lv_button_class, LV_PART_MAIN, LV_STYLE_SHADOW_COLOR, GREY_DARK},
+    {&lv_button_class, LV_PART_MAIN, LV_STYLE_SHADOW_WIDTH, 2},
+    {&lv_button_class, LV_PART_MAIN, LV_STYLE_SHADOW_OFFSET_Y, 3},
+    {&lv_button_class, LV_PART_MAIN, LV_STYLE_SHADOW_OPA, LV_OPA_50},
     {&lv_button_class, LV_PART_MAIN | LV_STATE_PRESSED, LV_STYLE_BG_COLOR, PRIMARY_DARK},
     {&lv_button_class, LV_PART_MAIN | LV_STATE_CHECKED, LV_STYLE_BG_COLOR, PRIMARY_DARKER},
     {&lv_button_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_BG_COLOR, GREY},
@@ -433,6 +438,10 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_TEXT_COLOR, TEXT},
     {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_RADIUS, 6},
+    {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_SHADOW_COLOR, GREY_DARK},
+    {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_SHADOW_WIDTH, 2},
+    {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_SHADOW_OFFSET_Y, 3},
+    {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_SHADOW_OPA, LV_OPA_50},
     {&lv_buttonmatrix_class, LV_PART_ITEMS | LV_STATE_PRESSED, LV_STYLE_BG_COLOR, GREY_MID},
     {&lv_buttonmatrix_class, LV_PART_ITEMS | LV_STATE_CHECKED, LV_STYLE_BG_COLOR, PRIMARY, FOLLOWS_PRIMARY},
     {&lv_buttonmatrix_class, LV_PART_ITEMS | LV_STATE_CHECKED, LV_STYLE_BG_OPA, LV_OPA_COVER},
@@ -628,6 +637,9 @@ void init_styles(const lv_font_t *font)
     lv_style_set_text_color(s, lv_color_hex(LV_THEME_DEFAULT_COLOR_TEXT));
     if (font)
         lv_style_set_text_font(s, font);
+    /* items of a flex screen keep the cards' gap */
+    lv_style_set_pad_row(s, 11);
+    lv_style_set_pad_column(s, 11);
 
     s = &g_styles.card;
     lv_style_reset(s);
