@@ -230,4 +230,24 @@ TEST_F(ContainerTest, MenuPagesHistoryAndBackButton)
     draw();
 }
 
+/* A page without a title, with no way back, has no header band above it. */
+TEST_F(ContainerTest, MenuWithoutTitleOrBackHasNoHeaderBand)
+{
+    lv_obj_t *m = lv_menu_create(scr);
+    lv_obj_set_size(m, 200, 150);
+    lv_obj_t *root = lv_menu_page_create(m, nullptr);
+    lv_obj_t *titled = lv_menu_page_create(m, "Titled");
+    lv_menu_set_page(m, root);
+    lv_obj_update_layout(m);
+    lv_obj_t *header = lv_menu_get_main_header(m);
+    EXPECT_TRUE(lv_obj_has_flag(header, LV_OBJ_FLAG_HIDDEN));
+    lv_area_t content, page;
+    lv_obj_get_content_coords(m, &content);
+    lv_obj_get_coords(root, &page);
+    EXPECT_LE(page.y1, content.y1 + 1) << "the page starts at the top";
+    lv_menu_set_page(m, titled);
+    EXPECT_FALSE(lv_obj_has_flag(header, LV_OBJ_FLAG_HIDDEN));
+    lv_obj_delete(m);
+}
+
 } // namespace
