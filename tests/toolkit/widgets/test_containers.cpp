@@ -250,4 +250,27 @@ TEST_F(ContainerTest, MenuWithoutTitleOrBackHasNoHeaderBand)
     lv_obj_delete(m);
 }
 
+/* Scrolling an object of a tab page into view makes its page the active tab. */
+TEST_F(ContainerTest, ScrollToViewInsideATabPageSwitchesTheTab)
+{
+    lv_obj_t *tv = lv_tabview_create(scr);
+    lv_tabview_add_tab(tv, "A");
+    lv_tabview_add_tab(tv, "B");
+    lv_obj_t *page = lv_tabview_add_tab(tv, "C");
+    lv_obj_t *inner = lv_obj_create(page);
+    lv_obj_t *btn = lv_button_create(inner);
+    int changed = 0;
+    lv_obj_add_event_cb(
+        tv, [](lv_event_t *e) { ++*(int *)lv_event_get_user_data(e); }, LV_EVENT_VALUE_CHANGED, &changed);
+    lv_obj_update_layout(tv);
+    lv_obj_scroll_to_view_recursive(btn, LV_ANIM_OFF);
+    EXPECT_EQ(lv_tabview_get_tab_active(tv), 2u);
+    EXPECT_EQ(changed, 1);
+    draw();
+    EXPECT_TRUE(lv_obj_is_visible(btn));
+    lv_obj_scroll_to_view_recursive(btn, LV_ANIM_OFF); /* already there: nothing changes */
+    EXPECT_EQ(changed, 1);
+    lv_obj_delete(tv);
+}
+
 } // namespace
