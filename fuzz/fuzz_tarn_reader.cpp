@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the ".tarn" reader the way loading a file does, then checks that
 // what the writer makes of the result reads back to the same record.
-#include "projectdata.h"
+#include "model/projectdata.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the widget and action file readers as if they were Lua files of the
 // library: they must neither crash nor hang, whatever a file holds.
-#include "actionlibrary.h"
-#include "widgetmeta.h"
+#include "widgetlib/actionlibrary.h"
+#include "widgetlib/widgetmeta.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 -- The signed-in user and the user groups of the project ("user_permissions.json": an array of
 -- groups { name, users = { { name, password, canManage, notes } } }). A global table: the data
 -- client reads PermissionGroup.currentUser, widgets ask PermissionGroup.allows(group).
+-- currentUser is nil while nobody is signed in, so the operation log gets no user part.
 local json = require("common.json")
 
 PermissionGroup = PermissionGroup or {}
 local P = PermissionGroup
 
-P.currentUser = P.currentUser or ""
 P.groups = P.groups or {}
 
 local function read_file(path)
@@ -69,7 +69,7 @@ function P.login(name, password)
 end
 
 function P.logout()
-    P.currentUser = ""
+    P.currentUser = nil
 end
 
 -- True when the signed-in user belongs to the group (or to any group that can manage).
@@ -77,7 +77,7 @@ function P.allows(group_name)
     if group_name == nil or group_name == "" then
         return true
     end
-    if P.currentUser == "" then
+    if P.currentUser == nil or P.currentUser == "" then
         return false
     end
     for _, g in ipairs(P.groups) do

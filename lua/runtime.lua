@@ -3,6 +3,7 @@
 -- data client and the web mirror. Entry: run(project), called once.
 local util = require("common.widget_util")
 local json = require("common.json")
+local variable_actions = require("common.variable_actions")
 
 local R = {}
 
@@ -126,6 +127,16 @@ end
 
 local run_bindings
 
+-- Tells the properties bound to the variable its value.
+local function notify_bound(var)
+    for _, fn in ipairs(subscribers[var.name] or {}) do
+        local ok, err = pcall(fn, var.value)
+        if not ok then
+            warn("binding of " .. var.name .. " failed: " .. tostring(err))
+        end
+    end
+end
+
 -- Sets a variable, tells its bound properties, runs its events and, for a gateway variable
 -- changed on the panel, writes the point. Returns true, or false and why.
 function R.set_variable(ref, value, origin)
@@ -141,12 +152,7 @@ function R.set_variable(ref, value, origin)
         return true
     end
     var.value = v
-    for _, fn in ipairs(subscribers[var.name] or {}) do
-        local ok, err = pcall(fn, v)
-        if not ok then
-            warn("binding of " .. var.name .. " failed: " .. tostring(err))
-        end
-    end
+    notify_bound(var)
     if type(var.events) == "table" then
         for _, binding in pairs(var.events) do
             run_bindings(binding, { value = v, variable = var })
@@ -158,6 +164,22 @@ function R.set_variable(ref, value, origin)
             warn("write of " .. var.name .. " failed: " .. tostring(err))
         end
     end
+    return true
+end
+
+-- Sets one field of a variable (a meta field of a gateway point, or a member of a table value)
+-- and tells its bound properties. Returns true, or false and why.
+function R.set_field(ref, field, value)
+    local var = find_variable(ref)
+    if var == nil then
+        return false, "unknown variable " .. tostring(ref)
+    end
+    if type(var.value) == "table" then
+        var.value[field] = value
+    else
+        var[field] = value
+    end
+    notify_bound(var)
     return true
 end
 
@@ -277,6 +299,21 @@ local function action_value(action, ctx)
     return value
 end
 
+-- The parameters of a module action that its metadata marks as naming a variable.
+local function names_variables(mod, action_id)
+    local names = {}
+    for _, action in ipairs(type(mod.available_actions) == "table" and mod.available_actions or {}) do
+        if type(action) == "table" and action.id == action_id then
+            for _, p in ipairs(type(action.params) == "table" and action.params or {}) do
+                if type(p) == "table" and p.names_variable == true and p.name then
+                    names[p.name] = true
+                end
+            end
+        end
+    end
+    return names
+end
+
 local function run_action(a, ctx)
     if not condition_holds(a.condition, ctx) then
         return
@@ -308,9 +345,19 @@ local function run_action(a, ctx)
         end
     elseif kind == "set_variable" or kind == "data_variable" then
         local value = action_value(a, ctx)
-        local ok, err = R.set_variable(a.targetId ~= "" and a.targetId or params.variable, value)
+        local ref = a.targetId ~= "" and a.targetId or params.variable
+        local ok, err
+        local method = kind == "data_variable" and a.method or ""
+        if type(params.field) == "string" and params.field ~= "" then
+            ok, err = R.set_field(ref, params.field, value)
+        elseif method ~= "" and method ~= "set" then
+            variable_actions.attach(R)
+            ok, err = variable_actions.apply(ref, method, value)
+        else
+            ok, err = R.set_variable(ref, value)
+        end
         if not ok then
-            warn("set_variable: " .. tostring(err))
+            warn(kind .. ": " .. tostring(err))
         end
         if a.logValue then
             print("[action] " .. tostring(a.targetId) .. " = " .. tostring(value))
@@ -352,9 +399,15 @@ local function run_action(a, ctx)
             if type(mod.attach) == "function" then
                 mod.attach(R)
             end
+            -- "$name" stands for the variable's value, except in a parameter that names a variable.
+            local names = names_variables(mod, a.method)
             local args = {}
             for key, value in pairs(params) do
-                args[key] = util.is_bound(value) and variable_value(value) or value
+                if util.is_bound(value) and not names[key] then
+                    args[key] = variable_value(value)
+                else
+                    args[key] = value
+                end
             end
             local call_ok, err = pcall(mod[a.method], args)
             if not call_ok then
@@ -448,10 +501,11 @@ local function attach_events(inst, record)
             warn(tostring(record.name) .. ": event " .. tostring(name) .. " is not known to " .. tostring(record.widgetId))
         end
     end
-    -- Events that a widget raises itself (a panel opening, say).
-    inst.on_event = function(name)
-        if by_event[name] and not event_code(inst.meta, name) then
-            run_bindings(by_event[name], { event = name, widget = inst })
+    -- Events that a widget raises itself (a panel that has opened, say), whether or not its
+    -- meta also names a toolkit code for them.
+    inst.on_event = function(name, value)
+        if by_event[name] then
+            run_bindings(by_event[name], { event = name, widget = inst, value = value })
         end
     end
 end
@@ -691,7 +745,9 @@ local function build_pages()
             local inst = create_widget(record, top)
             if kind == "notification_panel" then
                 panel = inst
-            elseif inst then
+            end
+            -- A swipe up on the open panel closes it; one down from the status bar opens it.
+            if inst then
                 watch_swipes(inst.obj)
             end
             if inst then

@@ -65,6 +65,9 @@ set_target_properties(brindle_offscreen_render PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 list(APPEND BRINDLE_BINDING_LIBS brindle_offscreen_render)
 
+# The web mirror (the password check comes with it).
+list(APPEND BRINDLE_BINDING_LIBS brindle_webmirror)
+
 # Only the C API marked for export leaves the shared libraries; the toolkit stays inside.
 function(brindle_add_runtime_library name)
   set(_objects)

@@ -300,26 +300,12 @@ void font_cache_clear()
     }
 }
 
-/* Read a whole file; nullptr on failure. */
+/* Read a whole regular file; nullptr on failure (a directory or device has no size to trust). */
 unsigned char *read_file(const char *path, size_t *size_out)
 {
-    FILE *f = fopen(path, "rb");
-    if (!f)
+    uint8_t *bytes = nullptr;
+    if (lv_fs_read_file(path, LV_FS_READ_MAX_SIZE, false, &bytes, size_out) != LV_FS_READ_OK)
         return nullptr;
-    unsigned char *bytes = nullptr;
-    long size = -1;
-    if (fseek(f, 0, SEEK_END) == 0)
-        size = ftell(f);
-    if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
-        bytes = static_cast<unsigned char *>(malloc(static_cast<size_t>(size)));
-        if (bytes && fread(bytes, 1, static_cast<size_t>(size), f) != static_cast<size_t>(size)) {
-            free(bytes);
-            bytes = nullptr;
-        }
-    }
-    fclose(f);
-    if (bytes)
-        *size_out = static_cast<size_t>(size);
     return bytes;
 }
 
@@ -646,32 +632,18 @@ int l_tiny_ttf_create_file(lua_State *L)
 {
     const char *path = luaL_checkstring(L, 1);
     int32_t size = lvgl_lua_check_i32(L, 2);
-    FILE *f = fopen(path, "rb");
-    if (!f) {
-        printf("Failed to open TTF font file: %s\n", path);
-        lua_pushnil(L);
-        return 1;
-    }
-    long len = -1;
-    if (fseek(f, 0, SEEK_END) == 0)
-        len = ftell(f);
-    if (len <= 0 || fseek(f, 0, SEEK_SET) != 0) {
-        fclose(f);
-        printf("Empty TTF font file: %s\n", path);
-        lua_pushnil(L);
-        return 1;
-    }
-    unsigned char *bytes = static_cast<unsigned char *>(malloc(static_cast<size_t>(len)));
-    if (!bytes) {
-        fclose(f);
-        lua_pushnil(L);
-        return 1;
-    }
-    size_t got = fread(bytes, 1, static_cast<size_t>(len), f);
-    fclose(f);
-    if (got != static_cast<size_t>(len)) {
-        free(bytes);
-        printf("Failed to read TTF font file: %s\n", path);
+    uint8_t *bytes = nullptr;
+    size_t got = 0;
+    /* Read by size only when the file is regular and of a sane size: a directory or a device
+     * reports a size that means nothing. */
+    const lv_fs_read_res_t res = lv_fs_read_file(path, LV_FS_READ_MAX_SIZE, false, &bytes, &got);
+    if (res != LV_FS_READ_OK) {
+        if (res == LV_FS_READ_CANNOT_OPEN)
+            printf("Failed to open TTF font file: %s\n", path);
+        else if (res == LV_FS_READ_EMPTY)
+            printf("Empty TTF font file: %s\n", path);
+        else
+            printf("Failed to read TTF font file: %s\n", path);
         lua_pushnil(L);
         return 1;
     }
@@ -1038,6 +1010,23 @@ int32_t lvgl_lua_check_i32(lua_State *L, int idx)
 int32_t lvgl_lua_opt_i32(lua_State *L, int idx, int32_t def)
 {
     return lua_isnoneornil(L, idx) ? def : lvgl_lua_check_i32(L, idx);
+}
+
+int32_t lvgl_lua_clamp_coord(int32_t v)
+{
+    if (LV_COORD_IS_SPEC(v) && v <= LV_SIZE_CONTENT)
+        return v;
+    return LV_CLAMP(-LVGL_LUA_COORD_LIMIT, v, LVGL_LUA_COORD_LIMIT);
+}
+
+int32_t lvgl_lua_check_coord(lua_State *L, int idx)
+{
+    return lvgl_lua_clamp_coord(lvgl_lua_check_i32(L, idx));
+}
+
+int32_t lvgl_lua_opt_coord(lua_State *L, int idx, int32_t def)
+{
+    return lua_isnoneornil(L, idx) ? def : lvgl_lua_check_coord(L, idx);
 }
 
 void lvgl_lua_report_callback_error(lua_State *L, const char *kind)

@@ -66,6 +66,16 @@ char *lvgl_lua_resolve_image_path(const char *path);
 /** Low 32 bits of the integer argument at idx (raises the standard error when it is not one). */
 int32_t lvgl_lua_check_i32(lua_State *L, int idx);
 int32_t lvgl_lua_opt_i32(lua_State *L, int idx, int32_t def);
+/** Largest coordinate a script can hand the toolkit: far beyond any panel, yet small enough that
+ *  sums over many children or glyphs stay inside the toolkit's 32-bit arithmetic. */
+#define LVGL_LUA_COORD_LIMIT (1 << 21)
+/** A coordinate argument (position, size, offset, padding, width): the low 32 bits as above, then
+ *  clamped to +-LVGL_LUA_COORD_LIMIT, so the toolkit's arithmetic cannot overflow. The special
+ *  encodings (LV_SIZE_CONTENT, LV_PCT) pass unchanged. */
+int32_t lvgl_lua_check_coord(lua_State *L, int idx);
+int32_t lvgl_lua_opt_coord(lua_State *L, int idx, int32_t def);
+/** Clamp a 32-bit value to +-LVGL_LUA_COORD_LIMIT, keeping the special encodings. */
+int32_t lvgl_lua_clamp_coord(int32_t v);
 
 /** The main thread of L's state (L itself when the registry holds none). Callbacks run on it, since
  *  the coroutine that registered them may be gone. */

@@ -38,6 +38,8 @@ const uint32_t kQueryTimeoutMs = 5000;
 const int kQueryRounds = 500;
 /* Largest reply a query accepts; a longer one fails instead of being cut. */
 const size_t kReplyLimit = 524287;
+/* Most bytes of a gateway message that are printed. */
+const size_t kPrintedMessageLimit = 256;
 
 std::mutex g_lock; /* guards the connection and the callback references; never held while Lua runs */
 bnet_mgr *g_ws_mgr = nullptr;
@@ -231,8 +233,9 @@ void deliver_raw(const char *data, size_t len)
             handled = lua_toboolean(L, -1);
         lua_settop(L, top);
     }
-    if (!handled)
-        printf("[WS_EVENT] Raw message was not handled by Lua protocol plugin: %.*s\n", static_cast<int>(len), data);
+    if (!handled) /* a flood of big frames must not flood the log: the head says enough */
+        printf("[WS_EVENT] Raw message was not handled by Lua protocol plugin: %.*s\n",
+               static_cast<int>(len < kPrintedMessageLimit ? len : kPrintedMessageLimit), data);
 }
 
 /* ---------------------------------------------------------------------------------------------- */

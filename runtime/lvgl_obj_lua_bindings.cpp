@@ -117,10 +117,16 @@ lv_style_selector_t arg_selector(lua_State *L, int idx)
 
 /* ---- geometry ---- */
 
+/* An alignment the toolkit knows; others are ignored rather than cast into its enum. */
+bool align_ok(int32_t align)
+{
+    return align >= LV_ALIGN_DEFAULT && align <= LV_ALIGN_OUT_RIGHT_BOTTOM;
+}
+
 #define OBJ_SET_1(fn, call)                                                                                            \
     int fn(lua_State *L)                                                                                               \
     {                                                                                                                  \
-        int32_t v = lvgl_lua_check_i32(L, 2);                                                                          \
+        int32_t v = lvgl_lua_check_coord(L, 2);                                                                        \
         lv_obj_t *obj = check_lv_obj(L, 1);                                                                            \
         if (obj)                                                                                                       \
             call(obj, v);                                                                                              \
@@ -130,8 +136,8 @@ lv_style_selector_t arg_selector(lua_State *L, int idx)
 #define OBJ_SET_2(fn, call)                                                                                            \
     int fn(lua_State *L)                                                                                               \
     {                                                                                                                  \
-        int32_t a = lvgl_lua_check_i32(L, 2);                                                                          \
-        int32_t b = lvgl_lua_check_i32(L, 3);                                                                          \
+        int32_t a = lvgl_lua_check_coord(L, 2);                                                                        \
+        int32_t b = lvgl_lua_check_coord(L, 3);                                                                          \
         lv_obj_t *obj = check_lv_obj(L, 1);                                                                            \
         if (obj)                                                                                                       \
             call(obj, a, b);                                                                                           \
@@ -189,10 +195,10 @@ int m_get_coords(lua_State *L)
 int m_align(lua_State *L)
 {
     int32_t align = lvgl_lua_check_i32(L, 2);
-    int32_t x = lvgl_lua_opt_i32(L, 3, 0);
-    int32_t y = lvgl_lua_opt_i32(L, 4, 0);
+    int32_t x = lvgl_lua_opt_coord(L, 3, 0);
+    int32_t y = lvgl_lua_opt_coord(L, 4, 0);
     lv_obj_t *obj = check_lv_obj(L, 1);
-    if (obj)
+    if (obj && align_ok(align))
         lv_obj_align(obj, static_cast<lv_align_t>(align), x, y);
     return 0;
 }
@@ -200,11 +206,11 @@ int m_align(lua_State *L)
 int m_align_to(lua_State *L)
 {
     int32_t align = lvgl_lua_check_i32(L, 3);
-    int32_t x = lvgl_lua_opt_i32(L, 4, 0);
-    int32_t y = lvgl_lua_opt_i32(L, 5, 0);
+    int32_t x = lvgl_lua_opt_coord(L, 4, 0);
+    int32_t y = lvgl_lua_opt_coord(L, 5, 0);
     lv_obj_t *obj = check_lv_obj(L, 1);
     lv_obj_t *base = check_lv_obj(L, 2);
-    if (obj && base)
+    if (obj && base && align_ok(align))
         lv_obj_align_to(obj, base, static_cast<lv_align_t>(align), x, y);
     return 0;
 }
@@ -469,7 +475,7 @@ int m_remove_event_cb(lua_State *L)
 
 int m_set_arc_width(lua_State *L)
 {
-    int32_t w = lvgl_lua_check_i32(L, 2);
+    int32_t w = lvgl_lua_check_coord(L, 2);
     lv_obj_t *obj = check_lv_obj(L, 1);
     if (obj) {
         lv_obj_set_style_arc_width(obj, w, 0);
@@ -531,13 +537,41 @@ int m_keyboard_set_textarea(lua_State *L)
         return 0;                                                                                                      \
     }
 
+/* Widths, paddings, offsets and spaces: coordinates, clamped to the toolkit's range. */
 #define STYLE_INT(prop, type)                                                                                          \
+    int s_##prop(lua_State *L)                                                                                         \
+    {                                                                                                                  \
+        int32_t v = lvgl_lua_check_coord(L, 2);                                                                        \
+        lv_style_selector_t sel = arg_selector(L, 3);                                                                  \
+        lv_obj_t *obj = check_lv_obj(L, 1);                                                                            \
+        if (obj)                                                                                                       \
+            lv_obj_set_style_##prop(obj, static_cast<type>(v), sel);                                                   \
+        return 0;                                                                                                      \
+    }
+
+/* Letter and line spacing: the toolkit multiplies them by the number of glyphs and lines, so they
+ * are held to a span no panel needs more of (the coordinate range would overflow those products). */
+const int32_t kMaxTextSpacing = 1024;
+
+#define STYLE_SPACING(prop)                                                                                            \
+    int s_##prop(lua_State *L)                                                                                         \
+    {                                                                                                                  \
+        int32_t v = LV_CLAMP(-kMaxTextSpacing, lvgl_lua_check_i32(L, 2), kMaxTextSpacing);                             \
+        lv_style_selector_t sel = arg_selector(L, 3);                                                                  \
+        lv_obj_t *obj = check_lv_obj(L, 1);                                                                            \
+        if (obj)                                                                                                       \
+            lv_obj_set_style_##prop(obj, v, sel);                                                                      \
+        return 0;                                                                                                      \
+    }
+
+/* Enumerated styles: a value outside [0, max] (a bit set for masks) is ignored, never stored. */
+#define STYLE_ENUM(prop, type, valid)                                                                                  \
     int s_##prop(lua_State *L)                                                                                         \
     {                                                                                                                  \
         int32_t v = lvgl_lua_check_i32(L, 2);                                                                          \
         lv_style_selector_t sel = arg_selector(L, 3);                                                                  \
         lv_obj_t *obj = check_lv_obj(L, 1);                                                                            \
-        if (obj)                                                                                                       \
+        if (obj && (valid))                                                                                            \
             lv_obj_set_style_##prop(obj, static_cast<type>(v), sel);                                                   \
         return 0;                                                                                                      \
     }
@@ -576,17 +610,17 @@ STYLE_INT(pad_left, int32_t)
 STYLE_INT(pad_right, int32_t)
 STYLE_INT(pad_row, int32_t)
 STYLE_INT(pad_column, int32_t)
-STYLE_INT(text_line_space, int32_t)
-STYLE_INT(text_letter_space, int32_t)
+STYLE_SPACING(text_line_space)
+STYLE_SPACING(text_letter_space)
 STYLE_INT(transform_pivot_x, int32_t)
 STYLE_INT(transform_pivot_y, int32_t)
 STYLE_INT(transform_rotation, int32_t)
-STYLE_INT(text_align, lv_text_align_t)
-STYLE_INT(border_side, lv_border_side_t)
+STYLE_ENUM(text_align, lv_text_align_t, v >= LV_TEXT_ALIGN_AUTO && v <= LV_TEXT_ALIGN_RIGHT)
+STYLE_ENUM(border_side, lv_border_side_t, (v & ~(LV_BORDER_SIDE_FULL | LV_BORDER_SIDE_INTERNAL)) == 0)
 
 int s_pad_all(lua_State *L)
 {
-    int32_t v = lvgl_lua_check_i32(L, 2);
+    int32_t v = lvgl_lua_check_coord(L, 2);
     lv_style_selector_t sel = arg_selector(L, 3);
     lv_obj_t *obj = check_lv_obj(L, 1);
     if (obj) {

@@ -19,6 +19,40 @@ namespace
 
 void (*g_state_hook)(lua_State *) = nullptr;
 
+// The designer waits for every preview on its user-interface thread: a module that never returns
+// must not hang it, so its Lua code gets this much wall time per call.
+const int kDefaultDeadlineMs = 2000;
+int g_deadline_ms = kDefaultDeadlineMs;
+int64_t g_deadline_at = 0; // monotonic ms
+bool g_deadline_hit = false;
+// Instructions between two looks at the clock: cheap, yet far below a millisecond of Lua.
+const int kDeadlineHookCount = 10000;
+
+int64_t monotonic_ms()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Raises once the time is up, and again at every instruction after, so a module that catches the
+// error and goes on looping is stopped too.
+void deadline_hook(lua_State *L, lua_Debug *)
+{
+    if (monotonic_ms() < g_deadline_at)
+        return;
+    g_deadline_hit = true;
+    // From now on every instruction raises, so a caller that catches the error gets no further.
+    lua_sethook(L, deadline_hook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "widget preview exceeded its time limit");
+}
+
+// os.exit would end the designer that hosts the preview.
+int preview_exit(lua_State *L)
+{
+    return luaL_error(L, "os.exit is not available in a widget preview");
+}
+
 struct FlushTarget {
     unsigned char *buf;
     int width;
@@ -154,6 +188,11 @@ int open_state(lua_State *L)
     lvgl_lua_register(L);
     lua_pushboolean(L, 1);
     lua_setglobal(L, "__peltra_designer_preview");
+    if (lua_getglobal(L, "os") == LUA_TTABLE) {
+        lua_pushcfunction(L, preview_exit);
+        lua_setfield(L, -2, "exit");
+    }
+    lua_pop(L, 1);
     lua_getglobal(L, "package");
     if (lua_istable(L, -1)) {
         lua_getfield(L, -1, "path");
@@ -235,6 +274,11 @@ extern "C" {
 void lvgl_offscreen_set_state_hook(void (*hook)(lua_State *L))
 {
     g_state_hook = hook;
+}
+
+void lvgl_offscreen_set_deadline_ms(int ms)
+{
+    g_deadline_ms = ms > 0 ? ms : kDefaultDeadlineMs;
 }
 
 void lvgl_offscreen_split_module_path(const char *path, char **module_dir, char **library_root)
@@ -346,6 +390,10 @@ BRINDLE_EXPORT int lvgl_lua_render_widget_to_argb32(const char *lua_widget_path,
         return 5;
     }
 
+    g_deadline_hit = false;
+    g_deadline_at = monotonic_ms() + g_deadline_ms;
+    lua_sethook(L, deadline_hook, LUA_MASKCOUNT, kDeadlineHookCount);
+
     const int base = lua_gettop(L);
     if (luaL_loadfilex(L, lua_widget_path, nullptr) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
         set_error(err_buf, err_buf_size, error_text(L));
@@ -403,6 +451,11 @@ BRINDLE_EXPORT int lvgl_lua_render_widget_to_argb32(const char *lua_widget_path,
     lua_close(L);
     delete_new_timers(timers_before);
     std::free(draw_buf);
+    if (g_deadline_hit) {
+        // Whatever step the time ran out in, the caller learns that it did.
+        set_error(err_buf, err_buf_size, "widget preview exceeded its time limit");
+        rc = 10;
+    }
     return rc;
 }
 

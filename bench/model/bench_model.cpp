@@ -2,10 +2,10 @@
 // stays near linear in the number of widgets. Usage: bench_model [screens] [widgets per screen]
 // (default 100 x 100; the smaller sizes 10% and 30% of the screens are timed first).
 
-#include "compileprojectfile.h"
-#include "compiletolua.h"
-#include "projectdata.h"
-#include "projectfile.h"
+#include "model/compileprojectfile.h"
+#include "model/compiletolua.h"
+#include "model/projectdata.h"
+#include "model/projectfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

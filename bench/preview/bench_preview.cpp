@@ -2,10 +2,10 @@
 // one preview must take a few milliseconds at most and a long session of them must not grow.
 //
 //   bench_preview [runs per type] [previews in a row]
-#include "lvglpreviewrenderer.h"
-#include "widgetinstance.h"
-#include "widgetlibrary.h"
-#include "widgetmeta.h"
+#include "preview/lvglpreviewrenderer.h"
+#include "model/widgetinstance.h"
+#include "widgetlib/widgetlibrary.h"
+#include "widgetlib/widgetmeta.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Scanning the widget library: the designer does it on the GUI thread at start-up and at every
 // reload, so it must stay well below what a user would notice.
-#include "actionlibrary.h"
-#include "luaruntimefolder.h"
-#include "widgetlibrary.h"
+#include "widgetlib/actionlibrary.h"
+#include "widgetlib/luaruntimefolder.h"
+#include "widgetlib/widgetlibrary.h"
 
 #include <benchmark/benchmark.h>
 

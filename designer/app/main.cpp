@@ -1,10 +1,9 @@
-#include "crashhandler.h"
-#include "designerfonts.h"
-#include "fensplashscreen.h"
+#include "foundation/crashhandler.h"
+#include "foundation/designertheme.h"
+#include "foundation/fensplashscreen.h"
 #include "startwindow.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <QTranslator>
 
@@ -22,11 +21,7 @@ int main(int argc, char *argv[])
     splash.setProgress(QStringLiteral("Initializing..."), 5);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/FenTarnlogotransparent.svg")));
-    QFont font;
-    font.setFamilies(DesignerFonts::uiFamilies());
-    font.setPointSize(8);
-    font.setStyleHint(QFont::SansSerif);
-    QApplication::setFont(font);
+    DesignerTheme::applyApplicationFont();
 
     splash.setProgress(QStringLiteral("Loading translations..."), 20);
     auto *uiTranslator = new QTranslator(&app);

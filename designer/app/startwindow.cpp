@@ -1,8 +1,9 @@
 #include "startwindow.h"
 
-#include "designerpalette.h"
-#include "programenvironment.h"
-#include "welcomewidget.h"
+#include "foundation/designerpalette.h"
+#include "foundation/designertheme.h"
+#include "foundation/programenvironment.h"
+#include "foundation/welcomewidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,20 +41,10 @@ StartWindow::StartWindow(QWidget *parent) : QMainWindow(parent)
 
 void StartWindow::applyTheme(int theme)
 {
-    DesignerPalette *palette = DesignerPalette::instance();
-    palette->setTheme(theme);
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(palette->applicationPalette());
-    qApp->setStyleSheet(palette->applicationStyleSheet());
+    DesignerTheme::apply(theme);
 }
 
 int StartWindow::savedTheme()
 {
-    QFile file(QDir(ProgramEnvironment::configDir()).filePath(QStringLiteral("fentarn-theme.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QJsonValue theme = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("theme"));
-    if (theme.isString())
-        return theme.toString() == QLatin1String("dark") ? 1 : 0;
-    return DesignerPalette::themeFromIndex(theme.toInt());
+    return DesignerTheme::savedTheme();
 }

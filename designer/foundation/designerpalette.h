@@ -33,7 +33,7 @@ class DesignerPalette
     // The style-sheet template with every colour slot filled; empty when no template is readable.
     QString applicationStyleSheet() const;
 
-    // The slot numbers 1..30 of the style sheet and the token each one carries.
+    // The slot numbers 1..31 of the style sheet and the token each one carries.
     static QStringList styleSheetTokens();
     // The built-in table of a theme (1 dark, anything else light).
     static QHash<QString, QColor> loadDefaults(int theme);

@@ -186,6 +186,23 @@ bool FrameHandler::eventFilter(QObject *watched, QEvent *event)
     auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint globalPos = mouse->globalPosition().toPoint();
 
+    if (m_captionPressed) {
+        // A press on the caption only becomes a move once the pointer has travelled the drag
+        // distance: a system move started at once swallows the second click of a double click.
+        if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
+            if ((globalPos - m_pressGlobal).manhattanLength() >= QApplication::startDragDistance()) {
+                m_captionPressed = false;
+                beginGesture(HitCaption, m_pressGlobal);
+                if (m_manualGesture != HitNone)
+                    continueGesture(globalPos);
+            }
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            m_captionPressed = false;
+            return true;
+        }
+    }
     if (m_manualGesture != HitNone) {
         if (type == QEvent::MouseMove) {
             continueGesture(globalPos);
@@ -205,10 +222,16 @@ bool FrameHandler::eventFilter(QObject *watched, QEvent *event)
         if (code != HitCaption)
             return false;
         m_manualGesture = HitNone;
+        m_captionPressed = false;
         if (m_window->isMaximized())
             m_window->showNormal();
         else
             m_window->showMaximized();
+        return true;
+    }
+    if (code == HitCaption) {
+        m_captionPressed = true;
+        m_pressGlobal = globalPos;
         return true;
     }
     return beginGesture(code, globalPos);

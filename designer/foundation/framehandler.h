@@ -57,6 +57,8 @@ class FrameHandler : public QObject
     // A move or resize done by hand because the window system refused it.
     HitCode m_manualGesture = HitNone;
     QPoint m_pressGlobal;
+    // A left press on the caption that has not moved far enough to start a move yet.
+    bool m_captionPressed = false;
     QRect m_startGeometry;
     bool m_cursorSet = false;
 };

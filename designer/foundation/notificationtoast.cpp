@@ -3,9 +3,13 @@
 #include "designerfonts.h"
 #include "designerpalette.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScreen>
 
@@ -25,7 +29,9 @@ QString NotificationToast::glyph(int type)
     case Warning:
         return QString(QChar(0x26A0));
     case Error:
-        return QString(QChar(0x274C));
+        // The cross mark is a red emoji, lost on the red fill; the heavy X in text presentation
+        // takes the label's white like the other glyphs.
+        return QString(QChar(0x2716)) + QChar(0xFE0E);
     default:
         return QString(QChar(0x2139));
     }
@@ -45,6 +51,22 @@ QString NotificationToast::colorToken(int type)
     }
 }
 
+int NotificationToast::topOffset(const QWidget *parent)
+{
+    int top = kTopMargin;
+    if (!parent)
+        return top;
+    const QList<QWidget *> children = parent->findChildren<QWidget *>();
+    for (const QWidget *w : children) {
+        if (w->isVisible() && w->property(kAnchorProperty).toBool() && w->window() == parent->window()) {
+            const QPoint bottom = w->mapTo(parent->window(), QPoint(0, w->height()));
+            const int y = parent->mapFrom(parent->window(), bottom).y() + kAnchorGap;
+            top = std::max(top, y);
+        }
+    }
+    return top;
+}
+
 void NotificationToast::showToast(QWidget *parent, const QString &text, int type, int durationMs)
 {
     new NotificationToast(parent, text, type, durationMs);
@@ -56,13 +78,20 @@ NotificationToast::NotificationToast(QWidget *parent, const QString &text, int t
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
+    // The rounded corners the style sheet asks for need a see-through window with the fill painted.
+    setAttribute(Qt::WA_TranslucentBackground);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 8, 14, 8);
     layout->setSpacing(8);
     auto *icon = new QLabel(glyph(type), this);
     QFont iconFont;
-    iconFont.setFamilies(DesignerFonts::emojiFamilies());
+    // Colour-emoji fonts draw the error glyph in their own red; a text font draws it in the labels'
+    // white, as the style sheet asks.
+    iconFont.setFamilies(normalisedType(type) == Error
+                             ? QStringList{QStringLiteral("Segoe UI Symbol"), QStringLiteral("DejaVu Sans")} +
+                                   DesignerFonts::uiFamilies()
+                             : DesignerFonts::emojiFamilies());
     iconFont.setPointSize(13);
     icon->setFont(iconFont);
     layout->addWidget(icon, 0);
@@ -71,16 +100,16 @@ NotificationToast::NotificationToast(QWidget *parent, const QString &text, int t
     layout->addWidget(message, 1);
 
     setProperty("fenRole", QStringLiteral("notificationToast"));
-    setStyleSheet(
-        QStringLiteral("QWidget { background:%1; }").arg(DesignerPalette::instance()->color(colorToken(type)).name()));
+    m_fill = DesignerPalette::instance()->color(colorToken(type));
+    setStyleSheet(QStringLiteral("QWidget { background:%1; }").arg(m_fill.name()));
 
     adjustSize();
     QPoint topLeft;
     if (parent) {
-        topLeft = parent->mapToGlobal(QPoint(parent->width() - width() - 16, 54));
+        topLeft = parent->mapToGlobal(QPoint(parent->width() - width() - 16, topOffset(parent)));
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        topLeft = QPoint(area.right() + 1 - width() - 16, area.top() + 54);
+        topLeft = QPoint(area.right() + 1 - width() - 16, area.top() + kTopMargin);
     }
     move(topLeft);
 
@@ -96,6 +125,25 @@ NotificationToast::NotificationToast(QWidget *parent, const QString &text, int t
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &NotificationToast::fadeOut);
     m_hideTimer.start(durationMs);
+}
+
+void NotificationToast::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Without a compositing window manager the see-through corners show black; the window shape
+    // cuts them off there as well.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void NotificationToast::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
 }
 
 void NotificationToast::fadeOut()

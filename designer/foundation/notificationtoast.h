@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,9 +27,24 @@ class NotificationToast : public QWidget
     static QString glyph(int type);
     static QString colorToken(int type);
 
+    // The toast's top edge, in the parent's coordinates: 54 pixels below its top, or, when the
+    // window holds a visible widget whose dynamic property "fenToastAnchor" is true (the ribbon
+    // sets it on itself), 8 pixels below that widget's bottom edge if that is lower, so a toast
+    // never covers the ribbon's tabs and collapse button.
+    static int topOffset(const QWidget *parent);
+    static constexpr const char *kAnchorProperty = "fenToastAnchor";
+    static constexpr int kTopMargin = 54;
+    static constexpr int kAnchorGap = 8;
+    static constexpr qreal kCornerRadius = 6;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
   private slots:
     void fadeOut();
 
   private:
     QTimer m_hideTimer;
+    QColor m_fill;
 };

@@ -3,6 +3,7 @@
 #include "designerpalette.h"
 #include "programenvironment.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -25,6 +28,42 @@ QFont sizedFont(const QFont &base, int pointSize, int weight = -1)
         font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
 }
+
+// A one-line label that elides its text to the width it gets and shows the whole text as its
+// tool tip when it had to: wrapped texts were cut through the glyphs when the layout gave them
+// less height than their lines need (narrow windows, large fonts).
+class ElidedLabel : public QLabel
+{
+  public:
+    ElidedLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize full = QLabel::minimumSizeHint();
+        return QSize(std::min(full.width(), fontMetrics().horizontalAdvance(QStringLiteral("MMMM"))), full.height());
+    }
+
+    bool isElided() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        const QRect r = contentsRect();
+        p.drawText(r, int(alignment()) | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setToolTip(isElided() ? text() : QString());
+    }
+};
 
 QLabel *cardTitle(const QString &text, QWidget *parent)
 {
@@ -135,7 +174,7 @@ QVBoxLayout *WelcomeWidget::buildFeatureColumn(const QList<QStringList> &feature
         row->setSpacing(10);
         auto *icon = new QLabel(parent);
         icon->setFixedSize(28, 28);
-        const QPixmap pixmap = themedPixmap(feature.at(0), 28, m_accentColor);
+        const QPixmap pixmap = themedPixmap(feature.at(0), 28, m_accentColor, qApp->devicePixelRatio());
         if (!pixmap.isNull())
             icon->setPixmap(pixmap);
         m_icons.append({icon, feature.at(0), 28});
@@ -143,10 +182,10 @@ QVBoxLayout *WelcomeWidget::buildFeatureColumn(const QList<QStringList> &feature
 
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto *title = new QLabel(feature.at(1), parent);
+        auto *title = new ElidedLabel(feature.at(1), parent);
         title->setFont(sizedFont(title->font(), 12, 700));
-        auto *desc = cardDescription(feature.at(2), parent);
-        desc->setWordWrap(true);
+        auto *desc = new ElidedLabel(feature.at(2), parent);
+        desc->setProperty("fenRole", QStringLiteral("cardDesc"));
         desc->setFont(sizedFont(desc->font(), 10));
         texts->addWidget(title);
         texts->addWidget(desc);
@@ -232,7 +271,7 @@ QPushButton *WelcomeWidget::createActionButton(const QString &iconName, const QS
     layout->setSpacing(8);
     auto *icon = new QLabel(button);
     icon->setFixedSize(22, 22);
-    const QPixmap pixmap = themedPixmap(iconName, 18, m_accentColor);
+    const QPixmap pixmap = themedPixmap(iconName, 18, m_accentColor, qApp->devicePixelRatio());
     if (!pixmap.isNull())
         icon->setPixmap(pixmap);
     m_icons.append({icon, iconName, 18});
@@ -240,6 +279,19 @@ QPushButton *WelcomeWidget::createActionButton(const QString &iconName, const QS
     auto *text = new QLabel(caption, button);
     text->setFont(sizedFont(text->font(), 9));
     layout->addWidget(text, 1);
+    // The button owns hover and press: its labels let the mouse through and follow its state. On
+    // the accent pressed fill the accent icon and the dark caption would vanish, so both turn light.
+    for (QLabel *child : {icon, text})
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto follow = [this, icon, text, iconName](bool pressed) {
+        const QColor light = DesignerPalette::instance()->color(QStringLiteral("accentText"));
+        const QPixmap tinted = themedPixmap(iconName, 18, pressed ? light : m_accentColor, qApp->devicePixelRatio());
+        if (!tinted.isNull())
+            icon->setPixmap(tinted);
+        text->setStyleSheet(pressed ? QStringLiteral("color: %1;").arg(light.name()) : QString());
+    };
+    connect(button, &QPushButton::pressed, this, [follow] { follow(true); });
+    connect(button, &QPushButton::released, this, [follow] { follow(false); });
     return button;
 }
 
@@ -248,12 +300,17 @@ void WelcomeWidget::renderLogo()
     QSvgRenderer renderer(QStringLiteral(":/FenTarnlogotransparent.svg"));
     if (!renderer.isValid())
         return;
-    QPixmap pixmap(110, 110);
+    // Rendered at the screen's pixel density, so HiDPI screens get a sharp logo, not an upscaled one.
+    const qreal dpr = qApp->devicePixelRatio();
+    const int side = qRound(110 * dpr);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     renderer.render(&painter);
     painter.end();
-    m_logoLabel->setPixmap(pixmap.scaled(110, 110, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap scaled = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(dpr);
+    m_logoLabel->setPixmap(scaled);
 }
 
 QByteArray WelcomeWidget::recolorSvg(const QByteArray &svg, const QColor &color)
@@ -264,7 +321,7 @@ QByteArray WelcomeWidget::recolorSvg(const QByteArray &svg, const QColor &color)
     return text.toUtf8();
 }
 
-QPixmap WelcomeWidget::themedPixmap(const QString &iconName, int size, const QColor &color)
+QPixmap WelcomeWidget::themedPixmap(const QString &iconName, int size, const QColor &color, qreal dpr)
 {
     // Only the program's own icon folder: a project or working folder must not supply icons.
     QFile file(ProgramEnvironment::programDir() + QStringLiteral("/img/themes/fontawesome/") + iconName);
@@ -273,10 +330,14 @@ QPixmap WelcomeWidget::themedPixmap(const QString &iconName, int size, const QCo
     QSvgRenderer renderer(recolorSvg(file.readAll(), color));
     if (!renderer.isValid())
         return QPixmap();
-    QPixmap pixmap(size, size);
+    dpr = std::max<qreal>(dpr, 1.0);
+    const int side = qRound(size * dpr);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    renderer.render(&painter, QRectF(0, 0, side, side));
+    painter.end();
+    pixmap.setDevicePixelRatio(dpr);
     return pixmap;
 }
 
@@ -316,7 +377,7 @@ void WelcomeWidget::applyTheme()
     for (const ThemedIconRef &ref : m_icons) {
         if (!ref.label)
             continue;
-        const QPixmap pixmap = themedPixmap(ref.iconName, ref.size, m_accentColor);
+        const QPixmap pixmap = themedPixmap(ref.iconName, ref.size, m_accentColor, qApp->devicePixelRatio());
         if (!pixmap.isNull())
             ref.label->setPixmap(pixmap);
     }

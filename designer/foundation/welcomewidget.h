@@ -35,9 +35,10 @@ class WelcomeWidget : public QWidget, public ThemeAware
     QColor accentColor() const { return m_accentColor; }
     void applyTheme() override;
 
-    // The icon file of the program's icon folder, its fills recoloured, rendered size x size;
-    // null when the file is missing or no valid SVG.
-    static QPixmap themedPixmap(const QString &iconName, int size, const QColor &color);
+    // The icon file of the program's icon folder, its fills recoloured, rendered size x size
+    // device-independent pixels at the pixel ratio dpr (at least 1); null when the file is
+    // missing or no valid SVG.
+    static QPixmap themedPixmap(const QString &iconName, int size, const QColor &color, qreal dpr = 1.0);
     // The SVG text with every double-quoted hex or currentColor fill replaced by the colour.
     static QByteArray recolorSvg(const QByteArray &svg, const QColor &color);
 

@@ -1,5 +1,5 @@
 #include "compileprojectfile.h"
-#include "luaruntimefolder.h"
+#include "widgetlib/luaruntimefolder.h"
 
 #include "compiletolua.h"
 #include "filecopy.h"
@@ -68,8 +68,10 @@ bool copyTree(const QString &source, const QString &target, bool overwrite, QStr
         }
         if (!overwrite && QFileInfo::exists(targetPath))
             continue;
-        if (!copyFileReplacing(entry.absoluteFilePath(), targetPath))
-            return fail(error, QObject::tr("拷贝失败：%1 -> %2").arg(entry.absoluteFilePath(), targetPath));
+        QString reason;
+        if (!copyFileReplacing(entry.absoluteFilePath(), targetPath, &reason))
+            return fail(error, QObject::tr("拷贝失败：%1 -> %2").arg(entry.absoluteFilePath(), targetPath) +
+                                   QStringLiteral(": ") + reason);
     }
     ctx.openDirs.removeLast();
     return true;
@@ -195,16 +197,25 @@ bool writeWidgetManifest(const QString &projectDir, QString *error)
 
 bool deployLuaRuntime(const QString &projectDir, QString *error)
 {
-    return deployLuaRuntime(projectDir, QCoreApplication::applicationDirPath(), error);
+    return deployLuaRuntimeFromProgramDir(projectDir, QCoreApplication::applicationDirPath(), error);
 }
 
-bool deployLuaRuntime(const QString &projectDir, const QString &programDir, QString *error)
+bool deployLuaRuntime(const QString &projectDir, const QString &, QString *error)
+{
+    return deployLuaRuntime(projectDir, error);
+}
+
+bool deployLuaRuntimeFromProgramDir(const QString &projectDir, const QString &programDir, QString *error)
 {
     if (projectDir.isEmpty() || !QFileInfo(projectDir).isDir())
         return fail(error, QObject::tr("工程目录无效：%1").arg(projectDir));
     const QString runtimeDir = findLuaRuntimeDir(programDir);
     if (runtimeDir.isEmpty())
         return fail(error, QObject::tr("未找到 FenTarn 的 lua 运行时目录（应位于可执行文件旁的 lua/）。"));
+    // The shipped folder itself (or a folder inside it) is no project folder: deploying there
+    // would write the project's manifest and copies into what every later project receives.
+    if (isInside(QFileInfo(projectDir).canonicalFilePath(), QFileInfo(runtimeDir).canonicalFilePath()))
+        return fail(error, QObject::tr("工程目录无效：%1").arg(projectDir));
     if (!copyDirectoryRecursive(runtimeDir, projectDir, true, error))
         return false;
     return writeWidgetManifest(projectDir, error);

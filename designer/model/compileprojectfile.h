@@ -10,11 +10,14 @@
 // so a failed write keeps the previous file whole.
 
 // Copies the Lua runtime folder found beside the running program into projectDir and writes
-// "manifest.lua" there.
+// "manifest.lua" there. The runtime folder itself, or a folder inside it, is refused as an
+// invalid project folder, so the shipped folder never receives a project's files.
 bool deployLuaRuntime(const QString &projectDir, QString *error = nullptr);
+// The same; the second argument is not read (callers pass what they have at hand).
+bool deployLuaRuntime(const QString &projectDir, const QString &unused, QString *error);
 // The same with the Lua runtime folder looked up from programDir instead of the running
-// program's folder.
-bool deployLuaRuntime(const QString &projectDir, const QString &programDir, QString *error);
+// program's folder (for tests and tools that run from elsewhere).
+bool deployLuaRuntimeFromProgramDir(const QString &projectDir, const QString &programDir, QString *error = nullptr);
 
 // Reads the ".tarn" file at tarnPath and writes the generated program to luaPath.
 bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString *error = nullptr);
@@ -26,9 +29,10 @@ QString findLuaRuntimeDir();
 QString findLuaRuntimeDir(const QString &programDir);
 
 // Copies the files and folders of source (hidden ones excepted) into target, creating it.
-// With overwrite an existing file is replaced (only once its copy is complete); without, it
-// is kept. Symbolic links that lead out of source are not followed, and a target that lies
-// inside source is not copied into itself. Stops at the first failed copy.
+// With overwrite an existing file is replaced (only once its copy is complete, also when it is
+// read-only); without, it is kept. A failed copy's error ends with the file layer's reason. Symbolic links that lead
+// out of source are not followed, and a target that lies inside source is not copied into itself. Stops at the first
+// failed copy.
 bool copyDirectoryRecursive(const QString &source, const QString &target, bool overwrite, QString *error = nullptr);
 
 // Writes projectDir/manifest.lua listing the widget modules below projectDir/widgets.

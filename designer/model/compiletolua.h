@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 struct BindingGraph;
 struct BindingPort;
@@ -15,10 +18,14 @@ struct WidgetInstance;
 // variables, binding graph, global widgets and screens, handed to the runtime framework.
 // Works on a copy (the built-in variable is ensured there); the record is not changed.
 // Every user text is written as a Lua string literal, so nothing typed into the project can
-// change the program. The output depends on the record alone, so the same project gives the
-// same bytes: the "-- Generated:" line carries the project's updatedAt stamp (which the main
-// window sets before each compile) as local time to the second, not the clock.
+// change the program. The "-- Generated:" line carries the local time of generation to the
+// second, read from the generation clock. When the runtime module cannot be loaded the program
+// prints why and raises, so the script runner reports the run as failed.
 QString compileToLua(const ProjectData &project);
+
+// The clock the "-- Generated:" line reads; an empty function restores the system clock.
+using GenerationClock = std::function<QDateTime()>;
+void setGenerationClock(GenerationClock clock);
 
 // Table writers: n is the number of blanks before the table's closing brace; nothing
 // follows that brace, so the caller continues the line.

@@ -62,7 +62,9 @@ QString copyImageIntoProject(const QString &projectDir, const QString &sourcePat
     // Importing a file that already lies at its place copies nothing.
     if (QFileInfo(target).canonicalFilePath() == source.canonicalFilePath())
         return QStringLiteral("image/") + name;
-    if (!copyFileReplacing(source.absoluteFilePath(), target))
-        return fail(error, QStringLiteral("Failed to copy image to: ") + QFileInfo(target).absoluteFilePath());
+    QString reason;
+    if (!copyFileReplacing(source.absoluteFilePath(), target, &reason))
+        return fail(error, QStringLiteral("Failed to copy image to: ") + QFileInfo(target).absoluteFilePath() +
+                               QStringLiteral(": ") + reason);
     return QStringLiteral("image/") + name;
 }

@@ -7,7 +7,8 @@
 namespace
 {
 constexpr qint64 kChunk = 64 * 1024;
-}
+constexpr QFileDevice::Permissions kOwnerWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser;
+} // namespace
 
 bool copyFileReplacing(const QString &source, const QString &target, QString *error)
 {
@@ -17,6 +18,12 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *er
             *error = in.errorString();
         return false;
     }
+    // A read-only target (copied earlier from a read-only source) is still replaced: the save
+    // file refuses a target it cannot write, so make it writable, or else remove it.
+    const QFileInfo existing(target);
+    if (existing.exists() && existing.isFile() && !existing.isWritable() &&
+        !QFile::setPermissions(target, existing.permissions() | kOwnerWrite))
+        QFile::remove(target);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
@@ -48,7 +55,9 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *er
             *error = out.errorString();
         return false;
     }
-    QFile::setPermissions(target, QFileInfo(source).permissions());
+    // The copy belongs to the project: it keeps the source's modes but is always writable by
+    // its owner, so the next deployment or import can replace it.
+    QFile::setPermissions(target, QFileInfo(source).permissions() | kOwnerWrite);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 QString luaQuote(const QString &text)
 {
@@ -83,9 +84,14 @@ QString variantToLua(const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::LongLong:
         return QString::number(value.toLongLong());
-    case QMetaType::ULongLong:
-        // Taken as signed 64-bit, as the project file stores it.
-        return QString::number(static_cast<qint64>(value.toULongLong()));
+    case QMetaType::ULongLong: {
+        // Above the largest Lua integer the value is written as a float literal, which Lua
+        // reads as the nearest float instead of wrapping to a negative number.
+        const qulonglong u = value.toULongLong();
+        if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+            return QString::number(u) + QLatin1String(".0");
+        return QString::number(u);
+    }
     case QMetaType::Double:
     case QMetaType::Float:
         return luaReal(value.toDouble());

@@ -1,7 +1,7 @@
 #include "projectdata.h"
 
 #include "projectjson.h"
-#include "screentyperegistry.h"
+#include "widgetlib/screentyperegistry.h"
 
 #include <QJsonArray>
 

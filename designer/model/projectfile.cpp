@@ -94,7 +94,12 @@ QString sanitizeFileName(const QString &name)
 
 QString projectFileName(const QString &projectName)
 {
-    return sanitizeFileName(projectName) + QStringLiteral(".tarn");
+    return ensureProjectFileSuffix(sanitizeFileName(projectName));
+}
+
+QString ensureProjectFileSuffix(const QString &text)
+{
+    return text + QStringLiteral(".tarn");
 }
 
 QString generatedLuaFileName()

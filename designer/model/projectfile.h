@@ -14,6 +14,8 @@ bool saveProjectFile(const ProjectData &project, const QString &path, QString *e
 // The project file name of a project name: the name made safe as a file name, then ".tarn"
 // (appended in every case, also when the name already ends in ".tarn").
 QString projectFileName(const QString &projectName);
+// The text with ".tarn" appended, in every case.
+QString ensureProjectFileSuffix(const QString &text);
 // Always "project.lua".
 QString generatedLuaFileName();
 // A text made safe as a single file name: path separators (/ \ :), control characters, runs of

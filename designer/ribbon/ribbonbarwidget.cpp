@@ -50,6 +50,8 @@ RibbonBarWidget::RibbonBarWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ribbonBar"));
     setAttribute(Qt::WA_StyledBackground);
+    // Toasts of the window are placed below the ribbon rather than over its tabs.
+    setProperty("fenToastAnchor", true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,8 +89,7 @@ RibbonBarWidget::RibbonBarWidget(QWidget *parent) : QWidget(parent)
     m_quickAccessSeparator->hide();
     clusterLayout->addWidget(m_quickAccessSeparator, 0, Qt::AlignVCenter);
     m_customizeButton = chevronButton("ribbonQuickAccessCustomize", kCustomizeButtonSize, false, m_quickAccessCluster);
-    m_customizeButton->setToolTip(tr("自定义快速访问工具栏"));
-    m_customizeButton->setAccessibleName(tr("自定义快速访问工具栏"));
+    retranslate();
     clusterLayout->addWidget(m_customizeButton, 0, Qt::AlignVCenter);
     m_topLayout->addWidget(m_quickAccessCluster, 0, Qt::AlignVCenter);
 
@@ -198,7 +199,7 @@ void RibbonBarWidget::applyMetrics(const RibbonMetrics &m)
     m_tabBar->setFixedHeight(m.tabBarHeight);
     m_pageStack->setFixedHeight(m.categoryHeight);
     for (RibbonPage *page : qAsConst(m_pages))
-        page->setMetrics(m.categoryHeight, m.panelTitleHeight, m.panelSpacing);
+        page->setMetrics(m);
     for (RibbonWindowButton *button : m_windowButtons)
         button->setFixedSize(kWindowButtonWidth, top);
     updateHeight();
@@ -244,6 +245,23 @@ void RibbonBarWidget::setTemporarilyExpanded(bool expanded)
     m_tabBar->update();
 }
 
+void RibbonBarWidget::retranslate()
+{
+    m_customizeButton->setToolTip(tr("自定义快速访问工具栏"));
+    m_customizeButton->setAccessibleName(tr("自定义快速访问工具栏"));
+}
+
+void RibbonBarWidget::changeEvent(QEvent *event)
+{
+    // A language switch that keeps the ribbon re-reads its own texts; page titles and commands
+    // belong to whoever built them.
+    if (event->type() == QEvent::LanguageChange && m_collapseButton) {
+        retranslate();
+        updateCollapseButton();
+    }
+    QWidget::changeEvent(event);
+}
+
 void RibbonBarWidget::updateCollapseButton()
 {
     m_collapseButton->setPointsUp(!m_minimized);
@@ -255,7 +273,7 @@ void RibbonBarWidget::updateCollapseButton()
 RibbonPage *RibbonBarWidget::addPage(const QString &title)
 {
     auto *page = new RibbonPage(title, m_pageStack);
-    page->setMetrics(m_metrics.categoryHeight, m_metrics.panelTitleHeight, m_metrics.panelSpacing);
+    page->setMetrics(m_metrics);
     m_pageStack->addWidget(page);
     m_pages.append(page);
     connect(page, &RibbonPage::titleChanged, this, [this, page](const QString &text) {

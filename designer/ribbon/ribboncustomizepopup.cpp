@@ -4,10 +4,63 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 
 namespace fenribbon::ui
 {
+
+namespace
+{
+
+// Checkable entries that carry an icon get no check mark from the style (the icon takes its place),
+// so every checkable entry gets a check box in a column of its own, left of the icon; the style
+// sheet reserves the column and hides the style's own mark.
+void paintCheckColumn(QMenu *menu)
+{
+    QPainter p(menu);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (QAction *action : menu->actions()) {
+        if (!action->isCheckable() || !action->isVisible() || action->isSeparator())
+            continue;
+        const QRect item = menu->actionGeometry(action);
+        if (item.isEmpty())
+            continue;
+        const bool active = menu->activeAction() == action;
+        QColor text = menu->palette().color(active ? QPalette::HighlightedText : QPalette::Text);
+        if (!action->isEnabled())
+            text = menu->palette().color(QPalette::Disabled, QPalette::Text);
+        const QRectF box(item.left() + RibbonCustomizePopup::kCheckBoxLeft + 0.5,
+                         item.top() + (item.height() - RibbonCustomizePopup::kCheckBoxSize) / 2 + 0.5,
+                         RibbonCustomizePopup::kCheckBoxSize - 1, RibbonCustomizePopup::kCheckBoxSize - 1);
+        p.setPen(QPen(active ? text : QColor(140, 140, 140, 190), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box, 3, 3);
+        if (!action->isChecked())
+            continue;
+        const QRectF mark = box.adjusted(3, 3.5, -3, -3.5);
+        p.setPen(QPen(text, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF{QPointF(mark.left(), mark.top() + 0.55 * mark.height()),
+                                 QPointF(mark.left() + 0.35 * mark.width(), mark.bottom()),
+                                 QPointF(mark.right(), mark.top())});
+    }
+}
+
+// The "More Commands" submenu keeps QMenu's behaviour and only adds the check column.
+class CheckColumnMenu : public QMenu
+{
+  public:
+    using QMenu::QMenu;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QMenu::paintEvent(event);
+        paintCheckColumn(this);
+    }
+};
+
+} // namespace
 
 RibbonCustomizePopup::RibbonCustomizePopup(QWidget *parent) : QMenu(parent)
 {
@@ -66,7 +119,7 @@ void RibbonCustomizePopup::rebuild()
     }
     if (!others.isEmpty()) {
         addSeparator();
-        m_moreMenu = new QMenu(tr("其他命令"), this);
+        m_moreMenu = new CheckColumnMenu(tr("其他命令"), this);
         m_moreMenu->setObjectName(QStringLiteral("ribbonCustomizeMoreMenu"));
         addMenu(m_moreMenu);
         for (const QuickAccessItem &item : qAsConst(others))
@@ -153,6 +206,12 @@ void RibbonCustomizePopup::retranslate()
         m_belowAction->setText(tr("在功能区下方显示"));
     if (m_minimizeAction)
         m_minimizeAction->setText(tr("最小化功能区"));
+}
+
+void RibbonCustomizePopup::paintEvent(QPaintEvent *event)
+{
+    QMenu::paintEvent(event);
+    paintCheckColumn(this);
 }
 
 } // namespace fenribbon::ui

@@ -18,6 +18,10 @@ class RibbonCustomizePopup : public QMenu
   public:
     explicit RibbonCustomizePopup(QWidget *parent = nullptr);
 
+    // The check column every checkable entry shows, in item coordinates.
+    static constexpr int kCheckBoxLeft = 6;
+    static constexpr int kCheckBoxSize = 14;
+
     void setItems(const QList<QuickAccessItem> &items, bool belowRibbon, bool minimized);
 
     QAction *belowAction() const { return m_belowAction; }
@@ -34,6 +38,7 @@ class RibbonCustomizePopup : public QMenu
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
   private:
     void rebuild();

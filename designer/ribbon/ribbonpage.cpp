@@ -4,6 +4,7 @@
 #include "ribbonpanel.h"
 #include "ribbonstyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -20,7 +21,7 @@ RibbonPage::RibbonPage(const QString &title, QWidget *parent) : QWidget(parent),
     setAttribute(Qt::WA_StyledBackground);
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(6, 0, 6, 0);
-    m_layout->setSpacing(m_spacing);
+    m_layout->setSpacing(m_metrics.panelSpacing);
     m_layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The page must be able to get narrower than its panels: that is when they fold into the overflow.
     m_layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -34,8 +35,7 @@ RibbonPage::RibbonPage(const QString &title, QWidget *parent) : QWidget(parent),
     m_overflowButton->setCursor(Qt::ArrowCursor);
     m_overflowButton->setFixedSize(kOverflowButtonSize);
     m_overflowButton->setPointsUp(false);
-    m_overflowButton->setToolTip(tr("更多"));
-    m_overflowButton->setAccessibleName(tr("更多"));
+    retranslate();
     m_overflowButton->hide();
     m_layout->addWidget(m_overflowButton, 0, Qt::AlignVCenter);
     connect(m_overflowButton, &QToolButton::clicked, this, &RibbonPage::showOverflowMenu);
@@ -56,7 +56,7 @@ QList<RibbonPanel *> RibbonPage::panels() const
 RibbonPanel *RibbonPage::addPanel(const QString &title)
 {
     auto *panel = new RibbonPanel(title, this);
-    panel->setMetrics(m_categoryHeight, m_titleHeight, m_spacing);
+    panel->setMetrics(m_metrics);
     // Panels precede the stretch and the overflow button.
     const int stretchIndex = m_layout->count() - 2;
     m_layout->insertWidget(stretchIndex, panel, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -66,18 +66,14 @@ RibbonPanel *RibbonPage::addPanel(const QString &title)
     return panel;
 }
 
-void RibbonPage::setMetrics(int categoryHeight, int titleHeight, int spacing)
+void RibbonPage::setMetrics(const RibbonMetrics &metrics)
 {
-    if (spacing >= 0 && spacing != m_spacing) {
-        m_spacing = spacing;
-        m_layout->setSpacing(spacing);
-        updateGeometry();
-        updateOverflow();
-    }
-    m_titleHeight = titleHeight;
-    m_categoryHeight = categoryHeight;
+    const int spacing = metrics.panelSpacing >= 0 ? metrics.panelSpacing : m_metrics.panelSpacing;
+    m_metrics = metrics;
+    m_metrics.panelSpacing = spacing;
+    m_layout->setSpacing(spacing);
     for (RibbonPanel *panel : panels())
-        panel->setMetrics(categoryHeight, titleHeight, m_spacing);
+        panel->setMetrics(m_metrics);
     updateGeometry();
     updateOverflow();
 }
@@ -119,9 +115,9 @@ QSize RibbonPage::sizeHint() const
         ++count;
     }
     if (count > 1)
-        width += m_spacing * (count - 1);
+        width += m_metrics.panelSpacing * (count - 1);
     if (m_overflowActive)
-        width += m_spacing + overflowButtonWidth();
+        width += m_metrics.panelSpacing + overflowButtonWidth();
     return QSize(width, height);
 }
 
@@ -140,7 +136,7 @@ int RibbonPage::requiredWidth() const
         width += panel->sizeHint().width();
         ++count;
     }
-    width += m_spacing * (m_overflowActive ? count + 1 : count);
+    width += m_metrics.panelSpacing * (m_overflowActive ? count + 1 : count);
     if (m_overflowActive)
         width += overflowButtonWidth();
     return width;
@@ -187,6 +183,13 @@ void RibbonPage::updateOverflow()
 
 void RibbonPage::rebuildOverflowMenu()
 {
+    // A resize while the menu is open (the window follows the screen, a dock moves) must not
+    // delete the menu under the user's pointer; it is rebuilt once it closes.
+    if (m_overflowMenu && m_overflowMenu->isVisible()) {
+        m_overflowRebuildPending = true;
+        return;
+    }
+    m_overflowRebuildPending = false;
     delete m_overflowMenu.data();
     m_overflowMenu = new QMenu(this);
     for (RibbonPanel *panel : panels()) {
@@ -195,6 +198,13 @@ void RibbonPage::rebuildOverflowMenu()
         QMenu *sub = m_overflowMenu->addMenu(panel->title());
         sub->addActions(panel->overflowActions(sub));
     }
+    connect(m_overflowMenu, &QMenu::aboutToHide, this, [this] {
+        // Queued: the menu is still inside its own hide handling here.
+        QTimer::singleShot(0, this, [this] {
+            if (m_overflowRebuildPending)
+                rebuildOverflowMenu();
+        });
+    });
 }
 
 void RibbonPage::showOverflowMenu()
@@ -203,6 +213,19 @@ void RibbonPage::showOverflowMenu()
         return;
     const QPoint local(m_overflowButton->width() - m_overflowMenu->sizeHint().width(), m_overflowButton->height());
     m_overflowMenu->popup(m_overflowButton->mapToGlobal(local));
+}
+
+void RibbonPage::retranslate()
+{
+    m_overflowButton->setToolTip(tr("更多"));
+    m_overflowButton->setAccessibleName(tr("更多"));
+}
+
+void RibbonPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_overflowButton)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void RibbonPage::resizeEvent(QResizeEvent *event)
@@ -219,7 +242,7 @@ void RibbonPage::paintEvent(QPaintEvent *)
         if (!panel->isVisible())
             continue;
         const QRect g = panel->geometry();
-        const int x = g.right() + 1 + m_spacing / 2;
+        const int x = g.right() + 1 + m_metrics.panelSpacing / 2;
         if (x >= width())
             continue;
         const int y1 = g.top() + 6;

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ribbonmetrics.h"
+
 class QHBoxLayout;
 #include <QMenu>
 
@@ -25,8 +27,9 @@ class RibbonPage : public QWidget
     void setTitle(const QString &title);
     RibbonPanel *addPanel(const QString &title);
     QList<RibbonPanel *> panels() const;
-    void setMetrics(int categoryHeight, int titleHeight, int spacing);
-    int spacing() const { return m_spacing; }
+    // Passes the metrics on to every panel; a negative panel spacing keeps the page's.
+    void setMetrics(const RibbonMetrics &metrics);
+    int spacing() const { return m_metrics.panelSpacing; }
 
     bool isOverflowActive() const { return m_overflowActive; }
     RibbonChevronButton *overflowButton() const { return m_overflowButton; }
@@ -44,22 +47,23 @@ class RibbonPage : public QWidget
   protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
+    void retranslate();
     int requiredWidth() const;
     int overflowButtonWidth() const;
     void rebuildOverflowMenu();
 
     QString m_title;
-    int m_spacing = 8;
-    int m_titleHeight = 18;
-    int m_categoryHeight = 88;
+    RibbonMetrics m_metrics;
     QList<QPointer<RibbonPanel>> m_panels;
     QHBoxLayout *m_layout = nullptr;
     RibbonChevronButton *m_overflowButton = nullptr;
     QPointer<QMenu> m_overflowMenu;
     bool m_overflowActive = false;
     bool m_fitting = false;
+    bool m_overflowRebuildPending = false;
 };
 
 } // namespace fenribbon::ui

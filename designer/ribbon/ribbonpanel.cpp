@@ -39,6 +39,7 @@ int layoutWidth(const QWidget *w)
 
 RibbonPanel::RibbonPanel(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
 {
+    m_rowHeight = rowHeightFor(m_metrics.categoryHeight, m_metrics.panelTitleHeight);
     setObjectName(QStringLiteral("ribbonPanel"));
     setAttribute(Qt::WA_StyledBackground);
     m_layout = new QVBoxLayout(this);
@@ -56,7 +57,7 @@ RibbonPanel::RibbonPanel(const QString &title, QWidget *parent) : QWidget(parent
     m_titleLabel->setObjectName(QStringLiteral("ribbonPanelTitle"));
     m_titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_titleLabel->setFixedHeight(m_titleHeight);
+    m_titleLabel->setFixedHeight(m_metrics.panelTitleHeight);
     m_layout->addWidget(m_titleLabel);
 
     setFixedHeight(panelHeight());
@@ -64,7 +65,7 @@ RibbonPanel::RibbonPanel(const QString &title, QWidget *parent) : QWidget(parent
 
 int RibbonPanel::panelHeight() const
 {
-    return m_titleHeight + 2 * m_rowHeight + 7;
+    return m_metrics.panelTitleHeight + 2 * m_rowHeight + 7;
 }
 
 void RibbonPanel::setTitle(const QString &title)
@@ -75,13 +76,12 @@ void RibbonPanel::setTitle(const QString &title)
     updateGeometry();
 }
 
-void RibbonPanel::setMetrics(int categoryHeight, int titleHeight, int spacing)
+void RibbonPanel::setMetrics(const RibbonMetrics &metrics)
 {
-    Q_UNUSED(spacing) // the gap between panels belongs to the page
-    m_categoryHeight = categoryHeight;
-    m_titleHeight = titleHeight;
-    m_rowHeight = rowHeightFor(categoryHeight, titleHeight);
-    m_titleLabel->setFixedHeight(std::max(0, titleHeight));
+    m_metrics.categoryHeight = metrics.categoryHeight;
+    m_metrics.panelTitleHeight = metrics.panelTitleHeight;
+    m_rowHeight = rowHeightFor(metrics.categoryHeight, metrics.panelTitleHeight);
+    m_titleLabel->setFixedHeight(std::max(0, metrics.panelTitleHeight));
     relayout();
 }
 
@@ -180,10 +180,10 @@ void RibbonPanel::setIconRightText(bool on)
 
 void RibbonPanel::setIconSizes(const QSize &small, const QSize &large)
 {
-    if (small == m_smallIconSize && large == m_largeIconSize)
+    if (small == m_metrics.smallIconSize && large == m_metrics.largeIconSize)
         return;
-    m_smallIconSize = small;
-    m_largeIconSize = large;
+    m_metrics.smallIconSize = small;
+    m_metrics.largeIconSize = large;
     relayout();
 }
 
@@ -305,7 +305,7 @@ void RibbonPanel::relayout()
             const bool large = item.kind == LargeButton && !m_compact;
             button->setKind(large ? RibbonToolButton::Large : RibbonToolButton::Small);
             button->setIconRightText(m_iconRightText);
-            button->setIconSizes(m_smallIconSize, m_largeIconSize);
+            button->setIconSizes(m_metrics.smallIconSize, m_metrics.largeIconSize);
             button->setRowHeight(large ? 2 * m_rowHeight : m_rowHeight);
             if (large) {
                 QWidget *column = newContainer("ribbonPanelLargeColumn");
@@ -328,7 +328,7 @@ void RibbonPanel::relayout()
         }
         case CheckItem: {
             if (auto *check = qobject_cast<RibbonCheckItem *>(w)) {
-                check->setIconSize(m_smallIconSize);
+                check->setIconSize(m_metrics.smallIconSize);
                 check->setItemHeight(m_rowHeight);
             }
             if (group != CheckGrid) {
@@ -376,7 +376,7 @@ void RibbonPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(palette().color(QPalette::Midlight));
-    const int y = height() - m_titleHeight - 3;
+    const int y = height() - m_metrics.panelTitleHeight - 3;
     p.drawLine(3, y, width() - 3, y);
 }
 

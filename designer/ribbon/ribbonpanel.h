@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include "ribbonmetrics.h"
+
 class QAction;
 class QHBoxLayout;
 class QLabel;
@@ -26,9 +28,11 @@ class RibbonPanel : public QWidget
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
-    void setMetrics(int categoryHeight, int titleHeight, int spacing);
+    // Takes the heights of the metrics; the gap between panels belongs to the page and the icon
+    // sizes are the panel's own (setIconSizes).
+    void setMetrics(const RibbonMetrics &metrics);
     int rowHeight() const { return m_rowHeight; }
-    int titleHeight() const { return m_titleHeight; }
+    int titleHeight() const { return m_metrics.panelTitleHeight; }
 
     void addLargeAction(QAction *action);
     void addLargeActionWithMenu(QAction *action, const QList<QAction *> &actions);
@@ -41,8 +45,8 @@ class RibbonPanel : public QWidget
 
     bool iconRightText() const { return m_iconRightText; }
     void setIconRightText(bool on);
-    QSize smallIconSize() const { return m_smallIconSize; }
-    QSize largeIconSize() const { return m_largeIconSize; }
+    QSize smallIconSize() const { return m_metrics.smallIconSize; }
+    QSize largeIconSize() const { return m_metrics.largeIconSize; }
     void setIconSizes(const QSize &small, const QSize &large);
     bool isCompact() const { return m_compact; }
     void setCompact(bool compact);
@@ -77,13 +81,10 @@ class RibbonPanel : public QWidget
 
     QString m_title;
     bool m_iconRightText = false;
-    int m_categoryHeight = 88;
-    int m_titleHeight = 18;
-    int m_rowHeight = 31;
+    RibbonMetrics m_metrics;
+    int m_rowHeight = 0;
     bool m_compact = false;
     bool m_collapsed = false;
-    QSize m_smallIconSize = QSize(22, 22);
-    QSize m_largeIconSize = QSize(30, 30);
     QList<Item> m_items;
 
     QVBoxLayout *m_layout = nullptr;

@@ -175,12 +175,18 @@ void RibbonToolButton::startDrag()
     update();
     auto *mime = new QMimeData;
     mime->setData(m_dragMimeType, m_dragPayload);
-    auto *drag = new QDrag(this);
+    // The drag runs a nested event loop in which the ribbon may be rebuilt and this button deleted
+    // (a language switch, a drop that reloads the page): the drag belongs to the window, which
+    // outlives it, and the button touches itself afterwards only if it still exists.
+    auto *drag = new QDrag(window());
     drag->setMimeData(mime);
     const QPixmap pixmap = grab();
     drag->setPixmap(pixmap);
     drag->setHotSpot(QPoint(pixmap.width() / 2, pixmap.height() / 2));
+    const QPointer<RibbonToolButton> self(this);
     drag->exec(Qt::CopyAction);
+    if (!self)
+        return;
     setDown(false);
     update();
 }

@@ -6,6 +6,8 @@
 
 #include <QMenu>
 
+#include "ribbonmetrics.h"
+
 namespace fenribbon::ui
 {
 
@@ -58,8 +60,8 @@ class RibbonToolButton : public QToolButton
     bool m_iconRightText = false;
     bool m_pressed = false;
     int m_rowHeight = 24;
-    QSize m_smallIconSize = QSize(22, 22);
-    QSize m_largeIconSize = QSize(30, 30);
+    QSize m_smallIconSize = RibbonMetrics().smallIconSize;
+    QSize m_largeIconSize = RibbonMetrics().largeIconSize;
     QString m_dragMimeType;
     QByteArray m_dragPayload;
     QPoint m_pressPos;

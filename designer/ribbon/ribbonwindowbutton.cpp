@@ -1,5 +1,7 @@
 #include "ribbonwindowbutton.h"
 
+#include "ribbonstyle.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionToolButton>
@@ -15,7 +17,7 @@ RibbonWindowButton::RibbonWindowButton(Glyph glyph, QWidget *parent) : QToolButt
     setAutoRaise(false);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setFixedSize(36, 32);
+    setFixedSize(kWindowButtonWidth, kDefaultTopRowHeight);
 }
 
 void RibbonWindowButton::setGlyph(Glyph glyph)
@@ -35,8 +37,11 @@ void RibbonWindowButton::paintEvent(QPaintEvent *)
     opt.text.clear();
     style()->drawPrimitive(QStyle::PE_PanelButtonTool, &opt, &p, this);
 
-    const bool lit = opt.state & (QStyle::State_MouseOver | QStyle::State_Sunken);
-    const QColor color = palette().color(lit ? QPalette::HighlightedText : QPalette::ButtonText);
+    // The hover fill is a light tint in the light theme, so the glyph keeps the button text colour
+    // there; only the accent pressed fill and the close button's red hover carry a light glyph.
+    const bool pressed = opt.state & QStyle::State_Sunken;
+    const bool closeHover = m_glyph == Close && (opt.state & QStyle::State_MouseOver);
+    const QColor color = palette().color(pressed || closeHover ? QPalette::HighlightedText : QPalette::ButtonText);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = 12;
     const QRectF box(std::round((width() - w) / 2.0), std::round((height() - w) / 2.0), w, w);

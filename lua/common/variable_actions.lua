@@ -1,4 +1,5 @@
--- Actions on data variables, offered to event bindings as module calls.
+-- Actions on data variables: offered to event bindings as module calls, and the value methods
+-- of the "data_variable" actions ("set", "cycle", "increment", ...).
 local M = {}
 
 M.__action_meta = {
@@ -8,24 +9,26 @@ M.__action_meta = {
     module_path = "common.variable_actions",
 }
 
+-- A parameter with names_variable = true names a variable ("$count"): the runtime hands it over
+-- as that name instead of the variable's value.
 M.available_actions = {
     { id = "increment", name = "Increase", description = "Add a step to a number variable, up to its maximum",
       params = {
-          { name = "variable", type = "string", label = "Variable", default = "" },
+          { name = "variable", type = "string", label = "Variable", default = "", names_variable = true },
           { name = "step", type = "number", label = "Step", default = 1 },
       } },
     { id = "decrement", name = "Decrease", description = "Subtract a step from a number variable, down to its minimum",
       params = {
-          { name = "variable", type = "string", label = "Variable", default = "" },
+          { name = "variable", type = "string", label = "Variable", default = "", names_variable = true },
           { name = "step", type = "number", label = "Step", default = 1 },
       } },
     { id = "toggle", name = "Toggle", description = "Turn a boolean variable over",
       params = {
-          { name = "variable", type = "string", label = "Variable", default = "" },
+          { name = "variable", type = "string", label = "Variable", default = "", names_variable = true },
       } },
     { id = "reset", name = "Reset", description = "Set a variable back to its default value",
       params = {
-          { name = "variable", type = "string", label = "Variable", default = "" },
+          { name = "variable", type = "string", label = "Variable", default = "", names_variable = true },
       } },
 }
 
@@ -43,49 +46,110 @@ local function need_runtime()
     return runtime
 end
 
-local function step_by(params, sign)
-    local rt = need_runtime()
-    local var = rt.variable(params.variable)
-    if var == nil then
-        print("[actions] unknown variable: " .. tostring(params.variable))
-        return
-    end
-    local value = (tonumber(var.value) or 0) + sign * (tonumber(params.step) or 1)
-    if sign > 0 and tonumber(var.max) and var.max > (tonumber(var.min) or -math.huge) then
+local function truthy(v)
+    return v == true or v == 1 or v == "true" or v == "1"
+end
+
+-- The new value of a variable for a value method and its parameter; nil for an unknown method.
+local methods = {}
+
+function methods.set(var, value)
+    return value
+end
+
+function methods.increment(var, step)
+    local value = (tonumber(var.value) or 0) + (tonumber(step) or 1)
+    if tonumber(var.max) and var.max > (tonumber(var.min) or -math.huge) then
         value = math.min(value, var.max)
-    elseif sign < 0 and tonumber(var.min) and (tonumber(var.max) or math.huge) > var.min then
+    end
+    return value
+end
+
+function methods.decrement(var, step)
+    local value = (tonumber(var.value) or 0) - (tonumber(step) or 1)
+    if tonumber(var.min) and (tonumber(var.max) or math.huge) > var.min then
         value = math.max(value, var.min)
     end
-    rt.set_variable(var.name, value)
+    return value
+end
+
+function methods.toggle(var)
+    return not truthy(var.value)
+end
+
+function methods.set_true()
+    return true
+end
+
+function methods.set_false()
+    return false
+end
+
+function methods.reset(var)
+    return var.defaultValue
+end
+
+function methods.append(var, text)
+    return tostring(var.value or "") .. tostring(text or "")
+end
+
+function methods.clear()
+    return ""
+end
+
+-- "en,zh_CN": the item after the current value, the first after the last or an unknown one.
+function methods.cycle(var, list)
+    local items = {}
+    for item in tostring(list or ""):gmatch("[^,;]+") do
+        items[#items + 1] = item:match("^%s*(.-)%s*$")
+    end
+    if #items == 0 then
+        return var.value
+    end
+    for i, item in ipairs(items) do
+        if item == tostring(var.value) then
+            return items[i % #items + 1]
+        end
+    end
+    return items[1]
+end
+
+-- Applies a value method to the variable named ref; returns true, or false and why.
+function M.apply(ref, method, param)
+    local rt = need_runtime()
+    local var = rt.variable(ref)
+    if var == nil then
+        return false, "unknown variable: " .. tostring(ref)
+    end
+    local fn = methods[method or "set"]
+    if fn == nil then
+        return false, "unknown value method " .. tostring(method) .. " for " .. var.name
+    end
+    return rt.set_variable(var.name, fn(var, param))
+end
+
+local function call(method, params, key)
+    params = params or {}
+    local ok, err = M.apply(params.variable, method, params[key])
+    if not ok then
+        print("[actions] " .. tostring(err))
+    end
 end
 
 function M.increment(params)
-    step_by(params or {}, 1)
+    call("increment", params, "step")
 end
 
 function M.decrement(params)
-    step_by(params or {}, -1)
+    call("decrement", params, "step")
 end
 
 function M.toggle(params)
-    local rt = need_runtime()
-    local var = rt.variable((params or {}).variable)
-    if var == nil then
-        print("[actions] unknown variable: " .. tostring((params or {}).variable))
-        return
-    end
-    local v = var.value
-    rt.set_variable(var.name, not (v == true or v == 1 or v == "true" or v == "1"))
+    call("toggle", params)
 end
 
 function M.reset(params)
-    local rt = need_runtime()
-    local var = rt.variable((params or {}).variable)
-    if var == nil then
-        print("[actions] unknown variable: " .. tostring((params or {}).variable))
-        return
-    end
-    rt.set_variable(var.name, var.defaultValue)
+    call("reset", params)
 end
 
 return M

@@ -5,7 +5,11 @@
 -- An instance is { obj = <lv_obj>, state = <properties>, meta = <__widget_meta> } with
 --   instance:set_property(name, value)  applies one property, returns false for an unknown name
 --   instance:get_property(name)
+--   instance:default(name)              the property's default in the meta table
 --   instance:content(tab_index)         the object that holds child widgets (containers)
+--
+-- A setter is called as setter(instance, value, default): each default is written once, in the
+-- meta table's properties, and a value that cannot be used falls back on it.
 local U = {}
 
 function U.is_bound(value)
@@ -108,11 +112,67 @@ function U.split(value, separators)
     return list
 end
 
+-- Property name -> default of a meta table, built once per table.
+local default_maps = setmetatable({}, { __mode = "k" })
+
+function U.default_of(meta, name)
+    local map = default_maps[meta]
+    if map == nil then
+        map = {}
+        for _, p in ipairs(meta.properties or {}) do
+            map[p.name] = p.default
+        end
+        default_maps[meta] = map
+    end
+    return map[name]
+end
+
+-- A converter for U.setter: an integer kept within lo and hi (either may be nil).
+function U.int_in(lo, hi)
+    return function(v, d)
+        local n = U.int(v, d)
+        if lo and n < lo then
+            n = lo
+        end
+        if hi and n > hi then
+            n = hi
+        end
+        return n
+    end
+end
+
+-- A setter that converts the value with convert (U.color, U.int, U.int_in(...) ...), falling back
+-- on the property's default, and hands it to a method of the widget's object, or of the part held
+-- in inst[part]. A selector (a number, or the name of an lvgl constant, read when the setter
+-- runs) follows the value.
+function U.setter(convert, method, selector, part)
+    return function(inst, v, d)
+        local target = part and inst[part] or inst.obj
+        if selector == nil then
+            target[method](target, convert(v, d))
+        else
+            target[method](target, convert(v, d), type(selector) == "string" and lvgl[selector] or selector)
+        end
+    end
+end
+
+-- A new setter table with the box style of a panel-like widget's main part: background colour
+-- and opacity, border colour and width, corner radius.
+function U.box_setters()
+    return {
+        bg_color = U.setter(U.color, "set_style_bg_color", 0),
+        bg_opa = U.setter(U.int_in(0, 255), "set_style_bg_opa", 0),
+        border_color = U.setter(U.color, "set_style_border_color", 0),
+        border_width = U.setter(U.int, "set_style_border_width", 0),
+        radius = U.setter(U.int, "set_style_radius", 0),
+    }
+end
+
 -- The defaults of the meta table's properties under the values given in state.
 function U.with_defaults(meta, state)
     local s = {}
     for _, p in ipairs(meta.properties or {}) do
-        s[p.name] = p.default
+        s[p.name] = U.default_of(meta, p.name)
     end
     for k, v in pairs(state or {}) do
         s[k] = v
@@ -137,42 +197,44 @@ function U.mark_empty_in_preview(obj, empty)
     end
 end
 
+-- Setters of the properties every widget may carry; a widget without a default for one of them
+-- gets the toolkit's own start value.
 local common = {}
 
-function common.x(inst, v)
-    inst.obj:set_x(U.int(v, 0))
+function common.x(inst, v, d)
+    inst.obj:set_x(U.int(v, d or 0))
 end
 
-function common.y(inst, v)
-    inst.obj:set_y(U.int(v, 0))
+function common.y(inst, v, d)
+    inst.obj:set_y(U.int(v, d or 0))
 end
 
-function common.width(inst, v)
-    inst.obj:set_width(math.max(1, U.int(v, 1)))
+function common.width(inst, v, d)
+    inst.obj:set_width(math.max(1, U.int(v, d or 1)))
 end
 
-function common.height(inst, v)
-    inst.obj:set_height(math.max(1, U.int(v, 1)))
+function common.height(inst, v, d)
+    inst.obj:set_height(math.max(1, U.int(v, d or 1)))
 end
 
-function common.visible(inst, v)
-    if U.bool(v, true) then
+function common.visible(inst, v, d)
+    if U.bool(v, d ~= false) then
         inst.obj:remove_flag(lvgl.OBJ_FLAG_HIDDEN)
     else
         inst.obj:add_flag(lvgl.OBJ_FLAG_HIDDEN)
     end
 end
 
-function common.enabled(inst, v)
-    if U.bool(v, true) then
+function common.enabled(inst, v, d)
+    if U.bool(v, d ~= false) then
         inst.obj:remove_state(lvgl.STATE_DISABLED)
     else
         inst.obj:add_state(lvgl.STATE_DISABLED)
     end
 end
 
-function common.opacity(inst, v)
-    inst.obj:set_style_opa(math.max(0, math.min(255, U.int(v, 255))), 0)
+function common.opacity(inst, v, d)
+    inst.obj:set_style_opa(math.max(0, math.min(255, U.int(v, d or 255))), 0)
 end
 
 local Instance = {}
@@ -184,12 +246,16 @@ function Instance:set_property(name, value)
     if setter == nil then
         return false
     end
-    setter(self, value)
+    setter(self, value, U.default_of(self.meta, name))
     return true
 end
 
 function Instance:get_property(name)
     return self.state[name]
+end
+
+function Instance:default(name)
+    return U.default_of(self.meta, name)
 end
 
 function Instance:content()
@@ -199,7 +265,7 @@ end
 -- One property that fails to apply (a method the lvgl module lacks, say) is reported and
 -- leaves the rest of the widget standing.
 local function apply(inst, setter, name, value)
-    local ok, err = pcall(setter, inst, value)
+    local ok, err = pcall(setter, inst, value, U.default_of(inst.meta, name))
     if not ok then
         print("[widget] " .. tostring(inst.meta and inst.meta.id) .. "." .. tostring(name) .. ": " .. tostring(err))
     end

@@ -6,7 +6,8 @@
 --   [{"id": "P1", "val": 3}, ...]                   several points
 --   {"data": [{"id": ..., "val": ...}, ...]}        several points under "data"
 --   {"data": {"P1": 3, "P2": "on"}}                 a map of points
--- Other messages are ignored (printed when the project asks for a debug log).
+-- A message in one of these forms counts as handled even when it names no known point; other
+-- messages are left to the data client, which reports them as not handled.
 local json = require("common.json")
 
 local M = {}
@@ -25,17 +26,18 @@ local function apply(id, value)
     runtime.set_variable(name, value, { from_gateway = true })
 end
 
+-- Returns true when the message is one of the forms above.
 local function on_message(text)
     local data = json.decode(text)
     if type(data) ~= "table" then
-        return
+        return false
     end
     local list = data
     if data.data ~= nil then
         list = data.data
     end
     if type(list) ~= "table" then
-        return
+        return false
     end
     if list.id ~= nil then
         apply(list.id, list.val)
@@ -52,6 +54,29 @@ local function on_message(text)
             end
         end
     end
+    return true
+end
+
+-- The designer stores the gateway as "host:port"; "ws://host:port" and "http://host:port" are
+-- taken too. Returns the WebSocket URL of the server without a trailing "/", or nil and why.
+function M.gateway_url(server)
+    local rest = tostring(server or ""):match("^%s*(.-)%s*$")
+    local scheme, after = rest:match("^(%a[%w+.-]*)://(.*)$")
+    if scheme then
+        scheme = scheme:lower()
+        if scheme == "https" or scheme == "wss" then
+            return nil, "secure gateway connections (" .. scheme .. "://) are not supported; use ws:// or http://"
+        end
+        if scheme ~= "ws" and scheme ~= "http" then
+            return nil, "unsupported gateway address scheme " .. scheme .. "://"
+        end
+        rest = after
+    end
+    rest = rest:gsub("/+$", "")
+    if rest == "" then
+        return nil, "no gateway address"
+    end
+    return "ws://" .. rest
 end
 
 local function read_all()
@@ -72,9 +97,9 @@ function M.start(client_config, rt)
             point_ids[#point_ids + 1] = var.externalId
         end
     end
-    local server = tostring(config.server or "")
-    if server == "" then
-        return false, "no gateway address"
+    local base, why = M.gateway_url(config.server)
+    if base == nil then
+        return false, why
     end
     local ok, err = lvgl.start_network_service()
     if not ok then
@@ -88,7 +113,11 @@ function M.start(client_config, rt)
     end, nil, function(message)
         print("[network] " .. tostring(message))
     end, on_message)
-    local url = server:gsub("/+$", "") .. tostring(config.websocketPath or "/ws/")
+    local path = tostring(config.websocketPath or "/ws/")
+    if path:sub(1, 1) ~= "/" then
+        path = "/" .. path
+    end
+    local url = base .. path
     if type(config.token) == "string" and config.token ~= "" then
         url = url .. (url:find("?", 1, true) and "&" or "?") .. "token=" .. config.token
     end

@@ -142,8 +142,12 @@ int bnet_http_reply_raw(bnet_mgr *mgr, bnet_conn conn, const void *bytes, size_t
 /* Answers with a file (404 when it is not a regular file). content_type NULL: by extension. */
 int bnet_http_serve_file(bnet_mgr *mgr, bnet_conn conn, const char *path, const char *content_type);
 /* Answers with the file the request path names inside root: the path is URL-decoded, a path
- * that could leave root ("..", "~", backslash forms) gets 400 "Invalid path", a folder gives
- * its index.html, anything missing 404. */
+ * that could leave root ("..", "~", backslash forms), a bad escape or a zero byte gets 400
+ * "Invalid path", a folder gives its index.html. 404 for anything else that is not a regular
+ * file resolving inside the resolved root (no link out), for path parts starting with ".",
+ * and for project files (any ".tarn", "project.lua", "user_permissions.json",
+ * "alarm_config.json", "screensaver_config.json"). BNET_ERR_ARG, nothing answered, for a root
+ * that does not exist or resolves to "/". */
 int bnet_http_serve_dir(bnet_mgr *mgr, bnet_conn conn, const char *root);
 /* Accepts the waiting request as a WebSocket handshake (BNET_ERR_STATE when it is none). */
 int bnet_ws_upgrade(bnet_mgr *mgr, bnet_conn conn);
@@ -160,6 +164,9 @@ int64_t bnet_ws_send(bnet_mgr *mgr, bnet_conn conn, const void *data, size_t len
 size_t bnet_ws_frame_size(size_t len, int masked);
 /* Bytes queued and not yet sent on the connection (0 for an unknown one). */
 size_t bnet_conn_queued(bnet_mgr *mgr, bnet_conn conn);
+/* Bytes of queued output the socket has taken so far, counted per whole frame (0 for an
+ * unknown connection); unchanged while the queue is not empty means the peer reads nothing. */
+uint64_t bnet_conn_sent(bnet_mgr *mgr, bnet_conn conn);
 /* Closes at once, dropping queued output; the CLOSE event is delivered before this returns. */
 int bnet_conn_close(bnet_mgr *mgr, bnet_conn conn);
 /* Closes once the queued output is sent (a WebSocket with a close frame). */

@@ -84,6 +84,7 @@ struct Conn : std::enable_shared_from_this<Conn> {
     std::deque<Frame> queue;
     Frame inflight;
     size_t queued = 0;
+    uint64_t sent = 0; // bytes of queued output the socket has taken
 };
 
 } // namespace
@@ -281,6 +282,8 @@ void ws_pump(const ConnPtr &c)
             return;
         c->writing = false;
         c->queued -= c->inflight.wire;
+        if (!ec)
+            c->sent += c->inflight.wire;
         c->inflight = Frame{};
         if (ec) {
             fail(c, "send failed: " + describe(*c, ec));
@@ -701,6 +704,36 @@ bool url_decode(beast::string_view in, std::string &out)
     return true;
 }
 
+// A path part starting with "." or a project file (".tarn", the generated script that holds the
+// password, the configuration files) is never served from a web root.
+bool hidden_or_private(const std::string &path)
+{
+    static const char *const private_names[] = {"project.lua", "user_permissions.json", "alarm_config.json",
+                                                "screensaver_config.json"};
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (!part.empty() && part[0] == '.')
+            return true;
+        if (part.size() >= 5 && ieq(beast::string_view(part).substr(part.size() - 5), ".tarn"))
+            return true;
+        for (const char *name : private_names)
+            if (ieq(part, name))
+                return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool inside(const std::filesystem::path &base, const std::filesystem::path &p)
+{
+    const std::string b = base.string(), s = p.string();
+    return s.size() > b.size() && s.compare(0, b.size(), b) == 0 && s[b.size()] == '/';
+}
+
 ConnPtr waiting_request(bnet_mgr *mgr, bnet_conn conn, int *rc)
 {
     ConnPtr c = find(mgr, conn);
@@ -1044,17 +1077,29 @@ extern "C" int bnet_http_serve_dir(bnet_mgr *mgr, bnet_conn conn, const char *ro
                 write_answer(c, text_answer(*c, 400, "Invalid path"), nullptr);
                 return BNET_OK;
             }
-            std::string full = root;
-            if (!full.empty() && full.back() == '/')
-                full.pop_back();
+            std::error_code fec;
+            const std::filesystem::path base = std::filesystem::canonical(root, fec);
+            if (fec || base == base.root_path())
+                return BNET_ERR_ARG; // no root, or the whole file system
+            std::string full = base.string();
             if (decoded.empty() || decoded[0] != '/')
                 full += '/';
             full += decoded;
-            std::error_code fec;
             if (full.back() == '/')
                 full += "index.html";
             else if (std::filesystem::is_directory(full, fec))
                 full += "/index.html";
+            // Served: regular files that resolve inside the root, through no hidden part, and
+            // none of the project's own files; listings never.
+            const std::filesystem::path resolved = std::filesystem::canonical(full, fec);
+            if (fec || hidden_or_private(decoded) || !inside(base, resolved) ||
+                hidden_or_private(resolved.lexically_relative(base).generic_string()) ||
+                !std::filesystem::is_regular_file(resolved, fec)) {
+                c->awaiting = false;
+                write_answer(c, text_answer(*c, 404, "Not found"), nullptr);
+                return BNET_OK;
+            }
+            full = resolved.string();
             return answer_file(c, full, nullptr);
         },
         int(BNET_ERR_ARG));
@@ -1143,6 +1188,12 @@ extern "C" size_t bnet_conn_queued(bnet_mgr *mgr, bnet_conn conn)
 {
     ConnPtr c = find(mgr, conn);
     return c ? c->queued : 0;
+}
+
+extern "C" uint64_t bnet_conn_sent(bnet_mgr *mgr, bnet_conn conn)
+{
+    ConnPtr c = find(mgr, conn);
+    return c ? c->sent : 0;
 }
 
 extern "C" int bnet_conn_close(bnet_mgr *mgr, bnet_conn conn)

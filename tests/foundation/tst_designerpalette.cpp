@@ -1,5 +1,5 @@
-#include "designerpalette.h"
-#include "programenvironment.h"
+#include "foundation/designerpalette.h"
+#include "foundation/programenvironment.h"
 
 #include <QtTest>
 
@@ -47,8 +47,8 @@ class TestDesignerPalette : public QObject
     {
         const QHash<QString, QColor> light = DesignerPalette::loadDefaults(0);
         const QHash<QString, QColor> dark = DesignerPalette::loadDefaults(1);
-        QCOMPARE(light.size(), 61);
-        QCOMPARE(dark.size(), 61);
+        QCOMPARE(light.size(), 62);
+        QCOMPARE(dark.size(), 62);
         QCOMPARE(QSet<QString>(light.keyBegin(), light.keyEnd()), QSet<QString>(dark.keyBegin(), dark.keyEnd()));
         for (const auto &table : {light, dark}) {
             QCOMPARE(table.value("ribbon.separator"), table.value("border"));
@@ -69,7 +69,7 @@ class TestDesignerPalette : public QObject
     {
         for (const char *name : {":/themes/theme-light.json", ":/themes/theme-dark.json"}) {
             const QJsonObject colors = QJsonDocument::fromJson(embedded(name)).object().value("colors").toObject();
-            QCOMPARE(colors.size(), 60);
+            QCOMPARE(colors.size(), 61);
             QVERIFY(!colors.contains("ribbon.buttonPressed"));
         }
         // Without a copy beside the program the embedded files give the colours.
@@ -81,6 +81,46 @@ class TestDesignerPalette : public QObject
         // The file's border wins over its own separator value.
         QCOMPARE(palette()->color("ribbon.separator"), QColor("#505050"));
         QCOMPARE(palette()->color("no.such.token"), QColor("#000000"));
+    }
+
+    // Text on accent fills has its own token, and a ribbon page has its selected tab's colour, in
+    // the theme files and in the built-in tables alike.
+    void accentTextAndRibbonPageInEveryTable()
+    {
+        QList<QHash<QString, QColor>> tables{DesignerPalette::loadDefaults(0), DesignerPalette::loadDefaults(1)};
+        for (const char *name : {":/themes/theme-light.json", ":/themes/theme-dark.json"}) {
+            const QJsonObject colors = QJsonDocument::fromJson(embedded(name)).object().value("colors").toObject();
+            QHash<QString, QColor> table;
+            for (auto it = colors.begin(); it != colors.end(); ++it)
+                table.insert(it.key(), QColor(it.value().toString()));
+            tables << table;
+        }
+        for (const auto &table : tables) {
+            QVERIFY(table.contains("accentText"));
+            // Readable on the accent fill: far from it in lightness.
+            QVERIFY(qAbs(table.value("accentText").lightness() - table.value("accent").lightness()) > 80);
+            QCOMPARE(table.value("ribbon.panelBackground"), table.value("ribbon.tabSelectedBackground"));
+            QVERIFY(table.value("ribbon.panelBackground") != table.value("ribbon.tabBarBackground"));
+        }
+        QVERIFY(DesignerPalette::styleSheetTokens().contains("accentText"));
+        const QString sheet = palette()->applicationStyleSheet();
+        QVERIFY(sheet.contains(QStringLiteral("QPushButton:pressed { background-color: %1; color: %2; }")
+                                   .arg(palette()->color("accent").name(), palette()->color("accentText").name())));
+        QVERIFY(sheet.contains(QStringLiteral("#ribbonPageStack { background-color: %1;")
+                                   .arg(palette()->color("ribbon.panelBackground").name())));
+    }
+
+    void rejectedThemeFileIsReported()
+    {
+        writeFile(m_program.filePath("themes/theme-light.json"), "{\"colors\": {\"window\": \"#123456\"");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^DesignerPalette: theme file .*theme-light\\.json rejected \\(.+\\)"));
+        palette()->reloadTheme();
+        QCOMPARE(palette()->color("window"), QColor("#F7F8FA"));
+        // A file without one valid colour is rejected as well, and says why.
+        writeFile(m_program.filePath("themes/theme-light.json"), "{\"colors\": {\"window\": 7}}");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rejected \\(no valid colour"));
+        palette()->reloadTheme();
     }
 
     void partialFileBesideProgramKeepsOtherColours()
@@ -183,7 +223,8 @@ class TestDesignerPalette : public QObject
         const QString templ = QString::fromUtf8(embedded(":/themes/qss/common.qss"));
         QVERIFY(templ.contains("DesignerPalette::applicationStyleSheet"));
         QVERIFY(templ.contains("designerpalette"));
-        for (int n = 1; n <= 30; ++n)
+        QCOMPARE(DesignerPalette::styleSheetTokens().size(), 31);
+        for (int n = 1; n <= 31; ++n)
             QVERIFY2(templ.contains(QRegularExpression(QStringLiteral("%%1(?!\\d)").arg(n))),
                      qPrintable(QString::number(n)));
     }

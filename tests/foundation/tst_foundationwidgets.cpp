@@ -1,10 +1,11 @@
-#include "designerfonts.h"
-#include "designerpalette.h"
-#include "fensplashscreen.h"
-#include "framehandler.h"
-#include "notificationtoast.h"
-#include "programenvironment.h"
-#include "welcomewidget.h"
+#include "foundation/designerfonts.h"
+#include "foundation/designerpalette.h"
+#include "foundation/designertheme.h"
+#include "foundation/fensplashscreen.h"
+#include "foundation/framehandler.h"
+#include "foundation/notificationtoast.h"
+#include "foundation/programenvironment.h"
+#include "foundation/welcomewidget.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -172,6 +173,97 @@ class TestFoundationWidgets : public QObject
         QVERIFY(page.inherits("ThemeAware"));
     }
 
+    void welcomeButtonsOwnTheirMouseAndPress()
+    {
+        WelcomeWidget page;
+        page.resize(1000, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QColor light = DesignerPalette::instance()->color("accentText");
+        for (QPushButton *button : page.findChildren<QPushButton *>()) {
+            const QList<QLabel *> labels = button->findChildren<QLabel *>();
+            QCOMPARE(labels.size(), 2);
+            QLabel *icon = labels.at(0);
+            QLabel *caption = labels.at(1);
+            // Over the icon and the caption the pointer is over the button itself.
+            for (QLabel *label : labels) {
+                QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+                QCOMPARE(button->childAt(label->geometry().center()), nullptr);
+            }
+            const QColor accent = page.accentColor();
+            QCOMPARE(labelImage(icon).pixelColor(3, 9).rgb(), accent.rgb());
+            QTest::mousePress(button, Qt::LeftButton, {}, caption->geometry().center());
+            QVERIFY(button->isDown());
+            QCOMPARE(labelImage(icon).pixelColor(3, 9).rgb(), light.rgb());
+            QCOMPARE(caption->palette().color(caption->foregroundRole()).rgb(), light.rgb());
+            QTest::mouseRelease(button, Qt::LeftButton, {}, caption->geometry().center());
+            QCOMPARE(labelImage(icon).pixelColor(3, 9).rgb(), accent.rgb());
+            QVERIFY(caption->styleSheet().isEmpty());
+        }
+    }
+
+    void welcomeTextsAreNeverCut_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("English, minimum width") << QStringLiteral(":/i18n/FenTarn_en") << 0;
+        QTest::newRow("Chinese, large font") << QString() << 18;
+    }
+    void welcomeTextsAreNeverCut()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(int, pointSize);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue));
+            QApplication::installTranslator(&translator);
+        }
+        const QFont oldFont = QApplication::font();
+        if (pointSize > 0) {
+            QFont big = oldFont;
+            big.setPointSize(pointSize);
+            QApplication::setFont(big);
+        }
+        {
+            WelcomeWidget page;
+            // The narrowest main window: 974 pixels.
+            page.resize(974, 640);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            int elided = 0;
+            for (QLabel *label : page.findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                const QFontMetrics fm(label->font());
+                // Every line of text gets its full height.
+                QVERIFY2(label->contentsRect().height() >= fm.height(), qPrintable(label->text()));
+                if (label->wordWrap())
+                    continue;
+                const bool cut = fm.horizontalAdvance(label->text()) > label->contentsRect().width();
+                // A one-line text that does not fit shows the whole text as its tool tip.
+                if (cut) {
+                    QCOMPARE(label->toolTip(), label->text());
+                    ++elided;
+                }
+            }
+            if (!catalogue.isEmpty())
+                QVERIFY(elided > 0); // the English descriptions are longer than the narrow card
+        }
+        QApplication::setFont(oldFont);
+        QApplication::removeTranslator(&translator);
+    }
+
+    void iconsFollowThePixelRatio()
+    {
+        const QPixmap pixmap = WelcomeWidget::themedPixmap("cubes.svg", 28, Qt::red, 2.0);
+        QCOMPARE(pixmap.size(), QSize(56, 56));
+        QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(28, 28));
+        // Drawn at the full resolution: a one-pixel step of the drawing, not a doubled one.
+        const QImage image = pixmap.toImage();
+        QCOMPARE(image.pixelColor(10, 28).rgb(), QColor(Qt::red).rgb());
+    }
+
     void iconsAreTintedFromTheProgramFolder()
     {
         const QColor accent("#2f6db5");
@@ -265,6 +357,35 @@ class TestFoundationWidgets : public QObject
         QVERIFY(toast);
         QTRY_VERIFY_WITH_TIMEOUT(toast && toast->opacity() < 1.0, 600);
         QTRY_VERIFY_WITH_TIMEOUT(!toast, 1000);
+    }
+
+    void toastHasRoundedCornersAndALightErrorGlyph()
+    {
+        DesignerTheme::apply(0);
+        QWidget parent;
+        parent.resize(600, 400);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        NotificationToast::showToast(&parent, "Download failed", NotificationToast::Error, 50);
+        auto *toast = parent.findChild<NotificationToast *>();
+        QVERIFY(toast);
+        QVERIFY(toast->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage shot = toast->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor alarm = DesignerPalette::instance()->color("status.alarm");
+        // The corner pixel lies outside the rounded rectangle, the margin inside it is the fill.
+        QVERIFY2(shot.pixelColor(0, 0).alpha() < 128, qPrintable(shot.pixelColor(0, 0).name(QColor::HexArgb)));
+        QCOMPARE(shot.pixelColor(4, shot.height() / 2).rgb(), alarm.rgb());
+        // The error glyph is a text-presentation glyph drawn in the labels' white, not a red emoji.
+        QLabel *icon = toast->findChildren<QLabel *>().at(0);
+        QCOMPARE(icon->text(), QString(QChar(0x2716)) + QChar(0xFE0E));
+        const QImage glyph = icon->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                light += glyph.pixelColor(x, y).lightness() > 200;
+        QVERIFY2(light >= 6, qPrintable(QString::number(light)));
+        QTRY_VERIFY_WITH_TIMEOUT(parent.findChildren<NotificationToast *>().isEmpty(), 1500);
+        qApp->setStyleSheet(QString());
     }
 
     void longToastWidensAndTwoToastsShareThePlace()
@@ -396,6 +517,65 @@ class TestFoundationWidgets : public QObject
         sendMouse(body, QEvent::MouseMove, inside + QPoint(40, 40), Qt::NoButton, Qt::LeftButton);
         sendMouse(body, QEvent::MouseButtonRelease, inside + QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
         QCOMPARE(window.geometry(), QRect(130, 115, 650, 400));
+    }
+
+    void frameHandlerDoubleClickMaximises()
+    {
+        QWidget window;
+        window.setGeometry(100, 100, 600, 400);
+        auto *topRow = new QWidget(&window);
+        topRow->setGeometry(0, 0, 600, 40);
+        fenwindow::FrameHandler handler(&window, &window);
+        handler.setDragWidgets({topRow});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Press, a jitter below the drag distance, release, then the double click: no move is
+        // started by the first press, and the second click maximises, a third restores.
+        const QPoint at = window.mapToGlobal(QPoint(200, 20));
+        const QPoint jitter = at + QPoint(QApplication::startDragDistance() / 2, 0);
+        const QRect before = window.geometry();
+        sendMouse(topRow, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(topRow, QEvent::MouseMove, jitter, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(window.geometry(), before);
+        sendMouse(topRow, QEvent::MouseButtonRelease, jitter, Qt::LeftButton, Qt::NoButton);
+        sendMouse(topRow, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(topRow, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QTRY_VERIFY(window.isMaximized());
+        const QPoint again = window.mapToGlobal(QPoint(200, 20));
+        sendMouse(topRow, QEvent::MouseButtonPress, again, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(topRow, QEvent::MouseButtonRelease, again, Qt::LeftButton, Qt::NoButton);
+        sendMouse(topRow, QEvent::MouseButtonDblClick, again, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(topRow, QEvent::MouseButtonRelease, again, Qt::LeftButton, Qt::NoButton);
+        QTRY_VERIFY(!window.isMaximized());
+    }
+
+    void savedThemeSettings_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("missing file") << QByteArray() << 0 << false;
+        QTest::newRow("dark by name") << QByteArray("{\"theme\": \"dark\"}") << 1 << false;
+        QTest::newRow("dark by index") << QByteArray("{\"theme\": 1}") << 1 << false;
+        QTest::newRow("malformed") << QByteArray("{\"theme\": \"dark\"") << 0 << true;
+        QTest::newRow("not an object") << QByteArray("[\"dark\"]") << 0 << true;
+    }
+    void savedThemeSettings()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, theme);
+        QFETCH(bool, warns);
+        QTemporaryDir config;
+        ProgramEnvironment::setConfigDir(config.path());
+        if (!json.isNull())
+            writeFile(config.filePath("fentarn-theme.json"), json);
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^DesignerTheme: settings file .*fentarn-theme\\.json rejected"));
+        else
+            QTest::failOnWarning(QRegularExpression(".*"));
+        QCOMPARE(DesignerTheme::savedTheme(), theme);
+        ProgramEnvironment::setConfigDir(QString());
     }
 
     void fontsFallBackToInstalledFamilies()

@@ -1,4 +1,4 @@
-#include "framehittest.h"
+#include "foundation/framehittest.h"
 
 #include <QtTest>
 

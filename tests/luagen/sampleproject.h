@@ -5,8 +5,8 @@
 // global widgets, nested groups, bound properties, conditional values and screen types
 // with and without a canvas of their own.
 
-#include "projectdata.h"
-#include "screentyperegistry.h"
+#include "model/projectdata.h"
+#include "widgetlib/screentyperegistry.h"
 
 #include <limits>
 
@@ -61,7 +61,7 @@ inline ProjectData sampleProject()
     ProjectData p;
     p.id = QStringLiteral("not written");
     p.createdAt = QStringLiteral("2026-01-01T08:00:00"); // not written
-    p.updatedAt = QStringLiteral("2026-03-05T14:07:09.250");
+    p.updatedAt = QStringLiteral("2025-01-01T08:00:00"); // not the time of generation
     p.name = QStringLiteral("Boiler Panel");
     p.description = QStringLiteral("Line 1\nsays \"hot\"");
     p.author = QString::fromUtf8("张工");

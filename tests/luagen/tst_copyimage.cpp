@@ -1,6 +1,7 @@
-#include "copyimageintoproject.h"
+#include "model/copyimageintoproject.h"
 #include "filelimit.h"
 #include "testfiles.h"
+#include "unprivileged.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -118,6 +119,33 @@ class TestCopyImage : public QObject
         QCOMPARE(readTestFile(project + "/image"), QByteArray("not a folder"));
     }
 
+    // Overwriting a read-only image of the project replaces it and leaves a writable copy.
+    void overwriteReadOnlyImage()
+    {
+        TARN_VERIFY_UNPRIVILEGED([]() -> QString {
+            QTemporaryDir tmp;
+            if (!tmp.isValid())
+                return QStringLiteral("no temporary folder");
+            const QString existing = tmp.filePath("image/logo.png");
+            writeTestFile(existing, "the old image");
+            const QString image = tmp.filePath("src/logo.png");
+            writeTestFile(image, "the new image");
+            const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+            QFile::setPermissions(existing, readOnly);
+            QFile::setPermissions(image, readOnly);
+            if (QFileInfo(existing).isWritable())
+                return QStringLiteral("file modes are not honoured here");
+            QString error;
+            if (copyImageIntoProject(tmp.path(), image, true, &error) != QStringLiteral("image/logo.png"))
+                return QStringLiteral("import failed: ") + error;
+            if (readTestFile(existing) != "the new image")
+                return QStringLiteral("the read-only image was not replaced");
+            if (!QFileInfo(existing).isWritable())
+                return QStringLiteral("the copy has no owner write");
+            return QString();
+        });
+    }
+
     // A copy that fails half-way (the disk fills up) reports the target and keeps the
     // existing file of that name whole.
     void failedCopyKeepsExistingFile()
@@ -131,7 +159,8 @@ class TestCopyImage : public QObject
             FileSizeLimit limit(100000); // not at a chunk boundary: the cut lands inside a write
             QCOMPARE(copyImageIntoProject(tmp.path(), big, true, &error), QString());
         }
-        QCOMPARE(error, QStringLiteral("Failed to copy image to: ") + existing);
+        const QString head = QStringLiteral("Failed to copy image to: ") + existing + QStringLiteral(": ");
+        QVERIFY2(error.startsWith(head) && error.size() > head.size(), qPrintable(error));
         QCOMPARE(readTestFile(existing), QByteArray("the old image"));
         QCOMPARE(QDir(tmp.filePath("image")).entryList(QDir::Files | QDir::Hidden), QStringList{"logo.png"});
     }

@@ -1,10 +1,11 @@
-#include "compileprojectfile.h"
-#include "compiletolua.h"
+#include "model/compileprojectfile.h"
+#include "model/compiletolua.h"
 #include "filelimit.h"
 #include "luastate.h"
-#include "projectdata.h"
-#include "projectfile.h"
+#include "model/projectdata.h"
+#include "model/projectfile.h"
 #include "testfiles.h"
+#include "unprivileged.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,7 +90,7 @@ class TestDeployRuntime : public QObject
         writeTestFile(project + "/mine.lua", "the user's own file");
         writeTestFile(project + "/manifest.lua", "old manifest");
         QString error = QStringLiteral("untouched");
-        QVERIFY(deployLuaRuntime(project, bin, &error));
+        QVERIFY(deployLuaRuntimeFromProgramDir(project, bin, &error));
         QCOMPARE(error, QStringLiteral("untouched"));
 
         QCOMPARE(readTestFile(project + "/runtime.lua"), QByteArray("return { run = function() end }\n"));
@@ -169,19 +170,19 @@ class TestDeployRuntime : public QObject
         QDir().mkpath(project);
         QString error;
 
-        QVERIFY(!deployLuaRuntime(QString(), bin, &error));
+        QVERIFY(!deployLuaRuntimeFromProgramDir(QString(), bin, &error));
         QCOMPARE(error, QString::fromUtf8("工程目录无效："));
-        QVERIFY(!deployLuaRuntime(tmp.filePath("nosuch"), bin, &error));
+        QVERIFY(!deployLuaRuntimeFromProgramDir(tmp.filePath("nosuch"), bin, &error));
         QCOMPARE(error, QString::fromUtf8("工程目录无效：") + tmp.filePath("nosuch"));
 
         // No runtime folder anywhere: nothing is copied.
-        QVERIFY(!deployLuaRuntime(project, bin, &error));
+        QVERIFY(!deployLuaRuntimeFromProgramDir(project, bin, &error));
         QCOMPARE(error, QString::fromUtf8("未找到 FenTarn 的 lua 运行时目录（应位于可执行文件旁的 lua/）。"));
         QVERIFY(allFiles(project).isEmpty());
 
         // A runtime without widgets is copied, then the manifest step fails.
         makeRuntime(bin + "/lua", false);
-        QVERIFY(!deployLuaRuntime(project, bin, &error));
+        QVERIFY(!deployLuaRuntimeFromProgramDir(project, bin, &error));
         QCOMPARE(error, QString::fromUtf8("widgets 目录不存在：") + project + "/widgets");
         QCOMPARE(allFiles(project), (QStringList{"common/page_navigation.lua", "runtime.lua"}));
         QVERIFY(!writeWidgetManifest(project, &error));
@@ -238,7 +239,8 @@ class TestDeployRuntime : public QObject
             FileSizeLimit limit(100000);
             QVERIFY(!copyDirectoryRecursive(src, dst, true, &error));
         }
-        QCOMPARE(error, QString::fromUtf8("拷贝失败：%1 -> %2").arg(src + "/a.txt", dst + "/a.txt"));
+        const QString head = QString::fromUtf8("拷贝失败：%1 -> %2: ").arg(src + "/a.txt", dst + "/a.txt");
+        QVERIFY2(error.startsWith(head) && error.size() > head.size(), qPrintable(error));
         QCOMPARE(readTestFile(dst + "/a.txt"), QByteArray("new a"));
         QCOMPARE(allFiles(dst), (QStringList{"a.txt", "deep/er/b.txt"}));
     }
@@ -284,6 +286,84 @@ class TestDeployRuntime : public QObject
         QVERIFY(!QFileInfo(dst + "/same.lua").isSymLink());
     }
 
+    // A runtime folder installed read-only still deploys again and again: the project's copies
+    // are writable by their owner, and read-only copies left by an earlier version are replaced.
+    // A copy that cannot be made names the file layer's reason.
+    void readOnlyRuntimeDeploysRepeatedly()
+    {
+        TARN_VERIFY_UNPRIVILEGED([]() -> QString {
+            QTemporaryDir tmp;
+            if (!tmp.isValid())
+                return QStringLiteral("no temporary folder");
+            const QString bin = tmp.filePath("bin");
+            const QString project = tmp.filePath("proj");
+            makeRuntime(bin + "/lua");
+            writeTestFile(project + "/common/page_navigation.lua", "old copy");
+            const auto readOnly =
+                QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+            QFile::setPermissions(project + "/common/page_navigation.lua", readOnly);
+            QDirIterator it(bin + "/lua", QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                QFile::setPermissions(it.next(), readOnly);
+            if (QFileInfo(bin + "/lua/runtime.lua").isWritable())
+                return QStringLiteral("file modes are not honoured here");
+            QString error;
+            for (int round = 0; round < 2; ++round) {
+                if (!deployLuaRuntimeFromProgramDir(project, bin, &error))
+                    return QStringLiteral("deployment %1 failed: %2").arg(round + 1).arg(error);
+            }
+            if (readTestFile(project + "/common/page_navigation.lua") != "return {}\n")
+                return QStringLiteral("the read-only copy was not replaced");
+            for (const QString &f : {QStringLiteral("runtime.lua"), QStringLiteral("widgets/charts/Line.lua")}) {
+                if (!QFileInfo(project + "/" + f).isWritable())
+                    return f + QStringLiteral(" was copied without owner write");
+            }
+            // A folder of the project that cannot be written: the copy fails with the reason.
+            QFile::setPermissions(project + "/common", readOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            const bool ok = deployLuaRuntimeFromProgramDir(project, bin, &error);
+            QFile::setPermissions(project + "/common",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            const QString head =
+                QString::fromUtf8("拷贝失败：%1 -> %2: ")
+                    .arg(bin + "/lua/common/page_navigation.lua", project + "/common/page_navigation.lua");
+            if (ok || !error.startsWith(head) || error.size() == head.size())
+                return QStringLiteral("copy into a read-only folder: ") + (ok ? QStringLiteral("succeeded") : error);
+            return QString();
+        });
+    }
+
+    // The runtime folder itself, or a folder inside it, is refused before anything is written.
+    void runtimeFolderIsNoProject()
+    {
+        QTemporaryDir tmp;
+        const QString bin = tmp.filePath("bin");
+        makeRuntime(bin + "/lua");
+        const QStringList before = allFiles(bin + "/lua");
+        QDir().mkpath(bin + "/lua/widgets/proj");
+        for (const QString &dir : {bin + "/lua", bin + "/lua/", bin + "/lua/widgets/proj"}) {
+            QString error;
+            QVERIFY(!deployLuaRuntimeFromProgramDir(dir, bin, &error));
+            QCOMPARE(error, QString::fromUtf8("工程目录无效：") + dir);
+        }
+        QCOMPARE(allFiles(bin + "/lua"), before);
+    }
+
+    // The three-argument form reads no second argument: it looks beside the running program,
+    // where this test has no runtime folder.
+    void secondArgumentNotRead()
+    {
+        QTemporaryDir tmp;
+        const QString bin = tmp.filePath("bin");
+        makeRuntime(bin + "/lua");
+        QDir().mkpath(tmp.filePath("proj"));
+        QString two, three;
+        const bool found = !findLuaRuntimeDir().isEmpty();
+        QCOMPARE(deployLuaRuntime(tmp.filePath("proj"), bin, &three), deployLuaRuntime(tmp.filePath("proj"), &two));
+        QCOMPARE(three, two);
+        if (!found)
+            QCOMPARE(three, QString::fromUtf8("未找到 FenTarn 的 lua 运行时目录（应位于可执行文件旁的 lua/）。"));
+    }
+
     // The saved project file is compiled; a bad file or a failed write keeps the old program.
     void compilesProjectFile()
     {
@@ -311,7 +391,9 @@ class TestDeployRuntime : public QObject
         QVERIFY(loadProjectFile(&loaded, tarn));
         QCOMPARE(bytes, compileToLua(loaded).toUtf8());
         LuaState L;
-        QCOMPARE(L.run("package.preload['common.page_navigation'] = function() return {} end"), QString());
+        QCOMPARE(L.run("package.preload['common.page_navigation'] = function() return {} end "
+                       "package.preload.runtime = function() return { run = function() end } end"),
+                 QString());
         QCOMPARE(L.run(bytes), QString());
         QCOMPARE(L.eval("__result.screens[1].widgets[1].properties.text"), QByteArray("温度"));
 

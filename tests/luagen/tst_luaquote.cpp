@@ -1,4 +1,4 @@
-#include "luaquote.h"
+#include "model/luaquote.h"
 #include "luastate.h"
 
 #include <QtTest>
@@ -21,8 +21,12 @@ class TestLuaQuote : public QObject
         QTest::newRow("tab and Chinese pass") << QVariant(QString::fromUtf8("a\t中")) << QString::fromUtf8("\"a\t中\"");
         QTest::newRow("sixteen digits") << QVariant(qlonglong(1234567890123456)) << QStringLiteral("1234567890123456");
         QTest::newRow("negative int") << QVariant(-42) << QStringLiteral("-42");
-        QTest::newRow("unsigned taken as signed")
-            << QVariant(std::numeric_limits<qulonglong>::max()) << QStringLiteral("-1");
+        QTest::newRow("largest unsigned")
+            << QVariant(std::numeric_limits<qulonglong>::max()) << QStringLiteral("18446744073709551615.0");
+        QTest::newRow("unsigned just above 2^63")
+            << QVariant(qulonglong(9223372036854775808ull)) << QStringLiteral("9223372036854775808.0");
+        QTest::newRow("unsigned largest Lua integer")
+            << QVariant(qulonglong(9223372036854775807ull)) << QStringLiteral("9223372036854775807");
         QTest::newRow("uint") << QVariant(4000000000u) << QStringLiteral("4000000000");
         QTest::newRow("13 integer digits") << QVariant(1234567890123.0) << QStringLiteral("1.23456789012e+12");
         QTest::newRow("0.1") << QVariant(0.1) << QStringLiteral("0.1");
@@ -110,6 +114,15 @@ class TestLuaQuote : public QObject
         QCOMPARE(L.eval("t[3] == -math.huge"), QByteArray("true"));
         QCOMPARE(L.eval("t[4]"), QByteArray("1.5"));
         QCOMPARE(luaReal(-inf), QStringLiteral("(-1/0)"));
+    }
+
+    // An unsigned value above the largest Lua integer reads back as a positive float, not -1.
+    void bigUnsignedEvaluates()
+    {
+        LuaState L;
+        const QString big = variantToLua(QVariant(std::numeric_limits<qulonglong>::max()));
+        QCOMPARE(L.run("v = " + big.toUtf8()), QString());
+        QCOMPARE(L.eval("math.type(v) .. ' ' .. tostring(v == 2^64)"), QByteArray("float true"));
     }
 
     // Nested values keep one line and their structure in Lua.

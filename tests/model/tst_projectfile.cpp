@@ -1,5 +1,5 @@
-#include "projectdata.h"
-#include "projectfile.h"
+#include "model/projectdata.h"
+#include "model/projectfile.h"
 #include "filelimit.h"
 
 #include <QDir>
@@ -276,6 +276,15 @@ class TestProjectFile : public QObject
         QFETCH(QString, file);
         QCOMPARE(projectFileName(name), file);
         QCOMPARE(generatedLuaFileName(), QStringLiteral("project.lua"));
+    }
+
+    // The suffix is appended as it stands: no check, no sanitising.
+    void suffixAlwaysAppended()
+    {
+        QCOMPARE(ensureProjectFileSuffix(QStringLiteral("plant")), QStringLiteral("plant.tarn"));
+        QCOMPARE(ensureProjectFileSuffix(QStringLiteral("plant.tarn")), QStringLiteral("plant.tarn.tarn"));
+        QCOMPARE(ensureProjectFileSuffix(QStringLiteral("/a/b")), QStringLiteral("/a/b.tarn"));
+        QCOMPARE(ensureProjectFileSuffix(QString()), QStringLiteral(".tarn"));
     }
 };
 

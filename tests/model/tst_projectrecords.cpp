@@ -1,11 +1,11 @@
-#include "bindinggraph.h"
-#include "datavariable.h"
-#include "eventbinding.h"
-#include "projectdata.h"
-#include "projectjson.h"
-#include "screendata.h"
-#include "screentyperegistry.h"
-#include "widgetinstance.h"
+#include "model/bindinggraph.h"
+#include "model/datavariable.h"
+#include "model/eventbinding.h"
+#include "model/projectdata.h"
+#include "model/projectjson.h"
+#include "model/screendata.h"
+#include "widgetlib/screentyperegistry.h"
+#include "model/widgetinstance.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

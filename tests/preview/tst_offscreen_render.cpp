@@ -307,6 +307,39 @@ TEST_F(OffscreenRender, ModuleFailuresGiveTheirCodesAndAClearedPicture)
     EXPECT_EQ(render(path, nullptr, 8, 8), 0) << err_;
 }
 
+// The designer waits for the preview: a module that never returns or ends the process must not
+// take the designer with it.
+TEST_F(OffscreenRender, ModulesThatHangOrExitAreStopped)
+{
+    lvgl_offscreen_set_deadline_ms(200);
+    struct Case {
+        const char *file;
+        const char *code;
+        int rc;
+        const char *msg_part;
+    } cases[] = {
+        {"loops_at_load.lua", "while true do end", 10, "widget preview exceeded its time limit"},
+        {"loops_in_new.lua", "return { new = function() while true do end end }", 10,
+         "widget preview exceeded its time limit"},
+        {"catches_and_loops.lua", "return { new = function() while true do pcall(function() while true do end end) end end }",
+         10, "widget preview exceeded its time limit"},
+        {"loops_in_destroy.lua", "return { new = function() return { destroy = function() while true do end end } end }",
+         10, "widget preview exceeded its time limit"},
+        {"exits_at_load.lua", "os.exit(3)", 6, "os.exit is not available in a widget preview"},
+        {"exits_in_new.lua", "return { new = function() os.exit(true, true) end }", 9,
+         "os.exit is not available in a widget preview"},
+    };
+    for (const Case &c : cases) {
+        std::string path = module(c.file, c.code);
+        EXPECT_EQ(render(path, nullptr, 8, 8), c.rc) << c.file;
+        EXPECT_NE(std::string(err_).find(c.msg_part), std::string::npos) << c.file << ": " << err_;
+    }
+    // The next call gets its full time again.
+    std::string ok = module("ok_after.lua", "return { new = function(p) return lvgl.obj_create(p) end }");
+    EXPECT_EQ(render(ok, nullptr, 8, 8), 0) << err_;
+    lvgl_offscreen_set_deadline_ms(0);
+}
+
 TEST_F(OffscreenRender, TimersAnimationsAndHandlersDoNotOutliveTheCall)
 {
     std::string path = module("busy.lua", R"(

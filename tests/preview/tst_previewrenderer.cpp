@@ -1,10 +1,10 @@
 // The designer's preview renderer: its property JSON, its font settings, the library binding and
 // real previews of every shipped widget type through the desktop runtime library.
-#include "lvglpreviewrenderer.h"
-#include "previewfontsettings.h"
-#include "widgetinstance.h"
-#include "widgetlibrary.h"
-#include "widgetmeta.h"
+#include "preview/lvglpreviewrenderer.h"
+#include "preview/previewfontsettings.h"
+#include "model/widgetinstance.h"
+#include "widgetlib/widgetlibrary.h"
+#include "widgetlib/widgetmeta.h"
 
 #include <algorithm>
 

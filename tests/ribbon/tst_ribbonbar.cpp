@@ -1,12 +1,12 @@
 // The facade and the bar widget: heights, pages and tabs, minimised state, quick access, top row.
-#include "ribbonbar.h"
-#include "ribbonbarwidget.h"
-#include "ribbonchevronbutton.h"
-#include "ribboncustomizepopup.h"
-#include "ribbonpage.h"
-#include "ribbonpanel.h"
-#include "ribbontabbar.h"
-#include "ribbonwindowbutton.h"
+#include "ribbon/ribbonbar.h"
+#include "ribbon/ribbonbarwidget.h"
+#include "ribbon/ribbonchevronbutton.h"
+#include "ribbon/ribboncustomizepopup.h"
+#include "ribbon/ribbonpage.h"
+#include "ribbon/ribbonpanel.h"
+#include "ribbon/ribbontabbar.h"
+#include "ribbon/ribbonwindowbutton.h"
 
 #include <QAction>
 #include <QLayout>

@@ -1,8 +1,8 @@
 // Tool buttons (forms, size hints, split menu zone, drag), check items, chevrons and window buttons.
-#include "ribbonchevronbutton.h"
-#include "ribboncheckitem.h"
-#include "ribbontoolbutton.h"
-#include "ribbonwindowbutton.h"
+#include "ribbon/ribbonchevronbutton.h"
+#include "ribbon/ribboncheckitem.h"
+#include "ribbon/ribbontoolbutton.h"
+#include "ribbon/ribbonwindowbutton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +45,7 @@ class TestRibbonButtons : public QObject
     void dragDataNeedsBoth_data();
     void dragDataNeedsBoth();
     void dragStartsCopyAndSuppressesClick();
+    void buttonDeletedDuringDrag();
     void splitMenuZone();
     void menuZoneOfShortButton();
     void smallCaptionIsElided();
@@ -199,6 +200,41 @@ void TestRibbonButtons::dragStartsCopyAndSuppressesClick()
     sendMouse(&button, QEvent::MouseMove, QPoint(11, 15), Qt::NoButton, Qt::LeftButton);
     sendMouse(&button, QEvent::MouseButtonRelease, QPoint(11, 15), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(triggered.count(), 1);
+}
+
+void TestRibbonButtons::buttonDeletedDuringDrag()
+{
+    QAction action(QStringLiteral("Label"));
+    QWidget window;
+    window.resize(120, 40);
+    QPointer<RibbonToolButton> button = new RibbonToolButton(&action, 1, &window);
+    button->setGeometry(0, 0, 80, 31);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    button->setDragData(QStringLiteral("application/x-lvgl-widget"), R"({"widgetId":"lv_label_basic"})");
+
+    bool sawDrag = false;
+    // From inside the drag loop: the ribbon is rebuilt (the button goes), then the drag ends.
+    QTimer::singleShot(0, &window, [&] {
+        sawDrag = window.findChild<QDrag *>() != nullptr;
+        delete button.data();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &escape);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(40, 15), window.mapToGlobal(QPointF(40, 15)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &release);
+    });
+    RibbonToolButton *raw = button;
+    sendMouse(raw, QEvent::MouseButtonPress, QPoint(10, 15), Qt::LeftButton, Qt::LeftButton);
+    const int distance = QApplication::startDragDistance();
+    // The move starts the drag; the button is gone when it returns, and nothing touches it.
+    sendMouse(raw, QEvent::MouseMove, QPoint(10 + distance, 15), Qt::NoButton, Qt::LeftButton);
+    if (!sawDrag) {
+        // Without a drag loop on this platform the timer fires afterwards.
+        QTRY_VERIFY(!button);
+    }
+    QVERIFY(!button);
+    QTest::qWait(1);
 }
 
 void TestRibbonButtons::splitMenuZone()

@@ -1,5 +1,5 @@
 // The quick-access customise menu: its structure, clicks and keyboard activation, retranslation.
-#include "ribboncustomizepopup.h"
+#include "ribbon/ribboncustomizepopup.h"
 
 #include <QAction>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // Panels (rows, heights, how items are grouped) and pages (fitting to the width, the overflow menu).
-#include "ribbonchevronbutton.h"
-#include "ribboncheckitem.h"
-#include "ribbonpage.h"
-#include "ribbonpanel.h"
-#include "ribbontoolbutton.h"
+#include "ribbon/ribbonchevronbutton.h"
+#include "ribbon/ribboncheckitem.h"
+#include "ribbon/ribbonpage.h"
+#include "ribbon/ribbonpanel.h"
+#include "ribbon/ribbontoolbutton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +17,15 @@ using namespace fenribbon::ui;
 
 namespace
 {
+
+fenribbon::RibbonMetrics metrics(int categoryHeight, int titleHeight, int spacing)
+{
+    fenribbon::RibbonMetrics m;
+    m.categoryHeight = categoryHeight;
+    m.panelTitleHeight = titleHeight;
+    m.panelSpacing = spacing;
+    return m;
+}
 
 struct Actions {
     QObject owner;
@@ -101,6 +110,7 @@ class TestRibbonPanel : public QObject
     void pageFitsWhenWide();
     void pageCompactsFromTheRight();
     void pageOverflow();
+    void openOverflowMenuSurvivesResize();
     void pageNothingFits();
     void pageMetricsAndTitle();
 };
@@ -127,7 +137,7 @@ void TestRibbonPanel::rowAndHeights()
     QFETCH(int, separatorHeight);
     RibbonPanel panel(QStringLiteral("P"));
     panel.addSeparator();
-    panel.setMetrics(categoryHeight, titleHeight, 8);
+    panel.setMetrics(metrics(categoryHeight, titleHeight, 8));
     QCOMPARE(panel.rowHeight(), row);
     QCOMPARE(panel.minimumHeight(), panelHeight);
     QCOMPARE(panel.maximumHeight(), panelHeight);
@@ -421,6 +431,29 @@ void TestRibbonPanel::pageOverflow()
     QVERIFY(f.page.overflowMenu()->actions().isEmpty());
 }
 
+void TestRibbonPanel::openOverflowMenuSurvivesResize()
+{
+    PageFixture f;
+    f.page.resize(200, 88);
+    QVERIFY(f.page.isOverflowActive());
+    QTest::mouseClick(f.page.overflowButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.page.overflowMenu()->isVisible());
+    const QPointer<QMenu> open = f.page.overflowMenu();
+    const int entries = open->actions().size();
+
+    // Resizes while the menu is open keep it (and its entries) alive under the pointer.
+    f.page.resize(20, 88);
+    f.page.resize(2000, 88);
+    QVERIFY(open);
+    QCOMPARE(f.page.overflowMenu(), open.data());
+    QVERIFY(open->isVisible());
+    QCOMPARE(open->actions().size(), entries);
+
+    // Once closed, the menu follows the page's state again.
+    open->hide();
+    QTRY_VERIFY(f.page.overflowMenu() && f.page.overflowMenu()->actions().isEmpty());
+}
+
 void TestRibbonPanel::pageNothingFits()
 {
     PageFixture f;
@@ -442,11 +475,11 @@ void TestRibbonPanel::pageMetricsAndTitle()
     f.page.setTitle(QStringLiteral("Renamed"));
     QCOMPARE(titles.count(), 1);
 
-    f.page.setMetrics(89, 18, 4);
+    f.page.setMetrics(metrics(89, 18, 4));
     QCOMPARE(f.page.spacing(), 4);
     QCOMPARE(f.panels.at(0)->rowHeight(), 32);
     QCOMPARE(f.panels.at(0)->height(), 89);
-    f.page.setMetrics(88, 18, -1); // a negative spacing keeps the page's
+    f.page.setMetrics(metrics(88, 18, -1)); // a negative spacing keeps the page's
     QCOMPARE(f.page.spacing(), 4);
     QCOMPARE(f.page.sizeHint().height(), 87);
 

@@ -1,8 +1,12 @@
 // Font roots, the default font, the font cache, TrueType files, and image paths with the cache.
 #include "lua_fixture.h"
 
+#include <fcntl.h>
 #include <lodepng.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "src/image/lv_gif_reader.h"
 
 #include "src/widgets/label/lv_label.h"
 
@@ -125,6 +129,9 @@ TEST_F(FontTest, TinyTtfFilesReportFailuresOnStandardOutput)
         {dir.path + "/none.ttf", "Failed to open TTF font file: " + dir.path + "/none.ttf\n"},
         {empty, "Empty TTF font file: " + empty + "\n"},
         {bad, "lv_tiny_ttf_create_data_ex failed: " + bad + "\n"},
+        // A directory or a device has no size to read by: refused before anything is allocated.
+        {dir.path, "Failed to read TTF font file: " + dir.path + "\n"},
+        {"/dev/zero", "Failed to read TTF font file: /dev/zero\n"},
     };
     for (const Row &r : rows) {
         testing::internal::CaptureStdout();
@@ -132,6 +139,31 @@ TEST_F(FontTest, TinyTtfFilesReportFailuresOnStandardOutput)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), r.line);
     }
     EXPECT_EQ(get_current_ttf_font(), nullptr);
+}
+
+// Every file the runtime and the toolkit read whole is read only when it is a regular file.
+TEST_F(FontTest, DirectoriesAndDevicesAreNoFontsOrImages)
+{
+    for (const std::string &path : {dir.path, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(lv_font_is_builtin(lvgl_lua_font_get(path.c_str(), 20)));
+        EXPECT_EQ(lv_tiny_ttf_create_file(path.c_str(), 20), nullptr);
+        const std::string src = "A:" + path;
+        lv_image_header_t hdr;
+        EXPECT_EQ(lv_image_decoder_get_info(src.c_str(), &hdr), LV_RESULT_INVALID);
+        EXPECT_EQ(lv_image_decoded_get(src.c_str()), nullptr);
+        ASSERT_EQ(run("local g = lvgl.gif_create(lvgl.scr_act()) g:set_src('" + src +
+                      "') local i = lvgl.image_create(lvgl.scr_act()) i:set_src('" + src + "') lvgl.refr_now()"),
+                  "");
+    }
+    uint8_t *data = nullptr;
+    size_t n = 0;
+    EXPECT_EQ(lv_fs_read_file(dir.path.c_str(), 1024, false, &data, &n), LV_FS_READ_NOT_REGULAR);
+    EXPECT_EQ(lv_fs_read_file(dir.file("big.bin", std::string(100, 'x')).c_str(), 10, false, &data, &n),
+              LV_FS_READ_TOO_LARGE);
+    ASSERT_EQ(lv_fs_read_file((dir.path + "/big.bin").c_str(), 10, true, &data, &n), LV_FS_READ_OK);
+    EXPECT_EQ(n, 10u);
+    free(data);
 }
 
 TEST_F(FontTest, TinyTtfFontBecomesCurrentAndADestroyedOneStaysSafeForItsLabels)
@@ -220,3 +252,117 @@ TEST_F(FontTest, ImageCacheDropResolvesThePathLikeImages)
     ASSERT_EQ(run("lvgl.image_cache_drop('img/p.png')"), "");
     EXPECT_EQ(dump().find(file), std::string::npos);
 }
+
+namespace
+{
+
+/* A GIF whose header asks for a w x h canvas and whose one frame is a single pixel: a few dozen
+ * bytes that would make the decoder allocate the whole canvas. */
+std::string tiny_gif(uint16_t w, uint16_t h)
+{
+    const unsigned char bytes[] = {'G', 'I', 'F', '8', '9', 'a', (unsigned char)(w & 0xFF), (unsigned char)(w >> 8),
+                                   (unsigned char)(h & 0xFF), (unsigned char)(h >> 8), 0x80, 0, 0,
+                                   /* two colours */ 0xFF, 0, 0, 0, 0, 0xFF,
+                                   /* one 1 x 1 frame */ 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
+                                   0x3B};
+    return std::string(reinterpret_cast<const char *>(bytes), sizeof bytes);
+}
+
+class ImageBudgetTest : public FontTest
+{
+  protected:
+    void TearDown() override
+    {
+        lv_image_set_decode_budget(0);
+        lv_image_cache_set_size(32u * 1024 * 1024);
+        lv_image_cache_drop(nullptr);
+        FontTest::TearDown();
+    }
+    std::string png(const std::string &name, unsigned w, unsigned h, uint32_t rgba = 0xFF0000FFu)
+    {
+        std::vector<unsigned char> px((size_t)w * h * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = rgba >> 24;
+            px[i + 1] = (rgba >> 16) & 0xFF;
+            px[i + 2] = (rgba >> 8) & 0xFF;
+            px[i + 3] = rgba & 0xFF;
+        }
+        std::string file = dir.path + "/" + name;
+        EXPECT_EQ(lodepng_encode32_file(file.c_str(), px.data(), w, h), 0u);
+        return file;
+    }
+};
+
+// Images larger than the budget are refused from their header, before their pixels are decoded.
+TEST_F(ImageBudgetTest, ImagesAndGifCanvasesPastTheBudgetAreRefusedBeforeDecoding)
+{
+    // The default: four times the display's area or the cache limit, whichever is larger.
+    EXPECT_EQ(lv_image_get_decode_budget(), 32u * 1024 * 1024);
+    lv_image_cache_set_size(1000);
+    EXPECT_EQ(lv_image_get_decode_budget(), 4ull * 320 * 240 * 4);
+    lv_image_cache_set_size(32u * 1024 * 1024);
+
+    lv_image_set_decode_budget(100 * 100 * 4);
+    struct Case {
+        std::string file;
+        bool fits;
+    } cases[] = {
+        {png("fits.png", 100, 100), true},
+        {png("wide.png", 101, 100), false},
+        {png("tall.png", 1, 10001), false},
+        {dir.file("fits.gif", tiny_gif(100, 100)), true},
+        {dir.file("bomb.gif", tiny_gif(4000, 4000)), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string src = "A:" + c.file;
+        lv_image_header_t hdr;
+        EXPECT_EQ(lv_image_decoder_get_info(src.c_str(), &hdr) == LV_RESULT_OK, c.fits);
+        const lv_image_decoded_t *img = lv_image_decoded_get(src.c_str());
+        EXPECT_EQ(img != nullptr, c.fits);
+        lv_image_decoded_release(img);
+    }
+    // The GIF widget's canvas has the same budget: the bomb shows nothing and allocates nothing.
+    lv_obj_t *gif = widget("g = lvgl.gif_create(lvgl.scr_act()) return g");
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(run("g:set_src('A:" + cases[4].file + "') lvgl.refr_now()"), "");
+    lv_obj_update_layout(gif);
+    EXPECT_EQ(lv_obj_get_width(gif), 0);
+    ASSERT_EQ(run("g:set_src('A:" + cases[3].file + "')"), "");
+    lv_obj_update_layout(gif);
+    EXPECT_EQ(lv_obj_get_width(gif), 100);
+
+    // A default budget follows the default display: a 4000 x 4000 canvas is too much for this panel.
+    lv_image_set_decode_budget(0);
+    EXPECT_EQ(lv_image_decoded_get(("A:" + cases[4].file).c_str()), nullptr);
+}
+
+// An image larger than the cache stays cached while it is the one drawn: redrawing it does not
+// decode the file again (here: the file's bytes are spoiled behind the cache's back).
+TEST_F(ImageBudgetTest, SecondRedrawOfAnImageLargerThanTheCacheDoesNotDecode)
+{
+    const std::string file = png("big.png", 64, 64);
+    lv_image_cache_set_size(1000);
+    ASSERT_EQ(run("local i = lvgl.image_create(lvgl.scr_act()) i:set_src('A:" + file + "') lvgl.refr_now()"), "");
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 10, 10) & 0xFFFFFFu, 0xFF0000u);
+
+    struct stat before;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    std::string garbage((size_t)before.st_size, 'x');
+    dir.file("big.png", garbage);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+
+    ASSERT_EQ(run("lvgl.scr_act():invalidate() lvgl.refr_now()"), "");
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 10, 10) & 0xFFFFFFu, 0xFF0000u);
+}
+
+TEST(GifReader, EmptySourceIsRefusedWithoutTouchingIt)
+{
+    lv_gif_anim_t anim;
+    const char *why = nullptr;
+    EXPECT_FALSE(lv_gif_read(nullptr, 0, lv_gif_limits_t{4096, 1u << 20, 0}, anim, &why));
+    EXPECT_NE(why, nullptr);
+}
+
+} // namespace

@@ -171,6 +171,44 @@ TEST_F(LuaTest, StyleSettersUseLowBitsAndSelectors)
               "");
 }
 
+// Coordinates beyond what a panel can use are clamped at the binding, after the low 32 bits are
+// taken; special sizes pass; enumerated styles out of range are not stored.
+TEST_F(LuaTest, CoordinatesAreClampedAndEnumStylesChecked)
+{
+    lv_obj_t *o = widget("o = lvgl.obj_create(lvgl.scr_act()) return o");
+    ASSERT_NE(o, nullptr);
+    struct Case {
+        const char *call;
+        int32_t (*get)(lv_obj_t *);
+        int32_t want;
+    } cases[] = {
+        {"o:set_x(0x7FFFFFFF)", [](lv_obj_t *w) { return lv_obj_get_style_x(w, LV_PART_MAIN); }, LVGL_LUA_COORD_LIMIT},
+        {"o:set_y(-0x80000000)", [](lv_obj_t *w) { return lv_obj_get_style_y(w, LV_PART_MAIN); }, -LVGL_LUA_COORD_LIMIT},
+        {"o:set_width(0x100000005)", [](lv_obj_t *w) { return lv_obj_get_style_width(w, LV_PART_MAIN); }, 5},
+        {"o:set_height(lvgl.SIZE_CONTENT)", [](lv_obj_t *w) { return lv_obj_get_style_height(w, LV_PART_MAIN); },
+         LV_SIZE_CONTENT},
+        {"o:set_width(lvgl.PCT_50)", [](lv_obj_t *w) { return lv_obj_get_style_width(w, LV_PART_MAIN); }, LV_PCT(50)},
+        {"o:set_style_pad_left(0x7FFFFFFF)", [](lv_obj_t *w) { return lv_obj_get_style_pad_left(w, LV_PART_MAIN); },
+         LVGL_LUA_COORD_LIMIT},
+        {"o:set_style_text_letter_space(-0x7FFFFFFF)",
+         [](lv_obj_t *w) { return lv_obj_get_style_text_letter_space(w, LV_PART_MAIN); }, -1024},
+        {"o:set_style_text_align(lvgl.TEXT_ALIGN_CENTER) o:set_style_text_align(99)",
+         [](lv_obj_t *w) { return static_cast<int32_t>(lv_obj_get_style_text_align(w, LV_PART_MAIN)); },
+         LV_TEXT_ALIGN_CENTER},
+        {"o:set_style_border_side(lvgl.BORDER_SIDE_TOP) o:set_style_border_side(0x20)",
+         [](lv_obj_t *w) { return static_cast<int32_t>(lv_obj_get_style_border_side(w, LV_PART_MAIN)); },
+         LV_BORDER_SIDE_TOP},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(run(c.call), "") << c.call;
+        EXPECT_EQ(c.get(o), c.want) << c.call;
+    }
+    // An alignment the toolkit does not know moves nothing.
+    ASSERT_EQ(run("o:set_pos(3, 4) o:align(99, 10, 10) o:align_to(lvgl.scr_act(), -1, 10, 10)"), "");
+    EXPECT_EQ(lv_obj_get_style_x(o, LV_PART_MAIN), 3);
+    EXPECT_EQ(lv_obj_get_style_align(o, LV_PART_MAIN), LV_ALIGN_DEFAULT);
+}
+
 TEST_F(LuaTest, EventHandlersRunInOrderWithTheCode)
 {
     lv_obj_t *o = widget(R"(

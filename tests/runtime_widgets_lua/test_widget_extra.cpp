@@ -404,3 +404,33 @@ TEST_F(WidgetLuaTest, NeedleLinesFollowTheirScale)
     lv_refr_now(disp);
     EXPECT_EQ(lv_line_get_point_count(widget("return n[2]")), 0u);
 }
+
+namespace
+{
+
+// Rows and columns are capped one by one, so their product needs a cap of its own: a
+// 32767 x 32767 table would take gigabytes of cell pointers.
+TEST_F(WidgetLuaTest, TableCellCountIsCapped)
+{
+    lv_obj_t *t = widget("w = lvgl.table_create(lvgl.scr_act()) return w");
+    ASSERT_NE(t, nullptr);
+    struct Case {
+        const char *call;
+        uint32_t rows, cols;
+    } cases[] = {
+        {"w:set_row_cnt(256) w:set_col_cnt(256)", 256, 256},
+        {"w:set_row_cnt(32767)", 256, 256},
+        {"w:set_row_cnt(2) w:set_col_cnt(32767)", 2, 32767},
+        {"w:set_row_cnt(3)", 2, 32767},
+        {"w:set_cell_value(30000, 1, 'x')", 2, 32767},
+        {"w:set_col_cnt(2) w:set_cell_value(9, 1, 'x')", 10, 2},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(run(c.call), "") << c.call;
+        EXPECT_EQ(lv_table_get_row_count(t), c.rows) << c.call;
+        EXPECT_EQ(lv_table_get_column_count(t), c.cols) << c.call;
+    }
+    lv_refr_now(disp);
+}
+
+} // namespace

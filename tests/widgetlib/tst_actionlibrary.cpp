@@ -1,4 +1,4 @@
-#include "actionlibrary.h"
+#include "widgetlib/actionlibrary.h"
 
 #include <QtTest>
 

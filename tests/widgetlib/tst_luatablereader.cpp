@@ -1,6 +1,6 @@
-#include "luatablereader.h"
-#include "widgetmeta.h"
-#include "actionlibrary.h"
+#include "widgetlib/luatablereader.h"
+#include "widgetlib/widgetmeta.h"
+#include "widgetlib/actionlibrary.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "screentyperegistry.h"
+#include "widgetlib/screentyperegistry.h"
 
 #include <QtTest>
 

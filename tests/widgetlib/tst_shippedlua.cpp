@@ -1,7 +1,7 @@
-#include "actionlibrary.h"
-#include "luaruntimefolder.h"
-#include "screentyperegistry.h"
-#include "widgetlibrary.h"
+#include "widgetlib/actionlibrary.h"
+#include "widgetlib/luaruntimefolder.h"
+#include "widgetlib/screentyperegistry.h"
+#include "widgetlib/widgetlibrary.h"
 
 #include <QtTest>
 

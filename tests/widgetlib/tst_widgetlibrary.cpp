@@ -1,6 +1,6 @@
-#include "luaruntimefolder.h"
-#include "screentyperegistry.h"
-#include "widgetlibrary.h"
+#include "widgetlib/luaruntimefolder.h"
+#include "widgetlib/screentyperegistry.h"
+#include "widgetlib/widgetlibrary.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "widgetmeta.h"
+#include "widgetlib/widgetmeta.h"
 
 #include <QtTest>
 

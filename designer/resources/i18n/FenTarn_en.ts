@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>新建或打开 TarnHMI 工程</source>
-        <translation>Create or open an FenTarn project</translation>
+        <translation>Create or open a TarnHMI project</translation>
     </message>
     <message>
         <source>新建工程</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>查看 TarnHMI 历史工程</source>
-        <translation>View FenTarn recent projects</translation>
+        <translation>View TarnHMI recent projects</translation>
     </message>
     <message>
         <source>还没有打开过工程</source>
@@ -120,6 +120,166 @@
     <message>
         <source>+ Add ELSE</source>
         <translation>+ Add ELSE</translation>
+    </message>
+</context>
+<context>
+    <name>fenribbon::ui::RibbonBarWidget</name>
+    <message>
+        <source>自定义快速访问工具栏</source>
+        <translation>Customize Quick Access Toolbar</translation>
+    </message>
+    <message>
+        <source>折叠功能区</source>
+        <translation>Collapse Ribbon</translation>
+    </message>
+    <message>
+        <source>展开功能区</source>
+        <translation>Expand Ribbon</translation>
+    </message>
+</context>
+<context>
+    <name>fenribbon::ui::RibbonPage</name>
+    <message>
+        <source>更多</source>
+        <translation>More</translation>
+    </message>
+</context>
+<context>
+    <name>fenribbon::ui::RibbonCustomizePopup</name>
+    <message>
+        <source>自定义快速访问工具栏</source>
+        <translation>Customize Quick Access Toolbar</translation>
+    </message>
+    <message>
+        <source>其他命令</source>
+        <translation>More Commands</translation>
+    </message>
+    <message>
+        <source>在功能区下方显示</source>
+        <translation>Show Below the Ribbon</translation>
+    </message>
+    <message>
+        <source>最小化功能区</source>
+        <translation>Minimize the Ribbon</translation>
+    </message>
+</context>
+<context>
+    <name>AdsorbConfigDialog</name>
+    <message>
+        <source>吸附对齐设置</source>
+        <translation>Snap Alignment Settings</translation>
+    </message>
+    <message>
+        <source>预设方案</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>均衡（默认）</source>
+        <translation>Balanced (Default)</translation>
+    </message>
+    <message>
+        <source>工业精度</source>
+        <translation>Industrial Precision</translation>
+    </message>
+    <message>
+        <source>宽松</source>
+        <translation>Loose</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>选择预设:</source>
+        <translation>Select Preset:</translation>
+    </message>
+    <message>
+        <source>启用吸附类型</source>
+        <translation>Enable Snap Types</translation>
+    </message>
+    <message>
+        <source>网格吸附</source>
+        <translation>Snap to Grid</translation>
+    </message>
+    <message>
+        <source>对象吸附（边对齐 + 中心对齐）</source>
+        <translation>Snap to Objects (Edge + Center)</translation>
+    </message>
+    <message>
+        <source>连接线端点吸附</source>
+        <translation>Snap to Connector Endpoints</translation>
+    </message>
+    <message>
+        <source>动态辅助参考线</source>
+        <translation>Dynamic Guide Lines</translation>
+    </message>
+    <message>
+        <source>多图等间距吸附</source>
+        <translation>Multi-Object Equal Spacing Snap</translation>
+    </message>
+    <message>
+        <source>距离阈值（像素）</source>
+        <translation>Distance Threshold (px)</translation>
+    </message>
+    <message>
+        <source>网格步长:</source>
+        <translation>Grid Step:</translation>
+    </message>
+    <message>
+        <source>网格触发阈值:</source>
+        <translation>Grid Trigger Threshold:</translation>
+    </message>
+    <message>
+        <source>边吸附阈值:</source>
+        <translation>Edge Snap Threshold:</translation>
+    </message>
+    <message>
+        <source>中心吸附阈值:</source>
+        <translation>Center Snap Threshold:</translation>
+    </message>
+    <message>
+        <source>连接线吸附阈值:</source>
+        <translation>Connector Snap Threshold:</translation>
+    </message>
+    <message>
+        <source>等间距容差:</source>
+        <translation>Equal Spacing Tolerance:</translation>
+    </message>
+    <message>
+        <source>显示辅助参考线</source>
+        <translation>Show Guide Lines</translation>
+    </message>
+    <message>
+        <source>优先级策略</source>
+        <translation>Priority Strategy</translation>
+    </message>
+    <message>
+        <source>仅网格吸附</source>
+        <translation>Grid Only</translation>
+    </message>
+    <message>
+        <source>对象优先于网格</source>
+        <translation>Objects Priority over Grid</translation>
+    </message>
+    <message>
+        <source>均衡模式</source>
+        <translation>Balanced</translation>
+    </message>
+    <message>
+        <source>中心吸附优先</source>
+        <translation>Center Snap Priority</translation>
+    </message>
+    <message>
+        <source>策略:</source>
+        <translation>Strategy:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

@@ -1,18 +1,25 @@
 // ribbon_gallery: a ribbon laid out like the designer's, in a light or a dark look, for looking at the
 // toolkit and for screenshots.
 //
-//   ribbon_gallery [--theme light|dark] [--page N] [--size WxH] [--minimized] [--below]
-//                  [--screenshot file.png]
+//   ribbon_gallery [--theme light|dark] [--lang zh|en] [--page N] [--size WxH] [--minimized] [--below]
+//                  [--toast] [--screenshot file.png]
 //
+// The window is frameless like the designer's (the ribbon's top row is its caption) unless
+// FENTARN_NATIVE_FRAME asks for the system frame; the welcome page fills the rest.
+// --toast shows a confirmation toast as the designer does after saving.
 // --screenshot saves the bar on every page, on a narrow window and with its two menus, then quits.
 #include "galleryicons.h"
-#include "designerpalette.h"
+#include "foundation/designerpalette.h"
+#include "foundation/designertheme.h"
+#include "foundation/framehandler.h"
+#include "foundation/notificationtoast.h"
+#include "foundation/welcomewidget.h"
 
-#include "ribbonbar.h"
-#include "ribbonbarwidget.h"
-#include "ribboncustomizepopup.h"
-#include "ribbonpage.h"
-#include "ribbonpanelhandle.h"
+#include "ribbon/ribbonbar.h"
+#include "ribbon/ribbonbarwidget.h"
+#include "ribbon/ribboncustomizepopup.h"
+#include "ribbon/ribbonpage.h"
+#include "ribbon/ribbonpanelhandle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,8 +31,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
+#include <QWindowStateChangeEvent>
 
 using fenribbon::QuickAccessItem;
 using fenribbon::RibbonBar;
@@ -366,7 +374,6 @@ QImage composeScreenshot(QMainWindow &window, RibbonBar *ribbon, const QColor &b
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -380,20 +387,23 @@ int main(int argc, char **argv)
     const QCommandLineOption belowOption(QStringLiteral("below"), QStringLiteral("quick access below the ribbon"));
     const QCommandLineOption shotOption(QStringLiteral("screenshot"), QStringLiteral("save the window and quit"),
                                         QStringLiteral("file"));
-    parser.addOptions({themeOption, pageOption, sizeOption, minimizedOption, belowOption, shotOption});
+    const QCommandLineOption langOption(QStringLiteral("lang"), QStringLiteral("zh or en"), QStringLiteral("lang"),
+                                        QStringLiteral("zh"));
+    const QCommandLineOption toastOption(QStringLiteral("toast"), QStringLiteral("show a toast"));
+    parser.addOptions(
+        {themeOption, langOption, pageOption, sizeOption, minimizedOption, belowOption, toastOption, shotOption});
     parser.process(app);
 
     const bool dark = parser.value(themeOption) == QLatin1String("dark");
-    // The designer's own theme palette and style sheet, applied the way the main window does.
+    // The designer's own look: its theme, style sheet and font, on the platform's style.
+    DesignerTheme::apply(dark ? 1 : 0);
+    DesignerTheme::applyApplicationFont();
     DesignerPalette *palette = DesignerPalette::instance();
-    palette->setTheme(dark ? 1 : 0);
-    app.setStyleSheet(QString());
-    QApplication::setPalette(palette->applicationPalette());
-    app.setStyleSheet(palette->applicationStyleSheet());
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPointSize(9);
-    QApplication::setFont(font);
     gallery::loadIconFont();
+    QTranslator translator;
+    const bool english = parser.value(langOption) == QLatin1String("en");
+    if (translator.load(english ? QStringLiteral(":/i18n/FenTarn_en") : QStringLiteral(":/i18n/FenTarn_zh_CN")))
+        QApplication::installTranslator(&translator);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("ribbon gallery"));
@@ -442,10 +452,36 @@ int main(int argc, char **argv)
     g.ribbon->setMinimized(parser.isSet(minimizedOption));
     g.ribbon->setQuickAccessBelowRibbon(parser.isSet(belowOption));
 
-    auto *canvas = new QLabel(QStringLiteral("画布区域"));
-    canvas->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(canvas);
+    auto *welcome = new WelcomeWidget;
+    welcome->setRecentProjects(
+        {QStringLiteral("/home/hmi/projects/boiler.tarn"), QStringLiteral("/home/hmi/projects/pump-station.tarn")});
+    window.setCentralWidget(welcome);
+
+    // The designer's frame: no system title bar, the ribbon's empty top row moves the window.
+    if (!fenwindow::FrameHandler::useNativeFrame()) {
+        auto *frame = new fenwindow::FrameHandler(&window, &window);
+        frame->setDragWidgets(g.ribbon->dragAreaWidgets());
+    } else {
+        g.ribbon->setWindowButtonsVisible(false);
+    }
+    struct StateWatch : QObject {
+        RibbonBar *ribbon;
+        explicit StateWatch(RibbonBar *r) : ribbon(r) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowStateChange)
+                ribbon->setWindowMaximized(static_cast<QWidget *>(watched)->isMaximized());
+            return false;
+        }
+    } watch(g.ribbon);
+    window.installEventFilter(&watch);
     window.show();
+    if (parser.isSet(toastOption)) {
+        QTimer::singleShot(300, &window, [&window, english] {
+            NotificationToast::showToast(&window, english ? QStringLiteral("Project saved") : QStringLiteral("工程已保存"),
+                                         NotificationToast::Success, 60000);
+        });
+    }
 
     if (parser.isSet(shotOption)) {
         const QString file = parser.value(shotOption);

@@ -46,29 +46,12 @@ function setters.label(inst, v)
     inst.text:set_text(util.text(v))
 end
 
-function setters.font_size(inst, v)
-    inst.text:set_style_text_font(util.int(v, 16), 0)
-end
-
-function setters.color(inst, v)
-    inst.text:set_style_text_color(util.color(v, "#ffffff"), 0)
-end
-
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#007acc"), 0)
-end
-
-function setters.border_color(inst, v)
-    inst.obj:set_style_border_color(util.color(v, "#005f9e"), 0)
-end
-
-function setters.border_width(inst, v)
-    inst.obj:set_style_border_width(util.int(v, 0), 0)
-end
-
-function setters.radius(inst, v)
-    inst.obj:set_style_radius(util.int(v, 6), 0)
-end
+setters.font_size = util.setter(util.int, "set_style_text_font", 0, "text")
+setters.color = util.setter(util.color, "set_style_text_color", 0, "text")
+setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
+setters.border_color = util.setter(util.color, "set_style_border_color", 0)
+setters.border_width = util.setter(util.int, "set_style_border_width", 0)
+setters.radius = util.setter(util.int, "set_style_radius", 0)
 
 function setters.permission_group(inst, v)
     -- The runtime checks it before it runs the actions of an event, so a later login counts at once.

@@ -50,13 +50,8 @@ function setters.text(inst, v)
     inst.obj:set_text(util.text(v))
 end
 
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
-end
-
-function setters.color(inst, v)
-    inst.obj:set_style_text_color(util.color(v, "#ffffff"), 0)
-end
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
+setters.color = util.setter(util.color, "set_style_text_color", 0)
 
 function setters.text_align(inst, v)
     inst.obj:set_style_text_align(lvgl[aligns[v] or "TEXT_ALIGN_LEFT"], 0)
@@ -66,13 +61,8 @@ function setters.long_mode(inst, v)
     inst.obj:set_long_mode(lvgl[long_modes[v] or "LABEL_LONG_WRAP"])
 end
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#000000"), 0)
-end
-
-function setters.bg_opa(inst, v)
-    inst.obj:set_style_bg_opa(math.max(0, math.min(255, util.int(v, 0))), 0)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
+setters.bg_opa = util.setter(util.int_in(0, 255), "set_style_bg_opa", 0)
 
 function M.new(parent, state)
     local obj = lvgl.label_create(parent)

@@ -58,9 +58,9 @@ local function parse_values(text)
 end
 
 local function apply_values(inst)
-    inst.obj:set_point_count(math.max(1, util.int(inst.state.point_count, 10)))
-    local lo = util.number(inst.state.y_min, 0)
-    local hi = util.number(inst.state.y_max, 100)
+    inst.obj:set_point_count(math.max(1, util.int(inst.state.point_count, inst:default("point_count"))))
+    local lo = util.number(inst.state.y_min, inst:default("y_min"))
+    local hi = util.number(inst.state.y_max, inst:default("y_max"))
     inst.obj:set_range(lvgl.CHART_AXIS_PRIMARY_Y, lo, hi)
     if not util.is_bound(inst.state.values) then
         inst.obj:set_series_values(inst.series, parse_values(inst.state.values))
@@ -79,18 +79,16 @@ function setters.update_mode(inst, v)
 end
 
 local function apply_div(inst)
-    inst.obj:set_div_line_count(math.max(0, util.int(inst.state.h_div, 5)), math.max(0, util.int(inst.state.v_div, 5)))
+    inst.obj:set_div_line_count(math.max(0, util.int(inst.state.h_div, inst:default("h_div"))), math.max(0, util.int(inst.state.v_div, inst:default("v_div"))))
 end
 setters.h_div = apply_div
 setters.v_div = apply_div
 
-function setters.series_color(inst, v)
-    inst.obj:set_series_color(inst.series, util.color(v, "#2196f3"))
+function setters.series_color(inst, v, d)
+    inst.obj:set_series_color(inst.series, util.color(v, d))
 end
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#1e2630"), 0)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
 
 function M.new(parent, state)
     local obj = lvgl.chart_create(parent)
@@ -98,7 +96,7 @@ function M.new(parent, state)
         return nil
     end
     local s = util.with_defaults(M.__widget_meta, state)
-    local series = obj:add_series(util.color(s.series_color, "#2196f3"), lvgl.CHART_AXIS_PRIMARY_Y)
+    local series = obj:add_series(util.color(s.series_color, util.default_of(M.__widget_meta, "series_color")), lvgl.CHART_AXIS_PRIMARY_Y)
     local inst = util.instance(M.__widget_meta, obj, state, setters, { series = series })
     function inst:add_value(value)
         if type(value) == "table" then

@@ -46,17 +46,9 @@ function setters.points(inst, v)
     end
 end
 
-function setters.line_color(inst, v)
-    inst.obj:set_style_line_color(util.color(v, "#2196f3"), 0)
-end
-
-function setters.line_width(inst, v)
-    inst.obj:set_style_line_width(util.int(v, 3), 0)
-end
-
-function setters.rounded(inst, v)
-    inst.obj:set_style_line_rounded(util.bool(v, true), 0)
-end
+setters.line_color = util.setter(util.color, "set_style_line_color", 0)
+setters.line_width = util.setter(util.int, "set_style_line_width", 0)
+setters.rounded = util.setter(util.bool, "set_style_line_rounded", 0)
 
 function M.new(parent, state)
     local obj = lvgl.line_create(parent)

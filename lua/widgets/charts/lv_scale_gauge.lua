@@ -48,14 +48,14 @@ M.__widget_meta = {
 }
 
 local function needle_length(inst)
-    local w = util.int(inst.state.width, 200)
-    local h = util.int(inst.state.height, 200)
+    local w = util.int(inst.state.width, M.__widget_meta.default_size.w)
+    local h = util.int(inst.state.height, M.__widget_meta.default_size.h)
     return math.max(4, math.min(w, h) // 2 - 10)
 end
 
 local function apply_value(inst)
-    local lo = util.int(inst.state.min_value, 0)
-    local hi = util.int(inst.state.max_value, 100)
+    local lo = util.int(inst.state.min_value, inst:default("min_value"))
+    local hi = util.int(inst.state.max_value, inst:default("max_value"))
     if hi <= lo then
         hi = lo + 1
     end
@@ -66,38 +66,19 @@ end
 
 local setters = { value = apply_value, min_value = apply_value, max_value = apply_value }
 
-function setters.tick_count(inst, v)
-    inst.obj:set_total_tick_count(math.max(2, util.int(v, 21)))
-end
+setters.tick_count = util.setter(util.int_in(2), "set_total_tick_count")
+setters.major_every = util.setter(util.int_in(1), "set_major_tick_every")
+setters.show_labels = util.setter(util.bool, "set_label_show")
+setters.angle_range = util.setter(util.int, "set_angle_range")
+setters.scale_rotation = util.setter(util.int, "set_scale_rotation")
+setters.needle_color = util.setter(util.color, "set_style_line_color", 0, "needle")
 
-function setters.major_every(inst, v)
-    inst.obj:set_major_tick_every(math.max(1, util.int(v, 5)))
-end
-
-function setters.show_labels(inst, v)
-    inst.obj:set_label_show(util.bool(v, true))
-end
-
-function setters.angle_range(inst, v)
-    inst.obj:set_angle_range(util.int(v, 270))
-end
-
-function setters.scale_rotation(inst, v)
-    inst.obj:set_scale_rotation(util.int(v, 135))
-end
-
-function setters.needle_color(inst, v)
-    inst.needle:set_style_line_color(util.color(v, "#ff5252"), 0)
-end
-
-function setters.needle_width(inst, v)
-    inst.needle:set_style_line_width(util.int(v, 4), 0)
+function setters.needle_width(inst, v, d)
+    inst.needle:set_style_line_width(util.int(v, d), 0)
     inst.needle:set_style_line_rounded(true, 0)
 end
 
-function setters.tick_color(inst, v)
-    inst.obj:set_style_line_color(util.color(v, "#c0c8d0"), lvgl.PART_ITEMS)
-end
+setters.tick_color = util.setter(util.color, "set_style_line_color", "PART_ITEMS")
 
 function M.new(parent, state)
     local obj = lvgl.scale_create(parent)

@@ -36,34 +36,11 @@ M.__widget_meta = {
     api = { has_set_property = true },
 }
 
-local setters = {}
+local setters = util.box_setters()
+setters.padding = util.setter(util.int, "set_style_pad_all", 0)
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#263238"), 0)
-end
-
-function setters.bg_opa(inst, v)
-    inst.obj:set_style_bg_opa(math.max(0, math.min(255, util.int(v, 255))), 0)
-end
-
-function setters.border_color(inst, v)
-    inst.obj:set_style_border_color(util.color(v, "#455a64"), 0)
-end
-
-function setters.border_width(inst, v)
-    inst.obj:set_style_border_width(util.int(v, 1), 0)
-end
-
-function setters.radius(inst, v)
-    inst.obj:set_style_radius(util.int(v, 8), 0)
-end
-
-function setters.padding(inst, v)
-    inst.obj:set_style_pad_all(util.int(v, 0), 0)
-end
-
-function setters.scrollable(inst, v)
-    if util.bool(v, false) then
+function setters.scrollable(inst, v, d)
+    if util.bool(v, d) then
         inst.obj:add_flag(lvgl.OBJ_FLAG_SCROLLABLE)
     else
         inst.obj:remove_flag(lvgl.OBJ_FLAG_SCROLLABLE)

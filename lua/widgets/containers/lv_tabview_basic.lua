@@ -57,8 +57,8 @@ function setters.tab_count(inst, v)
     -- The tab count is fixed once the widget exists.
 end
 
-function setters.active_tab(inst, v)
-    local index = math.max(0, math.min(#inst.tabs - 1, util.int(v, 0)))
+function setters.active_tab(inst, v, d)
+    local index = math.max(0, math.min(#inst.tabs - 1, util.int(v, d)))
     inst.obj:set_act(index, lvgl.ANIM_OFF)
 end
 
@@ -66,13 +66,8 @@ function setters.tab_bar_position(inst, v)
     inst.obj:set_tab_bar_position(lvgl[positions[v] or "DIR_TOP"])
 end
 
-function setters.tab_bar_size(inst, v)
-    inst.obj:set_tab_bar_size(math.max(0, util.int(v, 44)))
-end
-
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#263238"), 0)
-end
+setters.tab_bar_size = util.setter(util.int_in(0), "set_tab_bar_size")
+setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
 
 local function make_overlay(parent, s)
     local overlay = lvgl.obj_create(parent)
@@ -80,8 +75,8 @@ local function make_overlay(parent, s)
         return nil
     end
     local x, y = util.int(s.x, 0), util.int(s.y, 0)
-    local w, h = math.max(1, util.int(s.width, 400)), math.max(1, util.int(s.height, 300))
-    local bar = math.max(0, util.int(s.tab_bar_size, 44))
+    local w, h = math.max(1, util.int(s.width, M.__widget_meta.default_size.w)), math.max(1, util.int(s.height, M.__widget_meta.default_size.h))
+    local bar = math.max(0, util.int(s.tab_bar_size, util.default_of(M.__widget_meta, "tab_bar_size")))
     local position = s.tab_bar_position
     if position == "bottom" then
         h = h - bar

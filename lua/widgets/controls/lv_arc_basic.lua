@@ -43,8 +43,8 @@ M.__widget_meta = {
 }
 
 local function apply_range(inst)
-    local lo = util.int(inst.state.min_value, 0)
-    local hi = util.int(inst.state.max_value, 100)
+    local lo = util.int(inst.state.min_value, inst:default("min_value"))
+    local hi = util.int(inst.state.max_value, inst:default("max_value"))
     if hi <= lo then
         hi = lo + 1
     end
@@ -53,27 +53,16 @@ local function apply_range(inst)
 end
 
 local function apply_angles(inst)
-    inst.obj:set_bg_angles(util.int(inst.state.bg_start_angle, 135), util.int(inst.state.bg_end_angle, 45))
+    inst.obj:set_bg_angles(util.int(inst.state.bg_start_angle, inst:default("bg_start_angle")), util.int(inst.state.bg_end_angle, inst:default("bg_end_angle")))
 end
 
 local setters = { value = apply_range, min_value = apply_range, max_value = apply_range,
                   bg_start_angle = apply_angles, bg_end_angle = apply_angles }
 
-function setters.arc_rotation(inst, v)
-    inst.obj:set_arc_rotation(util.int(v, 0))
-end
-
-function setters.arc_width(inst, v)
-    inst.obj:set_arc_width(util.int(v, 12))
-end
-
-function setters.bg_color(inst, v)
-    inst.obj:set_style_arc_color(util.color(v, "#2d3a4a"), lvgl.PART_MAIN)
-end
-
-function setters.indicator_color(inst, v)
-    inst.obj:set_style_arc_color(util.color(v, "#2196f3"), lvgl.PART_INDICATOR)
-end
+setters.arc_rotation = util.setter(util.int, "set_arc_rotation")
+setters.arc_width = util.setter(util.int, "set_arc_width")
+setters.bg_color = util.setter(util.color, "set_style_arc_color", "PART_MAIN")
+setters.indicator_color = util.setter(util.color, "set_style_arc_color", "PART_INDICATOR")
 
 function M.new(parent, state)
     local obj = lvgl.arc_create(parent)

@@ -39,21 +39,16 @@ function setters.text(inst, v)
     inst.obj:set_checkbox_text(util.text(v))
 end
 
-function setters.checked(inst, v)
-    if util.bool(v, false) then
+function setters.checked(inst, v, d)
+    if util.bool(v, d) then
         inst.obj:add_state(lvgl.STATE_CHECKED)
     else
         inst.obj:remove_state(lvgl.STATE_CHECKED)
     end
 end
 
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
-end
-
-function setters.color(inst, v)
-    inst.obj:set_style_text_color(util.color(v, "#ffffff"), 0)
-end
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
+setters.color = util.setter(util.color, "set_style_text_color", 0)
 
 function M.new(parent, state)
     local obj = lvgl.checkbox_create(parent)

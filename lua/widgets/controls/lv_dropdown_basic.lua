@@ -38,16 +38,11 @@ local setters = {}
 
 function setters.options(inst, v)
     inst.obj:set_options(table.concat(util.split(v), "\n"))
-    inst.obj:set_selected(math.max(0, util.int(inst.state.selected, 0)))
+    inst.obj:set_selected(math.max(0, util.int(inst.state.selected, inst:default("selected"))))
 end
 
-function setters.selected(inst, v)
-    inst.obj:set_selected(math.max(0, util.int(v, 0)))
-end
-
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
-end
+setters.selected = util.setter(util.int_in(0), "set_selected")
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
 
 function M.new(parent, state)
     local obj = lvgl.dropdown_create(parent)

@@ -39,22 +39,14 @@ M.__widget_meta = {
 local function apply_options(inst)
     local mode = inst.state.mode == "infinite" and lvgl.ROLLER_MODE_INFINITE or lvgl.ROLLER_MODE_NORMAL
     inst.obj:set_options(table.concat(util.split(inst.state.options), "\n"), mode)
-    inst.obj:set_selected(math.max(0, util.int(inst.state.selected, 0)), lvgl.ANIM_OFF)
+    inst.obj:set_selected(math.max(0, util.int(inst.state.selected, inst:default("selected"))), lvgl.ANIM_OFF)
 end
 
 local setters = { options = apply_options, mode = apply_options }
 
-function setters.selected(inst, v)
-    inst.obj:set_selected(math.max(0, util.int(v, 0)), lvgl.ANIM_OFF)
-end
-
-function setters.visible_rows(inst, v)
-    inst.obj:set_visible_row_count(math.max(1, util.int(v, 3)))
-end
-
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
-end
+setters.selected = util.setter(util.int_in(0), "set_selected", "ANIM_OFF")
+setters.visible_rows = util.setter(util.int_in(1), "set_visible_row_count")
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
 
 function M.new(parent, state)
     local obj = lvgl.roller_create(parent)

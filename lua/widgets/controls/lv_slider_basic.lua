@@ -43,8 +43,8 @@ M.__widget_meta = {
 }
 
 local function apply_range(inst)
-    local lo = util.int(inst.state.min_value, 0)
-    local hi = util.int(inst.state.max_value, 100)
+    local lo = util.int(inst.state.min_value, inst:default("min_value"))
+    local hi = util.int(inst.state.max_value, inst:default("max_value"))
     if hi <= lo then
         hi = lo + 1
     end
@@ -54,17 +54,9 @@ end
 
 local setters = { value = apply_range, min_value = apply_range, max_value = apply_range }
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#2d3a4a"), lvgl.PART_MAIN)
-end
-
-function setters.indicator_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#2196f3"), lvgl.PART_INDICATOR)
-end
-
-function setters.knob_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#ffffff"), lvgl.PART_KNOB)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", "PART_MAIN")
+setters.indicator_color = util.setter(util.color, "set_style_bg_color", "PART_INDICATOR")
+setters.knob_color = util.setter(util.color, "set_style_bg_color", "PART_KNOB")
 
 function M.new(parent, state)
     local obj = lvgl.slider_create(parent)

@@ -35,25 +35,21 @@ M.__widget_meta = {
 
 local setters = {}
 
-function setters.checked(inst, v)
-    if util.bool(v, false) then
+function setters.checked(inst, v, d)
+    if util.bool(v, d) then
         inst.obj:add_state(lvgl.STATE_CHECKED)
     else
         inst.obj:remove_state(lvgl.STATE_CHECKED)
     end
 end
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#5a6472"), lvgl.PART_MAIN)
+setters.bg_color = util.setter(util.color, "set_style_bg_color", "PART_MAIN")
+
+function setters.indicator_color(inst, v, d)
+    inst.obj:set_style_bg_color(util.color(v, d), lvgl.PART_INDICATOR | lvgl.STATE_CHECKED)
 end
 
-function setters.indicator_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#2196f3"), lvgl.PART_INDICATOR | lvgl.STATE_CHECKED)
-end
-
-function setters.knob_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#ffffff"), lvgl.PART_KNOB)
-end
+setters.knob_color = util.setter(util.color, "set_style_bg_color", "PART_KNOB")
 
 function M.new(parent, state)
     local obj = lvgl.switch_create(parent)

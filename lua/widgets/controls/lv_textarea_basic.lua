@@ -51,28 +51,18 @@ function setters.placeholder(inst, v)
     inst.obj:set_placeholder_text(util.text(v))
 end
 
-function setters.one_line(inst, v)
-    inst.obj:set_one_line(util.bool(v, true))
-end
+setters.one_line = util.setter(util.bool, "set_one_line")
+setters.password = util.setter(util.bool, "set_password_mode")
+setters.max_length = util.setter(util.int_in(0), "set_max_length")
 
-function setters.password(inst, v)
-    inst.obj:set_password_mode(util.bool(v, false))
-end
-
-function setters.max_length(inst, v)
-    inst.obj:set_max_length(math.max(0, util.int(v, 0)))
-end
-
-function setters.accepted_chars(inst, v)
-    local chars = util.text(v, "")
+function setters.accepted_chars(inst, v, d)
+    local chars = util.text(v, d)
     if chars ~= "" then
         inst.obj:set_accepted_chars(chars)
     end
 end
 
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 16), 0)
-end
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
 
 function M.new(parent, state)
     local obj = lvgl.textarea_create(parent)

@@ -45,8 +45,8 @@ local orientations = { auto = "BAR_ORIENTATION_AUTO", horizontal = "BAR_ORIENTAT
                        vertical = "BAR_ORIENTATION_VERTICAL" }
 
 local function apply_range(inst)
-    local lo = util.int(inst.state.min_value, 0)
-    local hi = util.int(inst.state.max_value, 100)
+    local lo = util.int(inst.state.min_value, inst:default("min_value"))
+    local hi = util.int(inst.state.max_value, inst:default("max_value"))
     if hi <= lo then
         hi = lo + 1
     end
@@ -63,17 +63,12 @@ function setters.orientation(inst, v)
     inst.obj:set_orientation(lvgl[orientations[v] or "BAR_ORIENTATION_AUTO"])
 end
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#2d3a4a"), lvgl.PART_MAIN)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", "PART_MAIN")
+setters.indicator_color = util.setter(util.color, "set_style_bg_color", "PART_INDICATOR")
 
-function setters.indicator_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#2196f3"), lvgl.PART_INDICATOR)
-end
-
-function setters.radius(inst, v)
-    inst.obj:set_style_radius(util.int(v, 4), lvgl.PART_MAIN)
-    inst.obj:set_style_radius(util.int(v, 4), lvgl.PART_INDICATOR)
+function setters.radius(inst, v, d)
+    inst.obj:set_style_radius(util.int(v, d), lvgl.PART_MAIN)
+    inst.obj:set_style_radius(util.int(v, d), lvgl.PART_INDICATOR)
 end
 
 function M.new(parent, state)

@@ -33,21 +33,16 @@ M.__widget_meta = {
 
 local setters = {}
 
-function setters.on(inst, v)
-    if util.bool(v, true) then
+function setters.on(inst, v, d)
+    if util.bool(v, d) then
         inst.obj:led_on()
     else
         inst.obj:led_off()
     end
 end
 
-function setters.color(inst, v)
-    inst.obj:set_color(util.color(v, "#00e676"))
-end
-
-function setters.brightness(inst, v)
-    inst.obj:set_brightness(util.int(v, 255))
-end
+setters.color = util.setter(util.color, "set_color")
+setters.brightness = util.setter(util.int, "set_brightness")
 
 function M.new(parent, state)
     local obj = lvgl.led_create(parent)
@@ -56,7 +51,7 @@ function M.new(parent, state)
     end
     local inst = util.instance(M.__widget_meta, obj, state, setters)
     function inst:toggle()
-        self:set_property("on", not util.bool(self.state.on, true))
+        self:set_property("on", not util.bool(self.state.on, self:default("on")))
     end
     return inst
 end

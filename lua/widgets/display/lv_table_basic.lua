@@ -35,11 +35,11 @@ M.__widget_meta = {
 }
 
 local function fill(inst)
-    local rows = math.max(1, util.int(inst.state.rows, 3))
-    local cols = math.max(1, util.int(inst.state.cols, 3))
+    local rows = math.max(1, util.int(inst.state.rows, inst:default("rows")))
+    local cols = math.max(1, util.int(inst.state.cols, inst:default("cols")))
     inst.obj:set_row_cnt(rows)
     inst.obj:set_col_cnt(cols)
-    local width = util.int(inst.state.col_width, 100)
+    local width = util.int(inst.state.col_width, inst:default("col_width"))
     for c = 0, cols - 1 do
         inst.obj:set_col_width(c, width)
     end
@@ -57,9 +57,7 @@ end
 
 local setters = { rows = fill, cols = fill, cells = fill, col_width = fill }
 
-function setters.font_size(inst, v)
-    inst.obj:set_style_text_font(util.int(v, 14), 0)
-end
+setters.font_size = util.setter(util.int, "set_style_text_font", 0)
 
 function M.new(parent, state)
     local obj = lvgl.table_create(parent)

@@ -60,27 +60,7 @@ M.__widget_meta = {
     api = { has_set_property = true },
 }
 
-local setters = {}
-
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#1e2630"), 0)
-end
-
-function setters.bg_opa(inst, v)
-    inst.obj:set_style_bg_opa(math.max(0, math.min(255, util.int(v, 235))), 0)
-end
-
-function setters.border_color(inst, v)
-    inst.obj:set_style_border_color(util.color(v, "#3a4656"), 0)
-end
-
-function setters.border_width(inst, v)
-    inst.obj:set_style_border_width(util.int(v, 1), 0)
-end
-
-function setters.radius(inst, v)
-    inst.obj:set_style_radius(util.int(v, 12), 0)
-end
+local setters = util.box_setters()
 
 -- Read when the panel slides or a swipe ends.
 local function read_when_used() end
@@ -90,11 +70,11 @@ setters.gesture_threshold = read_when_used
 
 local function apply_handle(inst)
     local h = inst.handle
-    h:set_size(math.max(4, util.int(inst.state.handle_width, 60)), math.max(2, util.int(inst.state.handle_height, 6)))
-    h:set_style_bg_color(util.color(inst.state.handle_color, "#8a96a6"), 0)
+    h:set_size(math.max(4, util.int(inst.state.handle_width, inst:default("handle_width"))), math.max(2, util.int(inst.state.handle_height, inst:default("handle_height"))))
+    h:set_style_bg_color(util.color(inst.state.handle_color, inst:default("handle_color")), 0)
     h:set_style_radius(lvgl.RADIUS_CIRCLE, 0)
     h:align(lvgl.ALIGN_BOTTOM_MID, 0, -6)
-    if util.bool(inst.state.show_handle, true) then
+    if util.bool(inst.state.show_handle, inst:default("show_handle")) then
         h:remove_flag(lvgl.OBJ_FLAG_HIDDEN)
     else
         h:add_flag(lvgl.OBJ_FLAG_HIDDEN)
@@ -106,23 +86,23 @@ setters.handle_width = apply_handle
 setters.handle_height = apply_handle
 
 -- Open state: shown at its y; closed: hidden above the screen.
-function setters.visible(inst, v)
+function setters.visible(inst, v, d)
     if __peltra_designer_preview then
         return
     end
-    if util.bool(v, false) then
+    if util.bool(v, d) then
         inst.obj:remove_flag(lvgl.OBJ_FLAG_HIDDEN)
-        inst.obj:set_y(util.int(inst.state.y, 0))
+        inst.obj:set_y(util.int(inst.state.y, inst:default("y")))
         inst.is_open = true
     else
         inst.obj:add_flag(lvgl.OBJ_FLAG_HIDDEN)
-        inst.obj:set_y(-math.max(1, util.int(inst.state.height, 300)))
+        inst.obj:set_y(-math.max(1, util.int(inst.state.height, inst:default("height"))))
         inst.is_open = false
     end
 end
 
 local function slide(inst, from, to, done)
-    local duration = math.max(0, util.int(inst.state.anim_duration, 300))
+    local duration = math.max(0, util.int(inst.state.anim_duration, inst:default("anim_duration")))
     if duration == 0 then
         inst.obj:set_y(to)
         done()
@@ -172,7 +152,7 @@ function M.new(parent, state)
         self.is_open = true
         self.obj:remove_flag(lvgl.OBJ_FLAG_HIDDEN)
         self.obj:move_foreground()
-        slide(self, self.obj:get_y(), util.int(self.state.y, 0), function()
+        slide(self, self.obj:get_y(), util.int(self.state.y, self:default("y")), function()
             notify(self, "opened")
         end)
     end
@@ -182,7 +162,7 @@ function M.new(parent, state)
             return
         end
         self.is_open = false
-        local hidden_y = -math.max(1, util.int(self.state.height, 300))
+        local hidden_y = -math.max(1, util.int(self.state.height, self:default("height")))
         slide(self, self.obj:get_y(), hidden_y, function()
             self.obj:add_flag(lvgl.OBJ_FLAG_HIDDEN)
             notify(self, "closed")
@@ -199,10 +179,10 @@ function M.new(parent, state)
 
     -- The runtime calls this with the press start and end of a drag on a page.
     function inst:swipe(start_y, end_y)
-        if not util.bool(self.state.gesture_enabled, true) then
+        if not util.bool(self.state.gesture_enabled, self:default("gesture_enabled")) then
             return
         end
-        local threshold = math.max(5, util.int(self.state.gesture_threshold, 40))
+        local threshold = math.max(5, util.int(self.state.gesture_threshold, self:default("gesture_threshold")))
         if not self.is_open and start_y <= threshold and end_y - start_y >= threshold then
             self:open()
         elseif self.is_open and start_y - end_y >= threshold then

@@ -48,8 +48,8 @@ M.__widget_meta = {
 }
 
 local function refresh_clock(inst)
-    if util.bool(inst.state.show_time, true) then
-        local ok, text = pcall(os.date, util.text(inst.state.time_format, "%H:%M:%S"))
+    if util.bool(inst.state.show_time, inst:default("show_time")) then
+        local ok, text = pcall(os.date, util.text(inst.state.time_format, inst:default("time_format")))
         inst.clock:set_text(ok and text or "--:--")
         inst.clock:remove_flag(lvgl.OBJ_FLAG_HIDDEN)
     else
@@ -59,7 +59,7 @@ end
 
 local function refresh_user(inst)
     local user = PermissionGroup and PermissionGroup.currentUser or ""
-    if util.bool(inst.state.show_user, false) and user ~= "" then
+    if util.bool(inst.state.show_user, inst:default("show_user")) and user ~= "" then
         inst.user:set_text(user)
         inst.user:remove_flag(lvgl.OBJ_FLAG_HIDDEN)
     else
@@ -69,9 +69,7 @@ end
 
 local setters = {}
 
-function setters.title(inst, v)
-    inst.title:set_text(util.text(v, ""))
-end
+setters.title = util.setter(util.text, "set_text", nil, "title")
 
 setters.show_time = refresh_clock
 setters.time_format = refresh_clock
@@ -85,20 +83,18 @@ function setters.thickness(inst, v)
     -- Reflected in width or height, which the designer keeps equal to it.
 end
 
-function setters.bg_color(inst, v)
-    inst.obj:set_style_bg_color(util.color(v, "#102030"), 0)
-end
+setters.bg_color = util.setter(util.color, "set_style_bg_color", 0)
 
-function setters.text_color(inst, v)
-    local c = util.color(v, "#e0e6ee")
+function setters.text_color(inst, v, d)
+    local c = util.color(v, d)
     for _, label in ipairs({ inst.title, inst.clock, inst.user }) do
         label:set_style_text_color(c, 0)
     end
 end
 
-function setters.font_size(inst, v)
+function setters.font_size(inst, v, d)
     for _, label in ipairs({ inst.title, inst.clock, inst.user }) do
-        label:set_style_text_font(util.int(v, 16), 0)
+        label:set_style_text_font(util.int(v, d), 0)
     end
 end
 

@@ -35,8 +35,8 @@ M.__widget_meta = {
 
 local setters = {}
 
-function setters.src(inst, v)
-    local path = util.text(v, "")
+function setters.src(inst, v, d)
+    local path = util.text(v, d)
     local usable = path ~= "" and not util.is_bound(path)
     if usable then
         inst.obj:gif_set_src(path)
@@ -44,12 +44,10 @@ function setters.src(inst, v)
     util.mark_empty_in_preview(inst.obj, not usable)
 end
 
-function setters.loop_count(inst, v)
-    inst.obj:gif_set_loop_count(math.max(0, util.int(v, 0)))
-end
+setters.loop_count = util.setter(util.int_in(0), "gif_set_loop_count")
 
-function setters.playing(inst, v)
-    if util.bool(v, true) then
+function setters.playing(inst, v, d)
+    if util.bool(v, d) then
         inst.obj:gif_resume()
     else
         inst.obj:gif_pause()

@@ -42,8 +42,8 @@ local aligns = { center = "IMAGE_ALIGN_CENTER", stretch = "IMAGE_ALIGN_STRETCH",
 
 local setters = {}
 
-function setters.src(inst, v)
-    local path = util.text(v, "")
+function setters.src(inst, v, d)
+    local path = util.text(v, d)
     local usable = path ~= "" and not util.is_bound(path)
     if usable then
         inst.obj:set_src(path)
@@ -55,13 +55,11 @@ function setters.inner_align(inst, v)
     inst.obj:set_inner_align(lvgl[aligns[v] or "IMAGE_ALIGN_CENTER"])
 end
 
-function setters.zoom(inst, v)
-    inst.obj:set_scale(math.max(1, util.int(util.number(v, 100) * 256 / 100, 256)))
+function setters.zoom(inst, v, d)
+    inst.obj:set_scale(math.max(1, util.int(util.number(v, d) * 256 / 100, 256)))
 end
 
-function setters.rotation(inst, v)
-    inst.obj:set_rotation(util.int(v, 0))
-end
+setters.rotation = util.setter(util.int, "set_rotation")
 
 function M.new(parent, state)
     local obj = lvgl.image_create(parent)

@@ -43,43 +43,23 @@ local setters = {}
 
 -- The pipe's own size setter lays out its arms; the generic one would only resize the box.
 local function apply_size(inst)
-    inst.obj:set_pipe_size(math.max(12, util.int(inst.state.width, 240)), math.max(6, util.int(inst.state.height, 24)))
+    inst.obj:set_pipe_size(math.max(12, util.int(inst.state.width, M.__widget_meta.default_size.w)), math.max(6, util.int(inst.state.height, M.__widget_meta.default_size.h)))
 end
 setters.width = apply_size
 setters.height = apply_size
 
-function setters.shape(inst, v)
-    inst.obj:set_pipe_shape(util.text(v, "horizontal"))
-end
-
-function setters.flowing(inst, v)
-    inst.obj:set_flow(util.bool(v, true))
-end
-
-function setters.direction(inst, v)
-    inst.obj:set_direction(util.text(v, "forward"))
-end
-
-function setters.speed(inst, v)
-    inst.obj:set_speed(math.max(0, math.min(2000, util.int(v, 90))))
-end
-
-function setters.flow_color(inst, v)
-    inst.obj:set_flow_color(util.color(v, "#20d0ff"))
-end
-
-function setters.track_color(inst, v)
-    inst.obj:set_track_color(util.color(v, "#263746"))
-end
-
-function setters.end_style(inst, v)
-    inst.obj:set_end_style(util.text(v, "round"))
-end
+setters.shape = util.setter(util.text, "set_pipe_shape")
+setters.flowing = util.setter(util.bool, "set_flow")
+setters.direction = util.setter(util.text, "set_direction")
+setters.speed = util.setter(util.int_in(0, 2000), "set_speed")
+setters.flow_color = util.setter(util.color, "set_flow_color")
+setters.track_color = util.setter(util.color, "set_track_color")
+setters.end_style = util.setter(util.text, "set_end_style")
 
 function M.new(parent, state)
     local s = util.with_defaults(M.__widget_meta, state)
-    local obj = lvgl.pipe_create(parent, math.max(12, util.int(s.width, 240)), math.max(6, util.int(s.height, 24)),
-        util.text(s.shape, "horizontal"))
+    local obj = lvgl.pipe_create(parent, math.max(12, util.int(s.width, M.__widget_meta.default_size.w)), math.max(6, util.int(s.height, M.__widget_meta.default_size.h)),
+        util.text(s.shape, util.default_of(M.__widget_meta, "shape")))
     if obj == nil then
         return nil
     end

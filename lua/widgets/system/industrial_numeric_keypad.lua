@@ -44,37 +44,14 @@ function setters.target(inst, v)
     -- Linked once all widgets of the page exist (see link).
 end
 
-function setters.key_gap(inst, v)
-    inst.obj:set_key_gap(util.int(v, 7))
-end
-
-function setters.key_radius(inst, v)
-    inst.obj:set_key_radius(util.int(v, 6))
-end
-
-function setters.key_font_size(inst, v)
-    inst.obj:set_key_font_size(util.int(v, 28))
-end
-
-function setters.panel_color(inst, v)
-    inst.obj:set_panel_color(util.color(v, "#17212e"))
-end
-
-function setters.key_color(inst, v)
-    inst.obj:set_key_color(util.color(v, "#34465a"))
-end
-
-function setters.pressed_color(inst, v)
-    inst.obj:set_pressed_color(util.color(v, "#1687c9"))
-end
-
-function setters.text_color(inst, v)
-    inst.obj:set_text_color(util.color(v, "#f2f6fa"))
-end
-
-function setters.confirm_color(inst, v)
-    inst.obj:set_confirm_color(util.color(v, "#147d62"))
-end
+setters.key_gap = util.setter(util.int, "set_key_gap")
+setters.key_radius = util.setter(util.int, "set_key_radius")
+setters.key_font_size = util.setter(util.int, "set_key_font_size")
+setters.panel_color = util.setter(util.color, "set_panel_color")
+setters.key_color = util.setter(util.color, "set_key_color")
+setters.pressed_color = util.setter(util.color, "set_pressed_color")
+setters.text_color = util.setter(util.color, "set_text_color")
+setters.confirm_color = util.setter(util.color, "set_confirm_color")
 
 function M.new(parent, state)
     -- The creator raises when it cannot make the keypad; that error is the module's error.
@@ -82,7 +59,7 @@ function M.new(parent, state)
     local inst = util.instance(M.__widget_meta, obj, state, setters)
     -- find(name_or_id) returns the instance of another widget of the page, or nil.
     function inst:link(find)
-        local target = util.text(self.state.target, "")
+        local target = util.text(self.state.target, self:default("target"))
         if target == "" then
             return
         end

@@ -464,6 +464,10 @@ end
 local ok, runtime = pcall(require, "runtime")
 if ok and runtime and type(runtime.run) == "function" then
     runtime.run(project)
+else
+    local reason = ok and "module has no run function" or tostring(runtime)
+    print("[project] error: failed to load runtime: " .. reason)
+    error("failed to load runtime: " .. reason, 0)
 end
 
 return project

@@ -7,6 +7,7 @@
 #include "lv_font_private.h"
 #include "lv_tiny_ttf.h"
 #include "../image/lv_image.h"
+#include "../misc/lv_log.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -607,23 +609,20 @@ lv_font_t *lv_tiny_ttf_create_file_ex(const char *path, int32_t font_size, lv_fo
     char real[4096];
     if (!path || !lv_fs_path_resolve(path, real, sizeof(real)))
         return nullptr;
-    FILE *f = std::fopen(real, "rb");
-    if (!f)
+    uint8_t *data = nullptr;
+    size_t n = 0;
+    const lv_fs_read_res_t res = lv_fs_read_file(real, LV_FS_READ_MAX_SIZE, false, &data, &n);
+    if (res != LV_FS_READ_OK) {
+        LV_LOG_WARN("font %s: %s", path, lv_fs_read_res_text(res));
         return nullptr;
-    std::vector<uint8_t> bytes;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long n = std::ftell(f);
-        if (n > 0 && n < 0x7FFFFFFF && std::fseek(f, 0, SEEK_SET) == 0) {
-            try {
-                bytes.resize((size_t)n);
-            } catch (...) {
-                bytes.clear();
-            }
-            if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-                bytes.clear();
-        }
     }
-    std::fclose(f);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.assign(data, data + n);
+    } catch (...) {
+        bytes.clear();
+    }
+    std::free(data);
     if (bytes.empty())
         return nullptr;
     lv_font_t *font = lv_tiny_ttf_create_data_ex(bytes.data(), bytes.size(), font_size, kerning, cache_size);

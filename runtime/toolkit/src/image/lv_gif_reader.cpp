@@ -24,6 +24,8 @@ int mem_read(GifFileType *gif, GifByteType *buf, int len)
     if (len <= 0)
         return 0;
     size_t k = std::min((size_t)len, r->n - r->pos);
+    if (k == 0) /* also an empty source, whose pointer may be null */
+        return 0;
     std::memcpy(buf, r->d + r->pos, k);
     r->pos += k;
     return (int)k;
@@ -125,6 +127,15 @@ bool read_records(GifFileType *gif, const lv_gif_limits_t &lim, lv_gif_anim_t &o
 }
 
 } // namespace
+
+bool lv_gif_canvas_size(const uint8_t *d, size_t n, uint32_t *w, uint32_t *h)
+{
+    if (!d || n < 10 || std::memcmp(d, "GIF8", 4) != 0)
+        return false;
+    *w = (uint32_t)d[6] | ((uint32_t)d[7] << 8);
+    *h = (uint32_t)d[8] | ((uint32_t)d[9] << 8);
+    return true;
+}
 
 bool lv_gif_read(const uint8_t *d, size_t n, const lv_gif_limits_t &limits, lv_gif_anim_t &out, const char **why)
 {

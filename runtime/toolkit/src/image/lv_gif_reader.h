@@ -40,6 +40,10 @@ struct lv_gif_limits_t {
     uint32_t max_frames; /**< frames read; 0: all */
 };
 
+/** The canvas size a GIF's header asks for, read before anything is decoded; false when d is no
+ *  GIF header. */
+bool lv_gif_canvas_size(const uint8_t *d, size_t n, uint32_t *w, uint32_t *h);
+
 /** Read a GIF held in memory into out; false with a reason in *why on any fault. Frames are read
  *  record by record, so their sizes are checked against the limits before their pixels are. */
 bool lv_gif_read(const uint8_t *d, size_t n, const lv_gif_limits_t &limits, lv_gif_anim_t &out, const char **why);

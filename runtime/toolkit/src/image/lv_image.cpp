@@ -5,6 +5,7 @@
 #include "lv_image.h"
 #include "../font/lv_font.h"
 #include "../font/lv_text.h"
+#include "../display/lv_display.h"
 #include "../misc/lv_log.h"
 
 #include <cairo.h>
@@ -32,6 +33,16 @@ constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
 bool size_ok(uint64_t w, uint64_t h)
 {
     return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+/* The decode budget (see lv_image_set_decode_budget) as an error text for the decoders. */
+bool within_budget(uint32_t w, uint32_t h, std::string &err)
+{
+    if (lv_image_fits_decode_budget(w, h, nullptr))
+        return true;
+    err = "image of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds the decode budget of " +
+          std::to_string(lv_image_get_decode_budget()) + " bytes";
+    return false;
 }
 
 uint16_t rd16(const uint8_t *p)
@@ -118,6 +129,8 @@ bool png_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
         err = "image too large";
         return false;
     }
+    if (!within_budget(w, h, err))
+        return false;
     unsigned char *rgba = nullptr;
     unsigned uw = 0, uh = 0;
     unsigned e = lodepng_decode32(&rgba, &uw, &uh, d, n);
@@ -224,7 +237,7 @@ uint8_t extract(uint32_t v, uint32_t mask)
 bool bmp_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
 {
     BmpHeader hd;
-    if (!bmp_header(d, n, hd, err))
+    if (!bmp_header(d, n, hd, err) || !within_budget(hd.w, hd.h, err))
         return false;
     const uint64_t row = ((uint64_t)hd.w * hd.bpp + 31) / 32 * 4;
     if (hd.offset < 14 + 40 || hd.offset > n || (uint64_t)(n - hd.offset) < row * hd.h) {
@@ -274,6 +287,9 @@ bool gif_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
 {
     lv_gif_anim_t anim;
     const char *why = "corrupt GIF";
+    uint32_t cw = 0, ch = 0;
+    if (lv_gif_canvas_size(d, n, &cw, &ch) && !within_budget(cw, ch, err))
+        return false;
     if (!lv_gif_read(d, n, lv_gif_limits_t{kMaxSide, kMaxPixels, 1}, anim, &why)) {
         err = why;
         return false;
@@ -290,29 +306,21 @@ bool gif_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
 
 bool read_file(const char *path, std::vector<uint8_t> &bytes, size_t limit, std::string &err)
 {
-    FILE *f = std::fopen(path, "rb");
-    if (!f) {
-        err = "cannot open";
+    uint8_t *data = nullptr;
+    size_t n = 0;
+    const lv_fs_read_res_t res = lv_fs_read_file(path, limit ? limit : LV_FS_READ_MAX_SIZE, limit != 0, &data, &n);
+    if (res != LV_FS_READ_OK) {
+        err = lv_fs_read_res_text(res);
         return false;
     }
-    bool ok = false;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long n = std::ftell(f);
-        if (n > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-            size_t want = limit ? LV_MIN((size_t)n, limit) : (size_t)n;
-            try {
-                bytes.resize(want);
-                ok = std::fread(bytes.data(), 1, want, f) == want;
-            } catch (...) {
-                ok = false;
-            }
-            if (!ok)
-                err = "read error";
-        } else {
-            err = n == 0 ? "empty file" : "cannot read";
-        }
+    bool ok = true;
+    try {
+        bytes.assign(data, data + n);
+    } catch (...) {
+        err = "out of memory";
+        ok = false;
     }
-    std::fclose(f);
+    std::free(data);
     return ok;
 }
 
@@ -364,6 +372,7 @@ std::unordered_map<std::string, Entry *> g_cache;
 std::unordered_map<const lv_image_decoded_t *, Entry *> g_out; /* every entry handed out or cached */
 uint64_t g_cache_bytes = 0;
 uint32_t g_cache_limit = 32u * 1024 * 1024;
+uint64_t g_decode_budget = 0; /* 0: the default (see lv_image_set_decode_budget) */
 
 void free_entry(Entry *e);
 
@@ -403,13 +412,16 @@ void uncache(Entry *e)
         free_entry(e);
 }
 
+/* Drops unused entries, least recently used first, down to the limit. The entry used last stays
+ * even when it alone passes the limit: it is the one on screen, and dropping it would decode it
+ * again for every frame. */
 void trim_cache()
 {
     auto it = g_lru.end();
     while (g_cache_bytes > g_cache_limit && it != g_lru.begin()) {
         --it;
         Entry *e = *it;
-        if (e->img._refs == 0) {
+        if (e->img._refs == 0 && it != g_lru.begin()) {
             it = g_lru.erase(it);
             e->cached = false;
             g_cache.erase(e->key);
@@ -626,6 +638,59 @@ bool lv_fs_path_resolve(const char *src, char *out, size_t out_size)
     return true;
 }
 
+lv_fs_read_res_t lv_fs_read_file(const char *path, size_t max_size, bool prefix_only, uint8_t **data, size_t *size)
+{
+    if (!path || !data || !size)
+        return LV_FS_READ_CANNOT_OPEN;
+    FILE *f = std::fopen(path, "rb");
+    if (!f)
+        return LV_FS_READ_CANNOT_OPEN;
+    struct stat sb;
+    lv_fs_read_res_t res = LV_FS_READ_OK;
+    size_t want = 0;
+    if (fstat(fileno(f), &sb) != 0 || !S_ISREG(sb.st_mode))
+        res = LV_FS_READ_NOT_REGULAR;
+    else if (sb.st_size <= 0)
+        res = LV_FS_READ_EMPTY;
+    else if ((uint64_t)sb.st_size > max_size && !prefix_only)
+        res = LV_FS_READ_TOO_LARGE;
+    else
+        want = (size_t)LV_MIN((uint64_t)sb.st_size, (uint64_t)max_size);
+    uint8_t *bytes = nullptr;
+    if (res == LV_FS_READ_OK) {
+        bytes = static_cast<uint8_t *>(std::malloc(want));
+        if (!bytes || std::fread(bytes, 1, want, f) != want) {
+            std::free(bytes);
+            bytes = nullptr;
+            res = LV_FS_READ_FAILED;
+        }
+    }
+    std::fclose(f);
+    if (res == LV_FS_READ_OK) {
+        *data = bytes;
+        *size = want;
+    }
+    return res;
+}
+
+const char *lv_fs_read_res_text(lv_fs_read_res_t res)
+{
+    switch (res) {
+    case LV_FS_READ_OK:
+        return "ok";
+    case LV_FS_READ_CANNOT_OPEN:
+        return "cannot open";
+    case LV_FS_READ_NOT_REGULAR:
+        return "not a regular file";
+    case LV_FS_READ_EMPTY:
+        return "empty file";
+    case LV_FS_READ_TOO_LARGE:
+        return "file too large";
+    default:
+        return "read error";
+    }
+}
+
 lv_result_t lv_image_decoder_get_info(const void *src, lv_image_header_t *header)
 {
     if (!header)
@@ -681,16 +746,14 @@ lv_result_t lv_image_decoder_get_info(const void *src, lv_image_header_t *header
         break;
     }
     case Kind::Gif: {
-        if (head.size() < 10)
+        if (!lv_gif_canvas_size(head.data(), head.size(), &w, &h))
             return LV_RESULT_INVALID;
-        w = rd16(head.data() + 6);
-        h = rd16(head.data() + 8);
         break;
     }
     default:
         return LV_RESULT_INVALID;
     }
-    if (!size_ok(w, h))
+    if (!size_ok(w, h) || !lv_image_fits_decode_budget(w, h, path))
         return LV_RESULT_INVALID;
     header->magic = LV_IMAGE_HEADER_MAGIC;
     header->cf = alpha ? LV_COLOR_FORMAT_ARGB8888 : LV_COLOR_FORMAT_XRGB8888;
@@ -801,6 +864,34 @@ void lv_image_cache_dump(void)
     for (Entry *e : g_lru)
         LV_LOG_USER("  %s: %dx%d, %u bytes, %u users", e->key.c_str(), e->img.w, e->img.h, (unsigned)(e->px.size() * 4),
                     e->img._refs);
+}
+
+void lv_image_set_decode_budget(uint64_t bytes)
+{
+    g_decode_budget = bytes;
+}
+
+uint64_t lv_image_get_decode_budget(void)
+{
+    if (g_decode_budget)
+        return g_decode_budget;
+    uint64_t screen = 0;
+    if (lv_display_t *disp = lv_display_get_default())
+        screen = 4ull * (uint64_t)LV_MAX(0, lv_display_get_horizontal_resolution(disp)) *
+                 (uint64_t)LV_MAX(0, lv_display_get_vertical_resolution(disp)) * 4u;
+    return LV_MAX(screen, (uint64_t)g_cache_limit);
+}
+
+bool lv_image_fits_decode_budget(uint32_t w, uint32_t h, const char *what)
+{
+    const uint64_t need = (uint64_t)w * h * 4u;
+    const uint64_t budget = lv_image_get_decode_budget();
+    if (need <= budget)
+        return true;
+    if (what)
+        LV_LOG_WARN("image %s: %u x %u needs %llu bytes, more than the decode budget of %llu", what, (unsigned)w,
+                    (unsigned)h, (unsigned long long)need, (unsigned long long)budget);
+    return false;
 }
 
 void lv_image_cache_set_size(uint32_t bytes)

@@ -97,8 +97,21 @@ void lv_image_decoded_release(const lv_image_decoded_t *img);
 void lv_image_cache_drop(const void *src);
 /** Write the cache's entries (path, size, bytes, users) to the log. */
 void lv_image_cache_dump(void);
-/** Limit of the bytes of decoded images the cache keeps (0 = no caching). */
+/** Limit of the bytes of decoded images the cache keeps (0 = no caching). The entry used last is
+ *  kept even when it alone is larger, so an image on screen is not decoded again for every frame. */
 void lv_image_cache_set_size(uint32_t bytes);
+
+/**
+ * Largest decoded image (PNG, BMP, the first frame of a GIF) and GIF widget canvas, in bytes of
+ * 32-bit pixels: larger ones are refused with a warning before they are decoded, since a small
+ * file can ask for hundreds of megabytes. 0 restores the default: four times the default display's
+ * area or the cache limit, whichever is larger.
+ */
+void lv_image_set_decode_budget(uint64_t bytes);
+/** The budget in force (see lv_image_set_decode_budget). */
+uint64_t lv_image_get_decode_budget(void);
+/** True when a w x h image fits the decode budget; else logs a warning naming what (may be NULL). */
+bool lv_image_fits_decode_budget(uint32_t w, uint32_t h, const char *what);
 
 /**
  * Place an img_w x img_h image inside a widget's content area for an inner alignment: fills
@@ -115,6 +128,29 @@ void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, c
  * for another drive letter or a result that does not fit out_size.
  */
 bool lv_fs_path_resolve(const char *src, char *out, size_t out_size);
+
+/** Outcome of lv_fs_read_file. */
+typedef enum {
+    LV_FS_READ_OK = 0,
+    LV_FS_READ_CANNOT_OPEN,
+    LV_FS_READ_NOT_REGULAR, /**< a directory, a device or a pipe: its "size" means nothing */
+    LV_FS_READ_EMPTY,
+    LV_FS_READ_TOO_LARGE,
+    LV_FS_READ_FAILED, /**< a short read or no memory */
+} lv_fs_read_res_t;
+
+/** Upper bound of every file the toolkit and the runtime read whole (fonts, images, GIFs). */
+#define LV_FS_READ_MAX_SIZE (64u * 1024u * 1024u)
+
+/**
+ * Read the file at path (a plain path, see lv_fs_path_resolve) whole into a malloc'ed buffer,
+ * only when fstat reports a regular file of 1 to max_size bytes. With prefix_only, a larger file
+ * is no fault: its first max_size bytes are read. *data and *size are set on LV_FS_READ_OK only.
+ */
+lv_fs_read_res_t lv_fs_read_file(const char *path, size_t max_size, bool prefix_only, uint8_t **data, size_t *size);
+
+/** A short English text for a result of lv_fs_read_file. */
+const char *lv_fs_read_res_text(lv_fs_read_res_t res);
 
 #ifdef __cplusplus
 }

@@ -12,6 +12,7 @@
 #include "../../image/lv_gif_reader.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -95,25 +96,15 @@ bool read_source(const void *src, std::vector<uint8_t> &bytes, const char **why)
         *why = "unknown drive or path too long";
         return false;
     }
-    FILE *f = fopen(path, "rb");
-    if (!f) {
-        *why = "cannot open the file";
+    uint8_t *data = nullptr;
+    size_t len = 0;
+    const lv_fs_read_res_t res = lv_fs_read_file(path, MAX_FILE, false, &data, &len);
+    if (res != LV_FS_READ_OK) {
+        *why = lv_fs_read_res_text(res);
         return false;
     }
-    bool ok = fseek(f, 0, SEEK_END) == 0;
-    long len = ok ? ftell(f) : -1;
-    if (len < 0 || (unsigned long)len > MAX_FILE || fseek(f, 0, SEEK_SET) != 0) {
-        fclose(f);
-        *why = len > 0 ? "file too large" : "cannot read the file";
-        return false;
-    }
-    bytes.resize((size_t)len);
-    size_t got = len ? fread(bytes.data(), 1, (size_t)len, f) : 0;
-    fclose(f);
-    if (got != (size_t)len) {
-        *why = "cannot read the file";
-        return false;
-    }
+    bytes.assign(data, data + len);
+    free(data); /* malloc'ed by lv_fs_read_file */
     return true;
 }
 
@@ -254,8 +245,15 @@ void lv_gif_set_src(lv_obj_t *obj, const void *src)
     Anim *a = new (std::nothrow) Anim;
     if (!a)
         return;
-    if (!read_source(src, bytes, &why) ||
-        !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
+    uint32_t cw = 0, ch = 0;
+    bool ok = read_source(src, bytes, &why);
+    /* The canvas is checked before any frame is decoded: a tiny file can ask for a huge one. */
+    if (ok && lv_gif_canvas_size(bytes.data(), bytes.size(), &cw, &ch) &&
+        !lv_image_fits_decode_budget(cw, ch, nullptr)) {
+        why = "canvas exceeds the decode budget";
+        ok = false;
+    }
+    if (!ok || !lv_gif_read(bytes.data(), bytes.size(), lv_gif_limits_t{MAX_SIDE, MAX_PIXELS, 0}, *a, &why)) {
         LV_LOG_WARN("GIF %s: %s", lv_image_src_get_type(src) == LV_IMAGE_SRC_FILE ? (const char *)src : "data", why);
         delete a;
         return;

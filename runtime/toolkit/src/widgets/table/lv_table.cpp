@@ -87,6 +87,11 @@ bool resize(lv_table_t *t, uint32_t rows, uint32_t cols)
     cols = LV_CLAMP(1u, cols, (uint32_t)LV_TABLE_MAX_CELLS);
     if (rows == t->row_cnt && cols == t->col_cnt)
         return true;
+    if ((uint64_t)rows * cols > LV_TABLE_MAX_CELL_COUNT) {
+        LV_LOG_WARN("a %u x %u table has more than %u cells; the size stays %u x %u", (unsigned)rows, (unsigned)cols,
+                    (unsigned)LV_TABLE_MAX_CELL_COUNT, (unsigned)t->row_cnt, (unsigned)t->col_cnt);
+        return false;
+    }
     char **nc = (char **)lv_malloc_zeroed(sizeof(char *) * (size_t)rows * cols);
     int32_t *nw = (int32_t *)lv_malloc(sizeof(int32_t) * cols);
     int32_t *nh = (int32_t *)lv_malloc_zeroed(sizeof(int32_t) * rows);

@@ -15,6 +15,9 @@ extern "C" {
 #define LV_TABLE_CELL_NONE 0xFFFF
 /** Most rows and columns a table takes. */
 #define LV_TABLE_MAX_CELLS 0x7FFF
+/** Most cells a table holds (rows x columns); a larger size is refused with a warning, since the
+ *  product of the row and column caps would take gigabytes. */
+#define LV_TABLE_MAX_CELL_COUNT (1u << 16)
 
 extern const lv_obj_class_t lv_table_class;
 

@@ -7,15 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
-
-#include "lvgl.h"
-#include "lvgl_lua_runtime.h"
-#include "src/indev/lv_test_indev.h"
-#include "src/test/lv_test_display.h"
+#include "panel_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +25,8 @@ project.dataVariables = {
   { id = "system.currentLanguage", name = "$currentLanguage", type = "string", value = "en", events = {} },
   { id = "v1", name = "$n", type = "number", value = 1, max = 100, events = {} },
   { id = "v2", name = "$s", type = "string", value = "", events = {} },
-  { id = "v3", name = "$d", type = "number", value = 0, events = {} },
+  { id = "v3", name = "$d", type = "number", value = 0, defaultValue = 4, events = {} },
+  { id = "v4", name = "$b", type = "boolean", value = false, events = {} },
 }
 project.globalWidgets = {}
 )";
@@ -50,7 +43,7 @@ std::string w(const std::string &id, const std::string &type, const std::string 
            "\", tabIndex = -1, visible = true, " + extra + " },\n";
 }
 
-class Framework : public ::testing::Test
+class Framework : public PanelFixture
 {
   protected:
     void SetUp() override
@@ -58,22 +51,14 @@ class Framework : public ::testing::Test
         dir = fs::temp_directory_path() / ("tst_framework_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::copy(fs::path(TARN_SOURCE_DIR) / "lua", dir, fs::copy_options::recursive);
-        std::ofstream(dir / "manifest.lua") << "return { \"basic/lv_button_basic\", \"basic/lv_label_basic\", "
-                                               "\"containers/lv_container_basic\" }\n";
-        lv_init();
-        lv_test_tick_set(1000);
-        disp = lv_test_display_create(320, 240, LV_COLOR_FORMAT_ARGB8888);
-        ASSERT_NE(disp, nullptr);
-        lv_test_indev_create_all();
-        L = lvgl_lua_runtime_create_state();
-        ASSERT_NE(L, nullptr);
+        std::ofstream(dir / "manifest.lua")
+            << "return { \"basic/lv_button_basic\", \"basic/lv_label_basic\", "
+               "\"containers/lv_container_basic\", \"global_widgets/notification_panel\" }\n";
+        startPanel();
     }
     void TearDown() override
     {
-        if (L)
-            lua_close(L);
-        lv_test_indev_delete_all();
-        lv_deinit();
+        PanelFixture::TearDown();
         fs::remove_all(dir);
     }
     void runProject(const std::string &screens)
@@ -83,21 +68,7 @@ class Framework : public ::testing::Test
         ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "test"), 0);
         lv_test_run(50);
     }
-    std::string eval(const std::string &expr)
-    {
-        const std::string code = "local R = package.loaded.runtime; return tostring(" + expr + ")";
-        if (luaL_dostring(L, code.c_str()) != LUA_OK) {
-            std::string msg = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return "error: " + msg;
-        }
-        std::string out = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return out;
-    }
     fs::path dir;
-    lv_display_t *disp = nullptr;
-    lua_State *L = nullptr;
 };
 
 TEST_F(Framework, ParentsCoordinatesZOrderAndGroups)
@@ -186,6 +157,72 @@ TEST_F(Framework, LanguageSwitchAndGestureBinding)
     lv_test_mouse_release();
     lv_test_run(500);
     EXPECT_EQ(eval("PageNavigation.current()"), "p2");
+}
+
+// "$name" in a parameter that names a variable reaches the module as the name; in the other
+// parameters as the value. Variable actions apply their value method.
+TEST_F(Framework, VariableNamesAndValueMethods)
+{
+    const std::string actions = R"(events = { clicked = { executionMode = "sequence", actions = {
+        { id = "a1", type = "call_module", targetName = "variable_actions", method = "increment", params = { variable = "$n", step = "$n" }, enabled = true },
+        { id = "a2", type = "call_module", targetName = "common.variable_actions", method = "toggle", params = { variable = "$b" }, enabled = true },
+        { id = "a3", type = "call_module", targetName = "variable_actions", method = "reset", params = { variable = "$d" }, enabled = true },
+        { id = "a4", type = "data_variable", targetId = "$s", method = "append", params = { value = "x" }, enabled = true },
+        { id = "a5", type = "data_variable", targetId = "$s", method = "append", params = { value = "y" }, enabled = true },
+        { id = "a6", type = "data_variable", targetId = "$n", method = "increment", params = { value = "5" }, enabled = true },
+        { id = "a7", type = "data_variable", targetId = "$n", method = "decrement", params = { value = "1" }, enabled = true },
+        { id = "a8", type = "data_variable", targetId = "$currentLanguage", method = "cycle", params = { value = "en,zh_CN" }, enabled = true },
+        { id = "a9", type = "data_variable", targetId = "$b", method = "set_false", params = {}, enabled = true },
+        { id = "a10", type = "data_variable", targetId = "$d", method = "set", params = { value = "$n" }, enabled = true },
+      } } })";
+    runProject("{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {\n" +
+               w("btn", "lv_button_basic", "parentId = \"\", x = 10, y = 10, width = 100, height = 40, " + actions) +
+               "} },\n");
+    lv_test_mouse_click_at(50, 30);
+    lv_test_run(100);
+    EXPECT_EQ(eval("R.get_variable('$n')"), "6"); // 1 + 1, + 5, - 1
+    EXPECT_EQ(eval("R.get_variable('$s')"), "xy");
+    EXPECT_EQ(eval("R.get_variable('$currentLanguage')"), "zh_CN");
+    EXPECT_EQ(eval("R.get_variable('$b')"), "false"); // toggled on, then set false
+    EXPECT_EQ(eval("R.get_variable('$d')"), "6");     // reset to 4, then set to $n
+    lv_test_mouse_click_at(50, 30);
+    lv_test_run(100);
+    EXPECT_EQ(eval("R.get_variable('$currentLanguage')"), "en");
+    EXPECT_EQ(eval("R.get_variable('$s')"), "xyxy");
+}
+
+// The panel's own "opened" and "closed" run their bindings; a swipe up on the open panel closes it.
+TEST_F(Framework, NotificationPanelEventsAndSwipeUp)
+{
+    const std::string events = R"(events = {
+        opened = { executionMode = "sequence", actions = { { id = "o", type = "set_variable", targetId = "$s", params = { value = "open" }, enabled = true } } },
+        closed = { executionMode = "sequence", actions = { { id = "c", type = "set_variable", targetId = "$s", params = { value = "shut" }, enabled = true } } } })";
+    runProject(
+        "{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {} },\n"
+        "{ id = \"np\", name = \"Panel\", order = 1, screenType = \"notification_panel\", gestureBindings = {}, "
+        "width = 320, height = 120, widgets = {\n" +
+        w("panel", "notification_panel",
+          "parentId = \"\", x = 0, y = 0, width = 320, height = 120, properties = { anim_duration = 100 }, " + events) +
+        "} },\n");
+    EXPECT_EQ(eval("R.widgets.panel.is_open"), "false");
+    EXPECT_EQ(eval("select('#', R.widgets.panel:open())"), "0");
+    lv_test_run(300);
+    EXPECT_EQ(eval("R.widgets.panel.is_open"), "true");
+    EXPECT_EQ(eval("R.get_variable('$s')"), "open");
+
+    // Drag up on the panel's background, away from its handle.
+    lv_test_mouse_move_to(40, 90);
+    lv_test_mouse_press();
+    lv_test_run(20);
+    for (int y = 80; y >= 20; y -= 20) {
+        lv_test_mouse_move_to(40, y);
+        lv_test_run(10);
+    }
+    lv_test_mouse_release();
+    lv_test_run(300);
+    EXPECT_EQ(eval("R.widgets.panel.is_open"), "false");
+    EXPECT_EQ(eval("R.get_variable('$s')"), "shut");
+    EXPECT_EQ(eval("R.widgets.panel.obj:has_flag(lvgl.OBJ_FLAG_HIDDEN)"), "true");
 }
 
 } // namespace

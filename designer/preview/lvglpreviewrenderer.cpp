@@ -1,8 +1,8 @@
 #include "lvglpreviewrenderer.h"
 
 #include "previewfontsettings.h"
-#include "widgetinstance.h"
-#include "widgetmeta.h"
+#include "model/widgetinstance.h"
+#include "widgetlib/widgetmeta.h"
 
 #include <QCoreApplication>
 #include <QDir>

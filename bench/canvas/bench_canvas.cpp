@@ -1,0 +1,220 @@
+// Opening a page builds one item per widget and the scene's indexes; the first paint then renders
+// every visible widget through the runtime library. Both happen on the GUI thread when a tab opens.
+//
+//   bench_canvas [widgets] [repetitions]    timings of a page of that many widgets
+//   bench_canvas --show [ms]                a demonstration page in a window for that long
+#include "canvas/canvasitem.h"
+#include "canvas/canvasscene.h"
+#include "preview/lvglpreviewrenderer.h"
+#include "widgetlib/widgetlibrary.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+WidgetInstance make(const QString &id, const QString &type, int x, int y, int w, int h, const QString &parent = {})
+{
+    WidgetInstance i;
+    i.instanceId = id;
+    i.widgetId = type;
+    i.name = id;
+    i.x = x;
+    i.y = y;
+    i.width = w;
+    i.height = h;
+    i.parentId = parent;
+    return i;
+}
+
+// A page of n widgets in storage form: plain widgets of every preview type, groups of four, tab
+// containers with children on their three pages, and containers holding local children.
+QList<WidgetInstance> bigPage(const QList<WidgetMeta> &metas, int n)
+{
+    QList<QString> plain;
+    for (const WidgetMeta &m : metas)
+        if (!m.isGlobal && !m.isContainer && !m.isScreenTypeWidget && !m.skipLvglPreview)
+            plain.append(m.id);
+    QList<WidgetInstance> out;
+    int k = 0;
+    auto next = [&]() { return QStringLiteral("w%1").arg(k++); };
+    while (out.size() < n) {
+        const int cell = out.size() % 64;
+        const int x = (cell % 8) * 125, y = 50 + (cell / 8) * 85;
+        switch ((out.size() / 7) % 4) {
+        case 0: {
+            const QString g = next();
+            WidgetInstance grp = make(g, QStringLiteral("__group__"), x, y, 120, 80);
+            grp.isGroup = true;
+            grp.properties.insert(QStringLiteral("visible"), true);
+            out.append(grp);
+            for (int j = 0; j < 4; ++j)
+                out.append(make(next(), plain[k % plain.size()], x + (j % 2) * 60, y + (j / 2) * 40, 58, 38, g));
+            break;
+        }
+        case 1: {
+            const QString t = next();
+            WidgetInstance tabs = make(t, QStringLiteral("lv_tabview_basic"), x, y, 120, 80);
+            tabs.properties.insert(QStringLiteral("tab_count"), 3);
+            out.append(tabs);
+            for (int j = 0; j < 3; ++j) {
+                WidgetInstance c = make(next(), plain[k % plain.size()], 5, 46, 100, 30, t);
+                c.coordinateMode = QStringLiteral("local");
+                c.tabIndex = j;
+                out.append(c);
+            }
+            break;
+        }
+        case 2: {
+            const QString c = next();
+            out.append(make(c, QStringLiteral("lv_container_basic"), x, y, 120, 80));
+            WidgetInstance child = make(next(), plain[k % plain.size()], 10, 10, 100, 60, c);
+            child.coordinateMode = QStringLiteral("local");
+            out.append(child);
+            break;
+        }
+        default:
+            out.append(make(next(), plain[k % plain.size()], x, y, 120, 80));
+        }
+    }
+    while (out.size() > n)
+        out.removeLast();
+    return out;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double paintMs(CanvasScene *scene)
+{
+    QImage img(scene->canvasSize(), QImage::Format_ARGB32);
+    QPainter p(&img);
+    QElapsedTimer t;
+    t.start();
+    scene->render(&p, QRectF(QPointF(0, 0), scene->canvasSize()), QRectF(QPointF(0, 0), scene->canvasSize()));
+    return t.nsecsElapsed() / 1e6;
+}
+
+int runBench(const QList<WidgetMeta> &metas, int n, int reps)
+{
+    const QList<WidgetInstance> page = bigPage(metas, n);
+    const QList<WidgetInstance> globals = {make(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, 1024, 40)};
+    // Loading renders nothing; the paints that follow count the renderer's calls.
+    int calls = 0;
+    const QImage cached(120, 80, QImage::Format_ARGB32);
+    CanvasItem::setPreviewRenderer([&](const WidgetMeta &, const WidgetInstance &, int, int) {
+        ++calls;
+        return cached;
+    });
+    std::vector<double> load, firstCached, again;
+    for (int r = 0; r < reps; ++r) {
+        CanvasScene scene;
+        scene.setCanvasSize(1024, 768);
+        scene.setWidgetLibrary(metas);
+        QElapsedTimer t;
+        t.start();
+        scene.loadInstances(page, globals);
+        load.push_back(t.nsecsElapsed() / 1e6);
+        firstCached.push_back(paintMs(&scene));
+        again.push_back(paintMs(&scene));
+    }
+    std::printf("page of %d widgets (+1 global bar), median of %d\n", n, reps);
+    std::printf("  loadInstances (items, index, groups, tab pages)   %9.2f ms\n", median(load));
+    std::printf("  first paint, previews from a cache (%d renders)  %9.2f ms\n", calls / reps, median(firstCached));
+    std::printf("  repaint, nothing changed                          %9.2f ms\n", median(again));
+
+    CanvasItem::setPreviewRenderer({});
+    CanvasScene scene;
+    scene.setCanvasSize(1024, 768);
+    scene.setWidgetLibrary(metas);
+    scene.loadInstances(page, globals);
+    const double real = paintMs(&scene);
+    const double realAgain = paintMs(&scene);
+    std::printf("  first paint through the runtime library           %9.2f ms\n", real);
+    std::printf("  repaint after it, nothing changed                 %9.2f ms\n", realAgain);
+    return 0;
+}
+
+int runShow(const QList<WidgetMeta> &metas, int ms)
+{
+    auto *scene = new CanvasScene;
+    scene->setCanvasSize(800, 480);
+    scene->setBackgroundColor(QColor(QStringLiteral("#1e2a33")));
+    scene->setWidgetLibrary(metas);
+    WidgetInstance title = make(QStringLiteral("title"), QStringLiteral("lv_label_basic"), 24, 56, 300, 40);
+    title.properties.insert(QStringLiteral("text"), QStringLiteral("Line 3 - Filling station"));
+    WidgetInstance start = make(QStringLiteral("start"), QStringLiteral("lv_button_basic"), 24, 110, 160, 56);
+    start.properties.insert(QStringLiteral("label"), QStringLiteral("Start"));
+    WidgetInstance stop = make(QStringLiteral("stop"), QStringLiteral("lv_button_basic"), 200, 110, 160, 56);
+    stop.properties.insert(QStringLiteral("label"), QStringLiteral("Stop"));
+    WidgetInstance grp = make(QStringLiteral("controls"), QStringLiteral("__group__"), 16, 86, 352, 90);
+    grp.isGroup = true;
+    grp.name = QStringLiteral("Controls");
+    grp.zOrder = 10;
+    start.parentId = stop.parentId = grp.instanceId;
+    WidgetInstance arc = make(QStringLiteral("arc"), QStringLiteral("lv_arc_basic"), 420, 60, 160, 160);
+    WidgetInstance bar = make(QStringLiteral("level"), QStringLiteral("lv_bar_basic"), 24, 200, 336, 24);
+    WidgetInstance slider = make(QStringLiteral("speed"), QStringLiteral("lv_slider_basic"), 24, 250, 336, 30);
+    WidgetInstance sw = make(QStringLiteral("pump"), QStringLiteral("lv_switch_basic"), 600, 80, 80, 40);
+    WidgetInstance led = make(QStringLiteral("led"), QStringLiteral("lv_led_basic"), 700, 80, 40, 40);
+    WidgetInstance tabs = make(QStringLiteral("tabs"), QStringLiteral("lv_tabview_basic"), 400, 240, 376, 180);
+    WidgetInstance chk =
+        make(QStringLiteral("chk"), QStringLiteral("lv_checkbox_basic"), 16, 60, 200, 40, QStringLiteral("tabs"));
+    chk.coordinateMode = QStringLiteral("local");
+    chk.tabIndex = 0;
+    WidgetInstance chart = make(QStringLiteral("chart"), QStringLiteral("lv_chart_basic"), 24, 300, 336, 120);
+    WidgetInstance status = make(QStringLiteral("status"), QStringLiteral("status_bar"), 0, 0, 800, 40);
+    status.properties.insert(QStringLiteral("position"), QStringLiteral("top"));
+    scene->loadInstances({title, grp, start, stop, arc, bar, slider, sw, led, tabs, chk, chart}, {status});
+    scene->itemForInstance(QStringLiteral("arc"))->setSelected(true);
+
+    auto *view = new QGraphicsView(scene);
+    view->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    view->resize(920, 600);
+    view->setWindowTitle(QStringLiteral("Canvas"));
+    view->show();
+    QTimer::singleShot(ms, qApp, &QApplication::quit);
+    return qApp->exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool show = argc > 1 && QByteArray(argv[1]) == "--show";
+    if (!show && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (type != QtDebugMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
+    QString error;
+    if (!LvglPreviewRenderer::resolveRenderFunction(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_PROGRAM_DIR "/lua/widgets"));
+    if (metas.isEmpty()) {
+        std::fprintf(stderr, "no widget types in %s\n", TARN_PROGRAM_DIR "/lua/widgets");
+        return 1;
+    }
+    if (show)
+        return runShow(metas, argc > 2 ? std::max(100, std::atoi(argv[2])) : 4000);
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    return runBench(metas, n, reps);
+}

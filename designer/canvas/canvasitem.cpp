@@ -1,0 +1,612 @@
+#include "canvas/canvasitem.h"
+
+#include "canvas/canvasscene.h"
+#include "foundation/designerpalette.h"
+#include "preview/lvglpreviewrenderer.h"
+#include "preview/previewfontsettings.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGraphicsSceneMouseEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace canvasgeometry;
+
+namespace
+{
+
+CanvasItem::PreviewRenderer &previewRenderer()
+{
+    static CanvasItem::PreviewRenderer renderer;
+    return renderer;
+}
+
+QImage renderPreview(const WidgetMeta &meta, const WidgetInstance &instance, int width, int height)
+{
+    const CanvasItem::PreviewRenderer &r = previewRenderer();
+    if (r)
+        return r(meta, instance, width, height);
+    return LvglPreviewRenderer::render(meta, instance, width, height, nullptr);
+}
+
+// True only inside an item's own mouse-move handling: the user's drag is the one position change
+// that is snapped and clamped; every position set by code is exact.
+bool g_userMoveActive = false;
+
+// A geometry value: a number, or text that reads as one; a "$name" binding is not.
+bool numericValue(const QVariant &value, int *out)
+{
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::abs(d) > 1e9)
+        return false;
+    *out = int(std::lround(d));
+    return true;
+}
+
+bool isGeometryProperty(const QString &name, bool globalType)
+{
+    return name == QLatin1String("x") || name == QLatin1String("y") || name == QLatin1String("width") ||
+           name == QLatin1String("height") || (globalType && name == QLatin1String("thickness"));
+}
+
+} // namespace
+
+CanvasItem::CanvasItem(const WidgetInstance &instance, const WidgetMeta &meta, QGraphicsItem *parent)
+    : QGraphicsObject(parent), m_instance(instance), m_meta(meta)
+{
+    setPos(m_instance.x, m_instance.y);
+    setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
+    applyRotation();
+    GraphicsItemFlags flags = ItemIsSelectable | ItemSendsGeometryChanges;
+    if (!isTopLevelGlobalOfGlobalType())
+        flags |= ItemIsMovable;
+    setFlags(flags);
+    setAcceptHoverEvents(true);
+    setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
+}
+
+QRectF CanvasItem::boundingRect() const
+{
+    return QRectF(-6, -6, m_instance.width + 12, m_instance.height + 12);
+}
+
+QPainterPath CanvasItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(QRectF(0, 0, m_instance.width, m_instance.height));
+    if (!m_instance.isGroup)
+        return path;
+    // A group is hit only near its border, so the members inside stay reachable.
+    QPainterPathStroker stroker;
+    stroker.setWidth(8);
+    return stroker.createStroke(path);
+}
+
+CanvasScene *CanvasItem::canvasScene() const
+{
+    return qobject_cast<CanvasScene *>(scene());
+}
+
+bool CanvasItem::isTopLevelGlobalOfGlobalType() const
+{
+    return m_instance.isGlobal && m_instance.parentId.isEmpty() && m_meta.isGlobal;
+}
+
+bool CanvasItem::isPinnedGlobal() const
+{
+    if (!isTopLevelGlobalOfGlobalType())
+        return false;
+    const CanvasScene *s = canvasScene();
+    return !s || s->kind() != CanvasScene::GlobalWidgetPage;
+}
+
+QRectF CanvasItem::handleRect(ResizeHandle handle) const
+{
+    return handleSquare(handle, m_instance.width, m_instance.height);
+}
+
+bool CanvasItem::isHandleEnabled(ResizeHandle handle) const
+{
+    if (handle == None || m_meta.disableResizeHandles || isPinnedGlobal())
+        return false;
+    if (m_meta.isGlobal) {
+        const QString pos = dockedPosition(m_instance);
+        if (pos == QLatin1String("top") || pos == QLatin1String("bottom"))
+            return handle == Top || handle == Bottom;
+        if (pos == QLatin1String("left") || pos == QLatin1String("right"))
+            return handle == Left || handle == Right;
+    }
+    return true;
+}
+
+bool CanvasItem::showsResizeHandles() const
+{
+    if (m_instance.isGroup || !isSelected() || !scene())
+        return false;
+    return scene()->selectedItems().size() == 1;
+}
+
+CanvasItem::ResizeHandle CanvasItem::handleAt(const QPointF &pos) const
+{
+    if (!showsResizeHandles())
+        return None;
+    for (int h = TopLeft; h <= BottomRight; ++h) {
+        const auto handle = ResizeHandle(h);
+        if (isHandleEnabled(handle) && handleRect(handle).adjusted(-2, -2, 2, 2).contains(pos))
+            return handle;
+    }
+    return None;
+}
+
+void CanvasItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    switch (handleAt(event->pos())) {
+    case Top:
+    case Bottom:
+        setCursor(Qt::SizeVerCursor);
+        break;
+    case TopRight:
+    case BottomLeft:
+        setCursor(Qt::SizeBDiagCursor);
+        break;
+    case Left:
+    case Right:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case TopLeft:
+    case BottomRight:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
+    case None:
+        setCursor(isPinnedGlobal() ? Qt::ArrowCursor : Qt::SizeAllCursor);
+        break;
+    }
+    QGraphicsObject::hoverMoveEvent(event);
+}
+
+void CanvasItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    unsetCursor();
+    QGraphicsObject::hoverLeaveEvent(event);
+}
+
+void CanvasItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_meta.isTabContainer) {
+        const int tab = tabBarHit(m_instance, event->pos());
+        if (tab >= 0) {
+            emit tabViewTabClicked(m_instance.instanceId, tab);
+            event->accept();
+            return;
+        }
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_activeHandle = handleAt(event->pos());
+        m_resizeStartRect = QRectF(pos(), QSizeF(m_instance.width, m_instance.height));
+        if (m_activeHandle != None) {
+            m_resizing = true;
+            m_pressScenePos = event->scenePos();
+            event->accept();
+            return;
+        }
+    }
+    m_resizing = false;
+    QGraphicsObject::mousePressEvent(event);
+}
+
+void CanvasItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!m_resizing) {
+        g_userMoveActive = true;
+        QGraphicsObject::mouseMoveEvent(event);
+        g_userMoveActive = false;
+        return;
+    }
+    QRectF r =
+        draggedHandleRect(m_activeHandle, m_resizeStartRect, event->scenePos() - m_pressScenePos, minimumSize(m_meta));
+    if (const CanvasScene *s = canvasScene())
+        r = constrainResize(r, m_meta, m_instance, s->snapSettings(), s->canvasSize(),
+                            s->tabContentRectFor(m_instance.parentId));
+    else
+        r.setSize(boundedSize(m_meta, r.size()));
+    prepareGeometryChange();
+    const int w = int(std::lround(r.width())), h = int(std::lround(r.height()));
+    if (m_meta.isGlobal) {
+        const QString docked = dockedPosition(m_instance);
+        if (docked == QLatin1String("top") || docked == QLatin1String("bottom"))
+            m_instance.properties.insert(QStringLiteral("thickness"), h);
+        else if (docked == QLatin1String("left") || docked == QLatin1String("right"))
+            m_instance.properties.insert(QStringLiteral("thickness"), w);
+    }
+    m_instance.width = w;
+    m_instance.height = h;
+    setPos(r.topLeft());
+    m_instance.x = int(std::lround(r.x()));
+    m_instance.y = int(std::lround(r.y()));
+    setTransformOriginPoint(w * 0.5, h * 0.5);
+    m_previewDirty = true;
+    update();
+    emit geometryChanged(m_instance.instanceId);
+    event->accept();
+}
+
+void CanvasItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!m_resizing) {
+        QGraphicsObject::mouseReleaseEvent(event);
+        return;
+    }
+    m_resizing = false;
+    const QRectF after(pos(), QSizeF(m_instance.width, m_instance.height));
+    if (after != m_resizeStartRect)
+        emit resizeCommitted(m_instance.instanceId, m_resizeStartRect, after);
+    m_activeHandle = None;
+    setCursor(Qt::ArrowCursor);
+    event->accept();
+}
+
+QVariant CanvasItem::constrainUserMove(const QPointF &proposed) const
+{
+    const CanvasScene *s = canvasScene();
+    const double W = s->canvasSize().width(), H = s->canvasSize().height();
+    const double w = m_instance.width, h = m_instance.height;
+    if (!m_resizing && s->kind() == CanvasScene::GlobalWidgetPage && isTopLevelGlobalOfGlobalType()) {
+        const QString docked = dockedPosition(m_instance);
+        if (docked == QLatin1String("bottom"))
+            return QPointF(0, std::max(0.0, H - h));
+        if (docked == QLatin1String("top") || docked == QLatin1String("left"))
+            return QPointF(0, 0);
+        if (docked == QLatin1String("right"))
+            return QPointF(std::max(0.0, W - w), 0);
+        return proposed;
+    }
+    if (s->isSnapDragActive() || m_resizing || m_applyingProperty)
+        return proposed;
+    QPointF p = proposed;
+    const SnapSettings &snap = s->snapSettings();
+    if (!isTopLevelGlobalOfGlobalType() && snap.enabled &&
+        (snap.snapToGrid || snap.snapToObjects || snap.snapProximity)) {
+        const SnapResult r = s->snapPosition(this, proposed);
+        if (r.snappedX || r.snappedY)
+            p = r.pos;
+    }
+    if (s->kind() != CanvasScene::GlobalWidgetPage) {
+        p.setX(std::max(0.0, std::min(p.x(), W - w)));
+        p.setY(std::max(0.0, std::min(p.y(), H - h)));
+    } else if (!isTopLevelGlobalOfGlobalType()) {
+        const QRectF pinned = s->pinnedGlobalRect();
+        if (pinned.isValid())
+            p = clampInto(p, QSizeF(w, h), pinned);
+    }
+    const QRectF content = s->tabContentRectFor(m_instance.parentId);
+    if (content.isValid())
+        p = clampInto(p, QSizeF(w, h), content);
+    return p;
+}
+
+QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemPositionChange && g_userMoveActive && canvasScene())
+        return constrainUserMove(value.toPointF());
+    if (change == ItemPositionHasChanged) {
+        const QPointF p = value.toPointF();
+        m_instance.x = int(std::lround(p.x()));
+        m_instance.y = int(std::lround(p.y()));
+        m_instance.properties.insert(QStringLiteral("x"), m_instance.x);
+        m_instance.properties.insert(QStringLiteral("y"), m_instance.y);
+        if (scene())
+            scene()->update();
+        emit geometryChanged(m_instance.instanceId);
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void CanvasItem::applyRotation()
+{
+    if (m_meta.rotatable)
+        setRotation(m_instance.properties.value(QStringLiteral("rotation"), 0).toDouble() / 10.0);
+}
+
+void CanvasItem::setGeometryRect(const QRectF &rect)
+{
+    prepareGeometryChange();
+    const QSizeF size = boundedSize(m_meta, QSizeF(std::lround(rect.width()), std::lround(rect.height())));
+    const int w = int(size.width()), h = int(size.height());
+    const bool sizeChanged = w != m_instance.width || h != m_instance.height;
+    m_instance.x = int(std::lround(rect.x()));
+    m_instance.y = int(std::lround(rect.y()));
+    m_instance.width = w;
+    m_instance.height = h;
+    m_instance.properties.insert(QStringLiteral("x"), m_instance.x);
+    m_instance.properties.insert(QStringLiteral("y"), m_instance.y);
+    m_instance.properties.insert(QStringLiteral("width"), w);
+    m_instance.properties.insert(QStringLiteral("height"), h);
+    if (m_meta.isGlobal) {
+        const QString docked = dockedPosition(m_instance);
+        if (docked == QLatin1String("top") || docked == QLatin1String("bottom"))
+            m_instance.properties.insert(QStringLiteral("thickness"), h);
+        else if (docked == QLatin1String("left") || docked == QLatin1String("right"))
+            m_instance.properties.insert(QStringLiteral("thickness"), w);
+    }
+    setPos(rect.topLeft());
+    if (sizeChanged) {
+        setTransformOriginPoint(w * 0.5, h * 0.5);
+        m_previewDirty = true;
+    }
+    update();
+}
+
+bool CanvasItem::updateGeometryFromProperty(const QString &name, const QVariant &value)
+{
+    int v = 0;
+    if (isGeometryProperty(name, m_meta.isGlobal) && !numericValue(value, &v))
+        return false;
+    m_applyingProperty = true;
+    const CanvasScene *s = canvasScene();
+    const QString docked = dockedPosition(m_instance);
+    const bool vertical = docked == QLatin1String("left") || docked == QLatin1String("right");
+    const int maxW = std::max(1, m_meta.maxSize.width()), maxH = std::max(1, m_meta.maxSize.height());
+    if (name == QLatin1String("x") || name == QLatin1String("y")) {
+        (name == QLatin1String("x") ? m_instance.x : m_instance.y) = v;
+        m_instance.properties.insert(name, v);
+        setPos(m_instance.x, m_instance.y);
+        update();
+    } else if (name == QLatin1String("width") || name == QLatin1String("height")) {
+        const bool isWidth = name == QLatin1String("width");
+        v = std::clamp(v, 1, isWidth ? maxW : maxH);
+        prepareGeometryChange();
+        (isWidth ? m_instance.width : m_instance.height) = v;
+        m_instance.properties.insert(name, v);
+        if (m_meta.isGlobal) {
+            if (isWidth == vertical)
+                m_instance.properties.insert(QStringLiteral("thickness"), v);
+            if (s && !isWidth && docked == QLatin1String("bottom")) {
+                m_instance.y = std::max(0, s->canvasSize().height() - v);
+                m_instance.properties.insert(QStringLiteral("y"), m_instance.y);
+            } else if (s && isWidth && docked == QLatin1String("right")) {
+                m_instance.x = std::max(0, s->canvasSize().width() - v);
+                m_instance.properties.insert(QStringLiteral("x"), m_instance.x);
+            }
+        }
+        setPos(m_instance.x, m_instance.y);
+        setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
+        applyRotation();
+        m_previewDirty = true;
+        update();
+        emit geometryChanged(m_instance.instanceId);
+    } else if (name == QLatin1String("thickness") && m_meta.isGlobal) {
+        const int t = std::clamp(v, 1, vertical ? maxW : maxH);
+        prepareGeometryChange();
+        if (vertical) {
+            m_instance.width = t;
+            m_instance.properties.insert(QStringLiteral("width"), t);
+            if (s && docked == QLatin1String("right")) {
+                m_instance.x = std::max(0, s->canvasSize().width() - t);
+                m_instance.properties.insert(QStringLiteral("x"), m_instance.x);
+            }
+        } else {
+            m_instance.height = t;
+            m_instance.properties.insert(QStringLiteral("height"), t);
+            if (s && docked == QLatin1String("bottom")) {
+                m_instance.y = std::max(0, s->canvasSize().height() - t);
+                m_instance.properties.insert(QStringLiteral("y"), m_instance.y);
+            }
+        }
+        m_instance.properties.insert(QStringLiteral("thickness"), t);
+        setPos(m_instance.x, m_instance.y);
+        setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
+        m_previewDirty = true;
+        update();
+        emit geometryChanged(m_instance.instanceId);
+    } else {
+        // An invalid value stands for a property that was absent (an undone first set).
+        if (value.isValid())
+            m_instance.properties.insert(name, value);
+        else
+            m_instance.properties.remove(name);
+        if (name == QLatin1String("rotation") && m_meta.rotatable) {
+            setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
+            applyRotation();
+        }
+        m_previewDirty = true;
+        update();
+    }
+    m_applyingProperty = false;
+    return true;
+}
+
+void CanvasItem::setLocked(bool locked)
+{
+    setFlag(ItemIsSelectable, !locked);
+    setFlag(ItemIsMovable, !locked);
+}
+
+void CanvasItem::setZOrder(int z)
+{
+    const double zv = z + (m_instance.isGlobal ? 10000 : 0);
+    if (z == m_instance.zOrder && zValue() == zv)
+        return;
+    m_instance.zOrder = z;
+    setZValue(zv);
+    update();
+}
+
+void CanvasItem::setName(const QString &name)
+{
+    m_instance.name = name;
+    update();
+}
+
+void CanvasItem::setEvents(const QList<EventBinding> &events)
+{
+    m_instance.events = events;
+    update();
+}
+
+void CanvasItem::invalidatePreview()
+{
+    m_previewDirty = true;
+    m_previewKey.clear();
+    update();
+}
+
+QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance)
+{
+    const QFileInfo lua(meta.luaFilePath);
+    const qint64 mtime = !meta.luaFilePath.isEmpty() && lua.exists() ? lua.lastModified().toMSecsSinceEpoch() : 0;
+    const QByteArray props =
+        QJsonDocument(QJsonObject::fromVariantMap(instance.properties)).toJson(QJsonDocument::Compact);
+    return meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') +
+           QString::number(instance.width) + QLatin1Char('x') + QString::number(instance.height) + QLatin1Char('|') +
+           QString::fromUtf8(props) + QLatin1Char('|') + fontFilePath() + QLatin1Char('@') +
+           QString::number(fontPointSize());
+}
+
+CanvasItem::PreviewRenderer CanvasItem::setPreviewRenderer(PreviewRenderer renderer)
+{
+    PreviewRenderer previous = std::move(previewRenderer());
+    previewRenderer() = std::move(renderer);
+    return previous;
+}
+
+void CanvasItem::setProjectFont(const QString &fontFile, int pointSize, const QString &projectDir)
+{
+    PreviewFontSettings::setProjectFont(fontFile, pointSize, projectDir);
+}
+
+QString CanvasItem::projectDirectory()
+{
+    return PreviewFontSettings::projectDirectory();
+}
+
+QString CanvasItem::fontFilePath()
+{
+    return PreviewFontSettings::fontFilePath();
+}
+
+int CanvasItem::fontPointSize()
+{
+    return PreviewFontSettings::fontPointSize();
+}
+
+QFont CanvasItem::previewFont()
+{
+    return PreviewFontSettings::previewFont();
+}
+
+void CanvasItem::paintGroup(QPainter *painter)
+{
+    const CanvasColors colors = DesignerPalette::instance()->canvasColors();
+    const QRectF r(0, 0, m_instance.width, m_instance.height);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(QColor(77, 184, 255, isSelected() ? 24 : 10));
+    QPen pen(isSelected() ? colors.canvasSelection : colors.groupBorder, isSelected() ? 1.8 : 1.2, Qt::DashLine);
+    painter->setPen(pen);
+    painter->drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter->setPen(colors.groupText);
+    const QString caption = m_instance.name.isEmpty() ? QStringLiteral("Group") : m_instance.name;
+    painter->drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, caption);
+    painter->restore();
+}
+
+void CanvasItem::paintSelection(QPainter *painter)
+{
+    const QRectF r(0, 0, m_instance.width, m_instance.height);
+    const QColor glow = DesignerPalette::instance()->color(QStringLiteral("canvas.selectionGlow"));
+    const QColor frame = DesignerPalette::instance()->canvasColors().canvasSelection;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    for (int n = 3; n >= 1; --n) {
+        QColor c = glow;
+        c.setAlpha(50 / n);
+        painter->setBrush(c);
+        painter->drawRoundedRect(r.adjusted(-2 * n, -2 * n, 2 * n, 2 * n), 3, 3);
+    }
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(frame, 1.5, Qt::SolidLine));
+    painter->drawRoundedRect(r.adjusted(-0.5, -0.5, 0.5, 0.5), 3, 3);
+    if (showsResizeHandles()) {
+        const QColor accent = DesignerPalette::instance()->color(QStringLiteral("accent"));
+        for (int h = TopLeft; h <= BottomRight; ++h) {
+            const auto handle = ResizeHandle(h);
+            const bool enabled = isHandleEnabled(handle);
+            painter->setBrush(enabled ? QColor(Qt::white) : QColor(180, 180, 180, 150));
+            painter->setPen(QPen(enabled ? accent : QColor(130, 130, 130, 180), 1, Qt::SolidLine));
+            painter->drawRect(handleRect(handle));
+        }
+    }
+    painter->restore();
+}
+
+void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (hiddenByGroup)
+        return;
+    if (m_instance.isGroup) {
+        paintGroup(painter);
+        return;
+    }
+    const QRectF r(0, 0, m_instance.width, m_instance.height);
+    painter->save();
+    painter->setFont(previewFont());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const CanvasScene *s = canvasScene();
+    const bool panelBody = m_meta.isScreenTypeWidget && s && s->kind() == CanvasScene::NotificationPanel;
+    bool drawn = false;
+    if (!m_meta.skipLvglPreview && !panelBody && !m_meta.luaFilePath.isEmpty()) {
+        if (m_previewDirty) {
+            const QString key = previewCacheKey(m_meta, m_instance);
+            if (key != m_previewKey) {
+                // Stored before rendering: a failed render is not retried until the key changes.
+                m_previewKey = key;
+                WidgetInstance copy = m_instance;
+                if (m_meta.rotatable)
+                    copy.properties.insert(QStringLiteral("rotation"), 0);
+                m_previewImage = renderPreview(m_meta, copy, m_instance.width, m_instance.height);
+            }
+            m_previewDirty = false;
+        }
+        if (!m_previewImage.isNull()) {
+            painter->drawImage(r, m_previewImage);
+            if (m_meta.renderMode == QLatin1String("image") || m_meta.renderMode == QLatin1String("gif")) {
+                painter->setBrush(Qt::NoBrush);
+                painter->setPen(QPen(QColor(140, 140, 140, 150), 1, Qt::DashLine));
+                painter->drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+            drawn = true;
+        }
+    }
+    if (!drawn) {
+        if (!m_meta.luaFilePath.isEmpty()) {
+            painter->save();
+            QFont f = painter->font();
+            f.setPointSize(8);
+            f.setWeight(QFont::Bold);
+            painter->setFont(f);
+            painter->setPen(QColor(220, 60, 60, 200));
+            painter->drawText(r.adjusted(2, 2, -2, -2), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("⚠ LVGL"));
+            painter->restore();
+        }
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(QColor(150, 150, 150, 180), 1, Qt::DashLine));
+        painter->drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        if (!m_meta.name.isEmpty()) {
+            painter->setPen(QColor(180, 180, 180));
+            painter->drawText(r, Qt::AlignCenter, m_meta.name);
+        }
+    }
+    painter->restore();
+    if (isSelected())
+        paintSelection(painter);
+}

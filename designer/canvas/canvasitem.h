@@ -1,0 +1,104 @@
+#pragma once
+
+#include "canvas/canvasgeometry.h"
+#include "model/widgetinstance.h"
+#include "widgetlib/widgetmeta.h"
+
+#include <QFont>
+#include <QGraphicsObject>
+#include <QImage>
+
+#include <functional>
+
+class CanvasScene;
+
+// One placed widget instance on a page's canvas: a top-level item in scene coordinates that owns a
+// copy of its instance and of its type's metadata, draws itself from a cached preview, offers eight
+// resize handles and reports geometry changes to its scene. GUI thread only.
+class CanvasItem : public QGraphicsObject
+{
+    Q_OBJECT
+
+  public:
+    using ResizeHandle = canvasgeometry::Handle;
+    enum { Type = UserType + 1 };
+    // Draws one preview; null when there is none. Replaceable so that painting can be observed.
+    using PreviewRenderer = std::function<QImage(const WidgetMeta &, const WidgetInstance &, int, int)>;
+
+    CanvasItem(const WidgetInstance &instance, const WidgetMeta &meta, QGraphicsItem *parent = nullptr);
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    int type() const override { return Type; }
+
+    const WidgetInstance &instance() const { return m_instance; }
+    const WidgetMeta &meta() const { return m_meta; }
+
+    // Position and size set by code: exact, never snapped or clamped (only bounded to the type's
+    // size limits); emits nothing itself.
+    void setGeometryRect(const QRectF &rect);
+    // Applies one property; geometry properties move, resize or re-dock the item. A geometry
+    // property whose value is not a number (a "$name" binding) is refused: false, nothing changes.
+    // An invalid value of any other property removes the key.
+    bool updateGeometryFromProperty(const QString &name, const QVariant &value);
+    void setLocked(bool locked);
+    void setZOrder(int z);
+    void setName(const QString &name);
+    void setEvents(const QList<EventBinding> &events);
+
+    QRectF handleRect(ResizeHandle handle) const;
+    bool isHandleEnabled(ResizeHandle handle) const;
+    bool showsResizeHandles() const;
+    bool isPinnedGlobal() const;
+    bool isResizing() const { return m_resizing; }
+
+    // The next paint renders again.
+    void invalidatePreview();
+    static QString previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance);
+    // Installs the preview renderer (an empty one restores the real renderer); returns the previous.
+    static PreviewRenderer setPreviewRenderer(PreviewRenderer renderer);
+
+    // The project font of every preview; kept by the preview font settings the renderer reads.
+    static void setProjectFont(const QString &fontFile, int pointSize, const QString &projectDir);
+    static QString projectDirectory();
+    static QString fontFilePath();
+    static int fontPointSize();
+    static QFont previewFont();
+
+    // Set by the scene when an enclosing group is hidden: the item paints nothing.
+    bool hiddenByGroup = false;
+
+  signals:
+    void resizeCommitted(const QString &instanceId, const QRectF &before, const QRectF &after);
+    void geometryChanged(const QString &instanceId);
+    void tabViewTabClicked(const QString &instanceId, int tabIndex);
+
+  protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+  private:
+    CanvasScene *canvasScene() const;
+    ResizeHandle handleAt(const QPointF &pos) const;
+    bool isTopLevelGlobalOfGlobalType() const;
+    QVariant constrainUserMove(const QPointF &proposed) const;
+    void applyRotation();
+    void paintGroup(QPainter *painter);
+    void paintSelection(QPainter *painter);
+
+    WidgetInstance m_instance;
+    WidgetMeta m_meta;
+    QImage m_previewImage;
+    QString m_previewKey;
+    bool m_previewDirty = true;
+    ResizeHandle m_activeHandle = canvasgeometry::None;
+    QPointF m_pressScenePos;
+    QRectF m_resizeStartRect;
+    bool m_resizing = false;
+    bool m_applyingProperty = false;
+};

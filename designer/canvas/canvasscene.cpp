@@ -1,0 +1,538 @@
+#include "canvas/canvasscene.h"
+
+#include "canvas/canvasitem.h"
+#include "canvas/resizeitemcommand.h"
+#include "canvas/canvassnapaccess.h"
+#include "foundation/designerpalette.h"
+#include "snap/adsorbmanager.h"
+#include "snap/renderguidelinehelper.h"
+
+#include <QGraphicsRectItem>
+#include <QPen>
+#include <QQueue>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
+
+CanvasScene::CanvasScene(QObject *parent) : QGraphicsScene(parent)
+{
+    m_undoStack = new QUndoStack(this);
+    m_snapAccess = std::make_unique<CanvasSnapAccess>(this);
+    m_adsorbManager = new AdsorbManager(this, m_snapAccess.get());
+    const CanvasColors colors = DesignerPalette::instance()->canvasColors();
+    m_screenRect = addRect(QRectF(QPointF(0, 0), m_canvasSize), QPen(colors.canvasBorder, 1, Qt::SolidLine),
+                           QBrush(m_backgroundColor));
+    m_screenRect->setZValue(-100);
+    setBackgroundBrush(colors.outerBackground);
+    connect(this, &QGraphicsScene::selectionChanged, this, &CanvasScene::syncSelection);
+}
+
+CanvasScene::~CanvasScene()
+{
+    m_destroying = true;
+    blockSignals(true);
+    // Items go before the members they might reach through their scene.
+    const QList<CanvasItem *> all = canvasItems();
+    m_items.clear();
+    for (CanvasItem *item : all) {
+        removeItem(item);
+        delete item;
+    }
+    // The engine reads the scene through the access object, which goes with the members.
+    delete m_adsorbManager;
+    m_adsorbManager = nullptr;
+}
+
+void CanvasScene::setKind(int kind)
+{
+    m_kind = kind;
+    applyCanvasBrush();
+}
+
+QList<CanvasItem *> CanvasScene::canvasItems(Qt::SortOrder order) const
+{
+    QList<CanvasItem *> out;
+    const QList<QGraphicsItem *> all = items(order);
+    out.reserve(all.size());
+    for (QGraphicsItem *g : all) {
+        if (g->type() == CanvasItem::Type)
+            out.append(static_cast<CanvasItem *>(g));
+    }
+    return out;
+}
+
+void CanvasScene::setWidgetLibrary(const QList<WidgetMeta> &metas)
+{
+    m_widgetMetas.clear();
+    for (const WidgetMeta &m : metas)
+        m_widgetMetas.insert(m.id, m);
+}
+
+const WidgetMeta &CanvasScene::metaRef(const QString &typeId) const
+{
+    static const WidgetMeta none;
+    if (typeId.isEmpty())
+        return none;
+    const auto it = m_widgetMetas.constFind(typeId);
+    return it == m_widgetMetas.constEnd() ? none : it.value();
+}
+
+WidgetMeta CanvasScene::widgetMetaForType(const QString &typeId) const
+{
+    return metaRef(typeId);
+}
+
+QString CanvasScene::displayName(const WidgetInstance &instance)
+{
+    return instance.name.isEmpty() ? instance.widgetId : instance.name;
+}
+
+void CanvasScene::logLine(const QString &line)
+{
+    if (!m_bulkUpdate)
+        emit operationLogged(line);
+}
+
+QList<CanvasItem *> CanvasScene::ancestors(const QString &parentId) const
+{
+    QList<CanvasItem *> out;
+    QSet<QString> seen;
+    QString id = parentId;
+    while (!id.isEmpty() && !seen.contains(id)) {
+        seen.insert(id);
+        CanvasItem *item = m_items.value(id);
+        if (!item)
+            break;
+        out.append(item);
+        id = item->instance().parentId;
+    }
+    return out;
+}
+
+CanvasItem *CanvasScene::createItem(const WidgetInstance &instance)
+{
+    auto *item = new CanvasItem(instance, metaRef(instance.widgetId));
+    connect(item, &CanvasItem::resizeCommitted, this, &CanvasScene::onResizeCommitted);
+    connect(item, &CanvasItem::tabViewTabClicked, this, &CanvasScene::setActiveTab);
+    connect(item, &CanvasItem::geometryChanged, this, &CanvasScene::instanceGeometryChanged);
+    connect(item, &CanvasItem::geometryChanged, this, [this] { m_instanceCacheDirty = true; });
+    connect(item, &CanvasItem::geometryChanged, this, [this, item] { snapIndexUpdate(item); });
+    return item;
+}
+
+void CanvasScene::addInstanceItem(const WidgetInstance &instance)
+{
+    CanvasItem *item = createItem(instance);
+    addItem(item);
+    // Entered before the rules below, which walk the table.
+    m_items.insert(instance.instanceId, item);
+    dockGlobalItem(item);
+    applyVisibility(item);
+    if (m_kind == OrdinaryScreen && isPinnedGlobalContent(item)) {
+        item->setLocked(true);
+    } else if (m_kind == GlobalWidgetPage && instance.isGlobal && instance.parentId.isEmpty()) {
+        item->setFlag(QGraphicsItem::ItemIsMovable, false);
+    }
+    snapIndexAdd(item);
+    emit sceneItemsChanged();
+    logLine(tr("添加元素：%1 (%2)，位置 %3,%4，大小 %5x%6")
+                .arg(displayName(item->instance()), instance.widgetId)
+                .arg(item->instance().x)
+                .arg(item->instance().y)
+                .arg(item->instance().width)
+                .arg(item->instance().height));
+    m_instanceCacheDirty = true;
+}
+
+void CanvasScene::discardItem(CanvasItem *item)
+{
+    snapIndexRemove(item);
+    const QString id = item->instance().instanceId;
+    if (m_items.value(id) == item)
+        m_items.remove(id);
+    removeItem(item);
+    delete item;
+}
+
+void CanvasScene::removeInstanceItem(const QString &instanceId)
+{
+    CanvasItem *item = itemForInstance(instanceId);
+    if (item) {
+        const WidgetInstance copy = item->instance();
+        discardItem(item);
+        emit sceneItemsChanged();
+        logLine(tr("删除元素：%1 (%2)").arg(displayName(copy), copy.widgetId));
+    }
+    m_instanceCacheDirty = true;
+}
+
+CanvasItem *CanvasScene::itemForInstance(const QString &instanceId) const
+{
+    return m_items.value(instanceId);
+}
+
+QList<WidgetInstance> CanvasScene::instances()
+{
+    if (m_instanceCacheDirty) {
+        m_instanceCache.clear();
+        const QList<CanvasItem *> all = canvasItems();
+        m_instanceCache.reserve(all.size());
+        for (const CanvasItem *item : all)
+            m_instanceCache.append(item->instance());
+        m_instanceCacheDirty = false;
+    }
+    return m_instanceCache;
+}
+
+QList<WidgetInstance> CanvasScene::instancesWithDescendants(const QStringList &ids)
+{
+    const QList<WidgetInstance> all = instances();
+    QHash<QString, int> index;
+    QHash<QString, QStringList> children;
+    for (int i = 0; i < all.size(); ++i) {
+        index.insert(all[i].instanceId, i);
+        if (!all[i].parentId.isEmpty())
+            children[all[i].parentId].append(all[i].instanceId);
+    }
+    QList<WidgetInstance> out;
+    QSet<QString> taken;
+    QQueue<QString> queue;
+    for (const QString &id : ids)
+        queue.enqueue(id);
+    while (!queue.isEmpty()) {
+        const QString id = queue.dequeue();
+        if (taken.contains(id) || !index.contains(id))
+            continue;
+        taken.insert(id);
+        out.append(all[index.value(id)]);
+        for (const QString &c : children.value(id))
+            queue.enqueue(c);
+    }
+    return out;
+}
+
+bool CanvasScene::instanceData(const QString &instanceId, WidgetInstance *out) const
+{
+    const CanvasItem *item = itemForInstance(instanceId);
+    if (!out || !item)
+        return false;
+    *out = item->instance();
+    if (out->parentId.isEmpty()) {
+        out->coordinateMode.clear();
+    } else if (const CanvasItem *parent = itemForInstance(out->parentId)) {
+        out->x -= int(std::lround(parent->pos().x()));
+        out->y -= int(std::lround(parent->pos().y()));
+        out->coordinateMode = QStringLiteral("local");
+    }
+    out->properties.insert(QStringLiteral("x"), out->x);
+    out->properties.insert(QStringLiteral("y"), out->y);
+    out->properties.insert(QStringLiteral("width"), out->width);
+    out->properties.insert(QStringLiteral("height"), out->height);
+    return true;
+}
+
+QList<EventBinding> CanvasScene::instanceEvents(const QString &instanceId) const
+{
+    if (m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId)
+        return m_panelEvents;
+    const CanvasItem *item = itemForInstance(instanceId);
+    return item ? item->instance().events : QList<EventBinding>();
+}
+
+void CanvasScene::setInstanceEvents(const QString &instanceId, const QList<EventBinding> &events)
+{
+    m_instanceCacheDirty = true;
+    CanvasItem *item = itemForInstance(instanceId);
+    if (m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId) {
+        m_panelEvents = events;
+        if (item)
+            item->setEvents(events);
+        emit instanceEventsChanged(instanceId);
+        emit instanceChanged(instanceId);
+        emit operationLogged(tr("修改事件：下拉屏"));
+        return;
+    }
+    if (!item)
+        return;
+    item->setEvents(events);
+    emit instanceEventsChanged(instanceId);
+    emit instanceChanged(instanceId);
+    emit operationLogged(tr("修改事件：%1").arg(displayName(item->instance())));
+}
+
+QVariant CanvasScene::rootProperty(const QString &name, const QVariant &defaultValue) const
+{
+    const CanvasItem *root = m_rootInstanceId.isEmpty() ? nullptr : itemForInstance(m_rootInstanceId);
+    if (!root)
+        return defaultValue;
+    return root->instance().properties.value(name, defaultValue);
+}
+
+void CanvasScene::syncSelection()
+{
+    if (m_destroying)
+        return;
+    QSet<QString> current;
+    const QList<QGraphicsItem *> selected = selectedItems();
+    for (QGraphicsItem *g : selected) {
+        if (g->type() == CanvasItem::Type)
+            current.insert(static_cast<CanvasItem *>(g)->instance().instanceId);
+    }
+    for (const QString &id : m_previousSelection | current) {
+        if (CanvasItem *item = itemForInstance(id))
+            item->update();
+    }
+    m_previousSelection = current;
+    if (m_syncingSelection || m_normalizingSelection)
+        return;
+    deselectPinnedInMixedSelection();
+    QSet<QString> groups;
+    for (QGraphicsItem *g : selectedItems()) {
+        if (g->type() == CanvasItem::Type && static_cast<CanvasItem *>(g)->instance().isGroup)
+            groups.insert(static_cast<CanvasItem *>(g)->instance().instanceId);
+    }
+    while (!groups.isEmpty()) {
+        bool selectedAny = false;
+        for (CanvasItem *item : canvasItems()) {
+            if (item->isSelected() || !groups.contains(item->instance().parentId))
+                continue;
+            m_syncingSelection = true;
+            item->setSelected(true);
+            m_syncingSelection = false;
+            if (!item->isSelected())
+                continue; // locked items cannot be selected
+            selectedAny = true;
+            if (item->instance().isGroup)
+                groups.insert(item->instance().instanceId);
+        }
+        if (!selectedAny)
+            break;
+    }
+}
+
+void CanvasScene::onResizeCommitted(const QString &instanceId, const QRectF &before, const QRectF &after)
+{
+    m_resizedDuringDrag.insert(instanceId);
+    m_undoStack->push(new ResizeItemCommand(QStringLiteral("缩放元素"), this, instanceId, before, after));
+}
+
+void CanvasScene::moveOne(const QString &instanceId, const QPointF &from, const QPointF &to, bool logFromGiven)
+{
+    CanvasItem *item = itemForInstance(instanceId);
+    if (!item)
+        return;
+    const WidgetInstance before = item->instance();
+    item->setPos(to);
+    const WidgetInstance &after = item->instance();
+    // A command knows where the move started (a drag has already put the item there).
+    const int fromX = logFromGiven ? int(std::lround(from.x())) : before.x;
+    const int fromY = logFromGiven ? int(std::lround(from.y())) : before.y;
+    if (fromX == after.x && fromY == after.y)
+        return;
+    logLine(tr("移动元素：%1，%2,%3 -> %4,%5").arg(displayName(after)).arg(fromX).arg(fromY).arg(after.x).arg(after.y));
+    emit instanceChanged(instanceId);
+}
+
+void CanvasScene::moveInstances(const QList<InstancePosition> &positions)
+{
+    for (const InstancePosition &p : positions)
+        moveOne(p.instanceId, QPointF(), p.pos, false);
+    m_instanceCacheDirty = true;
+}
+
+void CanvasScene::applyMoves(const QList<MoveEntry> &entries, bool forward)
+{
+    for (const MoveEntry &e : entries)
+        moveOne(e.instanceId, forward ? e.before : e.after, forward ? e.after : e.before, true);
+    m_instanceCacheDirty = true;
+}
+
+void CanvasScene::applyResize(const QString &instanceId, const QRectF &from, const QRectF &to)
+{
+    m_instanceCacheDirty = true;
+    CanvasItem *item = itemForInstance(instanceId);
+    if (!item)
+        return;
+    item->setGeometryRect(to);
+    const WidgetInstance &a = item->instance();
+    logLine(tr("调整元素：%1，%2,%3 %4x%5 -> %6,%7 %8x%9")
+                .arg(displayName(a))
+                .arg(std::lround(from.x()))
+                .arg(std::lround(from.y()))
+                .arg(std::lround(from.width()))
+                .arg(std::lround(from.height()))
+                .arg(a.x)
+                .arg(a.y)
+                .arg(a.width)
+                .arg(a.height));
+}
+
+void CanvasScene::resizeInstance(const QString &instanceId, const QRectF &rect)
+{
+    const CanvasItem *item = itemForInstance(instanceId);
+    const QRectF from = item ? QRectF(item->pos(), QSizeF(item->instance().width, item->instance().height)) : QRectF();
+    applyResize(instanceId, from, rect);
+}
+
+void CanvasScene::applyZOrders(const QList<ZOrderEntry> &entries, bool forward)
+{
+    bool changed = false;
+    for (const ZOrderEntry &e : entries) {
+        CanvasItem *item = itemForInstance(e.instanceId);
+        if (!item)
+            continue;
+        const int old = item->instance().zOrder;
+        const int z = forward ? e.after : e.before;
+        item->setZOrder(z);
+        emit instanceChanged(e.instanceId);
+        changed = changed || z != old;
+    }
+    if (changed)
+        emit sceneItemsChanged();
+    m_instanceCacheDirty = true;
+}
+
+void CanvasScene::replaceAllInstances(const QList<WidgetInstance> &list)
+{
+    m_bulkUpdate = true;
+    // On an ordinary screen the global widgets belong to the project, not to this page's edits.
+    const bool keepGlobals = m_kind == OrdinaryScreen;
+    for (CanvasItem *item : canvasItems()) {
+        if (!(keepGlobals && item->instance().isGlobal))
+            discardItem(item);
+    }
+    m_dragStartPositions.clear();
+    m_resizedDuringDrag.clear();
+    if (!keepGlobals)
+        m_items.clear();
+    for (const WidgetInstance &rec : list) {
+        if (!(keepGlobals && rec.isGlobal))
+            addInstanceItem(rec);
+    }
+    applyVisibilityToAll();
+    dockAll();
+    m_instanceCacheDirty = true;
+    m_bulkUpdate = false;
+    emit sceneItemsChanged();
+}
+
+void CanvasScene::applyScreenProperty(const QString &instanceId, const QString &name, const QVariant &before,
+                                      const QVariant &after)
+{
+    if (CanvasItem *item = itemForInstance(instanceId)) {
+        item->updateGeometryFromProperty(name, after);
+        if (name == QLatin1String("visible"))
+            applyVisibilityToAll();
+        dockGlobalItem(item);
+    }
+    if (name == QLatin1String("slide_direction")) {
+        auto horizontal = [](const QVariant &v) {
+            const QString s = v.toString();
+            return s == QLatin1String("left") || s == QLatin1String("right");
+        };
+        if (horizontal(before) != horizontal(after))
+            setCanvasSize(m_canvasSize.height(), m_canvasSize.width());
+    } else if (name == QLatin1String("width") || name == QLatin1String("height")) {
+        int v = 0;
+        bool ok = false;
+        v = after.toInt(&ok);
+        if (ok) {
+            if (name == QLatin1String("width"))
+                setCanvasSize(v, m_canvasSize.height());
+            else
+                setCanvasSize(m_canvasSize.width(), v);
+        }
+    }
+    update();
+    emit instanceChanged(instanceId);
+    emit canvasChanged();
+}
+
+bool CanvasScene::isPinnedGlobalContent(const CanvasItem *item) const
+{
+    if (!item)
+        return false;
+    const WidgetInstance &inst = item->instance();
+    if (inst.isGlobal && inst.parentId.isEmpty() && metaRef(inst.widgetId).isGlobal)
+        return true;
+    for (const CanvasItem *a : ancestors(inst.parentId)) {
+        const WidgetInstance &ai = a->instance();
+        const WidgetMeta &m = metaRef(ai.widgetId);
+        if (ai.isGlobal && ai.parentId.isEmpty() && m.isGlobal && m.isContainer)
+            return true;
+    }
+    return false;
+}
+
+void CanvasScene::deselectPinnedInMixedSelection()
+{
+    QList<CanvasItem *> selected, pinned;
+    for (QGraphicsItem *g : selectedItems()) {
+        if (g->type() != CanvasItem::Type)
+            continue;
+        auto *item = static_cast<CanvasItem *>(g);
+        selected.append(item);
+        if (isPinnedGlobalContent(item))
+            pinned.append(item);
+    }
+    if (selected.size() <= 1 || pinned.isEmpty() || pinned.size() == selected.size())
+        return;
+    m_normalizingSelection = true;
+    for (CanvasItem *item : pinned)
+        item->setSelected(false);
+    m_normalizingSelection = false;
+}
+
+CanvasItem *CanvasScene::tabContainerFor(const QString &instanceId) const
+{
+    for (CanvasItem *item : ancestors(instanceId)) {
+        if (item->meta().isTabContainer)
+            return item;
+    }
+    return nullptr;
+}
+
+QRectF CanvasScene::tabContentRectFor(const QString &instanceId) const
+{
+    const CanvasItem *c = tabContainerFor(instanceId);
+    return c ? canvasgeometry::tabContentRect(c->instance()) : QRectF();
+}
+
+int CanvasScene::nextZOrder() const
+{
+    // The global widgets' order lives in the project; a page's own widgets number among themselves.
+    bool any = false;
+    int top = 0;
+    for (const CanvasItem *item : std::as_const(m_items)) {
+        if (m_kind == OrdinaryScreen && item->instance().isGlobal)
+            continue;
+        top = any ? std::max(top, item->instance().zOrder) : item->instance().zOrder;
+        any = true;
+    }
+    return any ? top + 1 : 0;
+}
+
+QList<WidgetInstance> CanvasScene::sortAndRenumberZOrder(QList<WidgetInstance> list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const WidgetInstance &a, const WidgetInstance &b) { return a.zOrder < b.zOrder; });
+    for (int i = 0; i < list.size(); ++i)
+        list[i].zOrder = i;
+    return list;
+}
+
+bool CanvasScene::isSnapDragActive() const
+{
+    return snapDragActive();
+}
+
+QRectF CanvasScene::pinnedGlobalRect() const
+{
+    for (const CanvasItem *item : canvasItems()) {
+        const WidgetInstance &inst = item->instance();
+        if (inst.isGlobal && inst.parentId.isEmpty() && metaRef(inst.widgetId).isGlobal)
+            return QRectF(item->pos(), QSizeF(inst.width, inst.height));
+    }
+    return QRectF();
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "canvas/sceneentries.h"
+#include "snap/core/scenesnap.h"
+#include "snap/core/snapsettings.h"
+#include "model/eventbinding.h"
+#include "model/widgetinstance.h"
+#include "widgetlib/widgetmeta.h"
+
+#include <QColor>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QLineF>
+#include <QList>
+#include <QSet>
+#include <QSize>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class AdsorbManager;
+class CanvasSnapAccess;
+class CanvasItem;
+class QGraphicsRectItem;
+class QUndoStack;
+
+// The editable model of one open page (an ordinary screen, the notification panel or the page of
+// the global widgets): one CanvasItem per widget instance, the widget-type table, the page's own
+// undo stack and snap engine. The project record is not touched while the page is edited; the owner
+// writes it back from screenInstances and globalInstances. GUI thread only.
+class CanvasScene : public QGraphicsScene
+{
+    Q_OBJECT
+
+  public:
+    enum Kind { OrdinaryScreen = 0, NotificationPanel = 1, GlobalWidgetPage = 2 };
+    using NameGenerator = std::function<QString(const QString &)>;
+
+    explicit CanvasScene(QObject *parent = nullptr);
+    ~CanvasScene() override;
+
+    QUndoStack *undoStack() const { return m_undoStack; }
+    AdsorbManager *adsorbManager() const { return m_adsorbManager; }
+    int kind() const { return m_kind; }
+    // Set by the owner before the page is loaded; restyles the canvas rectangle.
+    void setKind(int kind);
+    QString rootInstanceId() const { return m_rootInstanceId; }
+    QSize canvasSize() const { return m_canvasSize; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+    QString projectDir() const { return m_projectDir; }
+    void setProjectDir(const QString &dir) { m_projectDir = dir; }
+    QVariantMap panelConfig() const { return m_panelConfig; }
+    void setPanelConfig(const QVariantMap &config) { m_panelConfig = config; }
+    QVariantMap screenConfig() const { return m_screenConfig; }
+    void setScreenConfig(const QVariantMap &config) { m_screenConfig = config; }
+    QList<EventBinding> panelEvents() const { return m_panelEvents; }
+    const SnapSettings &snapSettings() const { return m_snapSettings; }
+
+    void setNameGenerator(NameGenerator generator) { m_nameGenerator = std::move(generator); }
+    void setWidgetLibrary(const QList<WidgetMeta> &metas);
+    // A copy of the type's metadata; a default record for an unknown or empty type id.
+    WidgetMeta widgetMetaForType(const QString &typeId) const;
+
+    // Item life cycle.
+    CanvasItem *createItem(const WidgetInstance &instance);
+    void addInstanceItem(const WidgetInstance &instance);
+    void removeInstanceItem(const QString &instanceId);
+    CanvasItem *itemForInstance(const QString &instanceId) const;
+    // Every item's instance, topmost first, in scene coordinates.
+    QList<WidgetInstance> instances();
+    QList<WidgetInstance> instancesWithDescendants(const QStringList &ids);
+    // One instance as the property panel edits it: a child's x and y relative to its parent.
+    bool instanceData(const QString &instanceId, WidgetInstance *out) const;
+    QList<EventBinding> instanceEvents(const QString &instanceId) const;
+    void setInstanceEvents(const QString &instanceId, const QList<EventBinding> &events);
+    QVariant rootProperty(const QString &name, const QVariant &defaultValue = QVariant()) const;
+
+    // Apply steps of the undo commands. Positions set here are exact.
+    void moveInstances(const QList<InstancePosition> &positions);
+    void resizeInstance(const QString &instanceId, const QRectF &rect);
+    void replaceAllInstances(const QList<WidgetInstance> &instances);
+    void applyScreenProperty(const QString &instanceId, const QString &name, const QVariant &before,
+                             const QVariant &after);
+    // The command forms: the log line shows the command's own from and to values.
+    void applyMoves(const QList<MoveEntry> &entries, bool forward);
+    void applyResize(const QString &instanceId, const QRectF &from, const QRectF &to);
+    void applyZOrders(const QList<ZOrderEntry> &entries, bool forward);
+
+    // Setters of the property panel and the owner.
+    void setInstanceProperty(const QString &instanceId, const QString &name, const QVariant &value);
+    void renameInstance(const QString &instanceId, const QString &newName);
+    void setBackgroundColor(const QColor &color);
+    void setCanvasSize(int width, int height);
+    void setScreenConfigValue(const QString &key, const QString &value);
+    void setRootProperty(const QString &name, const QVariant &value);
+    void setSnapSettings(const SnapSettings &settings);
+
+    // Loading and the storage form.
+    void loadInstances(const QList<WidgetInstance> &screenInstances, const QList<WidgetInstance> &globalInstances);
+    void replaceGlobalInstances(const QList<WidgetInstance> &globalInstances);
+    static QList<WidgetInstance> fromStorageCoordinates(QList<WidgetInstance> list);
+    static QList<WidgetInstance> toStorageCoordinates(QList<WidgetInstance> list);
+    QList<WidgetInstance> screenInstances();
+    QList<WidgetInstance> globalInstances();
+
+    // Groups, tab pages and pinned global content.
+    void refreshGroupVisibility();
+    void lockGlobalLayerItems();
+    void refreshItemFlags();
+    void setGlobalWidgetsOnly(bool on);
+    bool globalWidgetsOnly() const { return m_globalWidgetsOnly; }
+    int activeTabIndex(const QString &containerId) const;
+    void setActiveTab(const QString &containerId, int index);
+    void dockGlobalItem(CanvasItem *item);
+    void dockGlobalItemIndexed(CanvasItem *item, const QHash<QString, QStringList> &children);
+
+    bool isPinnedGlobalContent(const CanvasItem *item) const;
+    void deselectPinnedInMixedSelection();
+    CanvasItem *tabContainerFor(const QString &instanceId) const;
+    QRectF tabContentRectFor(const QString &instanceId) const;
+    int nextZOrder() const;
+    static QList<WidgetInstance> sortAndRenumberZOrder(QList<WidgetInstance> list);
+
+    bool isSnapDragActive() const;
+    QRectF pinnedGlobalRect() const;
+    // Where the edges and centres of the other visible widgets, then the grid, capture a
+    // proposed position of item.
+    SnapResult snapPosition(const CanvasItem *item, const QPointF &proposed) const;
+
+  public slots:
+    void onResizeCommitted(const QString &instanceId, const QRectF &before, const QRectF &after);
+    void syncSelection();
+
+  signals:
+    void instanceChanged(const QString &instanceId);
+    void sceneItemsChanged();
+    void instanceEventsChanged(const QString &instanceId);
+    void cutRequested();
+    void copyRequested();
+    void pasteRequested();
+    void deleteRequested();
+    void moveToFrontRequested();
+    void moveToBackRequested();
+    void moveForwardRequested();
+    void moveBackwardRequested();
+    void groupRequested();
+    void ungroupRequested();
+    void widgetBindingRequested(const QString &instanceId);
+    void variableBindingRequested(const QString &instanceId);
+    void instanceGeometryChanged(const QString &instanceId);
+    void canvasChanged();
+    void operationLogged(const QString &message);
+
+  private:
+    QList<CanvasItem *> canvasItems(Qt::SortOrder order = Qt::DescendingOrder) const;
+    const WidgetMeta &metaRef(const QString &typeId) const;
+    // Removes the item from the table, the index and the scene, and deletes it.
+    void discardItem(CanvasItem *item);
+    // The one visibility rule: own "visible", tab pages, globals only; hidden groups hide members.
+    void applyVisibility(CanvasItem *item);
+    void applyVisibilityToAll();
+    void applyCanvasBrush();
+    QHash<QString, QStringList> childrenIndex();
+    void dockAll();
+    void logLine(const QString &line);
+    static QString displayName(const WidgetInstance &instance);
+    // The ancestors of an id through the items, nearest first, each at most once.
+    QList<CanvasItem *> ancestors(const QString &parentId) const;
+    void moveOne(const QString &instanceId, const QPointF &from, const QPointF &to, bool logFromGiven);
+    // The snap engine's index follows the items.
+    void snapIndexAdd(CanvasItem *item);
+    void snapIndexRemove(CanvasItem *item);
+    void snapIndexUpdate(CanvasItem *item);
+    void snapIndexClear();
+    bool snapDragActive() const;
+    // Hands the grid and object switches of the snap settings to the snap engine.
+    void applySnapConfig();
+
+    QUndoStack *m_undoStack = nullptr;
+    QGraphicsRectItem *m_screenRect = nullptr;
+    QSize m_canvasSize = QSize(1024, 768);
+    QColor m_backgroundColor = QColor(QStringLiteral("#000000"));
+    QString m_projectDir;
+    int m_kind = OrdinaryScreen;
+    QVariantMap m_panelConfig;
+    QVariantMap m_screenConfig;
+    QString m_rootInstanceId;
+    QList<EventBinding> m_panelEvents;
+    bool m_bulkUpdate = false;
+    bool m_syncingSelection = false;
+    bool m_normalizingSelection = false;
+    QHash<QString, WidgetMeta> m_widgetMetas;
+    QHash<QString, CanvasItem *> m_items;
+    QHash<QString, int> m_activeTabs;
+    bool m_globalWidgetsOnly = false;
+    bool m_destroying = false;
+    QList<WidgetInstance> m_instanceCache;
+    bool m_instanceCacheDirty = true;
+    QHash<QString, QPointF> m_dragStartPositions;
+    QSet<QString> m_resizedDuringDrag;
+    QSet<QString> m_previousSelection;
+    QList<WidgetInstance> m_heldInstances;
+    int m_pasteCounter = 0;
+    NameGenerator m_nameGenerator;
+    SnapSettings m_snapSettings;
+    AdsorbManager *m_adsorbManager = nullptr;
+    std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene
+};

@@ -1,0 +1,199 @@
+// Loading a page, the storage form of coordinates and the write-back queries.
+#include "canvas/canvasitem.h"
+#include "canvas/canvasscene.h"
+
+#include <QUndoStack>
+#include <QUuid>
+
+namespace
+{
+
+void setMirrorProperties(WidgetInstance &inst)
+{
+    inst.properties.insert(QStringLiteral("x"), inst.x);
+    inst.properties.insert(QStringLiteral("y"), inst.y);
+    inst.properties.insert(QStringLiteral("width"), inst.width);
+    inst.properties.insert(QStringLiteral("height"), inst.height);
+}
+
+bool insideParent(const WidgetInstance &child, const WidgetInstance &parent)
+{
+    return child.x >= parent.x && child.x <= parent.x + parent.width && child.y >= parent.y &&
+           child.y <= parent.y + parent.height;
+}
+
+// Ids identify items, so a second record under one id would make the first unreachable: the
+// copy gets a new id, and the run log says so.
+void takeUniqueId(WidgetInstance &inst, QSet<QString> &seen)
+{
+    if (seen.contains(inst.instanceId)) {
+        const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        qWarning("CanvasScene: instance id %s is loaded a second time; the copy gets the id %s",
+                 qPrintable(inst.instanceId), qPrintable(fresh));
+        inst.instanceId = fresh;
+    }
+    seen.insert(inst.instanceId);
+}
+
+} // namespace
+
+QList<WidgetInstance> CanvasScene::fromStorageCoordinates(QList<WidgetInstance> list)
+{
+    QHash<QString, WidgetInstance> index;
+    for (const WidgetInstance &inst : std::as_const(list))
+        index.insert(inst.instanceId, inst);
+    QSet<QString> resolved;
+    QVector<bool> done(list.size(), false);
+    int remaining = list.size();
+    while (remaining > 0) {
+        bool progress = false;
+        for (int i = 0; i < list.size(); ++i) {
+            if (done[i])
+                continue;
+            WidgetInstance &inst = list[i];
+            const auto parent = index.constFind(inst.parentId);
+            if (inst.parentId.isEmpty() || parent == index.constEnd()) {
+                done[i] = true;
+            } else if (parent->parentId.isEmpty() || resolved.contains(parent->instanceId)) {
+                if (inst.coordinateMode == QLatin1String("local") || !insideParent(inst, *parent)) {
+                    inst.x += parent->x;
+                    inst.y += parent->y;
+                }
+                setMirrorProperties(inst);
+                index.insert(inst.instanceId, inst);
+                done[i] = true;
+            } else {
+                continue;
+            }
+            resolved.insert(inst.instanceId);
+            --remaining;
+            progress = true;
+        }
+        if (!progress)
+            break; // the rest lie on a parent cycle and keep their stored coordinates
+    }
+    return list;
+}
+
+QList<WidgetInstance> CanvasScene::toStorageCoordinates(QList<WidgetInstance> list)
+{
+    QHash<QString, QPoint> positions;
+    for (const WidgetInstance &inst : std::as_const(list))
+        positions.insert(inst.instanceId, QPoint(inst.x, inst.y));
+    for (WidgetInstance &inst : list) {
+        const auto parent = positions.constFind(inst.parentId);
+        if (!inst.parentId.isEmpty() && parent != positions.constEnd()) {
+            inst.x -= parent->x();
+            inst.y -= parent->y();
+            inst.coordinateMode = QStringLiteral("local");
+        } else {
+            inst.coordinateMode.clear();
+        }
+        setMirrorProperties(inst);
+    }
+    return list;
+}
+
+QList<WidgetInstance> CanvasScene::screenInstances()
+{
+    QList<WidgetInstance> out;
+    for (const WidgetInstance &inst : instances()) {
+        if (!inst.isGlobal)
+            out.append(inst);
+    }
+    return toStorageCoordinates(out);
+}
+
+QList<WidgetInstance> CanvasScene::globalInstances()
+{
+    QList<WidgetInstance> out;
+    for (const WidgetInstance &inst : instances()) {
+        if (inst.isGlobal)
+            out.append(inst);
+    }
+    return toStorageCoordinates(out);
+}
+
+void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const QList<WidgetInstance> &globalList)
+{
+    m_bulkUpdate = true;
+    const QList<CanvasItem *> old = canvasItems();
+    for (CanvasItem *item : old)
+        discardItem(item);
+    m_heldInstances.clear();
+    m_pasteCounter = 0;
+    m_dragStartPositions.clear();
+    m_resizedDuringDrag.clear();
+    m_undoStack->clear();
+    m_items.clear();
+    m_instanceCacheDirty = true;
+    snapIndexClear();
+    if (!old.isEmpty())
+        emit sceneItemsChanged();
+
+    QSet<QString> seen;
+    auto uniqueIds = [&seen](QList<WidgetInstance> list) {
+        for (WidgetInstance &inst : list)
+            takeUniqueId(inst, seen);
+        return list;
+    };
+
+    QList<WidgetInstance> page = sortAndRenumberZOrder(uniqueIds(screenList));
+    for (WidgetInstance &inst : page)
+        inst.isGlobal = false;
+    page = fromStorageCoordinates(page);
+    for (const WidgetInstance &inst : std::as_const(page))
+        addInstanceItem(inst);
+
+    QList<WidgetInstance> globals = fromStorageCoordinates(uniqueIds(globalList));
+    for (WidgetInstance &inst : globals) {
+        inst.isGlobal = true;
+        addInstanceItem(inst);
+    }
+
+    if (m_kind == OrdinaryScreen)
+        lockGlobalLayerItems();
+    if (m_kind == NotificationPanel) {
+        for (const WidgetInstance &inst : std::as_const(page)) {
+            if (metaRef(inst.widgetId).isScreenTypeWidget) {
+                m_rootInstanceId = inst.instanceId;
+                if (const CanvasItem *root = itemForInstance(inst.instanceId))
+                    m_panelEvents = root->instance().events;
+                break;
+            }
+        }
+    }
+    dockAll();
+    // Tab pages and hidden groups, now that every parent is on the canvas.
+    for (CanvasItem *item : canvasItems()) {
+        if (item->meta().isTabContainer) {
+            const QString id = item->instance().instanceId;
+            setActiveTab(id, activeTabIndex(id));
+        }
+    }
+    applyVisibilityToAll();
+    m_instanceCacheDirty = true;
+    m_bulkUpdate = false;
+}
+
+void CanvasScene::replaceGlobalInstances(const QList<WidgetInstance> &globalList)
+{
+    m_bulkUpdate = true;
+    QSet<QString> seen;
+    for (CanvasItem *item : canvasItems()) {
+        if (item->instance().isGlobal)
+            discardItem(item);
+        else
+            seen.insert(item->instance().instanceId);
+    }
+    for (WidgetInstance inst : fromStorageCoordinates(globalList)) {
+        takeUniqueId(inst, seen);
+        inst.isGlobal = true;
+        addInstanceItem(inst);
+    }
+    if (m_kind == OrdinaryScreen)
+        lockGlobalLayerItems();
+    m_bulkUpdate = false;
+    emit sceneItemsChanged();
+    m_instanceCacheDirty = true;
+}

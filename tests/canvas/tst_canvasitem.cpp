@@ -1,0 +1,406 @@
+// The widget item: handles, resizing, user moves against moves set by code, property application,
+// and its painting from the preview cache (renderer calls counted, pixels probed).
+#include "canvasfixture.h"
+
+#include <QApplication>
+#include <QGraphicsSceneMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace canvasgeometry;
+
+namespace
+{
+
+void sendMouse(QGraphicsScene *scene, QEvent::Type type, QPointF scenePos, QPointF pressPos, Qt::MouseButtons buttons)
+{
+    QGraphicsSceneMouseEvent ev(type);
+    ev.setScenePos(scenePos);
+    ev.setLastScenePos(scenePos);
+    ev.setButtonDownScenePos(Qt::LeftButton, pressPos);
+    ev.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+    ev.setButtons(buttons);
+    QApplication::sendEvent(scene, &ev);
+}
+
+void drag(QGraphicsScene *scene, QPointF from, QPointF to)
+{
+    sendMouse(scene, QEvent::GraphicsSceneMousePress, from, from, Qt::LeftButton);
+    sendMouse(scene, QEvent::GraphicsSceneMouseMove, to, from, Qt::LeftButton);
+    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, to, from, Qt::NoButton);
+}
+
+bool isReddish(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) < 130 && qBlue(c) < 130;
+}
+
+} // namespace
+
+class TstCanvasItem : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void typeAndShape();
+    void handlesEnabled_data();
+    void handlesEnabled();
+    void handleGrabAndResize();
+    void userDragConstrainedCodeExact();
+    void properties_data();
+    void properties();
+    void geometryRefusesBindings();
+    void projectFontForwards();
+    void previewCache();
+    void failedRenderFallback();
+    void badges_data();
+    void badges();
+    void rotationRenderedFlat();
+    void groupAndHiddenPainting();
+    void selectionGlowAndGreyHandles();
+};
+
+void TstCanvasItem::typeAndShape()
+{
+    CanvasFixture f;
+    CanvasItem item(inst("a", "plain", 0, 0, 100, 40), f.metas[0]);
+    QCOMPARE(item.type(), 65537);
+    QCOMPARE(item.boundingRect(), QRectF(-6, -6, 112, 52));
+    QVERIFY(item.shape().contains(QPointF(50, 20)));
+    CanvasItem g(group("g", 0, 0, 100, 40), WidgetMeta());
+    QVERIFY(!g.shape().contains(QPointF(50, 20)));
+    QVERIFY(g.shape().contains(QPointF(2, 20)));
+}
+
+void TstCanvasItem::handlesEnabled_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("enabled");
+    QTest::newRow("plain") << "plain"
+                           << "" << 0 << "12345678";
+    QTest::newRow("no handles type") << "nohandles"
+                                     << "" << 0 << "";
+    QTest::newRow("bottom bar on the global page") << "bar"
+                                                   << "bottom" << 2 << "27";
+    QTest::newRow("left bar on the global page") << "bar"
+                                                 << "left" << 2 << "45";
+    QTest::newRow("pinned bar on a screen") << "bar"
+                                            << "bottom" << 0 << "";
+}
+
+void TstCanvasItem::handlesEnabled()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, position);
+    QFETCH(int, kind);
+    QFETCH(QString, enabled);
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene(kind));
+    WidgetInstance i = inst("a", type, 0, 0, 200, 40);
+    i.isGlobal = type == "bar";
+    if (!position.isEmpty())
+        i.properties.insert("position", position);
+    s->addInstanceItem(i);
+    QString got;
+    for (int h = TopLeft; h <= BottomRight; ++h)
+        if (s->itemForInstance("a")->isHandleEnabled(Handle(h)))
+            got += QString::number(h);
+    QCOMPARE(got, enabled);
+}
+
+void TstCanvasItem::handleGrabAndResize()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    SnapSettings snap;
+    snap.snapToGrid = false;
+    s->setSnapSettings(snap);
+    s->addInstanceItem(inst("a", "plain", 100, 100, 100, 40));
+    s->addInstanceItem(inst("b", "plain", 400, 100, 100, 40));
+    CanvasItem *a = s->itemForInstance("a");
+    a->setSelected(true);
+    QVERIFY(a->showsResizeHandles());
+    QSignalSpy committed(a, &CanvasItem::resizeCommitted);
+    // The top-left handle's square ends at (104, 104); up to 2 more still grab it.
+    drag(s.get(), QPointF(105.9, 105.9), QPointF(95.9, 95.9));
+    QCOMPARE(committed.size(), 1);
+    QCOMPARE(committed[0][1].toRectF(), QRectF(100, 100, 100, 40));
+    QCOMPARE(committed[0][2].toRectF(), QRectF(90, 90, 110, 50));
+    // A press and release on the handle without travel commits nothing.
+    drag(s.get(), QPointF(91, 91), QPointF(91, 91));
+    QCOMPARE(committed.size(), 1);
+    // 3 beyond the square is a move of the item, not a resize.
+    drag(s.get(), QPointF(97, 97), QPointF(107, 97));
+    QCOMPARE(committed.size(), 1);
+    QCOMPARE(a->pos(), QPointF(100, 90));
+    // With two selected no handles show, so the same press is no resize.
+    s->itemForInstance("b")->setSelected(true);
+    QVERIFY(!a->showsResizeHandles());
+}
+
+void TstCanvasItem::userDragConstrainedCodeExact()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene(CanvasScene::OrdinaryScreen, QSize(1024, 600)));
+    s->addInstanceItem(inst("a", "plain", 100, 100, 100, 40));
+    CanvasItem *a = s->itemForInstance("a");
+    // The user's drag stays on the canvas.
+    drag(s.get(), QPointF(150, 120), QPointF(150 - 500, 120 + 5000));
+    QCOMPARE(a->pos(), QPointF(0, 560));
+    // Outside a snap-engine drag the scene's own snapping applies: the left edge 3 px right of
+    // another widget's right edge is captured onto it.
+    s->addInstanceItem(inst("b", "plain", 300, 100, 100, 40));
+    a->setPos(100, 100);
+    drag(s.get(), QPointF(150, 120), QPointF(150 + 303, 120));
+    QCOMPARE(a->pos(), QPointF(400, 100));
+    // A position set by code is taken exactly, as undo, redo and docking rely on.
+    a->setPos(-20, 5000);
+    QCOMPARE(a->pos(), QPointF(-20, 5000));
+    QCOMPARE(a->instance().y, 5000);
+    QCOMPARE(a->instance().properties.value("x").toInt(), -20);
+}
+
+void TstCanvasItem::properties_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QVariant>("thickness");
+    QTest::newRow("height 0 is 1") << "plain"
+                                   << ""
+                                   << "height" << QVariant(0) << QRect(10, 20, 100, 1) << QVariant();
+    QTest::newRow("width above max") << "small"
+                                     << ""
+                                     << "width" << QVariant(999) << QRect(10, 20, 300, 40) << QVariant();
+    QTest::newRow("x as text") << "plain"
+                               << ""
+                               << "x" << QVariant("33") << QRect(33, 20, 100, 40) << QVariant();
+    QTest::newRow("bottom bar height") << "bar"
+                                       << "bottom"
+                                       << "height" << QVariant(40) << QRect(10, 560, 100, 40) << QVariant(40);
+    QTest::newRow("left bar height") << "bar"
+                                     << "left"
+                                     << "height" << QVariant(50) << QRect(10, 20, 100, 50) << QVariant();
+    QTest::newRow("left bar width") << "bar"
+                                    << "left"
+                                    << "width" << QVariant(30) << QRect(10, 20, 30, 40) << QVariant(30);
+    QTest::newRow("right bar thickness") << "bar"
+                                         << "right"
+                                         << "thickness" << QVariant(60) << QRect(964, 20, 60, 40) << QVariant(60);
+    QTest::newRow("bottom bar thickness") << "bar"
+                                          << "bottom"
+                                          << "thickness" << QVariant(30) << QRect(10, 570, 100, 30) << QVariant(30);
+}
+
+void TstCanvasItem::properties()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, position);
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    QFETCH(QRect, rect);
+    QFETCH(QVariant, thickness);
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene(CanvasScene::GlobalWidgetPage));
+    WidgetInstance i = inst("a", type, 10, 20, 100, 40);
+    if (!position.isEmpty())
+        i.properties.insert("position", position);
+    CanvasItem *item = s->createItem(i);
+    s->addItem(item);
+    QVERIFY(item->updateGeometryFromProperty(name, value));
+    const WidgetInstance &r = item->instance();
+    QCOMPARE(QRect(r.x, r.y, r.width, r.height), rect);
+    QCOMPARE(item->pos(), QPointF(rect.topLeft()));
+    QCOMPARE(r.properties.value("thickness"), thickness);
+}
+
+void TstCanvasItem::geometryRefusesBindings()
+{
+    CanvasFixture f;
+    CanvasItem item(inst("a", "plain", 10, 20, 100, 40), f.metas[0]);
+    for (const char *name : {"x", "y", "width", "height"})
+        QVERIFY(!item.updateGeometryFromProperty(name, QStringLiteral("$level")));
+    QCOMPARE(item.pos(), QPointF(10, 20));
+    QCOMPARE(item.instance().width, 100);
+    // Other properties take bindings as they are; an invalid value removes the key.
+    QVERIFY(item.updateGeometryFromProperty("text", QStringLiteral("$level")));
+    QCOMPARE(item.instance().properties.value("text").toString(), QString("$level"));
+    QVERIFY(item.updateGeometryFromProperty("text", QVariant()));
+    QVERIFY(!item.instance().properties.contains("text"));
+}
+
+void TstCanvasItem::projectFontForwards()
+{
+    CanvasItem::setProjectFont(QString(), 0, "/tmp/project");
+    QCOMPARE(CanvasItem::fontPointSize(), 8);
+    QVERIFY(CanvasItem::fontFilePath().isEmpty());
+    QCOMPARE(CanvasItem::projectDirectory(), QString("/tmp/project"));
+    const QString system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (QFileInfo::exists(system)) {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(system, dir.filePath("font.ttf")));
+        CanvasItem::setProjectFont("font.ttf", 20, dir.path());
+        QCOMPARE(CanvasItem::fontFilePath(), QFileInfo(dir.filePath("font.ttf")).absoluteFilePath());
+        QCOMPARE(CanvasItem::previewFont().family(), QString("DejaVu Sans"));
+        QCOMPARE(CanvasItem::previewFont().pointSize(), 20);
+        // The same file again with another size: one registration, the new size.
+        CanvasItem::setProjectFont("font.ttf", 11, dir.path());
+        QCOMPARE(CanvasItem::previewFont().pointSize(), 11);
+        QCOMPARE(CanvasItem::previewFont().family(), QString("DejaVu Sans"));
+    }
+    CanvasItem::setProjectFont(QString(), 16, QString());
+    QCOMPARE(CanvasItem::previewFont().pointSize(), 16);
+}
+
+void TstCanvasItem::previewCache()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->addInstanceItem(inst("a", "plain", 10, 10, 100, 40));
+    CanvasItem *a = s->itemForInstance("a");
+    QImage img = renderScene(s.get());
+    QCOMPARE(f.renderCalls, 1);
+    QCOMPARE(img.pixel(60, 30), qRgb(255, 0, 0));
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 1);
+    // A move never renders.
+    a->updateGeometryFromProperty("x", 50);
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 1);
+    // A change and back: two renders.
+    a->updateGeometryFromProperty("color", "#00ff00");
+    renderScene(s.get());
+    a->updateGeometryFromProperty("color", QVariant());
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    // Touching the Lua file alone renders nothing; the next edit does.
+    QFile lua(f.metas[0].luaFilePath);
+    QVERIFY(lua.open(QIODevice::ReadWrite));
+    QVERIFY(lua.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    lua.close();
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    a->updateGeometryFromProperty("y", 12);
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    a->updateGeometryFromProperty("width", 100);
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 4);
+    a->invalidatePreview();
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 5);
+}
+
+void TstCanvasItem::failedRenderFallback()
+{
+    CanvasFixture f;
+    f.renderFails = true;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->addInstanceItem(inst("a", "plain", 10, 10, 160, 60));
+    renderScene(s.get());
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 1);
+    s->itemForInstance("a")->updateGeometryFromProperty("text", "hi");
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 2);
+}
+
+void TstCanvasItem::badges_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("badge");
+    QTest::newRow("skipped preview with a file") << "skip" << true;
+    QTest::newRow("no Lua file") << "nofile" << false;
+}
+
+void TstCanvasItem::badges()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, badge);
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->setBackgroundColor(Qt::black);
+    s->addInstanceItem(inst("a", type, 10, 10, 160, 60));
+    const QImage img = renderScene(s.get());
+    QCOMPARE(f.renderCalls, 0);
+    bool red = false;
+    for (int y = 40; y < 70 && !red; ++y)
+        for (int x = 110; x < 170 && !red; ++x)
+            red = isReddish(img.pixel(x, y));
+    QCOMPARE(red, badge);
+    // The dashed grey frame is drawn either way.
+    bool grey = false;
+    for (int x = 10; x < 40 && !grey; ++x)
+        grey = qGray(img.pixel(x, 10)) > 60;
+    QVERIFY(grey);
+}
+
+void TstCanvasItem::rotationRenderedFlat()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    WidgetInstance i = inst("r", "rot", 100, 100, 80, 40);
+    i.properties.insert("rotation", 450);
+    s->addInstanceItem(i);
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 1);
+    QCOMPARE(f.rendered[0].properties.value("rotation").toInt(), 0);
+    QCOMPARE(s->itemForInstance("r")->rotation(), 45.0);
+    QCOMPARE(s->itemForInstance("r")->instance().properties.value("rotation").toInt(), 450);
+}
+
+void TstCanvasItem::groupAndHiddenPainting()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    WidgetInstance g = group("g", 10, 10, 200, 100);
+    g.name.clear();
+    s->addInstanceItem(g);
+    WidgetInstance member = inst("m", "plain", 20, 20, 50, 50, "g");
+    s->addInstanceItem(member);
+    QImage img = renderScene(s.get());
+    QCOMPARE(img.pixel(40, 40), qRgb(255, 0, 0));
+    // The group's dashed frame: some pixels of its left border are drawn.
+    bool frame = false;
+    for (int y = 12; y < 108 && !frame; ++y)
+        frame = img.pixel(10, y) != img.pixel(5, y);
+    QVERIFY(frame);
+    // Hidden group: the member stays on the canvas but paints nothing.
+    s->setInstanceProperty("g", "visible", false);
+    QVERIFY(s->itemForInstance("m")->isVisible());
+    QVERIFY(s->itemForInstance("m")->hiddenByGroup);
+    img = renderScene(s.get());
+    QVERIFY(img.pixel(40, 40) != qRgb(255, 0, 0));
+    // The group itself never renders a preview or shows handles.
+    s->itemForInstance("g")->setSelected(true);
+    QVERIFY(!s->itemForInstance("g")->showsResizeHandles());
+    QCOMPARE(f.renderCalls, 1);
+}
+
+void TstCanvasItem::selectionGlowAndGreyHandles()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->addInstanceItem(inst("a", "nohandles", 100, 100, 100, 40));
+    s->addInstanceItem(inst("b", "plain", 100, 200, 100, 40));
+    const QImage before = renderScene(s.get());
+    s->itemForInstance("a")->setSelected(true);
+    const QImage after = renderScene(s.get());
+    // The glow lies outside the item, within 6 px.
+    QVERIFY(before.pixel(150, 96) != after.pixel(150, 96));
+    // Handle squares are drawn greyed for a type without handles, white for others.
+    QVERIFY(after.pixel(150, 100) != qRgb(255, 255, 255));
+    QVERIFY(after.pixel(150, 100) != before.pixel(150, 100));
+    s->itemForInstance("a")->setSelected(false);
+    s->itemForInstance("b")->setSelected(true);
+    QCOMPARE(renderScene(s.get()).pixel(150, 200), qRgb(255, 255, 255));
+}
+
+QTEST_MAIN(TstCanvasItem)
+#include "tst_canvasitem.moc"

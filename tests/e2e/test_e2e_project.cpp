@@ -1,0 +1,296 @@
+// A project made with the model API, deployed and compiled like the designer does it, then run
+// by the script runner on the test display; clicks come from the virtual pointer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "model/compileprojectfile.h"
+#include "model/datavariable.h"
+#include "model/projectdata.h"
+#include "model/projectfile.h"
+
+#include "gateway_process.h"
+#include "lvgl_lua_network.h"
+#include "panel_fixture.h"
+
+namespace
+{
+
+WidgetInstance widget(const QString &id, const QString &type, int x, int y, int w, int h)
+{
+    WidgetInstance inst;
+    inst.instanceId = id;
+    inst.widgetId = type;
+    inst.name = id;
+    inst.x = x;
+    inst.y = y;
+    inst.width = w;
+    inst.height = h;
+    return inst;
+}
+
+EventAction action(const QString &type, const QString &target)
+{
+    EventAction a;
+    a.id = type + target;
+    a.type = type;
+    a.targetId = target;
+    return a;
+}
+
+// Two pages: "main" with a button whose click sets $status (shown by a bound label) and then
+// loads "second", whose label says where we are.
+ProjectData sampleProject()
+{
+    ProjectData p;
+    p.name = QStringLiteral("E2E");
+    p.target.width = 320;
+    p.target.height = 240;
+    ensureBuiltinVariables(p);
+
+    DataVariable status;
+    status.id = QStringLiteral("v_status");
+    status.name = QStringLiteral("$status");
+    status.type = QStringLiteral("string");
+    status.value = QStringLiteral("idle");
+    p.dataVariables.append(status);
+
+    ScreenData main;
+    main.id = QStringLiteral("main");
+    main.name = QStringLiteral("Main");
+    main.order = 0;
+    main.bgColor = QStringLiteral("#000000");
+    WidgetInstance button = widget(QStringLiteral("btn"), QStringLiteral("lv_button_basic"), 20, 60, 120, 50);
+    button.properties[QStringLiteral("label")] = QStringLiteral("Go");
+    EventBinding clicked;
+    clicked.eventName = QStringLiteral("clicked");
+    EventAction set = action(QStringLiteral("set_variable"), QStringLiteral("$status"));
+    set.params[QStringLiteral("value")] = QStringLiteral("pressed");
+    clicked.actions.append(set);
+    clicked.actions.append(action(QStringLiteral("load_screen"), QStringLiteral("second")));
+    button.events.append(clicked);
+    WidgetInstance label = widget(QStringLiteral("lbl"), QStringLiteral("lv_label_basic"), 160, 75, 140, 30);
+    label.properties[QStringLiteral("text")] = QStringLiteral("$status");
+    label.zOrder = 1;
+    WidgetInstance slider = widget(QStringLiteral("sld"), QStringLiteral("lv_slider_basic"), 20, 150, 280, 20);
+    main.widgets = {button, label, slider};
+
+    // A status bar over every page.
+    WidgetInstance bar = widget(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, 320, 32);
+    bar.isGlobal = true;
+    bar.properties[QStringLiteral("title")] = QStringLiteral("TarnHMI sample");
+    p.globalWidgets = {bar};
+
+    ScreenData second;
+    second.id = QStringLiteral("second");
+    second.name = QStringLiteral("Second");
+    second.order = 1;
+    second.bgColor = QStringLiteral("#ffffff");
+    WidgetInstance title = widget(QStringLiteral("title"), QStringLiteral("lv_label_basic"), 10, 10, 200, 30);
+    title.properties[QStringLiteral("text")] = QStringLiteral("Second page");
+    second.widgets = {title};
+
+    p.screens = {main, second};
+    return p;
+}
+
+class E2eProject : public PanelFixture
+{
+  protected:
+    void SetUp() override { build(sampleProject()); }
+
+    // Saves, deploys and compiles the project like the designer, then starts the test display.
+    void build(const ProjectData &project)
+    {
+        ASSERT_TRUE(dir.isValid());
+        // TARN_E2E_KEEP keeps the compiled project folder, to run it in the simulator by hand.
+        if (qEnvironmentVariableIsSet("TARN_E2E_KEEP")) {
+            dir.setAutoRemove(false);
+            std::printf("project folder: %s\n", qPrintable(dir.path()));
+        }
+        QString error;
+        const QString tarn = dir.filePath(QStringLiteral("e2e.tarn"));
+        ASSERT_TRUE(saveProjectFile(project, tarn, &error)) << error.toStdString();
+        ASSERT_TRUE(deployLuaRuntimeFromProgramDir(dir.path(), QStringLiteral(TARN_SOURCE_DIR), &error))
+            << error.toStdString();
+        script = dir.filePath(QStringLiteral("project.lua")).toStdString();
+        ASSERT_TRUE(compileProjectFile(tarn, QString::fromStdString(script), &error)) << error.toStdString();
+
+        startPanel();
+    }
+
+    // Runs the toolkit in real time until the expression gives want (at most about 5 s).
+    bool waitFor(const std::string &expr, const std::string &want)
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (eval(expr) == want)
+                return true;
+            lv_test_run(10);
+            usleep(10000);
+        }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    std::string script;
+};
+
+TEST_F(E2eProject, ClickSetsTheBoundLabelAndLoadsTheSecondPage)
+{
+    ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
+    lv_test_run(50);
+
+    EXPECT_EQ(eval("PageNavigation.current()"), "main");
+    EXPECT_EQ(eval("package.loaded.runtime.get_variable('$status')"), "idle");
+    EXPECT_EQ(eval("package.loaded.runtime.widgets.lbl.obj:get_text()"), "idle");
+    lv_obj_t *main_screen = lv_screen_active();
+
+    lv_test_mouse_click_at(80, 85);
+    lv_test_run(500);
+
+    EXPECT_EQ(eval("package.loaded.runtime.get_variable('$status')"), "pressed");
+    EXPECT_EQ(eval("package.loaded.runtime.widgets.lbl.obj:get_text()"), "pressed");
+    EXPECT_EQ(eval("PageNavigation.current()"), "second");
+    EXPECT_NE(lv_screen_active(), main_screen);
+
+    // The second page is drawn: its white background fills the corner of the rendered buffer.
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 300, 220) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST_F(E2eProject, ClickOnEmptySpaceChangesNothing)
+{
+    ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
+    lv_test_mouse_click_at(300, 220);
+    lv_test_run(200);
+    EXPECT_EQ(eval("package.loaded.runtime.get_variable('$status')"), "idle");
+    EXPECT_EQ(eval("PageNavigation.current()"), "main");
+}
+
+// A project whose runtime folder holds a broken runtime.lua reports it and fails the run.
+TEST_F(E2eProject, BrokenRuntimeFailsTheRun)
+{
+    std::ofstream(dir.filePath(QStringLiteral("runtime.lua")).toStdString()) << "return {\n";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int rc = lvgl_lua_runtime_run_script(L, script.c_str(), "e2e");
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 4);
+    EXPECT_NE(out.find("[project] error: failed to load runtime: "), std::string::npos) << out;
+    EXPECT_NE(out.find("runtime.lua"), std::string::npos) << out; // the reason names the file
+    EXPECT_NE(err.find("[e2e] lua error: failed to load runtime: "), std::string::npos) << err;
+}
+
+// The gateway as the designer stores it ("host:port") is reached; its value shows in a bound
+// label, and a value changed on the panel is written back and logged without an empty user.
+class E2eGateway : public E2eProject
+{
+  protected:
+    void SetUp() override {}
+};
+
+ProjectData gatewayProject(const std::string &server)
+{
+    ProjectData p = sampleProject();
+    p.dataClient.enabled = true;
+    p.dataClient.server = QString::fromStdString(server);
+    DataVariable temp;
+    temp.id = QStringLiteral("v_temp");
+    temp.name = QStringLiteral("$temp");
+    temp.type = QStringLiteral("number");
+    temp.value = 0;
+    temp.source = QStringLiteral("gateway");
+    temp.externalId = QStringLiteral("Line1.Temp");
+    p.dataVariables.append(temp);
+    WidgetInstance shown = widget(QStringLiteral("temp_lbl"), QStringLiteral("lv_label_basic"), 20, 200, 100, 30);
+    shown.properties[QStringLiteral("text")] = QStringLiteral("$temp");
+    p.screens[0].widgets.append(shown);
+    return p;
+}
+
+TEST_F(E2eGateway, StoredServerAddressReceivesAndWritesValues)
+{
+    GatewayProcess gateway;
+    ASSERT_NE(gateway.port(), 0);
+    build(gatewayProject(gateway.address()));
+    const std::string oplog = dir.filePath(QStringLiteral("HistoryLog.txt")).toStdString();
+    lvgl_lua_network_set_oplog_path(oplog.c_str());
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
+    const bool shown = waitFor("package.loaded.runtime.widgets.temp_lbl.obj:get_text()", "23.5");
+    EXPECT_EQ(eval("package.loaded.runtime.set_variable('$temp', 30)"), "true");
+    const bool written = waitFor("(function() local f = io.open('" + oplog +
+                                     "') if f then f:close() end "
+                                     "return f ~= nil end)()",
+                                 "true");
+    lv_test_run(200);
+    const std::string out = testing::internal::GetCapturedStdout();
+    lvgl_lua_network_set_oplog_path(nullptr);
+    ASSERT_TRUE(shown) << out;
+    ASSERT_TRUE(written) << out;
+    // Each gateway reply was taken by the plug-in, so none is reported as unhandled.
+    EXPECT_EQ(out.find("not handled"), std::string::npos) << out;
+    std::ifstream log(oplog);
+    std::string line;
+    std::getline(log, line);
+    EXPECT_NE(line.find("] [WS_WRITE] Write command sent: Line1.Temp = 30 ("), std::string::npos) << line;
+    EXPECT_EQ(line.find("[]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("] ["), line.find("] [WS_WRITE]")) << "a user part where nobody is signed in: " << line;
+}
+
+// Address forms: with a scheme for plain WebSocket, refused for secure ones with one line.
+TEST_F(E2eGateway, AddressForms)
+{
+    build(sampleProject());
+    ASSERT_EQ(luaL_dostring(L, "package.path = '" TARN_SOURCE_DIR "/lua/?.lua;' .. package.path"), LUA_OK);
+    const char *url = "require('networkplugin.fenhmi_network').gateway_url";
+    const std::pair<std::string, std::string> cases[] = {
+        {"'127.0.0.1:8085'", "ws://127.0.0.1:8085"},
+        {"' ws://gw:9000/ '", "ws://gw:9000"},
+        {"'HTTP://gw:9000'", "ws://gw:9000"},
+        {"'wss://gw:9000'", "nil secure gateway connections (wss://) are not supported; use ws:// or http://"},
+        {"'https://gw'", "nil secure gateway connections (https://) are not supported; use ws:// or http://"},
+        {"'ftp://gw'", "nil unsupported gateway address scheme ftp://"},
+        {"''", "nil no gateway address"},
+        {"'http://'", "nil no gateway address"},
+    };
+    for (const auto &[server, want] : cases) {
+        const std::string expr = "(function() local u, why = " + std::string(url) + "(" + server +
+                                 ") return u and u or ('nil ' .. why) end)()";
+        EXPECT_EQ(eval(expr), want) << server;
+    }
+}
+
+// A message the plug-in does not take is printed with its head only.
+TEST_F(E2eGateway, UnhandledMessageIsPrintedCapped)
+{
+    GatewayProcess gateway({"--oversize-reply", "4000"});
+    ASSERT_NE(gateway.port(), 0);
+    build(gatewayProject(gateway.address()));
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
+    const bool shown = waitFor("package.loaded.runtime.widgets.temp_lbl.obj:get_text()", "23.5");
+    // Replace the plug-in's message callback by one that takes nothing, then ask again.
+    eval("select('#', lvgl.set_callbacks(nil, nil, nil, function() return false end))");
+    eval("lvgl.read({ 'Line1.Temp' })");
+    for (int i = 0; i < 100; ++i) {
+        lv_test_run(10);
+        usleep(10000);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(shown) << out.substr(0, 2000);
+    const std::string head = "[WS_EVENT] Raw message was not handled by Lua protocol plugin: ";
+    const size_t at = out.find(head);
+    ASSERT_NE(at, std::string::npos) << out.substr(0, 2000);
+    const size_t end = out.find('\n', at);
+    EXPECT_EQ(end - at - head.size(), 256u);
+}
+
+} // namespace

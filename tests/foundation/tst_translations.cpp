@@ -1,0 +1,97 @@
+// The English catalogue covers every text the ribbon and the foundation translate: each tr() source
+// in their code has an English text in the context of its class.
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QtTest>
+
+namespace
+{
+
+struct Source {
+    QString file;
+    QString context;
+    QString text;
+};
+
+// Every tr("...") literal of the designer folders, with the context Qt gives it: the class whose
+// member functions the file defines, qualified with the file's namespace.
+QList<Source> trSources(const QStringList &folders)
+{
+    static const QRegularExpression trCall(QStringLiteral("\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    static const QRegularExpression ns(QStringLiteral("^namespace ([\\w:]+)\\s*$"),
+                                       QRegularExpression::MultilineOption);
+    static const QRegularExpression ctor(QStringLiteral("^(\\w+)::\\1\\("), QRegularExpression::MultilineOption);
+    QList<Source> out;
+    for (const QString &folder : folders) {
+        QDirIterator it(folder, {QStringLiteral("*.cpp")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString code = QString::fromUtf8(f.readAll());
+            const QRegularExpressionMatch cls = ctor.match(code);
+            QString context = cls.hasMatch() ? cls.captured(1) : QString();
+            const QRegularExpressionMatch space = ns.match(code);
+            if (space.hasMatch() && !context.isEmpty())
+                context = space.captured(1) + QStringLiteral("::") + context;
+            auto calls = trCall.globalMatch(code);
+            while (calls.hasNext())
+                out.append({QFileInfo(path).fileName(), context, calls.next().captured(1)});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void englishCatalogueIsComplete()
+    {
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
+        const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
+        const QList<Source> sources = trSources({root + QStringLiteral("ribbon"), root + QStringLiteral("foundation")});
+        // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
+        QStringList contexts;
+        for (const Source &s : sources)
+            contexts << s.context;
+        for (const char *context : {"fenribbon::ui::RibbonBarWidget", "fenribbon::ui::RibbonPage",
+                                    "fenribbon::ui::RibbonCustomizePopup", "WelcomeWidget"})
+            QVERIFY2(contexts.contains(QLatin1String(context)), context);
+        QStringList missing;
+        for (const Source &s : sources) {
+            if (s.context.isEmpty()) {
+                missing << QStringLiteral("%1: no class context for \"%2\"").arg(s.file, s.text);
+                continue;
+            }
+            const QString english = catalogue.translate(s.context.toUtf8().constData(), s.text.toUtf8().constData());
+            if (english.isEmpty())
+                missing << QStringLiteral("%1 [%2]: \"%3\"").arg(s.file, s.context, s.text);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    void englishTextsNameTheProduct()
+    {
+        QFile ts(qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/resources/i18n/FenTarn_en.ts"));
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        static const QRegularExpression translation(QStringLiteral("<translation>([^<]*)</translation>"));
+        auto it = translation.globalMatch(QString::fromUtf8(ts.readAll()));
+        int named = 0;
+        while (it.hasNext()) {
+            const QString text = it.next().captured(1);
+            QVERIFY2(!text.contains(QLatin1String("FenTarn")), qPrintable(text));
+            named += text.contains(QLatin1String("TarnHMI"));
+        }
+        QVERIFY(named >= 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"

@@ -1,0 +1,239 @@
+// The frame ring: clipping, union and tile updates, numbering, key frames, and consistent
+// snapshots while another thread pushes.
+
+#include "wm_ring.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+struct Ring {
+    wm_ring r{};
+    Ring(uint16_t w, uint16_t h) { EXPECT_EQ(wm_ring_init(&r, w, h), 0); }
+    ~Ring() { wm_ring_free(&r); }
+    void fill(int x1, int y1, int x2, int y2, uint16_t colour)
+    {
+        std::vector<uint16_t> px(static_cast<size_t>(x2 - x1 + 1) * (y2 - y1 + 1), colour);
+        wm_ring_push(&r, x1, y1, x2, y2, px.data());
+    }
+    int pop(int tile_mode)
+    {
+        count = 0;
+        return wm_ring_pop_rects(&r, &hdr, rects, &count, &pixels, tile_mode);
+    }
+    uint16_t at(int x, int y) const { return static_cast<const uint16_t *>(pixels)[y * r.w + x]; }
+    wm_frame_header hdr{};
+    wm_rect rects[WM_RING_MAX_RECTS]{};
+    int count = 0;
+    const void *pixels = nullptr;
+};
+
+TEST(WmRing, InitSizesAndBadArguments)
+{
+    Ring ring(800, 480);
+    EXPECT_EQ(ring.r.tiles_x, 25);
+    EXPECT_EQ(ring.r.tiles_y, 15);
+    EXPECT_EQ(ring.r.tiles_bytes, 47);
+    EXPECT_EQ(ring.r.frame_bytes, 768000u);
+    wm_ring z{};
+    EXPECT_EQ(wm_ring_init(&z, 0, 10), -1);
+    wm_ring_free(&z);
+    EXPECT_EQ(wm_ring_init(nullptr, 10, 10), -1);
+    EXPECT_EQ(ring.pop(0), 1); // nothing changed yet
+    EXPECT_EQ(wm_ring_pop_rects(&ring.r, nullptr, ring.rects, &ring.count, &ring.pixels, 0), 1);
+    EXPECT_EQ(wm_ring_seq(nullptr), 0u);
+}
+
+TEST(WmRing, PushClipsToTheScreen)
+{
+    Ring ring(800, 480);
+    // 20 pixels from x = -10: the source's eleventh pixel lands in column 0.
+    std::vector<uint16_t> row(20);
+    for (int i = 0; i < 20; ++i)
+        row[i] = static_cast<uint16_t>(100 + i);
+    wm_ring_push(&ring.r, -10, 5, 9, 5, row.data());
+    ASSERT_EQ(ring.pop(0), 0);
+    EXPECT_EQ(ring.at(0, 5), 110);
+    EXPECT_EQ(ring.at(9, 5), 119);
+    EXPECT_EQ(ring.rects[0].x1, 0);
+    EXPECT_EQ(ring.rects[0].x2, 9);
+    // Entirely outside, or inverted: nothing recorded.
+    ring.fill(800, 0, 810, 5, 1);
+    const uint16_t one = 1;
+    wm_ring_push(&ring.r, 10, 10, 5, 20, &one);
+    wm_ring_push(&ring.r, 10, 10, 10, 10, nullptr);
+    EXPECT_EQ(ring.pop(0), 1);
+    // Over the bottom-right corner: clipped, not written past the buffer.
+    ring.fill(790, 470, 820, 500, 7);
+    ASSERT_EQ(ring.pop(0), 0);
+    EXPECT_EQ(ring.rects[0].x2, 799);
+    EXPECT_EQ(ring.rects[0].y2, 479);
+    EXPECT_EQ(ring.at(799, 479), 7);
+}
+
+TEST(WmRing, UnionModeTurnsSixtyPercentIntoAWholeScreen)
+{
+    Ring ring(800, 480);
+    ring.fill(0, 0, 479, 479, 3);
+    ASSERT_EQ(ring.pop(0), 0);
+    EXPECT_EQ(ring.hdr.kind, WM_KIND_FULL);
+    EXPECT_EQ(ring.rects[0].x2, 799);
+    EXPECT_EQ(ring.hdr.x2, 799);
+    EXPECT_EQ(ring.hdr.y2, 479);
+    ring.fill(0, 0, 478, 479, 4);
+    ASSERT_EQ(ring.pop(0), 0);
+    EXPECT_EQ(ring.hdr.kind, WM_KIND_RECT);
+    EXPECT_EQ(ring.count, 1);
+    EXPECT_EQ(ring.rects[0].x2, 478);
+    EXPECT_EQ(ring.pop(0), 1); // two updates in a row: the second has nothing
+}
+
+TEST(WmRing, KeyFrameWaitsForAChangeThenIsWholeInBothModes)
+{
+    for (int tile_mode : {0, 1}) {
+        SCOPED_TRACE(tile_mode);
+        Ring ring(800, 480);
+        wm_ring_request_keyframe(&ring.r);
+        EXPECT_EQ(ring.pop(tile_mode), 1);
+        ring.fill(10, 10, 12, 12, 9);
+        ASSERT_EQ(ring.pop(tile_mode), 0);
+        EXPECT_EQ(ring.hdr.kind, WM_KIND_FULL);
+        EXPECT_EQ(ring.count, 1);
+        ring.fill(10, 10, 12, 12, 9);
+        ASSERT_EQ(ring.pop(tile_mode), 0);
+        EXPECT_EQ(ring.hdr.kind, WM_KIND_RECT); // the request was served once
+    }
+}
+
+TEST(WmRing, TileModeMergesRuns)
+{
+    Ring ring(800, 480);
+    // Two tile columns (2 and 3) on tile rows 1, 2 and 3: one rectangle three tiles high.
+    ring.fill(64, 32, 127, 127, 1);
+    ASSERT_EQ(ring.pop(1), 0);
+    ASSERT_EQ(ring.count, 1);
+    EXPECT_EQ(ring.rects[0].x1, 64);
+    EXPECT_EQ(ring.rects[0].y1, 32);
+    EXPECT_EQ(ring.rects[0].x2, 127);
+    EXPECT_EQ(ring.rects[0].y2, 127);
+
+    // Nine separated tiles: eight rectangles, the closest pair merged into its bounding box.
+    const int cols[9] = {0, 4, 8, 12, 16, 20, 24, 0, 10};
+    const int rows[9] = {0, 0, 0, 0, 0, 0, 0, 6, 12};
+    for (int i = 0; i < 9; ++i)
+        ring.fill(cols[i] * 32, rows[i] * 32, cols[i] * 32, rows[i] * 32, 2);
+    ASSERT_EQ(ring.pop(1), 0);
+    ASSERT_EQ(ring.count, 8);
+    EXPECT_EQ(ring.hdr.kind, WM_KIND_RECT);
+    // The first pair at distance 4 (columns 0 and 4 of row 0) became one box.
+    EXPECT_EQ(ring.rects[0].x1, 0);
+    EXPECT_EQ(ring.rects[0].x2, 4 * 32 + 31);
+    EXPECT_EQ(ring.rects[0].y2, 31);
+    int covered = 0;
+    for (int i = 0; i < 9; ++i) {
+        for (int k = 0; k < ring.count; ++k) {
+            if (ring.rects[k].x1 <= cols[i] * 32 && cols[i] * 32 <= ring.rects[k].x2 &&
+                ring.rects[k].y1 <= rows[i] * 32 && rows[i] * 32 <= ring.rects[k].y2) {
+                ++covered;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(covered, 9);
+}
+
+TEST(WmRing, LastTileColumnEndsAtTheScreenEdge)
+{
+    Ring ring(810, 100);
+    EXPECT_EQ(ring.r.tiles_x, 26);
+    ring.fill(805, 0, 809, 0, 1);
+    ASSERT_EQ(ring.pop(1), 0);
+    EXPECT_EQ(ring.rects[0].x1, 800);
+    EXPECT_EQ(ring.rects[0].x2, 809);
+    EXPECT_EQ(ring.rects[0].y2, 31);
+}
+
+TEST(WmRing, SequenceNumbersReserveOnePerRectangle)
+{
+    Ring ring(800, 480);
+    ring.fill(0, 0, 0, 0, 1);
+    ASSERT_EQ(ring.pop(1), 0);
+    EXPECT_EQ(ring.hdr.seq, 1u);
+    // Three separated tiles: numbers 2, 3, 4.
+    for (int c : {0, 10, 20})
+        ring.fill(c * 32, 0, c * 32, 0, 1);
+    ASSERT_EQ(ring.pop(1), 0);
+    ASSERT_EQ(ring.count, 3);
+    EXPECT_EQ(ring.hdr.seq, 2u);
+    EXPECT_EQ(wm_ring_seq(&ring.r), 4u);
+    // A whole screen on demand carries the last number and leaves the next one alone.
+    ring.fill(0, 0, 0, 0, 1);
+    wm_frame_header full{};
+    const void *px = nullptr;
+    ASSERT_EQ(wm_ring_pop_full(&ring.r, &full, &px), 0);
+    EXPECT_EQ(full.seq, 4u);
+    EXPECT_EQ(full.kind, WM_KIND_FULL);
+    EXPECT_EQ(full.x2, 799);
+    ASSERT_EQ(ring.pop(1), 0); // the pending change is still there
+    EXPECT_EQ(ring.hdr.seq, 5u);
+}
+
+TEST(WmRing, SnapshotsStayValidForThreeUpdates)
+{
+    Ring ring(64, 64);
+    const void *first = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        ring.fill(0, 0, 63, 63, static_cast<uint16_t>(i + 1));
+        ASSERT_EQ(ring.pop(0), 0);
+        if (i == 0)
+            first = ring.pixels;
+        EXPECT_EQ(static_cast<const uint16_t *>(first)[0], 1) << "update " << i;
+    }
+    ring.fill(0, 0, 63, 63, 9);
+    ASSERT_EQ(ring.pop(0), 0);
+    EXPECT_EQ(ring.pixels, first); // the fifth update reuses the first buffer
+}
+
+// Two threads push whole screens, each in its own colour, while a third takes snapshots:
+// every snapshot is one colour, never half of a push.
+TEST(WmRing, SnapshotsNeverShowHalfAPush)
+{
+    Ring ring(128, 96);
+    std::atomic<bool> stop{false};
+    auto pusher = [&](uint16_t colour) {
+        std::vector<uint16_t> px(128 * 96, colour);
+        while (!stop.load())
+            wm_ring_push(&ring.r, 0, 0, 127, 95, px.data());
+    };
+    std::thread a(pusher, 0x1111), b(pusher, 0x2222);
+    int checked = 0;
+    for (int i = 0; i < 2000; ++i) {
+        wm_frame_header hdr;
+        wm_rect rects[WM_RING_MAX_RECTS];
+        int count = 0;
+        const void *pixels = nullptr;
+        int rc = (i % 3 == 0) ? wm_ring_pop_full(&ring.r, &hdr, &pixels)
+                              : wm_ring_pop_rects(&ring.r, &hdr, rects, &count, &pixels, i % 2);
+        if (rc != 0)
+            continue;
+        // Read before the buffer comes round again (three more updates), on this thread only.
+        const auto *px = static_cast<const uint16_t *>(pixels);
+        const uint16_t c0 = px[0];
+        bool uniform = true;
+        for (int k = 0; k < 128 * 96 && uniform; ++k)
+            uniform = px[k] == c0;
+        ASSERT_TRUE(uniform) << "snapshot " << i;
+        checked += c0 != 0;
+    }
+    stop.store(true);
+    a.join();
+    b.join();
+    EXPECT_GT(checked, 0);
+}
+
+} // namespace
