@@ -66,6 +66,8 @@ TEST_F(Theme, WidgetClassesGetTheirRows)
     EXPECT_EQ(lv_obj_get_style_pad_row(list, LV_PART_MAIN), 0);
     EXPECT_EQ(bg(lb, LV_PART_MAIN), 0xFFFFFFu);
     EXPECT_EQ(lv_obj_get_style_border_side(lb, LV_PART_MAIN), LV_BORDER_SIDE_BOTTOM);
+    EXPECT_EQ(lv_obj_get_style_width(list, LV_PART_SCROLLBAR), 5);
+    EXPECT_EQ(bg(list, LV_PART_SCROLLBAR), 0xE0E0E0u);
 
     /* The window's header and content are plain objects, but not styled as cards. */
     lv_obj_t *win = lv_win_create(scr);
