@@ -7,6 +7,12 @@ if(TARN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(TARN_TSAN)
+  # -Wno-tsan: Asio's fences are reported as unsupported, its mutexes are what TSan follows.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The default search order of find_package for GoogleTest on Debian.
 if(TARN_BUILD_TESTS)
   find_package(GTest QUIET)

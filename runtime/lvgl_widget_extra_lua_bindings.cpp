@@ -321,6 +321,8 @@ int m_add_btn(lua_State *L)
 {
     const char *icon = luaL_optstring(L, 2, nullptr);
     const char *text = luaL_optstring(L, 3, nullptr);
+    if (icon && !icon[0])
+        icon = nullptr; /* the toolkit would read "" as an image descriptor */
     lv_obj_t *obj = check_lv_obj(L, 1);
     push_lv_obj(L, obj ? lv_list_add_button(obj, icon, text) : nullptr);
     return 1;

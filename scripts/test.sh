@@ -2,7 +2,8 @@
 # Sets up a fresh Debian machine, builds everything and runs every test:
 #   1. the normal build and all tests (GUI tests on Qt's offscreen platform),
 #   2. the non-GUI code and tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
-#   3. each libFuzzer target for a short, bounded time.
+#   3. the runtime's threaded pieces (frame ring, mirror server) under ThreadSanitizer,
+#   4. each libFuzzer target for a short, bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,12 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 echo "== tests (asan + ubsan)"
 ctest --preset asan
+
+echo "== build (tsan: frame ring and mirror server tests only)"
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+echo "== tests (tsan)"
+ctest --preset tsan
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz"

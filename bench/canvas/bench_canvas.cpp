@@ -170,8 +170,8 @@ int runShow(const QList<WidgetMeta> &metas, int ms)
     WidgetInstance sw = make(QStringLiteral("pump"), QStringLiteral("lv_switch_basic"), 600, 80, 80, 40);
     WidgetInstance led = make(QStringLiteral("led"), QStringLiteral("lv_led_basic"), 700, 80, 40, 40);
     WidgetInstance tabs = make(QStringLiteral("tabs"), QStringLiteral("lv_tabview_basic"), 400, 240, 376, 180);
-    WidgetInstance chk = make(QStringLiteral("chk"), QStringLiteral("lv_checkbox_basic"), 16, 60, 200, 40,
-                              QStringLiteral("tabs"));
+    WidgetInstance chk =
+        make(QStringLiteral("chk"), QStringLiteral("lv_checkbox_basic"), 16, 60, 200, 40, QStringLiteral("tabs"));
     chk.coordinateMode = QStringLiteral("local");
     chk.tabIndex = 0;
     WidgetInstance chart = make(QStringLiteral("chart"), QStringLiteral("lv_chart_basic"), 24, 300, 336, 120);

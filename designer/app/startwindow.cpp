@@ -46,11 +46,5 @@ void StartWindow::applyTheme(int theme)
 
 int StartWindow::savedTheme()
 {
-    QFile file(QDir(ProgramEnvironment::configDir()).filePath(QStringLiteral("fentarn-theme.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QJsonValue theme = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("theme"));
-    if (theme.isString())
-        return theme.toString() == QLatin1String("dark") ? 1 : 0;
-    return DesignerPalette::themeFromIndex(theme.toInt());
+    return DesignerTheme::savedTheme();
 }

@@ -34,15 +34,32 @@ QRectF handleSquare(Handle handle, double w, double h)
 {
     QPointF c;
     switch (handle) {
-    case TopLeft: c = QPointF(0, 0); break;
-    case Top: c = QPointF(w / 2, 0); break;
-    case TopRight: c = QPointF(w, 0); break;
-    case Left: c = QPointF(0, h / 2); break;
-    case Right: c = QPointF(w, h / 2); break;
-    case BottomLeft: c = QPointF(0, h); break;
-    case Bottom: c = QPointF(w / 2, h); break;
-    case BottomRight: c = QPointF(w, h); break;
-    case None: return QRectF();
+    case TopLeft:
+        c = QPointF(0, 0);
+        break;
+    case Top:
+        c = QPointF(w / 2, 0);
+        break;
+    case TopRight:
+        c = QPointF(w, 0);
+        break;
+    case Left:
+        c = QPointF(0, h / 2);
+        break;
+    case Right:
+        c = QPointF(w, h / 2);
+        break;
+    case BottomLeft:
+        c = QPointF(0, h);
+        break;
+    case Bottom:
+        c = QPointF(w / 2, h);
+        break;
+    case BottomRight:
+        c = QPointF(w, h);
+        break;
+    case None:
+        return QRectF();
     }
     return QRectF(c.x() - 4, c.y() - 4, 8, 8);
 }

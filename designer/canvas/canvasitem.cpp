@@ -150,14 +150,24 @@ void CanvasItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
     switch (handleAt(event->pos())) {
     case Top:
-    case Bottom: setCursor(Qt::SizeVerCursor); break;
+    case Bottom:
+        setCursor(Qt::SizeVerCursor);
+        break;
     case TopRight:
-    case BottomLeft: setCursor(Qt::SizeBDiagCursor); break;
+    case BottomLeft:
+        setCursor(Qt::SizeBDiagCursor);
+        break;
     case Left:
-    case Right: setCursor(Qt::SizeHorCursor); break;
+    case Right:
+        setCursor(Qt::SizeHorCursor);
+        break;
     case TopLeft:
-    case BottomRight: setCursor(Qt::SizeFDiagCursor); break;
-    case None: setCursor(isPinnedGlobal() ? Qt::ArrowCursor : Qt::SizeAllCursor); break;
+    case BottomRight:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
+    case None:
+        setCursor(isPinnedGlobal() ? Qt::ArrowCursor : Qt::SizeAllCursor);
+        break;
     }
     QGraphicsObject::hoverMoveEvent(event);
 }
@@ -200,8 +210,8 @@ void CanvasItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         g_userMoveActive = false;
         return;
     }
-    QRectF r = draggedHandleRect(m_activeHandle, m_resizeStartRect, event->scenePos() - m_pressScenePos,
-                                 minimumSize(m_meta));
+    QRectF r =
+        draggedHandleRect(m_activeHandle, m_resizeStartRect, event->scenePos() - m_pressScenePos, minimumSize(m_meta));
     if (const CanvasScene *s = canvasScene())
         r = constrainResize(r, m_meta, m_instance, s->snapSettings(), s->canvasSize(),
                             s->tabContentRectFor(m_instance.parentId));
@@ -261,6 +271,13 @@ QVariant CanvasItem::constrainUserMove(const QPointF &proposed) const
     if (s->isSnapDragActive() || m_resizing || m_applyingProperty)
         return proposed;
     QPointF p = proposed;
+    const SnapSettings &snap = s->snapSettings();
+    if (!isTopLevelGlobalOfGlobalType() && snap.enabled &&
+        (snap.snapToGrid || snap.snapToObjects || snap.snapProximity)) {
+        const SnapResult r = s->snapPosition(this, proposed);
+        if (r.snappedX || r.snappedY)
+            p = r.pos;
+    }
     if (s->kind() != CanvasScene::GlobalWidgetPage) {
         p.setX(std::max(0.0, std::min(p.x(), W - w)));
         p.setY(std::max(0.0, std::min(p.y(), H - h)));

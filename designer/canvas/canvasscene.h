@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/sceneentries.h"
+#include "snap/core/scenesnap.h"
 #include "snap/core/snapsettings.h"
 #include "model/eventbinding.h"
 #include "model/widgetinstance.h"
@@ -123,6 +124,9 @@ class CanvasScene : public QGraphicsScene
 
     bool isSnapDragActive() const;
     QRectF pinnedGlobalRect() const;
+    // Where the edges and centres of the other visible widgets, then the grid, capture a
+    // proposed position of item.
+    SnapResult snapPosition(const CanvasItem *item, const QPointF &proposed) const;
 
   public slots:
     void onResizeCommitted(const QString &instanceId, const QRectF &before, const QRectF &after);

@@ -66,7 +66,8 @@ void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &
     if (name == QLatin1String("visible"))
         applyVisibilityToAll();
     dockGlobalItem(item);
-    const QString line = tr("修改属性：%1.%2，%3 -> %4").arg(displayName(before), name, oldValue.toString(), value.toString());
+    const QString line =
+        tr("修改属性：%1.%2，%3 -> %4").arg(displayName(before), name, oldValue.toString(), value.toString());
     if (m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId) {
         m_undoStack->push(
             new SetScreenPropertyCommand(QStringLiteral("修改通知面板属性"), this, instanceId, name, oldValue, value));
@@ -136,8 +137,11 @@ void CanvasScene::setScreenConfigValue(const QString &key, const QString &value)
 
 void CanvasScene::setRootProperty(const QString &name, const QVariant &value)
 {
-    if (CanvasItem *root = m_rootInstanceId.isEmpty() ? nullptr : itemForInstance(m_rootInstanceId))
+    if (CanvasItem *root = m_rootInstanceId.isEmpty() ? nullptr : itemForInstance(m_rootInstanceId)) {
         root->updateGeometryFromProperty(name, value);
+        if (name == QLatin1String("visible"))
+            applyVisibilityToAll();
+    }
     update();
     emit canvasChanged();
 }

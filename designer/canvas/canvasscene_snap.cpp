@@ -5,9 +5,9 @@
 #include "snap/adsorbmanager.h"
 #include "snap/renderguidelinehelper.h"
 
-CanvasSnapAccess::CanvasSnapAccess(CanvasScene *scene) : m_scene(scene)
-{
-}
+#include <QGuiApplication>
+
+CanvasSnapAccess::CanvasSnapAccess(CanvasScene *scene) : m_scene(scene) {}
 
 QObject *CanvasSnapAccess::itemForInstance(const QString &instanceId) const
 {
@@ -83,4 +83,21 @@ void CanvasScene::applySnapConfig()
     config.edgeThreshold = m_snapSettings.snapThreshold;
     config.showGuides = true;
     m_adsorbManager->setConfig(config);
+}
+
+SnapResult CanvasScene::snapPosition(const CanvasItem *item, const QPointF &proposed) const
+{
+    if (!item) {
+        SnapResult none;
+        none.pos = proposed;
+        return none;
+    }
+    QList<QRectF> others;
+    for (const CanvasItem *other : canvasItems()) {
+        if (other != item && other->isVisible())
+            others.append(QRectF(other->pos(), QSizeF(other->instance().width, other->instance().height)));
+    }
+    const QSizeF size(item->instance().width, item->instance().height);
+    const bool alt = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
+    return ::snapPosition(m_snapSettings, size, proposed, others, alt);
 }

@@ -22,6 +22,19 @@ bool insideParent(const WidgetInstance &child, const WidgetInstance &parent)
            child.y <= parent.y + parent.height;
 }
 
+// Ids identify items, so a second record under one id would make the first unreachable: the
+// copy gets a new id, and the run log says so.
+void takeUniqueId(WidgetInstance &inst, QSet<QString> &seen)
+{
+    if (seen.contains(inst.instanceId)) {
+        const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        qWarning("CanvasScene: instance id %s is loaded a second time; the copy gets the id %s",
+                 qPrintable(inst.instanceId), qPrintable(fresh));
+        inst.instanceId = fresh;
+    }
+    seen.insert(inst.instanceId);
+}
+
 } // namespace
 
 QList<WidgetInstance> CanvasScene::fromStorageCoordinates(QList<WidgetInstance> list)
@@ -118,18 +131,10 @@ void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const Q
     if (!old.isEmpty())
         emit sceneItemsChanged();
 
-    // Ids identify items, so a second record under one id would make the first unreachable.
     QSet<QString> seen;
     auto uniqueIds = [&seen](QList<WidgetInstance> list) {
-        for (WidgetInstance &inst : list) {
-            if (seen.contains(inst.instanceId)) {
-                const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                qWarning("CanvasScene: instance id %s is loaded a second time; the copy gets the id %s",
-                         qPrintable(inst.instanceId), qPrintable(fresh));
-                inst.instanceId = fresh;
-            }
-            seen.insert(inst.instanceId);
-        }
+        for (WidgetInstance &inst : list)
+            takeUniqueId(inst, seen);
         return list;
     };
 
@@ -182,13 +187,7 @@ void CanvasScene::replaceGlobalInstances(const QList<WidgetInstance> &globalList
             seen.insert(item->instance().instanceId);
     }
     for (WidgetInstance inst : fromStorageCoordinates(globalList)) {
-        if (seen.contains(inst.instanceId)) {
-            const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            qWarning("CanvasScene: global instance id %s is already on the page; the copy gets the id %s",
-                     qPrintable(inst.instanceId), qPrintable(fresh));
-            inst.instanceId = fresh;
-        }
-        seen.insert(inst.instanceId);
+        takeUniqueId(inst, seen);
         inst.isGlobal = true;
         addInstanceItem(inst);
     }

@@ -3,8 +3,7 @@
 #include "canvas/canvasscene.h"
 
 SetScreenPropertyCommand::SetScreenPropertyCommand(const QString &text, CanvasScene *scene, const QString &instanceId,
-                                                   const QString &name, const QVariant &before,
-                                                   const QVariant &after)
+                                                   const QString &name, const QVariant &before, const QVariant &after)
     : QUndoCommand(text), m_scene(scene), m_instanceId(instanceId), m_name(name), m_before(before), m_after(after)
 {
 }

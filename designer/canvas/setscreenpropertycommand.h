@@ -11,8 +11,8 @@ class SetScreenPropertyCommand : public QUndoCommand
   public:
     enum { Id = 0xEB02 };
 
-    SetScreenPropertyCommand(const QString &text, CanvasScene *scene, const QString &instanceId,
-                             const QString &name, const QVariant &before, const QVariant &after);
+    SetScreenPropertyCommand(const QString &text, CanvasScene *scene, const QString &instanceId, const QString &name,
+                             const QVariant &before, const QVariant &after);
     void undo() override;
     void redo() override;
     int id() const override { return Id; }

@@ -33,6 +33,8 @@ thread_local bool insideHandler = false;
 // call async-signal-safe functions.
 char crashDirBuffer[4096];
 long utcOffsetSeconds = 0;
+// The run log's descriptor, for the one line the signal handler writes (-1 while none is open).
+std::atomic<int> runLogFd{-1};
 // The thread that writes the dump; 0 while none does.
 std::atomic<long> dumpingThread{0};
 alignas(16) char alternateStack[64 * 1024];
@@ -126,6 +128,19 @@ CivilTime civilTimeNow()
     return t;
 }
 
+// "yyyy-MM-dd HH:mm:ss.zzz", as the run log writes its times.
+void addTimestamp(SafeText &text, const CivilTime &t)
+{
+    text.addNumber(static_cast<unsigned long long>(t.year), 4);
+    const unsigned fields[] = {t.month, t.day, t.hour, t.minute, t.second, t.millisecond};
+    const char separators[] = "-- ::.";
+    for (int i = 0; i < 6; ++i) {
+        const char separator[2] = {separators[i], '\0'};
+        text.add(separator);
+        text.addNumber(fields[i], i == 5 ? 3 : 2);
+    }
+}
+
 const char *signalName(int signal)
 {
     switch (signal) {
@@ -197,19 +212,7 @@ void writeCrashDump(int signal, const siginfo_t *info, const char *reason)
 
     SafeText head;
     head.add("TarnHMI crash dump\ntime: ");
-    head.addNumber(static_cast<unsigned long long>(t.year), 4);
-    head.add("-");
-    head.addNumber(t.month, 2);
-    head.add("-");
-    head.addNumber(t.day, 2);
-    head.add(" ");
-    head.addNumber(t.hour, 2);
-    head.add(":");
-    head.addNumber(t.minute, 2);
-    head.add(":");
-    head.addNumber(t.second, 2);
-    head.add(".");
-    head.addNumber(t.millisecond, 3);
+    addTimestamp(head, t);
     head.add("\npid: ");
     head.addSigned(::getpid());
     head.add("\nthread: ");
@@ -225,8 +228,16 @@ void writeCrashDump(int signal, const siginfo_t *info, const char *reason)
     if (info) {
         detail.add("code: ");
         detail.addSigned(info->si_code);
-        detail.add("\naddress: 0x");
-        detail.addNumber(reinterpret_cast<unsigned long long>(info->si_addr), 16, 16);
+        if (info->si_code <= 0) {
+            // Sent by a process (kill, sigqueue, tgkill): there is no fault address, but a sender.
+            detail.add("\nsender pid: ");
+            detail.addSigned(info->si_pid);
+            detail.add("\nsender uid: ");
+            detail.addNumber(info->si_uid);
+        } else {
+            detail.add("\naddress: 0x");
+            detail.addNumber(reinterpret_cast<unsigned long long>(info->si_addr), 16, 16);
+        }
         detail.add("\n");
     }
     if (reason) {
@@ -246,6 +257,23 @@ void writeCrashDump(int signal, const siginfo_t *info, const char *reason)
     writeAll(fd, mapHead, sizeof mapHead - 1);
     copyMemoryMap(fd);
     ::close(fd);
+
+    // One line in the run log, in its usual form, so the log says that and where the program died.
+    const int logFd = runLogFd.load();
+    if (logFd >= 0) {
+        SafeText line;
+        line.add("[");
+        addTimestamp(line, t);
+        line.add("] [Fatal] crash: signal ");
+        line.addSigned(signal);
+        line.add(" (");
+        line.add(signalName(signal));
+        line.add("), dump ");
+        writeText(logFd, line);
+        writeAll(logFd, path.data, path.length);
+        const char tail[] = " (crashhandler:0)\n";
+        writeAll(logFd, tail, sizeof tail - 1);
+    }
 }
 
 void terminateHandler()
@@ -367,24 +395,46 @@ QString crashDirPath()
     return crashDir;
 }
 
+namespace
+{
+// A folder that exists and takes files: the one under the program folder, else the one under the
+// per-user data folder (an install under /usr or /opt cannot write beside itself).
+QString writableFolder(const QString &name)
+{
+    for (const QString &base : {ProgramEnvironment::programDir(), ProgramEnvironment::dataDir()}) {
+        if (base.isEmpty())
+            continue;
+        const QString dir = base + QLatin1Char('/') + name;
+        if (!QDir().mkpath(dir))
+            continue;
+        QFile probe(dir + QStringLiteral("/.write-test"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.close();
+            probe.remove();
+            return dir;
+        }
+    }
+    return ProgramEnvironment::programDir() + QLatin1Char('/') + name;
+}
+} // namespace
+
 void installCrashHandler()
 {
-    const QString programDir = ProgramEnvironment::programDir();
-    logDirPath = programDir + QStringLiteral("/logs");
-    crashDir = programDir + QStringLiteral("/crash");
-    QDir().mkpath(logDirPath);
-    QDir().mkpath(crashDir);
+    logDirPath = writableFolder(QStringLiteral("logs"));
+    crashDir = writableFolder(QStringLiteral("crash"));
     purgeOldFiles(logDirPath, QStringLiteral("log"), 7);
     purgeOldFiles(crashDir, QStringLiteral("dmp"), 30);
 
     {
         QMutexLocker locker(&runLogMutex);
+        runLogFd.store(-1);
         if (runLogFile.isOpen())
             runLogFile.close();
         runLogFile.setFileName(logDirPath + QStringLiteral("/run_") +
                                ProgramEnvironment::now().date().toString(QStringLiteral("yyyyMMdd")) +
                                QStringLiteral(".log"));
         runLogFile.open(QIODevice::Append | QIODevice::Text);
+        runLogFd.store(runLogFile.isOpen() ? runLogFile.handle() : -1);
     }
     qInstallMessageHandler(logMessageHandler);
     installCrashDumpHandlers();

@@ -8,11 +8,13 @@
 
 // The run log and the crash dumps beside the program.
 //
-// installCrashHandler creates "logs" and "crash" in the program folder, purges old files
+// installCrashHandler creates "logs" and "crash" in the program folder (in the per-user data
+// folder when the program folder is not writable), purges old files
 // (run logs after 7 days, dumps after 30), opens the day's run log "run_yyyyMMdd.log" and routes
 // every Qt message into it. Fatal signals and unhandled C++ exceptions write
-// "crash/crash_yyyyMMdd_HHmmss_zzz.dmp" (signal, fault address, backtrace, memory map) and then
-// end the process the way the signal would have.
+// "crash/crash_yyyyMMdd_HHmmss_zzz.dmp" (signal, fault address or, for a signal sent by another
+// process, its sender; backtrace, memory map), add one "[Fatal] crash" line to the run log and
+// then end the process the way the signal would have.
 
 // Installs the run log, the message handler and the crash handlers. Needs the application
 // object (for the program folder); call once, before any window exists.

@@ -17,22 +17,32 @@ const QString separatorToken = QStringLiteral("ribbon.separator");
 const QString borderToken = QStringLiteral("border");
 
 // Reads the "colors" object of a theme file into table; false when the file is unreadable,
-// malformed or gives no valid colour.
-bool readThemeFile(const QString &path, QHash<QString, QColor> *table)
+// malformed or gives no valid colour, with the reason in *why.
+bool readThemeFile(const QString &path, QHash<QString, QColor> *table, QString *why = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = file.errorString();
         return false;
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (why)
+            *why = error.error != QJsonParseError::NoError
+                       ? QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)
+                       : QStringLiteral("not a JSON object");
         return false;
+    }
     const QJsonObject colors = doc.object().value(QStringLiteral("colors")).toObject();
     for (auto it = colors.begin(); it != colors.end(); ++it) {
         const QColor color(it.value().toString());
         if (color.isValid())
             table->insert(it.key(), color);
     }
+    if (table->isEmpty() && why)
+        *why = QStringLiteral("no valid colour under \"colors\"");
     return !table->isEmpty();
 }
 
@@ -252,8 +262,12 @@ bool DesignerPalette::loadThemeFile(const QString &fileName)
     if (QFileInfo::exists(diskPath)) {
         // A broken copy beside the program is not second-guessed: the built-in table takes over.
         QHash<QString, QColor> disk;
-        if (!readThemeFile(diskPath, &disk))
+        QString why;
+        if (!readThemeFile(diskPath, &disk, &why)) {
+            qWarning("DesignerPalette: theme file %s rejected (%s); using the built-in colours",
+                     qPrintable(QDir::toNativeSeparators(diskPath)), qPrintable(why));
             return false;
+        }
         // Tokens the copy does not name come from the embedded theme (or the built-in table),
         // so a partial file changes only what it names instead of turning the rest black.
         if (!readThemeFile(embeddedPath, &m_colors))

@@ -127,6 +127,16 @@ NotificationToast::NotificationToast(QWidget *parent, const QString &text, int t
     m_hideTimer.start(durationMs);
 }
 
+void NotificationToast::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Without a compositing window manager the see-through corners show black; the window shape
+    // cuts them off there as well.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
 void NotificationToast::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -39,6 +39,7 @@ class NotificationToast : public QWidget
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private slots:
     void fadeOut();

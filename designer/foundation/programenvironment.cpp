@@ -17,6 +17,18 @@ QString &configDirOverride()
     return dir;
 }
 
+QString &dataDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+// The folder set for a test, else the per-user standard location.
+QString overriddenOr(const QString &dir, QStandardPaths::StandardLocation location)
+{
+    return dir.isEmpty() ? QStandardPaths::writableLocation(location) : dir;
+}
+
 ProgramEnvironment::Clock &clockOverride()
 {
     static ProgramEnvironment::Clock clock;
@@ -38,14 +50,22 @@ void ProgramEnvironment::setProgramDir(const QString &dir)
 
 QString ProgramEnvironment::configDir()
 {
-    if (!configDirOverride().isEmpty())
-        return configDirOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return overriddenOr(configDirOverride(), QStandardPaths::AppConfigLocation);
 }
 
 void ProgramEnvironment::setConfigDir(const QString &dir)
 {
     configDirOverride() = dir;
+}
+
+QString ProgramEnvironment::dataDir()
+{
+    return overriddenOr(dataDirOverride(), QStandardPaths::AppLocalDataLocation);
+}
+
+void ProgramEnvironment::setDataDir(const QString &dir)
+{
+    dataDirOverride() = dir;
 }
 
 QDateTime ProgramEnvironment::now()

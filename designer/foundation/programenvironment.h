@@ -21,6 +21,11 @@ class ProgramEnvironment
     static QString configDir();
     static void setConfigDir(const QString &dir);
 
+    // The per-user data folder (run log and crash dumps go there when the program folder is not
+    // writable), or the one set.
+    static QString dataDir();
+    static void setDataDir(const QString &dir);
+
     // The current local date and time, or what the replaced clock answers.
     static QDateTime now();
     // An empty function restores the system clock.

@@ -30,8 +30,9 @@ QString findLuaRuntimeDir(const QString &programDir);
 
 // Copies the files and folders of source (hidden ones excepted) into target, creating it.
 // With overwrite an existing file is replaced (only once its copy is complete, also when it is
-// read-only); without, it is kept. A failed copy's error ends with the file layer's reason. Symbolic links that lead out of source are not followed, and a target that lies
-// inside source is not copied into itself. Stops at the first failed copy.
+// read-only); without, it is kept. A failed copy's error ends with the file layer's reason. Symbolic links that lead
+// out of source are not followed, and a target that lies inside source is not copied into itself. Stops at the first
+// failed copy.
 bool copyDirectoryRecursive(const QString &source, const QString &target, bool overwrite, QString *error = nullptr);
 
 // Writes projectDir/manifest.lua listing the widget modules below projectDir/widgets.

@@ -8,7 +8,7 @@ namespace
 {
 constexpr qint64 kChunk = 64 * 1024;
 constexpr QFileDevice::Permissions kOwnerWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser;
-}
+} // namespace
 
 bool copyFileReplacing(const QString &source, const QString &target, QString *error)
 {

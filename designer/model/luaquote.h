@@ -12,9 +12,9 @@
 QString luaQuote(const QString &text);
 
 // The Lua literal of one value: lists as { a, b }, maps through variantMapToLua, booleans,
-// integers in full (unsigned ones above the largest Lua integer as float literals), reals with 12 significant digits (not-a-number and the infinities as
-// expressions Lua evaluates to them), other values with a text form as quoted texts, and
-// "nil" for the empty value and JSON null.
+// integers in full (unsigned ones above the largest Lua integer as float literals), reals with
+// 12 significant digits (not-a-number and the infinities as expressions Lua evaluates to them),
+// other values with a text form as quoted texts, and "nil" for the empty value and JSON null.
 QString variantToLua(const QVariant &value);
 
 // The Lua table literal of a map: { ["key"] = value, ... } in ascending key order; { } when empty.

@@ -50,8 +50,8 @@ void TstCanvasGeometry::handleDrag_data()
     QTest::newRow("top-left moves and shrinks") << int(TopLeft) << QPointF(10, 5) << one << QRectF(110, 105, 90, 35);
     // Past the opposite edge the dragged edge stops at the minimum; the far edge stays put.
     QTest::newRow("top-left past the corner") << int(TopLeft) << QPointF(150, 90) << one << QRectF(199, 139, 1, 1);
-    QTest::newRow("left past the edge, min 20") << int(Left) << QPointF(300, 0) << QSize(20, 10)
-                                                << QRectF(180, 100, 20, 40);
+    QTest::newRow("left past the edge, min 20")
+        << int(Left) << QPointF(300, 0) << QSize(20, 10) << QRectF(180, 100, 20, 40);
     QTest::newRow("top past the edge") << int(Top) << QPointF(0, 70) << one << QRectF(100, 139, 100, 1);
     QTest::newRow("right past the edge") << int(Right) << QPointF(-300, 0) << one << QRectF(100, 100, 1, 40);
     QTest::newRow("bottom-left") << int(BottomLeft) << QPointF(-10, 10) << one << QRectF(90, 100, 110, 50);
@@ -76,22 +76,27 @@ void TstCanvasGeometry::resizeRules_data()
     QTest::addColumn<QRectF>("content");
     QTest::addColumn<QRectF>("expected");
     const QRectF none;
-    QTest::newRow("grid rounds width 13 to 16") << "plain" << "" << true << true << QRectF(8, 8, 13, 40) << none
-                                                << QRectF(8, 8, 16, 40);
-    QTest::newRow("grid rounds with snapping disabled") << "plain" << "" << true << false << QRectF(8, 8, 13, 40)
-                                                        << none << QRectF(8, 8, 16, 40);
-    QTest::newRow("no grid") << "plain" << "" << false << true << QRectF(3, 3, 13, 41) << none
-                             << QRectF(3, 3, 13, 41);
-    QTest::newRow("clamped to the canvas") << "plain" << "" << false << true << QRectF(-10, 590, 100, 40) << none
-                                           << QRectF(0, 590, 100, 10);
-    QTest::newRow("kept inside the tab content") << "plain" << "" << false << true << QRectF(0, 0, 50, 50)
-                                                 << QRectF(100, 144, 300, 156) << QRectF(100, 144, 50, 50);
-    QTest::newRow("max size holds") << "small" << "" << false << true << QRectF(0, 0, 500, 500) << none
-                                    << QRectF(0, 0, 300, 200);
-    QTest::newRow("bottom bar docks and rounds height") << "bar" << "bottom" << true << true
-                                                        << QRectF(0, 400, 1024, 43) << none
-                                                        << QRectF(0, 560, 1024, 40);
-    QTest::newRow("right bar docks") << "bar" << "right" << false << true << QRectF(500, 0, 60, 600) << none
+    QTest::newRow("grid rounds width 13 to 16")
+        << "plain"
+        << "" << true << true << QRectF(8, 8, 13, 40) << none << QRectF(8, 8, 16, 40);
+    QTest::newRow("grid rounds with snapping disabled")
+        << "plain"
+        << "" << true << false << QRectF(8, 8, 13, 40) << none << QRectF(8, 8, 16, 40);
+    QTest::newRow("no grid") << "plain"
+                             << "" << false << true << QRectF(3, 3, 13, 41) << none << QRectF(3, 3, 13, 41);
+    QTest::newRow("clamped to the canvas")
+        << "plain"
+        << "" << false << true << QRectF(-10, 590, 100, 40) << none << QRectF(0, 590, 100, 10);
+    QTest::newRow("kept inside the tab content")
+        << "plain"
+        << "" << false << true << QRectF(0, 0, 50, 50) << QRectF(100, 144, 300, 156) << QRectF(100, 144, 50, 50);
+    QTest::newRow("max size holds") << "small"
+                                    << "" << false << true << QRectF(0, 0, 500, 500) << none << QRectF(0, 0, 300, 200);
+    QTest::newRow("bottom bar docks and rounds height")
+        << "bar"
+        << "bottom" << true << true << QRectF(0, 400, 1024, 43) << none << QRectF(0, 560, 1024, 40);
+    QTest::newRow("right bar docks") << "bar"
+                                     << "right" << false << true << QRectF(500, 0, 60, 600) << none
                                      << QRectF(964, 0, 60, 600);
 }
 
@@ -205,13 +210,12 @@ void TstCanvasGeometry::followers_data()
     QTest::addColumn<QPointF>("expected");
     QTest::newRow("carried along") << QRectF(0, 500, 1024, 40) << QRectF(0, 560, 1024, 40) << QPointF(100, 505)
                                    << QPointF(100, 565);
-    QTest::newRow("turned: mapped into the strip") << QRectF(0, 560, 1024, 40) << QRectF(0, 0, 40, 600)
-                                                   << QPointF(512, 570) << QPointF(20, 150);
+    QTest::newRow("turned: mapped into the strip")
+        << QRectF(0, 560, 1024, 40) << QRectF(0, 0, 40, 600) << QPointF(512, 570) << QPointF(20, 150);
     QTest::newRow("kept inside") << QRectF(0, 500, 1024, 40) << QRectF(0, 560, 1024, 40) << QPointF(1010, 500)
                                  << QPointF(1004, 560);
     // A bar without extent cannot be scaled from; no division by zero.
-    QTest::newRow("zero-size bar") << QRectF(0, 0, 0, 0) << QRectF(0, 0, 40, 600) << QPointF(5, 5)
-                                   << QPointF(5, 5);
+    QTest::newRow("zero-size bar") << QRectF(0, 0, 0, 0) << QRectF(0, 0, 40, 600) << QPointF(5, 5) << QPointF(5, 5);
 }
 
 void TstCanvasGeometry::followers()

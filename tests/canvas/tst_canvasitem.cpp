@@ -14,8 +14,7 @@ using namespace canvasgeometry;
 namespace
 {
 
-void sendMouse(QGraphicsScene *scene, QEvent::Type type, QPointF scenePos, QPointF pressPos,
-               Qt::MouseButtons buttons)
+void sendMouse(QGraphicsScene *scene, QEvent::Type type, QPointF scenePos, QPointF pressPos, Qt::MouseButtons buttons)
 {
     QGraphicsSceneMouseEvent ev(type);
     ev.setScenePos(scenePos);
@@ -81,11 +80,16 @@ void TstCanvasItem::handlesEnabled_data()
     QTest::addColumn<QString>("position");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("enabled");
-    QTest::newRow("plain") << "plain" << "" << 0 << "12345678";
-    QTest::newRow("no handles type") << "nohandles" << "" << 0 << "";
-    QTest::newRow("bottom bar on the global page") << "bar" << "bottom" << 2 << "27";
-    QTest::newRow("left bar on the global page") << "bar" << "left" << 2 << "45";
-    QTest::newRow("pinned bar on a screen") << "bar" << "bottom" << 0 << "";
+    QTest::newRow("plain") << "plain"
+                           << "" << 0 << "12345678";
+    QTest::newRow("no handles type") << "nohandles"
+                                     << "" << 0 << "";
+    QTest::newRow("bottom bar on the global page") << "bar"
+                                                   << "bottom" << 2 << "27";
+    QTest::newRow("left bar on the global page") << "bar"
+                                                 << "left" << 2 << "45";
+    QTest::newRow("pinned bar on a screen") << "bar"
+                                            << "bottom" << 0 << "";
 }
 
 void TstCanvasItem::handlesEnabled()
@@ -147,6 +151,12 @@ void TstCanvasItem::userDragConstrainedCodeExact()
     // The user's drag stays on the canvas.
     drag(s.get(), QPointF(150, 120), QPointF(150 - 500, 120 + 5000));
     QCOMPARE(a->pos(), QPointF(0, 560));
+    // Outside a snap-engine drag the scene's own snapping applies: the left edge 3 px right of
+    // another widget's right edge is captured onto it.
+    s->addInstanceItem(inst("b", "plain", 300, 100, 100, 40));
+    a->setPos(100, 100);
+    drag(s.get(), QPointF(150, 120), QPointF(150 + 303, 120));
+    QCOMPARE(a->pos(), QPointF(400, 100));
     // A position set by code is taken exactly, as undo, redo and docking rely on.
     a->setPos(-20, 5000);
     QCOMPARE(a->pos(), QPointF(-20, 5000));
@@ -162,20 +172,30 @@ void TstCanvasItem::properties_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QVariant>("thickness");
-    QTest::newRow("height 0 is 1") << "plain" << "" << "height" << QVariant(0) << QRect(10, 20, 100, 1) << QVariant();
-    QTest::newRow("width above max") << "small" << "" << "width" << QVariant(999) << QRect(10, 20, 300, 40)
-                                     << QVariant();
-    QTest::newRow("x as text") << "plain" << "" << "x" << QVariant("33") << QRect(33, 20, 100, 40) << QVariant();
-    QTest::newRow("bottom bar height") << "bar" << "bottom" << "height" << QVariant(40) << QRect(10, 560, 100, 40)
-                                       << QVariant(40);
-    QTest::newRow("left bar height") << "bar" << "left" << "height" << QVariant(50) << QRect(10, 20, 100, 50)
-                                     << QVariant();
-    QTest::newRow("left bar width") << "bar" << "left" << "width" << QVariant(30) << QRect(10, 20, 30, 40)
-                                    << QVariant(30);
-    QTest::newRow("right bar thickness") << "bar" << "right" << "thickness" << QVariant(60) << QRect(964, 20, 60, 40)
-                                         << QVariant(60);
-    QTest::newRow("bottom bar thickness") << "bar" << "bottom" << "thickness" << QVariant(30)
-                                          << QRect(10, 570, 100, 30) << QVariant(30);
+    QTest::newRow("height 0 is 1") << "plain"
+                                   << ""
+                                   << "height" << QVariant(0) << QRect(10, 20, 100, 1) << QVariant();
+    QTest::newRow("width above max") << "small"
+                                     << ""
+                                     << "width" << QVariant(999) << QRect(10, 20, 300, 40) << QVariant();
+    QTest::newRow("x as text") << "plain"
+                               << ""
+                               << "x" << QVariant("33") << QRect(33, 20, 100, 40) << QVariant();
+    QTest::newRow("bottom bar height") << "bar"
+                                       << "bottom"
+                                       << "height" << QVariant(40) << QRect(10, 560, 100, 40) << QVariant(40);
+    QTest::newRow("left bar height") << "bar"
+                                     << "left"
+                                     << "height" << QVariant(50) << QRect(10, 20, 100, 50) << QVariant();
+    QTest::newRow("left bar width") << "bar"
+                                    << "left"
+                                    << "width" << QVariant(30) << QRect(10, 20, 30, 40) << QVariant(30);
+    QTest::newRow("right bar thickness") << "bar"
+                                         << "right"
+                                         << "thickness" << QVariant(60) << QRect(964, 20, 60, 40) << QVariant(60);
+    QTest::newRow("bottom bar thickness") << "bar"
+                                          << "bottom"
+                                          << "thickness" << QVariant(30) << QRect(10, 570, 100, 30) << QVariant(30);
 }
 
 void TstCanvasItem::properties()
@@ -221,7 +241,21 @@ void TstCanvasItem::projectFontForwards()
     QCOMPARE(CanvasItem::fontPointSize(), 8);
     QVERIFY(CanvasItem::fontFilePath().isEmpty());
     QCOMPARE(CanvasItem::projectDirectory(), QString("/tmp/project"));
+    const QString system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (QFileInfo::exists(system)) {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(system, dir.filePath("font.ttf")));
+        CanvasItem::setProjectFont("font.ttf", 20, dir.path());
+        QCOMPARE(CanvasItem::fontFilePath(), QFileInfo(dir.filePath("font.ttf")).absoluteFilePath());
+        QCOMPARE(CanvasItem::previewFont().family(), QString("DejaVu Sans"));
+        QCOMPARE(CanvasItem::previewFont().pointSize(), 20);
+        // The same file again with another size: one registration, the new size.
+        CanvasItem::setProjectFont("font.ttf", 11, dir.path());
+        QCOMPARE(CanvasItem::previewFont().pointSize(), 11);
+        QCOMPARE(CanvasItem::previewFont().family(), QString("DejaVu Sans"));
+    }
     CanvasItem::setProjectFont(QString(), 16, QString());
+    QCOMPARE(CanvasItem::previewFont().pointSize(), 16);
 }
 
 void TstCanvasItem::previewCache()
@@ -332,6 +366,11 @@ void TstCanvasItem::groupAndHiddenPainting()
     s->addInstanceItem(member);
     QImage img = renderScene(s.get());
     QCOMPARE(img.pixel(40, 40), qRgb(255, 0, 0));
+    // The group's dashed frame: some pixels of its left border are drawn.
+    bool frame = false;
+    for (int y = 12; y < 108 && !frame; ++y)
+        frame = img.pixel(10, y) != img.pixel(5, y);
+    QVERIFY(frame);
     // Hidden group: the member stays on the canvas but paints nothing.
     s->setInstanceProperty("g", "visible", false);
     QVERIFY(s->itemForInstance("m")->isVisible());

@@ -398,6 +398,18 @@ void TstCanvasScene::docking()
     s->setInstanceProperty("bar", "position", "right");
     s->setInstanceProperty("bar", "thickness", 2000);
     QCOMPARE(s->itemForInstance("bar")->pos().x(), 0.0);
+
+    // On the global-widget page a bar type docks even when its record is not flagged global, and
+    // grouping there replaces every instance.
+    std::unique_ptr<CanvasScene> g(f.scene(CanvasScene::GlobalWidgetPage, QSize(800, 480)));
+    WidgetInstance top = inst("top", "bar", 30, 30, 100, 40);
+    top.properties.insert("position", "top");
+    g->loadInstances({top}, {inst("gbar", "bar", 0, 0, 800, 30)});
+    QCOMPARE(QRectF(g->itemForInstance("top")->pos(), QSizeF(g->itemForInstance("top")->instance().width, 40)),
+             QRectF(0, 0, 800, 40));
+    g->replaceAllInstances({inst("only", "plain")});
+    QVERIFY(!g->itemForInstance("gbar"));
+    QCOMPARE(g->instances().size(), 1);
 }
 
 void TstCanvasScene::tabPages()
@@ -450,8 +462,8 @@ void TstCanvasScene::addRemovePasteUndo()
     QVERIFY(logged(log).first().startsWith("添加元素：g "));
 
     log.clear();
-    s->undoStack()->push(new PasteItemsCommand("粘贴 2 个元素", s.get(),
-                                               {inst("p1", "plain", 1, 1), inst("p2", "plain", 2, 2)}));
+    s->undoStack()->push(
+        new PasteItemsCommand("粘贴 2 个元素", s.get(), {inst("p1", "plain", 1, 1), inst("p2", "plain", 2, 2)}));
     log.clear();
     s->undoStack()->undo();
     QCOMPARE(logged(log), QStringList({"删除元素：p1 (plain)", "删除元素：p2 (plain)"}));
@@ -487,7 +499,8 @@ void TstCanvasScene::moveCommands()
     s->undoStack()->redo();
     QCOMPARE(log.size(), 6);
     // Positions set by undo and redo are exact: off the canvas stays off the canvas.
-    s->undoStack()->push(new MoveItemsCommand(s.get(), {{"a", QPointF(130, 140), QPointF(-20, 5000)}}, "左对齐 1 个元素"));
+    s->undoStack()->push(
+        new MoveItemsCommand(s.get(), {{"a", QPointF(130, 140), QPointF(-20, 5000)}}, "左对齐 1 个元素"));
     QCOMPARE(s->undoStack()->text(s->undoStack()->index() - 1), QString("左对齐 1 个元素"));
     QCOMPARE(s->itemForInstance("a")->pos(), QPointF(-20, 5000));
     s->undoStack()->undo();
@@ -536,6 +549,8 @@ void TstCanvasScene::groupCommandsLeaveGlobalsAlone()
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
     s->loadInstances({inst("a", "plain", 10, 10), inst("b", "plain", 50, 50)}, {inst("bar", "bar", 0, 0, 1024, 40)});
+    // A hidden member stays hidden through group, ungroup and their undo.
+    s->setInstanceProperty("a", "visible", false);
     const QList<WidgetInstance> before = s->instances();
     QList<WidgetInstance> after = before;
     WidgetInstance g = group("g", 10, 10, 140, 80);
@@ -545,22 +560,24 @@ void TstCanvasScene::groupCommandsLeaveGlobalsAlone()
     after.append(g);
     s->undoStack()->push(new ReplaceInstancesCommand("组合 2 个元素", s.get(), before, after));
     QCOMPARE(s->itemForInstance("a")->instance().parentId, QString("g"));
+    QVERIFY(!s->itemForInstance("a")->isVisible());
+    QVERIFY(s->itemForInstance("b")->isVisible());
     // The bar was changed elsewhere meanwhile; undoing the grouping must not bring the old one back.
     s->replaceGlobalInstances({inst("bar2", "bar", 0, 0, 1024, 30)});
     s->undoStack()->undo();
     QVERIFY(!s->itemForInstance("g"));
     QVERIFY(s->itemForInstance("a")->instance().parentId.isEmpty());
+    QVERIFY(!s->itemForInstance("a")->isVisible());
     QVERIFY(!s->itemForInstance("bar"));
     QVERIFY(s->itemForInstance("bar2"));
     QVERIFY(!(s->itemForInstance("bar2")->flags() & QGraphicsItem::ItemIsSelectable));
     s->undoStack()->redo();
     QVERIFY(s->itemForInstance("bar2"));
+    QVERIFY(!s->itemForInstance("a")->isVisible());
     QCOMPARE(s->globalInstances().size(), 1);
-    // A hidden member stays hidden through group and ungroup.
-    s->setInstanceProperty("a", "visible", false);
-    s->undoStack()->undo();
-    s->undoStack()->redo();
-    QVERIFY(s->itemForInstance("a")->isVisible()); // the redo restores the record from before hiding
+    // New page widgets number after the page's own, whatever the global widgets hold.
+    s->itemForInstance("bar2")->setZOrder(500);
+    QCOMPARE(s->nextZOrder(), 2);
 }
 
 void TstCanvasScene::panelPropertyCommand()

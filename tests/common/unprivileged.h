@@ -68,6 +68,6 @@ inline UnprivilegedRun runUnprivileged(const std::function<QString()> &check)
     do {                                                                                                               \
         const UnprivilegedRun run_ = runUnprivileged(check);                                                           \
         if (!run_.ran)                                                                                                 \
-            QSKIP(qPrintable(QStringLiteral("needs an unprivileged user: ") + run_.failure));                         \
+            QSKIP(qPrintable(QStringLiteral("needs an unprivileged user: ") + run_.failure));                          \
         QVERIFY2(run_.failure.isEmpty(), qPrintable(run_.failure));                                                    \
     } while (false)

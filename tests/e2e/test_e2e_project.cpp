@@ -7,15 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
-
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
 
 #include "model/compileprojectfile.h"
 #include "model/datavariable.h"
@@ -23,11 +17,8 @@ extern "C" {
 #include "model/projectfile.h"
 
 #include "gateway_process.h"
-#include "lvgl.h"
 #include "lvgl_lua_network.h"
-#include "lvgl_lua_runtime.h"
-#include "src/indev/lv_test_indev.h"
-#include "src/test/lv_test_display.h"
+#include "panel_fixture.h"
 
 namespace
 {
@@ -110,7 +101,7 @@ ProjectData sampleProject()
     return p;
 }
 
-class E2eProject : public ::testing::Test
+class E2eProject : public PanelFixture
 {
   protected:
     void SetUp() override { build(sampleProject()); }
@@ -127,25 +118,12 @@ class E2eProject : public ::testing::Test
         QString error;
         const QString tarn = dir.filePath(QStringLiteral("e2e.tarn"));
         ASSERT_TRUE(saveProjectFile(project, tarn, &error)) << error.toStdString();
-        ASSERT_TRUE(deployLuaRuntimeFromProgramDir(dir.path(), QStringLiteral(TARN_SOURCE_DIR), &error)) << error.toStdString();
+        ASSERT_TRUE(deployLuaRuntimeFromProgramDir(dir.path(), QStringLiteral(TARN_SOURCE_DIR), &error))
+            << error.toStdString();
         script = dir.filePath(QStringLiteral("project.lua")).toStdString();
         ASSERT_TRUE(compileProjectFile(tarn, QString::fromStdString(script), &error)) << error.toStdString();
 
-        lv_init();
-        lv_test_tick_set(1000);
-        disp = lv_test_display_create(320, 240, LV_COLOR_FORMAT_ARGB8888);
-        ASSERT_NE(disp, nullptr);
-        lv_test_indev_create_all();
-        L = lvgl_lua_runtime_create_state();
-        ASSERT_NE(L, nullptr);
-    }
-    void TearDown() override
-    {
-        if (L)
-            lua_close(L);
-        L = nullptr;
-        lv_test_indev_delete_all();
-        lv_deinit();
+        startPanel();
     }
 
     // Runs the toolkit in real time until the expression gives want (at most about 5 s).
@@ -160,24 +138,8 @@ class E2eProject : public ::testing::Test
         return false;
     }
 
-    // The value of a Lua expression evaluated in the running project, as text.
-    std::string eval(const std::string &expr)
-    {
-        const std::string code = "return tostring(" + expr + ")";
-        if (luaL_dostring(L, code.c_str()) != LUA_OK) {
-            std::string msg = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return "error: " + msg;
-        }
-        std::string out = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return out;
-    }
-
     QTemporaryDir dir;
     std::string script;
-    lv_display_t *disp = nullptr;
-    lua_State *L = nullptr;
 };
 
 TEST_F(E2eProject, ClickSetsTheBoundLabelAndLoadsTheSecondPage)
@@ -264,8 +226,9 @@ TEST_F(E2eGateway, StoredServerAddressReceivesAndWritesValues)
     ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
     const bool shown = waitFor("package.loaded.runtime.widgets.temp_lbl.obj:get_text()", "23.5");
     EXPECT_EQ(eval("package.loaded.runtime.set_variable('$temp', 30)"), "true");
-    const bool written = waitFor("(function() local f = io.open('" + oplog + "') if f then f:close() end "
-                                 "return f ~= nil end)()",
+    const bool written = waitFor("(function() local f = io.open('" + oplog +
+                                     "') if f then f:close() end "
+                                     "return f ~= nil end)()",
                                  "true");
     lv_test_run(200);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -315,7 +278,7 @@ TEST_F(E2eGateway, UnhandledMessageIsPrintedCapped)
     ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
     const bool shown = waitFor("package.loaded.runtime.widgets.temp_lbl.obj:get_text()", "23.5");
     // Replace the plug-in's message callback by one that takes nothing, then ask again.
-    eval("lvgl.set_callbacks(nil, nil, nil, function() return false end)");
+    eval("select('#', lvgl.set_callbacks(nil, nil, nil, function() return false end))");
     eval("lvgl.read({ 'Line1.Temp' })");
     for (int i = 0; i < 100; ++i) {
         lv_test_run(10);

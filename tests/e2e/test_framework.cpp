@@ -7,15 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
-
-#include "lvgl.h"
-#include "lvgl_lua_runtime.h"
-#include "src/indev/lv_test_indev.h"
-#include "src/test/lv_test_display.h"
+#include "panel_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +43,7 @@ std::string w(const std::string &id, const std::string &type, const std::string 
            "\", tabIndex = -1, visible = true, " + extra + " },\n";
 }
 
-class Framework : public ::testing::Test
+class Framework : public PanelFixture
 {
   protected:
     void SetUp() override
@@ -59,22 +51,14 @@ class Framework : public ::testing::Test
         dir = fs::temp_directory_path() / ("tst_framework_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::copy(fs::path(TARN_SOURCE_DIR) / "lua", dir, fs::copy_options::recursive);
-        std::ofstream(dir / "manifest.lua") << "return { \"basic/lv_button_basic\", \"basic/lv_label_basic\", "
-                                               "\"containers/lv_container_basic\", \"global_widgets/notification_panel\" }\n";
-        lv_init();
-        lv_test_tick_set(1000);
-        disp = lv_test_display_create(320, 240, LV_COLOR_FORMAT_ARGB8888);
-        ASSERT_NE(disp, nullptr);
-        lv_test_indev_create_all();
-        L = lvgl_lua_runtime_create_state();
-        ASSERT_NE(L, nullptr);
+        std::ofstream(dir / "manifest.lua")
+            << "return { \"basic/lv_button_basic\", \"basic/lv_label_basic\", "
+               "\"containers/lv_container_basic\", \"global_widgets/notification_panel\" }\n";
+        startPanel();
     }
     void TearDown() override
     {
-        if (L)
-            lua_close(L);
-        lv_test_indev_delete_all();
-        lv_deinit();
+        PanelFixture::TearDown();
         fs::remove_all(dir);
     }
     void runProject(const std::string &screens)
@@ -84,21 +68,7 @@ class Framework : public ::testing::Test
         ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "test"), 0);
         lv_test_run(50);
     }
-    std::string eval(const std::string &expr)
-    {
-        const std::string code = "local R = package.loaded.runtime; return tostring(" + expr + ")";
-        if (luaL_dostring(L, code.c_str()) != LUA_OK) {
-            std::string msg = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return "error: " + msg;
-        }
-        std::string out = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return out;
-    }
     fs::path dir;
-    lv_display_t *disp = nullptr;
-    lua_State *L = nullptr;
 };
 
 TEST_F(Framework, ParentsCoordinatesZOrderAndGroups)
@@ -227,13 +197,13 @@ TEST_F(Framework, NotificationPanelEventsAndSwipeUp)
     const std::string events = R"(events = {
         opened = { executionMode = "sequence", actions = { { id = "o", type = "set_variable", targetId = "$s", params = { value = "open" }, enabled = true } } },
         closed = { executionMode = "sequence", actions = { { id = "c", type = "set_variable", targetId = "$s", params = { value = "shut" }, enabled = true } } } })";
-    runProject("{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {} },\n"
-               "{ id = \"np\", name = \"Panel\", order = 1, screenType = \"notification_panel\", gestureBindings = {}, "
-               "width = 320, height = 120, widgets = {\n" +
-               w("panel", "notification_panel",
-                 "parentId = \"\", x = 0, y = 0, width = 320, height = 120, properties = { anim_duration = 100 }, " +
-                     events) +
-               "} },\n");
+    runProject(
+        "{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {} },\n"
+        "{ id = \"np\", name = \"Panel\", order = 1, screenType = \"notification_panel\", gestureBindings = {}, "
+        "width = 320, height = 120, widgets = {\n" +
+        w("panel", "notification_panel",
+          "parentId = \"\", x = 0, y = 0, width = 320, height = 120, properties = { anim_duration = 100 }, " + events) +
+        "} },\n");
     EXPECT_EQ(eval("R.widgets.panel.is_open"), "false");
     EXPECT_EQ(eval("select('#', R.widgets.panel:open())"), "0");
     lv_test_run(300);

@@ -1,6 +1,7 @@
-// Installs the crash handler with the program folder given as first argument and then fails
-// the way the second argument says: "segv" (a write through a null pointer), "throw" (an
-// unhandled exception), "abort", or "race" (four threads write to the read-only page at once).
+// Installs the crash handler with the program folder given as first argument (and the per-user
+// data folder as the optional third) and then fails the way the second argument says: "segv" (a
+// write through a null pointer), "throw" (an unhandled exception), "abort", "race" (four threads
+// write to the read-only page at once) or "wait" (prints "ready" and waits to be sent a signal).
 #include "foundation/crashhandler.h"
 #include "foundation/programenvironment.h"
 
@@ -11,7 +12,9 @@
 #include <cstring>
 #include <stdexcept>
 #include <sys/mman.h>
+#include <cstdio>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -36,6 +39,8 @@ int main(int argc, char *argv[])
     if (argc < 3)
         return 2;
     ProgramEnvironment::setProgramDir(QString::fromLocal8Bit(argv[1]));
+    if (argc > 3)
+        ProgramEnvironment::setDataDir(QString::fromLocal8Bit(argv[3]));
     installCrashHandler();
     if (std::strcmp(argv[2], "segv") == 0)
         *readOnlyPage() = 1;
@@ -43,6 +48,11 @@ int main(int argc, char *argv[])
         throwUnhandled();
     else if (std::strcmp(argv[2], "abort") == 0)
         std::abort();
+    else if (std::strcmp(argv[2], "wait") == 0) {
+        std::puts("ready");
+        std::fflush(stdout);
+        ::sleep(30);
+    }
     else if (std::strcmp(argv[2], "race") == 0) {
         volatile int *page = readOnlyPage();
         std::atomic<int> ready{0};

@@ -1,6 +1,16 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
+
+namespace
+{
+QString readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
 
 class TestCrashDump : public QObject
 {
@@ -60,6 +70,54 @@ class TestCrashDump : public QObject
         // The run log of the crashed run is complete up to its first line.
         const QStringList logs = QDir(program.filePath("logs")).entryList({"run_*.log"}, QDir::Files);
         QCOMPARE(logs.size(), 1);
+        // ... and ends with the handler's line that names the signal and the dump.
+        const QString log = readFile(program.filePath("logs/" + logs.first()));
+        static const QRegularExpression fatal(
+            "\\n\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] \\[Fatal\\] crash: signal (\\d+) \\(\\w+\\), dump (.+) "
+            "\\(crashhandler:0\\)\\n$");
+        const QRegularExpressionMatch line = fatal.match(log);
+        QVERIFY2(line.hasMatch(), qPrintable(log.right(300)));
+        QCOMPARE(line.captured(1).toInt(), signal);
+        QCOMPARE(QFileInfo(line.captured(2)).fileName(), dumps.first());
+    }
+
+    void signalFromAnotherProcessNamesTheSender()
+    {
+        QTemporaryDir program;
+        QProcess helper;
+        helper.start(QStringLiteral(CRASH_HELPER), {program.path(), QStringLiteral("wait")});
+        QVERIFY(helper.waitForStarted(30000));
+        QVERIFY(helper.waitForReadyRead(30000));
+        QCOMPARE(helper.readLine().trimmed(), QByteArray("ready"));
+        QCOMPARE(::kill(pid_t(helper.processId()), SIGSEGV), 0);
+        QVERIFY(helper.waitForFinished(30000));
+        QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+        const QStringList dumps = QDir(program.filePath("crash")).entryList({"*.dmp"}, QDir::Files);
+        QCOMPARE(dumps.size(), 1);
+        const QString text = readFile(program.filePath("crash/" + dumps.first()));
+        QVERIFY2(text.contains(QStringLiteral("\nsender pid: %1\n").arg(::getpid())), qPrintable(text.left(400)));
+        QVERIFY(text.contains(QStringLiteral("\nsender uid: %1\n").arg(::getuid())));
+        QVERIFY(!text.contains("address: 0x"));
+    }
+
+    void unwritableProgramFolderUsesTheDataFolder()
+    {
+        // Files where the folders would go stand in for an install folder the user cannot write
+        // (a permission bit would not stop a test run as root).
+        QTemporaryDir program;
+        QTemporaryDir data;
+        for (const char *name : {"logs", "crash"}) {
+            QFile blocker(program.filePath(name));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QProcess helper;
+        helper.start(QStringLiteral(CRASH_HELPER), {program.path(), QStringLiteral("abort"), data.path()});
+        QVERIFY(helper.waitForFinished(30000));
+        QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(QDir(data.filePath("crash")).entryList({"*.dmp"}, QDir::Files).size(), 1);
+        const QStringList logs = QDir(data.filePath("logs")).entryList({"run_*.log"}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(readFile(data.filePath("logs/" + logs.first())).contains("[Fatal] crash: signal"));
     }
 };
 

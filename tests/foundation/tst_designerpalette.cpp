@@ -110,6 +110,19 @@ class TestDesignerPalette : public QObject
                                    .arg(palette()->color("ribbon.panelBackground").name())));
     }
 
+    void rejectedThemeFileIsReported()
+    {
+        writeFile(m_program.filePath("themes/theme-light.json"), "{\"colors\": {\"window\": \"#123456\"");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^DesignerPalette: theme file .*theme-light\\.json rejected \\(.+\\)"));
+        palette()->reloadTheme();
+        QCOMPARE(palette()->color("window"), QColor("#F7F8FA"));
+        // A file without one valid colour is rejected as well, and says why.
+        writeFile(m_program.filePath("themes/theme-light.json"), "{\"colors\": {\"window\": 7}}");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rejected \\(no valid colour"));
+        palette()->reloadTheme();
+    }
+
     void partialFileBesideProgramKeepsOtherColours()
     {
         writeFile(m_program.filePath("themes/theme-light.json"), "{\"colors\": {\"accent\": \"#123456\"}}");

@@ -199,15 +199,32 @@ class TestRunLog : public QObject
             QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
     }
 
-    void unwritableProgramFolderDropsMessages()
+    void unwritableProgramFolderLogsToTheDataFolder()
     {
         QTemporaryDir dir;
         touch(dir.filePath("file"), QDateTime::currentDateTime());
         // A folder below a plain file can never be created, whoever runs the test.
         ProgramEnvironment::setProgramDir(dir.filePath("file/program"));
+        ProgramEnvironment::setDataDir(dir.filePath("data"));
+        installCrashHandler();
+        qWarning("kept");
+        qInstallMessageHandler(nullptr);
+        QVERIFY(!QFile::exists(dir.filePath("file/program/logs")));
+        QCOMPARE(QFileInfo(runLogFilePath()).absolutePath(), QFileInfo(dir.filePath("data/logs")).absoluteFilePath());
+        QCOMPARE(crashDirPath(), dir.filePath("data/crash"));
+        QVERIFY(readLines(runLogFilePath()).last().contains("[Warning] kept"));
+    }
+
+    void noWritableFolderDropsMessages()
+    {
+        QTemporaryDir dir;
+        touch(dir.filePath("file"), QDateTime::currentDateTime());
+        ProgramEnvironment::setProgramDir(dir.filePath("file/program"));
+        ProgramEnvironment::setDataDir(dir.filePath("file/data"));
         installCrashHandler();
         qWarning("dropped");
         qInstallMessageHandler(nullptr);
+        ProgramEnvironment::setDataDir(QString());
         QVERIFY(!QFile::exists(dir.filePath("file/program/logs")));
         QVERIFY(!QFileInfo(runLogFilePath()).exists());
     }

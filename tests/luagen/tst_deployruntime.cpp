@@ -299,8 +299,8 @@ class TestDeployRuntime : public QObject
             const QString project = tmp.filePath("proj");
             makeRuntime(bin + "/lua");
             writeTestFile(project + "/common/page_navigation.lua", "old copy");
-            const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
-                                  QFileDevice::ReadOther;
+            const auto readOnly =
+                QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
             QFile::setPermissions(project + "/common/page_navigation.lua", readOnly);
             QDirIterator it(bin + "/lua", QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
@@ -321,10 +321,11 @@ class TestDeployRuntime : public QObject
             // A folder of the project that cannot be written: the copy fails with the reason.
             QFile::setPermissions(project + "/common", readOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser);
             const bool ok = deployLuaRuntimeFromProgramDir(project, bin, &error);
-            QFile::setPermissions(project + "/common", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner);
-            const QString head = QString::fromUtf8("拷贝失败：%1 -> %2: ")
-                                     .arg(bin + "/lua/common/page_navigation.lua", project + "/common/page_navigation.lua");
+            QFile::setPermissions(project + "/common",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            const QString head =
+                QString::fromUtf8("拷贝失败：%1 -> %2: ")
+                    .arg(bin + "/lua/common/page_navigation.lua", project + "/common/page_navigation.lua");
             if (ok || !error.startsWith(head) || error.size() == head.size())
                 return QStringLiteral("copy into a read-only folder: ") + (ok ? QStringLiteral("succeeded") : error);
             return QString();

@@ -294,7 +294,13 @@ void TstAdsorbEngine::throttle()
     o = s.engine.moveDrag(QPointF(125, 121), 10);
     QVERIFY(o.computed);
 
+    // A second press without a release first: the first drag's widget returns to the index.
+    s.engine.beginDrag({s.source.add("other", QRectF(400, 400, 10, 10))}, {}, QPointF(405, 405), 1030);
+    QVERIFY(s.engine.spatialIndex().contains("d0"));
+    QVERIFY(!s.engine.spatialIndex().contains("other"));
+
     QVERIFY(s.engine.endDrag());
+    QVERIFY(s.engine.spatialIndex().contains("other"));
     QVERIFY(!s.engine.isDragActive());
     QVERIFY(!s.engine.hasLastResult());
     QVERIFY(!s.engine.moveDrag(QPointF(1, 1), 2000).hasCorrection);

@@ -29,7 +29,11 @@ class TestItem : public QGraphicsObject
 class TestScene : public QGraphicsScene, public AdsorbSceneAccess
 {
   public:
-    TestScene() : QGraphicsScene(0, 0, 800, 480) { manager = new AdsorbManager(this, this); }
+    TestScene() : QGraphicsScene(0, 0, 800, 480)
+    {
+        manager = new AdsorbManager(this, this);
+        manager->setClock([this] { return now; });
+    }
 
     QObject *itemForInstance(const QString &id) const override
     {
@@ -66,14 +70,24 @@ class TestScene : public QGraphicsScene, public AdsorbSceneAccess
         manager->itemAdded(t);
         return t;
     }
-    // What the canvas scene does around the engine's move hook.
-    QPointF drag(const QList<TestItem *> &dragged, const QList<QPointF> &start, const QPointF &d)
+    // What the canvas scene does around the engine's hooks: the press hands over the selection,
+    // a move first moves the selection with the pointer, then adds the correction and offsets.
+    void press(const QList<TestItem *> &items, const QPointF &pos, const QList<QObject *> &followers = {})
+    {
+        dragged = items;
+        start.clear();
+        for (TestItem *t : items)
+            start << t->pos();
+        pressPos = pos;
+        manager->handleMousePress({items.begin(), items.end()}, pos, followers);
+    }
+    QPointF drag(const QPointF &d)
     {
         for (int i = 0; i < dragged.size(); ++i)
             dragged[i]->setPos(start[i] + d);
         QPointF correction;
         manager->handleMouseMove(pressPos + d, correction);
-        for (TestItem *t : dragged)
+        for (TestItem *t : std::as_const(dragged))
             t->setPos(t->pos() + correction + manager->lastResult().itemOffsets.value(t->id));
         return correction;
     }
@@ -87,6 +101,9 @@ class TestScene : public QGraphicsScene, public AdsorbSceneAccess
     }
 
     AdsorbManager *manager;
+    qint64 now = 1000;
+    QList<TestItem *> dragged;
+    QList<QPointF> start;
     QPointF pressPos;
 };
 
@@ -110,8 +127,6 @@ class TstAdsorbManager : public QObject
 void TstAdsorbManager::dragWithGuides()
 {
     TestScene scene;
-    qint64 now = 1000;
-    scene.manager->setClock([&] { return now; });
     AdsorbConfig c = scene.manager->config();
     c.guideColor = qRgba(200, 0, 0, 255);
     scene.manager->setConfig(c);
@@ -121,15 +136,14 @@ void TstAdsorbManager::dragWithGuides()
     QSignalSpy moved(scene.manager, &AdsorbManager::dragMoved);
     QSignalSpy finished(scene.manager, &AdsorbManager::dragFinished);
 
-    scene.pressPos = QPointF(120, 120);
-    scene.manager->handleMousePress({a}, scene.pressPos);
+    scene.press({a}, QPointF(120, 120));
     QCOMPARE(started.count(), 1);
     QVERIFY(scene.manager->isDragActive());
     QVERIFY(!scene.manager->spatialIndex().contains("a"));
 
     // The left edge comes 3 px short of the neighbour's.
-    now += 1;
-    QCOMPARE(scene.drag({a}, {QPointF(100, 100)}, QPointF(197, 171)), QPointF(3, 0));
+    scene.now += 1;
+    QCOMPARE(scene.drag(QPointF(197, 171)), QPointF(3, 0));
     QCOMPARE(a->pos(), QPointF(300, 271));
     QCOMPARE(moved.count(), 1);
     QCOMPARE(moved.last().first().toPointF(), QPointF(3, 0));
@@ -140,14 +154,14 @@ void TstAdsorbManager::dragWithGuides()
     QCOMPARE(lines[0]->pen().color(), QColor(200, 0, 0));
 
     // 5 ms later: the same correction, the guides stay, no signal.
-    now += 5;
-    QCOMPARE(scene.drag({a}, {QPointF(100, 100)}, QPointF(240, 171)), QPointF(3, 0));
+    scene.now += 5;
+    QCOMPARE(scene.drag(QPointF(240, 171)), QPointF(3, 0));
     QCOMPARE(moved.count(), 1);
     QCOMPARE(scene.guides(), lines);
 
     // 20 ms later: computed anew; nothing near, so only the grid.
-    now += 20;
-    scene.drag({a}, {QPointF(100, 100)}, QPointF(241, 171));
+    scene.now += 20;
+    scene.drag(QPointF(241, 171));
     QCOMPARE(moved.count(), 2);
     QCOMPARE(a->pos(), QPointF(344, 272));
     QVERIFY(scene.guides().isEmpty());
@@ -161,22 +175,18 @@ void TstAdsorbManager::dragWithGuides()
 void TstAdsorbManager::guidesSwitchedOff()
 {
     TestScene scene;
-    qint64 now = 0;
-    scene.manager->setClock([&] { return now; });
     scene.add("n", QRectF(300, 300, 60, 20));
-    TestItem *a = scene.add("a", QRectF(100, 100, 40, 40));
-    scene.pressPos = QPointF(120, 120);
-    scene.manager->handleMousePress({a}, scene.pressPos);
-    now = 100;
-    scene.drag({a}, {QPointF(100, 100)}, QPointF(197, 171));
+    scene.press({scene.add("a", QRectF(100, 100, 40, 40))}, QPointF(120, 120));
+    scene.now += 100;
+    scene.drag(QPointF(197, 171));
     QCOMPARE(scene.guides().size(), 1);
 
     AdsorbConfig c = scene.manager->config();
     c.showGuides = false;
     scene.manager->setConfig(c);
-    now = 200;
-    QCOMPARE(scene.drag({a}, {QPointF(100, 100)}, QPointF(198, 198)), QPointF(2, 2)); // onto the grid
-    QCOMPARE(scene.guides().size(), 1); // the earlier line stays until the release
+    scene.now += 100;
+    QCOMPARE(scene.drag(QPointF(198, 198)), QPointF(2, 2)); // onto the grid
+    QCOMPARE(scene.guides().size(), 1);                     // the earlier line stays until the release
     scene.manager->handleMouseRelease();
     QVERIFY(scene.guides().isEmpty());
 }
@@ -184,15 +194,12 @@ void TstAdsorbManager::guidesSwitchedOff()
 void TstAdsorbManager::escapeCancels()
 {
     TestScene scene;
-    qint64 now = 0;
-    scene.manager->setClock([&] { return now; });
     scene.add("n", QRectF(300, 300, 60, 20));
     TestItem *a = scene.add("a", QRectF(100, 100, 40, 40));
     TestItem *b = scene.add("b", QRectF(160, 100, 40, 40));
-    scene.pressPos = QPointF(120, 120);
-    scene.manager->handleMousePress({a, b}, scene.pressPos);
-    now = 50;
-    scene.drag({a, b}, {QPointF(100, 100), QPointF(160, 100)}, QPointF(197, 171));
+    scene.press({a, b}, QPointF(120, 120));
+    scene.now += 50;
+    scene.drag(QPointF(197, 171));
     QVERIFY(!scene.guides().isEmpty());
 
     QSignalSpy moved(scene.manager, &AdsorbManager::dragMoved);
@@ -219,7 +226,7 @@ void TstAdsorbManager::lockedOnly()
     TestItem *a = scene.add("a", QRectF(100, 100, 40, 40));
     a->locked = true;
     QSignalSpy started(scene.manager, &AdsorbManager::dragStarted);
-    scene.manager->handleMousePress({a}, QPointF(110, 110));
+    scene.press({a}, QPointF(110, 110));
     QCOMPARE(started.count(), 1);
     QVERIFY(!scene.manager->isDragActive());
     scene.manager->handleMousePress({}, QPointF(110, 110)); // nothing at all
@@ -229,8 +236,6 @@ void TstAdsorbManager::lockedOnly()
 void TstAdsorbManager::destroyedItems()
 {
     TestScene scene;
-    qint64 now = 0;
-    scene.manager->setClock([&] { return now; });
     TestItem *gone = scene.add("gone", QRectF(10, 10, 20, 20));
     QVERIFY(scene.manager->spatialIndex().contains("gone"));
     delete gone; // without telling the manager
@@ -239,12 +244,13 @@ void TstAdsorbManager::destroyedItems()
     // An item deleted mid-drag is skipped and not indexed again.
     TestItem *a = scene.add("a", QRectF(100, 100, 40, 40));
     TestItem *b = scene.add("b", QRectF(200, 100, 40, 40));
-    scene.pressPos = QPointF(120, 120);
-    scene.manager->handleMousePress({a, b}, scene.pressPos);
+    scene.press({a, b}, QPointF(120, 120));
     scene.manager->itemRemoved(a);
+    scene.dragged.removeFirst();
+    scene.start.removeFirst();
     delete a;
-    now = 50;
-    QCOMPARE(scene.drag({b}, {QPointF(200, 100)}, QPointF(3, 1)), QPointF(-3, 3));
+    scene.now += 50;
+    QCOMPARE(scene.drag(QPointF(3, 1)), QPointF(-3, 3));
     scene.manager->handleMouseRelease();
     QVERIFY(!scene.manager->spatialIndex().contains("a"));
     QVERIFY(scene.manager->spatialIndex().contains("b"));
@@ -267,10 +273,8 @@ void TstAdsorbManager::groupFollowers()
     TestScene scene;
     TestItem *group = scene.add("group", QRectF(101, 101, 100, 100));
     TestItem *member = scene.add("member", QRectF(103, 150, 20, 20));
-    scene.pressPos = QPointF(150, 150);
-    scene.manager->handleMousePress({group}, scene.pressPos, {member});
-    QPointF correction;
-    scene.manager->handleMouseMove(scene.pressPos, correction);
+    scene.press({group}, QPointF(150, 150), {member});
+    scene.drag(QPointF());
     QCOMPARE(scene.manager->lastResult().priority, 3); // the member does not attract its group
 }
 

@@ -1,13 +1,19 @@
 // ribbon_gallery: a ribbon laid out like the designer's, in a light or a dark look, for looking at the
 // toolkit and for screenshots.
 //
-//   ribbon_gallery [--theme light|dark] [--page N] [--size WxH] [--minimized] [--below]
-//                  [--screenshot file.png]
+//   ribbon_gallery [--theme light|dark] [--lang zh|en] [--page N] [--size WxH] [--minimized] [--below]
+//                  [--toast] [--screenshot file.png]
 //
+// The window is frameless like the designer's (the ribbon's top row is its caption) unless
+// FENTARN_NATIVE_FRAME asks for the system frame; the welcome page fills the rest.
+// --toast shows a confirmation toast as the designer does after saving.
 // --screenshot saves the bar on every page, on a narrow window and with its two menus, then quits.
 #include "galleryicons.h"
 #include "foundation/designerpalette.h"
 #include "foundation/designertheme.h"
+#include "foundation/framehandler.h"
+#include "foundation/notificationtoast.h"
+#include "foundation/welcomewidget.h"
 
 #include "ribbon/ribbonbar.h"
 #include "ribbon/ribbonbarwidget.h"
@@ -26,6 +32,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
+#include <QTranslator>
+#include <QWindowStateChangeEvent>
 
 using fenribbon::QuickAccessItem;
 using fenribbon::RibbonBar;
@@ -379,7 +387,11 @@ int main(int argc, char **argv)
     const QCommandLineOption belowOption(QStringLiteral("below"), QStringLiteral("quick access below the ribbon"));
     const QCommandLineOption shotOption(QStringLiteral("screenshot"), QStringLiteral("save the window and quit"),
                                         QStringLiteral("file"));
-    parser.addOptions({themeOption, pageOption, sizeOption, minimizedOption, belowOption, shotOption});
+    const QCommandLineOption langOption(QStringLiteral("lang"), QStringLiteral("zh or en"), QStringLiteral("lang"),
+                                        QStringLiteral("zh"));
+    const QCommandLineOption toastOption(QStringLiteral("toast"), QStringLiteral("show a toast"));
+    parser.addOptions(
+        {themeOption, langOption, pageOption, sizeOption, minimizedOption, belowOption, toastOption, shotOption});
     parser.process(app);
 
     const bool dark = parser.value(themeOption) == QLatin1String("dark");
@@ -388,6 +400,10 @@ int main(int argc, char **argv)
     DesignerTheme::applyApplicationFont();
     DesignerPalette *palette = DesignerPalette::instance();
     gallery::loadIconFont();
+    QTranslator translator;
+    const bool english = parser.value(langOption) == QLatin1String("en");
+    if (translator.load(english ? QStringLiteral(":/i18n/FenTarn_en") : QStringLiteral(":/i18n/FenTarn_zh_CN")))
+        QApplication::installTranslator(&translator);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("ribbon gallery"));
@@ -436,10 +452,36 @@ int main(int argc, char **argv)
     g.ribbon->setMinimized(parser.isSet(minimizedOption));
     g.ribbon->setQuickAccessBelowRibbon(parser.isSet(belowOption));
 
-    auto *canvas = new QLabel(QStringLiteral("画布区域"));
-    canvas->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(canvas);
+    auto *welcome = new WelcomeWidget;
+    welcome->setRecentProjects(
+        {QStringLiteral("/home/hmi/projects/boiler.tarn"), QStringLiteral("/home/hmi/projects/pump-station.tarn")});
+    window.setCentralWidget(welcome);
+
+    // The designer's frame: no system title bar, the ribbon's empty top row moves the window.
+    if (!fenwindow::FrameHandler::useNativeFrame()) {
+        auto *frame = new fenwindow::FrameHandler(&window, &window);
+        frame->setDragWidgets(g.ribbon->dragAreaWidgets());
+    } else {
+        g.ribbon->setWindowButtonsVisible(false);
+    }
+    struct StateWatch : QObject {
+        RibbonBar *ribbon;
+        explicit StateWatch(RibbonBar *r) : ribbon(r) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowStateChange)
+                ribbon->setWindowMaximized(static_cast<QWidget *>(watched)->isMaximized());
+            return false;
+        }
+    } watch(g.ribbon);
+    window.installEventFilter(&watch);
     window.show();
+    if (parser.isSet(toastOption)) {
+        QTimer::singleShot(300, &window, [&window, english] {
+            NotificationToast::showToast(&window, english ? QStringLiteral("Project saved") : QStringLiteral("工程已保存"),
+                                         NotificationToast::Success, 60000);
+        });
+    }
 
     if (parser.isSet(shotOption)) {
         const QString file = parser.value(shotOption);

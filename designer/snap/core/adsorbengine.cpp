@@ -70,6 +70,9 @@ void AdsorbEngine::setConfig(const AdsorbConfig &config)
 void AdsorbEngine::beginDrag(const QList<SnapItem> &items, const QStringList &followerIds, const QPointF &pos,
                              qint64 nowMs)
 {
+    // A press without a release before it (a lost mouse grab) must not leave the earlier
+    // widgets out of the index.
+    reindexDragged();
     // With no item the drag state goes idle, so a stale drag cannot continue.
     m_drag.beginDrag(items, pos, nowMs);
     // The dragged widgets leave the index for the drag; each position change may enter them
@@ -170,15 +173,20 @@ bool AdsorbEngine::endDrag()
     if (!m_drag.isActive())
         return false;
     m_drag.endDrag();
+    reindexDragged();
+    m_followerIds.clear();
+    m_hasLastResult = false;
+    return true;
+}
+
+void AdsorbEngine::reindexDragged()
+{
     for (const QString &id : std::as_const(m_draggedIds)) {
         // A widget that went away during the drag stays out.
         if (const std::optional<SnapItem> item = m_source->snapItem(id))
             m_index.insertItem(*item);
     }
     m_draggedIds.clear();
-    m_followerIds.clear();
-    m_hasLastResult = false;
-    return true;
 }
 
 QList<AdsorbItemRestore> AdsorbEngine::cancelDrag()

@@ -79,6 +79,7 @@ class AdsorbEngine
 
   private:
     QList<SnapItem> resolveDragged() const;
+    void reindexDragged();
 
     const SnapItemSource *m_source;
     AdsorbConfig m_config;

@@ -141,9 +141,11 @@ QList<SnapItem> SpatialIndex::query(const QRectF &rect, const QSet<QString> &exc
         for (const QString &id : *cell)
             take(id);
     }
-    for (const QString &id : m_wide)
-        if (m_entries.value(id).span.overlaps(span))
+    for (const QString &id : m_wide) {
+        const auto it = m_entries.constFind(id);
+        if (it != m_entries.constEnd() && it->span.overlaps(span))
             take(id);
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 // Image sources and decoders (PNG, BMP, GIF first frame), corrupt files, the cache and image blits.
 #include "canvas.h"
 
+#include "src/draw/lv_draw_private.h"
 #include "src/misc/lv_log.h"
 
 #include <gif_lib.h>
@@ -184,7 +185,11 @@ TEST(ImageSource, TypesAndPaths)
     EXPECT_EQ(lv_image_src_get_type("x.png"), LV_IMAGE_SRC_FILE);
     EXPECT_EQ(lv_image_src_get_type(LV_SYMBOL_OK), LV_IMAGE_SRC_SYMBOL);
     EXPECT_EQ(lv_image_src_get_type(&dsc), LV_IMAGE_SRC_VARIABLE);
-    EXPECT_EQ(lv_image_src_get_type(""), LV_IMAGE_SRC_UNKNOWN);
+    // Any first byte below the printable characters is a descriptor (magic left out, or older).
+    for (uint8_t magic : {0x00, 0x05, 0x1F}) {
+        dsc.header.magic = magic;
+        EXPECT_EQ(lv_image_src_get_type(&dsc), LV_IMAGE_SRC_VARIABLE) << (int)magic;
+    }
 
     struct {
         const char *src;
@@ -540,4 +545,94 @@ TEST_F(ImageFiles, ArcThroughAnImageAndSymbolSources)
     lv_area_t area = {0, 0, 39, 29};
     lv_draw_image(&s.layer, &d, &area);
     EXPECT_GT(s.count_not({0, 0, 0, 0}, 0, 0, 39, 29), 10);
+}
+
+namespace
+{
+// The 4x3 picture as an image in memory, in one of the formats drawn from memory.
+struct MemImage {
+    std::vector<uint8_t> px;
+    lv_image_dsc_t dsc{};
+    MemImage(lv_color_format_t cf, uint8_t magic = LV_IMAGE_HEADER_MAGIC)
+    {
+        const uint32_t bpp = cf == LV_COLOR_FORMAT_RGB565 ? 2 : 4;
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < 4; x++) {
+                Px p = pic(x, y);
+                if (bpp == 2) {
+                    uint16_t v = (uint16_t)(((p.r >> 3) << 11) | ((p.g >> 2) << 5) | (p.b >> 3));
+                    px.push_back((uint8_t)v);
+                    px.push_back((uint8_t)(v >> 8));
+                } else {
+                    px.insert(px.end(), {p.b, p.g, p.r, cf == LV_COLOR_FORMAT_ARGB8888 ? p.a : (uint8_t)0xFF});
+                }
+            }
+        dsc.header.magic = magic;
+        dsc.header.cf = cf;
+        dsc.header.w = 4;
+        dsc.header.h = 3;
+        dsc.header.stride = 4 * bpp;
+        dsc.data_size = (uint32_t)px.size();
+        dsc.data = px.data();
+    }
+};
+
+void blit_mem(Canvas &c, const void *src, int32_t x, int32_t y, lv_opa_t opa)
+{
+    lv_draw_image_dsc_t d;
+    lv_draw_image_dsc_init(&d);
+    d.src = src;
+    d.opa = opa;
+    lv_area_t a = {x, y, x + 3, y + 2};
+    lv_draw_image(&c.layer, &d, &a);
+}
+} // namespace
+
+// Untransformed images go straight into the pixels; they must look as Cairo draws them, for each
+// source and target format, opacity, and a clip that cuts the image.
+TEST(ImageBlit, DirectWritesMatchCairo)
+{
+    for (lv_color_format_t target : {LV_COLOR_FORMAT_RGB565, LV_COLOR_FORMAT_ARGB8888, LV_COLOR_FORMAT_XRGB8888})
+        for (lv_color_format_t cf : {LV_COLOR_FORMAT_ARGB8888, LV_COLOR_FORMAT_XRGB8888, LV_COLOR_FORMAT_RGB565})
+            for (lv_opa_t opa : {LV_OPA_COVER, LV_OPA_50}) {
+                SCOPED_TRACE(testing::Message()
+                             << "target " << (int)target << " cf " << (int)cf << " opa " << (int)opa);
+                MemImage img(cf);
+                const uint32_t fill = target == LV_COLOR_FORMAT_RGB565 ? 0x1234 : 0x80402010;
+                Canvas direct(8, 6, target, fill), cairo(8, 6, target, fill);
+                direct.layer._clip_area = {0, 0, 7, 4}; // cuts the last row of the lower copy
+                cairo.layer._clip_area = direct.layer._clip_area;
+                blit_mem(direct, &img.dsc, 1, 1, opa);
+                blit_mem(direct, &img.dsc, 3, 3, opa);
+                tk_draw_set_direct_enabled(false);
+                blit_mem(cairo, &img.dsc, 1, 1, opa);
+                blit_mem(cairo, &img.dsc, 3, 3, opa);
+                tk_draw_set_direct_enabled(true);
+                for (int y = 0; y < 6; y++)
+                    for (int x = 0; x < 8; x++)
+                        EXPECT_COLOR(direct.at(x, y), cairo.at(x, y), 10) << x << "," << y;
+            }
+}
+
+// A descriptor whose magic byte was left out is drawn and measured like any other, with a warning.
+TEST(ImageBlit, DescriptorWithoutMagicIsDrawnAndWarned)
+{
+    MemImage img(LV_COLOR_FORMAT_ARGB8888, 0);
+    static std::string log;
+    log.clear();
+    lv_log_register_print_cb([](lv_log_level_t, const char *buf) { log += buf; });
+    lv_image_header_t h;
+    ASSERT_EQ(lv_image_decoder_get_info(&img.dsc, &h), LV_RESULT_OK);
+    EXPECT_EQ(h.w, 4u);
+    EXPECT_EQ(h.h, 3u);
+    for (bool direct : {true, false}) {
+        tk_draw_set_direct_enabled(direct);
+        Canvas c(4, 3, LV_COLOR_FORMAT_ARGB8888);
+        blit_mem(c, &img.dsc, 0, 0, LV_OPA_COVER);
+        EXPECT_COLOR(c.at(0, 0), {255, 0, 0, 255}, 4);
+        EXPECT_COLOR(c.at(2, 0), {0, 0, 255, 255}, 4);
+    }
+    tk_draw_set_direct_enabled(true);
+    lv_log_register_print_cb(nullptr);
+    EXPECT_NE(log.find("magic"), std::string::npos) << log;
 }

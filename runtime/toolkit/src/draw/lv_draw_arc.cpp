@@ -10,8 +10,34 @@ using namespace tk_draw;
 namespace
 {
 
+/* Columns x1..x2 of a row (empty when x1 > x2). */
+struct Run {
+    int32_t x1, x2;
+};
+
+constexpr int32_t kNone = INT32_MAX / 2;
+
+/* Columns whose centre qx = x + 0.5 - cx satisfies k * qx >= t, shrunk by a little so that every
+ * column in it surely does. */
+Run half_line(float k, float t, float cx)
+{
+    constexpr float eps = 1e-3f;
+    if (k > -1e-6f && k < 1e-6f)
+        return 0 >= t + eps ? Run{-kNone, kNone} : Run{kNone, -kNone};
+    const float q = t / k;
+    if (k > 0)
+        return {ceilf_(cx + q - 0.5f + eps), kNone};
+    return {-kNone, floorf_(cx + q - 0.5f - eps)};
+}
+
+Run cut(Run a, Run b)
+{
+    return {LV_MAX(a.x1, b.x1), LV_MIN(a.x2, b.x2)};
+}
+
 /* Anti-aliased ring sector around (cx, cy): outer radius ro, width w, clockwise from a to b
- * (radians, b > a), optionally with round ends. */
+ * (radians, b > a), optionally with round ends. Per row, the columns surely inside the ring and
+ * the sector are filled as runs; only the edge pixels get a coverage of their own. */
 void raster_arc(const Raster &R, float cx, float cy, float ro, float w, double a, double b, bool full, bool rounded,
                 const Color &c, uint32_t opa)
 {
@@ -27,6 +53,30 @@ void raster_arc(const Raster &R, float cx, float cy, float ro, float w, double a
     lv_area_t v;
     if (!intersect(&v, &box, &R.clip))
         return;
+    auto edge_px = [&](int32_t x, int32_t y, float qy) {
+        const float qx = x + 0.5f - cx;
+        const float d2 = qx * qx + qy * qy;
+        float cov;
+        if (d2 >= full_in2 && d2 <= full_out2) {
+            cov = 1; /* well inside the ring: no square root needed */
+        } else {
+            const float d = std::sqrt(d2);
+            cov = fminf_(clamp01(ro - d + 0.5f), clamp01(d - ri + 0.5f));
+        }
+        if (!full && cov > 0) {
+            float ds = clamp01(-sa * qx + ca * qy + 0.5f);
+            float de = clamp01(sb * qx - cb * qy + 0.5f);
+            cov *= wide ? fmaxf_(ds, de) : fminf_(ds, de);
+        }
+        if (!full && rounded && cov < 1) {
+            float ex = x + 0.5f - cap_ax, ey = y + 0.5f - cap_ay;
+            float fx = x + 0.5f - cap_bx, fy = y + 0.5f - cap_by;
+            float dc2 = fminf_(ex * ex + ey * ey, fx * fx + fy * fy);
+            if (dc2 < cap_reach2)
+                cov = fmaxf_(cov, clamp01(w / 2 - std::sqrt(dc2) + 0.5f));
+        }
+        cover_px(R, y, x, c, cov, opa);
+    };
     for (int32_t y = v.y1; y <= v.y2; y++) {
         const float qy = y + 0.5f - cy;
         const float xo2 = (ro + 1) * (ro + 1) - qy * qy;
@@ -36,33 +86,125 @@ void raster_arc(const Raster &R, float cx, float cy, float ro, float w, double a
         const float hole2 = (ri - 1) * (ri - 1) - qy * qy;
         const float xi = (ri > 1 && hole2 > 0) ? std::sqrt(hole2) : -1.0f;
         /* the row's pixels in the ring: left and right of the hole */
-        int32_t segs[2][2] = {{floorf_(cx - xo), xi > 0 ? ceilf_(cx - xi) : ceilf_(cx + xo)},
-                              {xi > 0 ? floorf_(cx + xi) : 1, xi > 0 ? ceilf_(cx + xo) : 0}};
-        for (auto &sg : segs) {
-            int32_t xs = LV_MAX(sg[0], v.x1), xe = LV_MIN(sg[1], v.x2);
-            for (int32_t x = xs; x <= xe; x++) {
-                const float qx = x + 0.5f - cx;
-                const float d2 = qx * qx + qy * qy;
-                float cov;
-                if (d2 >= full_in2 && d2 <= full_out2) {
-                    cov = 1; /* well inside the ring: no square root needed */
-                } else {
-                    const float d = std::sqrt(d2);
-                    cov = fminf_(clamp01(ro - d + 0.5f), clamp01(d - ri + 0.5f));
+        Run segs[2] = {{floorf_(cx - xo), xi > 0 ? ceilf_(cx - xi) : ceilf_(cx + xo)},
+                       {xi > 0 ? floorf_(cx + xi) : 1, xi > 0 ? ceilf_(cx + xo) : 0}};
+        /* columns surely inside the ring: |qx| within [in, out] */
+        Run inner[2] = {{kNone, -kNone}, {kNone, -kNone}};
+        const float out2 = full_out2 - qy * qy;
+        if (out2 >= 0) {
+            const float qo = std::sqrt(out2);
+            const float in2 = full_in2 - qy * qy;
+            const float qi = in2 > 0 ? std::sqrt(in2) : 0;
+            constexpr float eps = 1e-3f;
+            if (qi > 0) {
+                inner[0] = {ceilf_(cx - qo - 0.5f + eps), floorf_(cx - qi - 0.5f - eps)};
+                inner[1] = {ceilf_(cx + qi - 0.5f + eps), floorf_(cx + qo - 0.5f - eps)};
+            } else {
+                inner[0] = {ceilf_(cx - qo - 0.5f + eps), floorf_(cx + qo - 0.5f - eps)};
+            }
+        }
+        /* ... and inside the sector: ds >= 1 and / or de >= 1, as disjoint runs */
+        Run sect[2] = {{-kNone, kNone}, {kNone, -kNone}};
+        if (!full) {
+            const Run hs = half_line(-sa, 0.5f - ca * qy, cx); /* ds >= 1 */
+            const Run he = half_line(sb, 0.5f + cb * qy, cx);  /* de >= 1 */
+            if (!wide) {
+                sect[0] = cut(hs, he);
+            } else {
+                sect[0] = hs;
+                /* he without hs: hs is a half-line, so what is left of he is one run */
+                sect[1] = hs.x1 <= -kNone ? cut(he, Run{hs.x2 + 1, kNone}) : cut(he, Run{-kNone, hs.x1 - 1});
+                if (hs.x1 > hs.x2)
+                    sect[1] = he;
+            }
+        }
+        Run fills[4];
+        int nf = 0;
+        for (const Run &in : inner)
+            for (const Run &sc : sect) {
+                Run f = cut(cut(in, sc), Run{v.x1, v.x2});
+                if (f.x1 <= f.x2)
+                    fills[nf++] = f;
+            }
+        /* columns surely outside the sector (and away from the round ends): skipped */
+        Run skips[8];
+        int ns = 0;
+        if (!full) {
+            const Run zs = half_line(sa, ca * qy + 0.5f, cx);  /* ds <= 0 */
+            const Run ze = half_line(-sb, 0.5f - cb * qy, cx); /* de <= 0 */
+            Run zero[2] = {zs, ze};
+            int nz = 2;
+            if (wide) {
+                zero[0] = cut(zs, ze);
+                nz = 1;
+            } else if (zs.x1 <= ze.x2 + 1 && ze.x1 <= zs.x2 + 1) {
+                zero[0] = {LV_MIN(zs.x1, ze.x1), LV_MAX(zs.x2, ze.x2)}; /* overlapping: one run */
+                nz = 1;
+            }
+            Run caps[2];
+            int nc = 0;
+            if (rounded) {
+                const float reach = w / 2 + 1;
+                const float py = y + 0.5f;
+                if (std::fabs(py - cap_ay) < reach)
+                    caps[nc++] = {floorf_(cap_ax - reach) - 1, ceilf_(cap_ax + reach) + 1};
+                if (std::fabs(py - cap_by) < reach)
+                    caps[nc++] = {floorf_(cap_bx - reach) - 1, ceilf_(cap_bx + reach) + 1};
+            }
+            for (int i = 0; i < nz; i++) {
+                Run pieces[3] = {cut(zero[i], Run{v.x1, v.x2}), {kNone, -kNone}, {kNone, -kNone}};
+                int np = 1;
+                for (int k = 0; k < nc; k++) {
+                    int np2 = np;
+                    for (int p = 0; p < np; p++) {
+                        Run z = pieces[p];
+                        if (z.x1 > z.x2 || caps[k].x2 < z.x1 || caps[k].x1 > z.x2)
+                            continue;
+                        pieces[p] = {z.x1, caps[k].x1 - 1};
+                        if (np2 < 3)
+                            pieces[np2++] = {caps[k].x2 + 1, z.x2};
+                    }
+                    np = np2;
                 }
-                if (!full && cov > 0) {
-                    float ds = clamp01(-sa * qx + ca * qy + 0.5f);
-                    float de = clamp01(sb * qx - cb * qy + 0.5f);
-                    cov *= wide ? fmaxf_(ds, de) : fminf_(ds, de);
+                for (int p = 0; p < np; p++)
+                    if (pieces[p].x1 <= pieces[p].x2)
+                        skips[ns++] = pieces[p];
+            }
+        }
+        /* one sorted list of runs: fills (filled) and skips (left alone) */
+        Run runs[12];
+        bool is_fill[12];
+        int nr = 0;
+        for (int i = 0; i < nf; i++) {
+            runs[nr] = fills[i];
+            is_fill[nr++] = true;
+        }
+        for (int i = 0; i < ns; i++) {
+            runs[nr] = skips[i];
+            is_fill[nr++] = false;
+        }
+        for (int i = 1; i < nr; i++) /* by start; a handful */
+            for (int j = i; j > 0 && runs[j].x1 < runs[j - 1].x1; j--) {
+                std::swap(runs[j], runs[j - 1]);
+                std::swap(is_fill[j], is_fill[j - 1]);
+            }
+        for (const Run &sg : segs) {
+            int32_t x = LV_MAX(sg.x1, v.x1);
+            const int32_t xe = LV_MIN(sg.x2, v.x2);
+            int k = 0;
+            while (x <= xe) {
+                while (k < nr && runs[k].x2 < x)
+                    k++;
+                if (k < nr && runs[k].x1 <= x) {
+                    const int32_t e = LV_MIN(runs[k].x2, xe);
+                    if (is_fill[k])
+                        fill_span(R, y, x, e, c, opa);
+                    x = e + 1;
+                    continue;
                 }
-                if (!full && rounded && cov < 1) {
-                    float ex = x + 0.5f - cap_ax, ey = y + 0.5f - cap_ay;
-                    float fx = x + 0.5f - cap_bx, fy = y + 0.5f - cap_by;
-                    float dc2 = fminf_(ex * ex + ey * ey, fx * fx + fy * fy);
-                    if (dc2 < cap_reach2)
-                        cov = fmaxf_(cov, clamp01(w / 2 - std::sqrt(dc2) + 0.5f));
-                }
-                cover_px(R, y, x, c, cov, opa);
+                const int32_t stop = k < nr ? LV_MIN(xe, runs[k].x1 - 1) : xe;
+                for (; x <= stop; x++)
+                    edge_px(x, y, qy);
             }
         }
     }

@@ -456,8 +456,21 @@ Entry *make_entry(std::string key, Pixels &&p)
 }
 
 /* Variable sources: convert the descriptor's pixels. */
+/* A descriptor without the magic byte is still drawn, with a warning (once for the same one, as
+ * it is looked at every frame). */
+void check_magic(const lv_image_dsc_t *dsc)
+{
+    static const lv_image_dsc_t *warned = nullptr;
+    if (dsc->header.magic == LV_IMAGE_HEADER_MAGIC || dsc == warned)
+        return;
+    warned = dsc;
+    LV_LOG_WARN("image descriptor %p: magic 0x%02x, not 0x%02x; read as an image anyway", (const void *)dsc,
+                (unsigned)dsc->header.magic, (unsigned)LV_IMAGE_HEADER_MAGIC);
+}
+
 bool decode_variable(const lv_image_dsc_t *dsc, Pixels &out, std::string &err)
 {
+    check_magic(dsc);
     const lv_image_header_t &h = dsc->header;
     uint32_t bpp = h.cf == LV_COLOR_FORMAT_RGB565 ? 2 : h.cf == LV_COLOR_FORMAT_A8 ? 1 : 4;
     if (!dsc->data || !bpp ||
@@ -518,14 +531,14 @@ lv_image_src_t lv_image_src_get_type(const void *src)
 {
     if (!src)
         return LV_IMAGE_SRC_UNKNOWN;
+    /* A descriptor starts with its magic byte (or, from older converters, another small value):
+     * below the printable characters that begin a path or a symbol. */
     const uint8_t b = *static_cast<const uint8_t *>(src);
-    if (b == LV_IMAGE_HEADER_MAGIC)
-        return LV_IMAGE_SRC_VARIABLE;
     if (b >= 0x80)
         return LV_IMAGE_SRC_SYMBOL;
     if (b >= 0x20)
         return LV_IMAGE_SRC_FILE;
-    return LV_IMAGE_SRC_UNKNOWN;
+    return LV_IMAGE_SRC_VARIABLE;
 }
 
 void lv_image_align_area(lv_image_align_t align, int32_t img_w, int32_t img_h, const lv_area_t *content, int32_t ofs_x,
@@ -686,7 +699,9 @@ lv_result_t lv_image_decoder_get_info(const void *src, lv_image_header_t *header
     switch (lv_image_src_get_type(src)) {
     case LV_IMAGE_SRC_VARIABLE: {
         const lv_image_dsc_t *dsc = static_cast<const lv_image_dsc_t *>(src);
+        check_magic(dsc);
         *header = dsc->header;
+        header->magic = LV_IMAGE_HEADER_MAGIC;
         return LV_RESULT_OK;
     }
     case LV_IMAGE_SRC_SYMBOL: {
