@@ -12,6 +12,7 @@ struct Settings {
     int fontId = -1;
     int pointSize = 16;
     QString projectDir;
+    QString family; // first family of the loaded font
     QFont font;
 };
 
@@ -27,6 +28,17 @@ void dropFont(Settings &s)
         QFontDatabase::removeApplicationFont(s.fontId);
     s.fontId = -1;
     s.fontFile.clear();
+    s.family.clear();
+}
+
+// Every call starts from a default font; the size applies only when one was given.
+void rebuildFont(Settings &s, int pointSize)
+{
+    s.font = QFont();
+    if (pointSize > 0)
+        s.font.setPointSize(pointSize);
+    if (s.fontId >= 0 && !s.family.isEmpty())
+        s.font.setFamily(s.family);
 }
 
 } // namespace
@@ -38,25 +50,23 @@ void PreviewFontSettings::setProjectFont(const QString &fontFile, int pointSize,
     s.pointSize = pointSize > 0 ? pointSize : 8;
     if (fontFile.isEmpty()) {
         dropFont(s);
-        s.font = QFont();
+        rebuildFont(s, pointSize);
         return;
     }
     const QDir base(projectDir.isEmpty() ? QDir::currentPath() : projectDir);
     const QString resolved = QFileInfo(base.absoluteFilePath(fontFile)).absoluteFilePath();
-    if (resolved == s.fontFile)
-        return;
-    dropFont(s);
-    s.font = QFont();
-    if (!QFileInfo::exists(resolved))
-        return;
-    const int id = QFontDatabase::addApplicationFont(resolved);
-    if (id < 0)
-        return;
-    s.fontId = id;
-    s.fontFile = resolved;
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (!families.isEmpty())
-        s.font = QFont(families.first());
+    if (resolved != s.fontFile) {
+        dropFont(s);
+        const int id = QFileInfo::exists(resolved) ? QFontDatabase::addApplicationFont(resolved) : -1;
+        if (id >= 0) {
+            s.fontId = id;
+            s.fontFile = resolved;
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty())
+                s.family = families.first();
+        }
+    }
+    rebuildFont(s, pointSize);
 }
 
 QString PreviewFontSettings::fontFilePath()

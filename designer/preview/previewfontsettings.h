@@ -18,7 +18,8 @@ class PreviewFontSettings
     // 16 until the first setProjectFont.
     static int fontPointSize();
     static QString projectDirectory();
-    // The first family of the loaded font, else the default font.
+    // A default font with the last point size given (when above 0) and the loaded font's first
+    // family.
     static QFont previewFont();
 
   private:

@@ -241,7 +241,21 @@ void TstCanvasItem::projectFontForwards()
     QCOMPARE(CanvasItem::fontPointSize(), 8);
     QVERIFY(CanvasItem::fontFilePath().isEmpty());
     QCOMPARE(CanvasItem::projectDirectory(), QString("/tmp/project"));
+    const QString system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (QFileInfo::exists(system)) {
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(system, dir.filePath("font.ttf")));
+        CanvasItem::setProjectFont("font.ttf", 20, dir.path());
+        QCOMPARE(CanvasItem::fontFilePath(), QFileInfo(dir.filePath("font.ttf")).absoluteFilePath());
+        QCOMPARE(CanvasItem::previewFont().family(), QString("DejaVu Sans"));
+        QCOMPARE(CanvasItem::previewFont().pointSize(), 20);
+        // The same file again with another size: one registration, the new size.
+        CanvasItem::setProjectFont("font.ttf", 11, dir.path());
+        QCOMPARE(CanvasItem::previewFont().pointSize(), 11);
+        QCOMPARE(CanvasItem::previewFont().family(), QString("DejaVu Sans"));
+    }
     CanvasItem::setProjectFont(QString(), 16, QString());
+    QCOMPARE(CanvasItem::previewFont().pointSize(), 16);
 }
 
 void TstCanvasItem::previewCache()

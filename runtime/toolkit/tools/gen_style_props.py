@@ -97,6 +97,7 @@ PROPS = [
     ("flex_cross_place", "num", "lv_flex_align_t", "LV_FLEX_ALIGN_START", "L"),
     ("flex_track_place", "num", "lv_flex_align_t", "LV_FLEX_ALIGN_START", "L"),
     ("flex_grow", "num", "uint8_t", "0", "P"),
+    ("color_filter_dsc", "ptr", "const lv_color_filter_dsc_t *", "NULL", ""),
 ]
 
 HDR = """/**

@@ -201,3 +201,64 @@ TEST_F(Win, HeaderAboveContentFillingTheParent)
     EXPECT_EQ(lv_win_add_title(scr, "x"), nullptr);
     EXPECT_EQ(lv_win_add_button(nullptr, nullptr, 10), nullptr);
 }
+
+namespace
+{
+/* Pixels of the area near colour c. */
+int count_near(const lv_area_t &a, uint32_t c, int tol = 40)
+{
+    int n = 0;
+    for (int32_t y = a.y1; y <= a.y2; y++)
+        for (int32_t x = a.x1; x <= a.x2; x++) {
+            uint32_t p = lv_test_display_get_pixel(lv_display_get_default(), x, y) & 0xFFFFFF;
+            bool near = true;
+            for (int s = 0; s < 24; s += 8)
+                near = near && std::abs((int)((p >> s) & 0xFF) - (int)((c >> s) & 0xFF)) <= tol;
+            n += near;
+        }
+    return n;
+}
+} // namespace
+
+/* Marks and symbols that come from styles: the checkbox's mark is its indicator's background
+ * image (none: a radio button), a symbol as bg_image_src is drawn in the text colour, and a
+ * window header's symbol buttons draw their symbols in the button's white text colour. */
+TEST_F(WidgetTest, MarksAndSymbolsFromStyles)
+{
+    lv_obj_t *cb = lv_checkbox_create(scr);
+    lv_checkbox_set_text(cb, "");
+    lv_obj_set_pos(cb, 10, 10);
+    lv_obj_add_state(cb, LV_STATE_CHECKED);
+    lv_obj_t *radio = lv_checkbox_create(scr);
+    lv_checkbox_set_text(radio, "");
+    lv_obj_set_pos(radio, 60, 10);
+    lv_obj_add_state(radio, LV_STATE_CHECKED);
+    lv_obj_set_style_radius(radio, LV_RADIUS_CIRCLE, LV_PART_INDICATOR);
+    lv_obj_set_style_bg_image_src(radio, nullptr, LV_PART_INDICATOR | LV_STATE_CHECKED);
+
+    lv_obj_t *plain = lv_obj_create(scr);
+    lv_obj_set_pos(plain, 110, 10);
+    lv_obj_set_size(plain, 40, 40);
+    lv_obj_set_style_bg_image_src(plain, LV_SYMBOL_OK, 0);
+    lv_obj_set_style_text_color(plain, lv_color_hex(0xFF0000), 0);
+
+    lv_obj_t *win = lv_win_create(scr);
+    lv_obj_set_size(win, 200, 120);
+    lv_obj_set_pos(win, 100, 100);
+    lv_obj_t *close = lv_win_add_button(win, LV_SYMBOL_CLOSE, 40);
+    refresh();
+
+    lv_area_t a;
+    lv_obj_get_coords(cb, &a);
+    EXPECT_GT(count_near(a, 0xFFFFFF, 30), 3) << "check mark";
+    lv_obj_get_coords(radio, &a);
+    lv_area_t inner = {a.x1 + 5, a.y1 + 5, a.x2 - 5, a.y2 - 5};
+    EXPECT_EQ(count_near(inner, 0xFFFFFF, 30), 0) << "no mark on the radio button";
+    lv_obj_get_coords(plain, &a);
+    inner = {a.x1 + 10, a.y1 + 10, a.x2 - 10, a.y2 - 10};
+    EXPECT_GT(count_near(inner, 0xFF0000), 3) << "symbol as background image";
+    lv_obj_update_layout(win);
+    lv_obj_get_coords(close, &a);
+    EXPECT_GT(count_near(a, 0xFFFFFF, 30), 3) << "white symbol on the header button";
+    EXPECT_EQ(count_near(a, 0x000000, 60), 0) << "no black symbol";
+}

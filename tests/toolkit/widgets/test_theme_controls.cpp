@@ -82,3 +82,51 @@ TEST_F(Theme, WidgetClassesGetTheirRows)
         EXPECT_FALSE(label->styles[i].is_theme);
     lv_theme_apply(nullptr); /* no object: nothing to style, no crash */
 }
+
+namespace
+{
+uint32_t mix_grey(uint32_t c)
+{
+    return lv_color_to_u32(lv_color_mix(lv_color_hex(0xE0E0E0), lv_color_hex(c), LV_OPA_50)) & 0xFFFFFF;
+}
+} // namespace
+
+/* Disabled controls are drawn faded: each colour half-way to light grey. The probe sits on a part
+ * of known colour, drawn once enabled and once disabled. */
+TEST_F(Theme, DisabledControlsAreFaded)
+{
+    struct Case {
+        const char *name;
+        lv_obj_t *(*make)(lv_obj_t *);
+        int32_t px, py; /* probe, relative to the widget */
+        uint32_t enabled;
+    } cases[] = {
+        {"button", lv_button_create, 4, 20, 0x2196F3},
+        {"switch (checked)", lv_switch_create, 8, 15, 0x2196F3},
+        {"slider (full)", lv_slider_create, 30, 6, 0x2196F3},
+        {"checkbox (checked)", lv_checkbox_create, 3, 10, 0x2196F3},
+        {"text area", lv_textarea_create, 40, 20, 0xFFFFFF},
+        {"bar (full)", lv_bar_create, 30, 6, 0x2196F3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lv_obj_t *o = c.make(scr);
+        lv_obj_set_pos(o, 20, 20);
+        if (c.make == lv_button_create)
+            lv_obj_set_size(o, 100, 40);
+        if (c.make == lv_switch_create || c.make == lv_checkbox_create)
+            lv_obj_add_state(o, LV_STATE_CHECKED);
+        if (c.make == lv_slider_create)
+            lv_slider_set_value(o, 100, LV_ANIM_OFF);
+        if (c.make == lv_bar_create)
+            lv_bar_set_value(o, 100, LV_ANIM_OFF);
+        refresh();
+        EXPECT_COLOR_NEAR(px(20 + c.px, 20 + c.py), c.enabled);
+        lv_obj_add_state(o, LV_STATE_DISABLED);
+        refresh();
+        /* the button's own disabled row is grey already */
+        uint32_t want = c.make == lv_button_create ? 0xE0E0E0 : mix_grey(c.enabled);
+        EXPECT_COLOR_NEAR(px(20 + c.px, 20 + c.py), want);
+        lv_obj_delete(o);
+    }
+}

@@ -428,6 +428,31 @@ int32_t lv_obj_get_style_space_bottom(const lv_obj_t *obj, lv_part_t part)
     return (lv_obj_get_style_border_side(obj, part) & LV_BORDER_SIDE_BOTTOM) ? pad + bw : pad;
 }
 
+namespace
+{
+/* The part's colour filter (color_filter_dsc at color_filter_opa), applied to every colour it is
+ * drawn with. */
+struct PartFilter {
+    const lv_color_filter_dsc_t *f = nullptr;
+    lv_opa_t opa = 0;
+    lv_color_t operator()(lv_color_t c) const { return f ? f->filter_cb(f, c, opa) : c; }
+};
+
+PartFilter part_filter(lv_obj_t *obj, lv_part_t part)
+{
+    PartFilter pf;
+    const lv_opa_t opa = lv_obj_get_style_color_filter_opa(obj, part);
+    if (opa == LV_OPA_TRANSP)
+        return pf;
+    const lv_color_filter_dsc_t *f = lv_obj_get_style_color_filter_dsc(obj, part);
+    if (f && f->filter_cb) {
+        pf.f = f;
+        pf.opa = opa;
+    }
+    return pf;
+}
+} // namespace
+
 void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_rect_dsc_t *d)
 {
     if (!obj || !d)
@@ -469,6 +494,21 @@ void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_rect_dsc_t
     } else {
         d->shadow_opa = LV_OPA_TRANSP;
     }
+    d->bg_image_src = lv_obj_get_style_bg_image_src(obj, part);
+    if (d->bg_image_src) {
+        d->bg_image_opa = lv_obj_get_style_bg_image_opa(obj, part);
+        /* a symbol is text: it takes the part's text colour and font */
+        d->bg_image_recolor = lv_obj_get_style_text_color(obj, part);
+        d->bg_image_symbol_font = lv_obj_get_style_text_font(obj, part);
+    }
+    const PartFilter filter = part_filter(obj, part);
+    if (filter.f) {
+        d->bg_image_recolor = filter(d->bg_image_recolor);
+        d->bg_color = filter(d->bg_color);
+        d->border_color = filter(d->border_color);
+        d->outline_color = filter(d->outline_color);
+        d->shadow_color = filter(d->shadow_color);
+    }
 }
 
 /* The part's own opacity; MAIN's whole-widget opacity is applied by the refresh as a group. */
@@ -488,7 +528,7 @@ void lv_obj_init_draw_label_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_label_dsc
     d->opa = part_opa(obj, part, lv_obj_get_style_text_opa(obj, part));
     if (d->opa <= LV_OPA_MIN)
         return;
-    d->color = lv_obj_get_style_text_color(obj, part);
+    d->color = part_filter(obj, part)(lv_obj_get_style_text_color(obj, part));
     d->letter_space = lv_obj_get_style_text_letter_space(obj, part);
     d->line_space = lv_obj_get_style_text_line_space(obj, part);
     const lv_font_t *font = lv_obj_get_style_text_font(obj, part);
@@ -507,7 +547,7 @@ void lv_obj_init_draw_line_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_line_dsc_t
     d->width = lv_obj_get_style_line_width(obj, part);
     if (d->opa <= LV_OPA_MIN || d->width == 0)
         return;
-    d->color = lv_obj_get_style_line_color(obj, part);
+    d->color = part_filter(obj, part)(lv_obj_get_style_line_color(obj, part));
     d->dash_width = lv_obj_get_style_line_dash_width(obj, part);
     d->dash_gap = lv_obj_get_style_line_dash_gap(obj, part);
     bool round = lv_obj_get_style_line_rounded(obj, part);
@@ -525,7 +565,7 @@ void lv_obj_init_draw_arc_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_arc_dsc_t *
     d->opa = part_opa(obj, part, lv_obj_get_style_arc_opa(obj, part));
     if (d->opa <= LV_OPA_MIN || d->width == 0)
         return;
-    d->color = lv_obj_get_style_arc_color(obj, part);
+    d->color = part_filter(obj, part)(lv_obj_get_style_arc_color(obj, part));
     d->img_src = lv_obj_get_style_arc_image_src(obj, part);
     d->rounded = lv_obj_get_style_arc_rounded(obj, part);
 }

@@ -102,6 +102,11 @@ typedef struct {
     int32_t shadow_offset_y;
     int32_t shadow_spread;
     lv_opa_t shadow_opa;
+
+    const void *bg_image_src; /**< drawn centred over the background: an image or a symbol */
+    const lv_font_t *bg_image_symbol_font;
+    lv_color_t bg_image_recolor; /**< a symbol's colour */
+    lv_opa_t bg_image_opa;
 } lv_draw_rect_dsc_t;
 
 /** No text selection. */

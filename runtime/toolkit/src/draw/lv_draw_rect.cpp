@@ -3,6 +3,9 @@
  * Rectangles: shadow (blurred masks cached by shape), background, border and outline.
  */
 #include "lv_draw_raster.h"
+#include "../font/lv_font.h"
+#include "../font/lv_text.h"
+#include "../image/lv_image.h"
 #include <list>
 #include <memory>
 #include <vector>
@@ -178,7 +181,7 @@ int32_t lv_draw_rect_get_ext_size(const lv_draw_rect_dsc_t *dsc)
     return ext;
 }
 
-void lv_draw_rect(lv_layer_t *layer, const lv_draw_rect_dsc_t *dsc, const lv_area_t *coords)
+static void draw_rect_body(lv_layer_t *layer, const lv_draw_rect_dsc_t *dsc, const lv_area_t *coords)
 {
     if (!dsc || !coords || coords->x2 < coords->x1 || coords->y2 < coords->y1)
         return;
@@ -272,6 +275,54 @@ void lv_draw_rect(lv_layer_t *layer, const lv_draw_rect_dsc_t *dsc, const lv_are
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         }
     }
+}
+
+/* The background image, centred over the background at its own size: a symbol as text in the
+ * descriptor's colour and font, anything else as an image. */
+static void draw_bg_image(lv_layer_t *layer, const lv_draw_rect_dsc_t *dsc, const lv_area_t *coords)
+{
+    const lv_opa_t opa = mul_opa(dsc->bg_image_opa, dsc->base.opa);
+    if (opa < LV_OPA_MIN)
+        return;
+    const int32_t cw = coords->x2 - coords->x1 + 1, ch = coords->y2 - coords->y1 + 1;
+    if (lv_image_src_get_type(dsc->bg_image_src) == LV_IMAGE_SRC_SYMBOL) {
+        const char *txt = static_cast<const char *>(dsc->bg_image_src);
+        const lv_font_t *font = dsc->bg_image_symbol_font ? dsc->bg_image_symbol_font : lv_font_get_default();
+        lv_point_t sz;
+        lv_text_get_size(&sz, txt, font, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+        lv_area_t a = {coords->x1 + (cw - sz.x) / 2, coords->y1 + (ch - sz.y) / 2, 0, 0};
+        a.x2 = a.x1 + sz.x - 1;
+        a.y2 = a.y1 + sz.y - 1;
+        lv_draw_label_dsc_t ld;
+        lv_draw_label_dsc_init(&ld);
+        ld.base = dsc->base;
+        ld.text = txt;
+        ld.font = font;
+        ld.color = dsc->bg_image_recolor;
+        ld.opa = opa;
+        ld.flag = LV_TEXT_FLAG_EXPAND;
+        lv_draw_label(layer, &ld, &a);
+        return;
+    }
+    lv_image_header_t h;
+    if (lv_image_decoder_get_info(dsc->bg_image_src, &h) != LV_RESULT_OK || h.w == 0 || h.h == 0)
+        return;
+    lv_area_t a = {coords->x1 + (cw - (int32_t)h.w) / 2, coords->y1 + (ch - (int32_t)h.h) / 2, 0, 0};
+    a.x2 = a.x1 + (int32_t)h.w - 1;
+    a.y2 = a.y1 + (int32_t)h.h - 1;
+    lv_draw_image_dsc_t id;
+    lv_draw_image_dsc_init(&id);
+    id.base = dsc->base;
+    id.src = dsc->bg_image_src;
+    id.opa = opa;
+    lv_draw_image(layer, &id, &a);
+}
+
+void lv_draw_rect(lv_layer_t *layer, const lv_draw_rect_dsc_t *dsc, const lv_area_t *coords)
+{
+    draw_rect_body(layer, dsc, coords);
+    if (dsc && coords && dsc->bg_image_src && coords->x2 >= coords->x1 && coords->y2 >= coords->y1)
+        draw_bg_image(layer, dsc, coords);
 }
 
 } /* extern "C" */

@@ -110,4 +110,12 @@ uint8_t lv_color_format_get_size(lv_color_format_t cf)
     return bpp < 8 ? 0 : (uint8_t)(bpp >> 3);
 }
 
+void lv_color_filter_dsc_init(lv_color_filter_dsc_t *dsc, lv_color_filter_cb_t cb)
+{
+    if (!dsc)
+        return;
+    dsc->filter_cb = cb;
+    dsc->user_data = nullptr;
+}
+
 } /* extern "C" */

@@ -83,6 +83,16 @@ bool lv_color_eq(lv_color_t c1, lv_color_t c2);
 lv_color_t lv_color_mix(lv_color_t c1, lv_color_t c2, uint8_t mix);
 lv_color_t lv_color_lighten(lv_color_t c, lv_opa_t lvl);
 lv_color_t lv_color_darken(lv_color_t c, lv_opa_t lvl);
+/** A colour filter (color_filter_dsc style): maps each colour a part is drawn with, at the
+ *  strength given by the color_filter_opa style. */
+typedef struct _lv_color_filter_dsc_t lv_color_filter_dsc_t;
+typedef lv_color_t (*lv_color_filter_cb_t)(const lv_color_filter_dsc_t *dsc, lv_color_t color, lv_opa_t opa);
+struct _lv_color_filter_dsc_t {
+    lv_color_filter_cb_t filter_cb;
+    void *user_data;
+};
+void lv_color_filter_dsc_init(lv_color_filter_dsc_t *dsc, lv_color_filter_cb_t cb);
+
 /** Bytes per pixel of a colour format (0 for formats below a byte). */
 uint8_t lv_color_format_get_size(lv_color_format_t cf);
 uint8_t lv_color_format_get_bpp(lv_color_format_t cf);

@@ -98,6 +98,7 @@ extern "C" const lv_style_prop_dsc_t lv_style_prop_table[LV_STYLE_LAST_BUILT_IN_
     {"flex_cross_place", LV_STYLE_PROP_FLAG_LAYOUT_UPDATE, LV_STYLE_KIND_NUM, (int32_t)(LV_FLEX_ALIGN_START), 0},
     {"flex_track_place", LV_STYLE_PROP_FLAG_LAYOUT_UPDATE, LV_STYLE_KIND_NUM, (int32_t)(LV_FLEX_ALIGN_START), 0},
     {"flex_grow", LV_STYLE_PROP_FLAG_PARENT_LAYOUT_UPDATE, LV_STYLE_KIND_NUM, (int32_t)(0), 0},
+    {"color_filter_dsc", 0, LV_STYLE_KIND_PTR, 0, 0},
 };
 
 extern "C" void lv_style_set_width(lv_style_t * style, int32_t value)
@@ -728,5 +729,12 @@ extern "C" void lv_style_set_flex_grow(lv_style_t * style, uint8_t value)
     lv_style_value_t v;
     v.num = (int32_t)value;
     lv_style_set_prop(style, LV_STYLE_FLEX_GROW, v);
+}
+
+extern "C" void lv_style_set_color_filter_dsc(lv_style_t * style, const lv_color_filter_dsc_t * value)
+{
+    lv_style_value_t v;
+    v.ptr = (const void *)value;
+    lv_style_set_prop(style, LV_STYLE_COLOR_FILTER_DSC, v);
 }
 

@@ -102,7 +102,8 @@ enum _lv_style_id_t {
     LV_STYLE_FLEX_CROSS_PLACE = 88,
     LV_STYLE_FLEX_TRACK_PLACE = 89,
     LV_STYLE_FLEX_GROW = 90,
-    LV_STYLE_LAST_BUILT_IN_PROP = 90,
+    LV_STYLE_COLOR_FILTER_DSC = 91,
+    LV_STYLE_LAST_BUILT_IN_PROP = 91,
 };
 
 void lv_style_set_width(lv_style_t * style, int32_t value);
@@ -195,6 +196,7 @@ void lv_style_set_flex_main_place(lv_style_t * style, lv_flex_align_t value);
 void lv_style_set_flex_cross_place(lv_style_t * style, lv_flex_align_t value);
 void lv_style_set_flex_track_place(lv_style_t * style, lv_flex_align_t value);
 void lv_style_set_flex_grow(lv_style_t * style, uint8_t value);
+void lv_style_set_color_filter_dsc(lv_style_t * style, const lv_color_filter_dsc_t * value);
 
 #ifdef __cplusplus
 }

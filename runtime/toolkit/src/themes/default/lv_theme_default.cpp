@@ -17,6 +17,9 @@
  * | object, focus key   | outline primary, width 3, pad 3  |                    |
  * | object, scrollbar   | bg 0xE0E0E0 cover, radius circle, width 5 |           |
  *
+ * Disabled controls (button, bar, slider, arc, switch, checkbox, text area) are faded: each of
+ * their colours is drawn half-way to light grey (a colour filter).
+ *
  * Every widget class and role has its rows in k_rows below, one per selector and property. The
  * sizes the classes start with are their default sizes (set in each class): button, checkbox,
  * label, image, line, list button: content size; bar, slider: 260 x 13; arc: 130 x 130;
@@ -27,6 +30,7 @@
 #include "../../display/lv_display_private.h"
 #include "../../font/lv_font.h"
 #include "../../misc/lv_style_private.h"
+#include "../../font/lv_symbol_def.h"
 #include "../../widgets/arc/lv_arc.h"
 #include "../../widgets/bar/lv_bar.h"
 #include "../../widgets/button/lv_button.h"
@@ -68,6 +72,18 @@ constexpr int32_t TEXT = LV_THEME_DEFAULT_COLOR_TEXT;
 constexpr int32_t TEXT_MUTED = 0x757575;
 constexpr int32_t CIRCLE = LV_RADIUS_CIRCLE;
 constexpr uint8_t FOLLOWS_PRIMARY = 1;
+/* Values of the rows of pointer properties: indices into k_ptr_values. */
+constexpr int32_t GREY_FILTER = 0;
+constexpr int32_t CHECK_MARK = 1;
+constexpr int32_t FADED = LV_OPA_50;
+
+/* The disabled look: every colour of the part half-way to light grey. */
+lv_color_t grey_filter_cb(const lv_color_filter_dsc_t *, lv_color_t color, lv_opa_t opa)
+{
+    return lv_color_mix(lv_color_hex(GREY), color, opa);
+}
+const lv_color_filter_dsc_t k_grey_filter = {grey_filter_cb, nullptr};
+const void *const k_ptr_values[] = {&k_grey_filter, LV_SYMBOL_OK};
 
 /* Keys of the rows for parts that widgets build from plain objects and buttons; never the class of
  * a real object. */
@@ -101,6 +117,8 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_button_class, LV_PART_MAIN | LV_STATE_CHECKED, LV_STYLE_BG_COLOR, PRIMARY_DARKER},
     {&lv_button_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_BG_COLOR, GREY},
     {&lv_button_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_TEXT_COLOR, GREY_DARK},
+    {&lv_button_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_button_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* bar and slider: a faint primary track, a primary indicator, a white-ringed knob */
     {&lv_bar_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_bar_class, LV_PART_MAIN, LV_STYLE_BG_OPA, 51},
@@ -109,6 +127,10 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_bar_class, LV_PART_INDICATOR, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_bar_class, LV_PART_INDICATOR, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_bar_class, LV_PART_INDICATOR, LV_STYLE_RADIUS, CIRCLE},
+    {&lv_bar_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_bar_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_bar_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_bar_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     {&lv_slider_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_slider_class, LV_PART_MAIN, LV_STYLE_BG_OPA, 51},
     {&lv_slider_class, LV_PART_MAIN, LV_STYLE_RADIUS, CIRCLE},
@@ -126,6 +148,12 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_slider_class, LV_PART_KNOB, LV_STYLE_PAD_TOP, 6},
     {&lv_slider_class, LV_PART_KNOB, LV_STYLE_PAD_BOTTOM, 6},
     {&lv_slider_class, LV_PART_KNOB | LV_STATE_PRESSED, LV_STYLE_BG_COLOR, PRIMARY_DARK},
+    {&lv_slider_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_slider_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_slider_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_slider_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_slider_class, LV_PART_KNOB | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_slider_class, LV_PART_KNOB | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* arc: grey track and primary indicator, 12 px with rounded ends */
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_TRANSP},
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 6},
@@ -147,6 +175,12 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_arc_class, LV_PART_KNOB, LV_STYLE_PAD_RIGHT, 4},
     {&lv_arc_class, LV_PART_KNOB, LV_STYLE_PAD_TOP, 4},
     {&lv_arc_class, LV_PART_KNOB, LV_STYLE_PAD_BOTTOM, 4},
+    {&lv_arc_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_arc_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_arc_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_arc_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_arc_class, LV_PART_KNOB | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_arc_class, LV_PART_KNOB | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* switch: grey track, primary when checked, white knob */
     {&lv_switch_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, GREY},
     {&lv_switch_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
@@ -162,6 +196,12 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_switch_class, LV_PART_KNOB, LV_STYLE_PAD_RIGHT, -3},
     {&lv_switch_class, LV_PART_KNOB, LV_STYLE_PAD_TOP, -3},
     {&lv_switch_class, LV_PART_KNOB, LV_STYLE_PAD_BOTTOM, -3},
+    {&lv_switch_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_switch_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_switch_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_switch_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_switch_class, LV_PART_KNOB | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_switch_class, LV_PART_KNOB | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* checkbox: a white box with a primary border, filled when checked */
     {&lv_checkbox_class, LV_PART_MAIN, LV_STYLE_PAD_ROW, 8},
     {&lv_checkbox_class, LV_PART_MAIN, LV_STYLE_PAD_COLUMN, 8},
@@ -176,6 +216,11 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_checkbox_class, LV_PART_INDICATOR, LV_STYLE_PAD_BOTTOM, 3},
     {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_CHECKED, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_CHECKED, LV_STYLE_TEXT_COLOR, WHITE},
+    {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_CHECKED, LV_STYLE_BG_IMAGE_SRC, CHECK_MARK},
+    {&lv_checkbox_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_checkbox_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_checkbox_class, LV_PART_INDICATOR | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* LED: a primary disc with a glow */
     {&lv_led_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_led_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
@@ -441,6 +486,8 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_textarea_class, LV_PART_CURSOR, LV_STYLE_PAD_LEFT, -1},
     {&lv_textarea_class, LV_PART_CURSOR, LV_STYLE_ANIM_DURATION, 500},
     {&lv_textarea_class, LV_PART_TEXTAREA_PLACEHOLDER, LV_STYLE_TEXT_COLOR, GREY_DARK},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
 };
 /* clang-format on */
 
@@ -477,7 +524,9 @@ bool is_color(lv_style_prop_t p)
 lv_style_value_t row_value(const lv_theme_default_row_t &r, lv_color_t primary)
 {
     lv_style_value_t v;
-    if (r.follows_primary)
+    if (r.prop == LV_STYLE_COLOR_FILTER_DSC || r.prop == LV_STYLE_BG_IMAGE_SRC)
+        v.ptr = k_ptr_values[r.value];
+    else if (r.follows_primary)
         v.color = primary;
     else if (is_color(r.prop))
         v.color = lv_color_hex((uint32_t)r.value);

@@ -26,7 +26,7 @@ typedef struct {
     const lv_obj_class_t *cls;    /**< exact class the row styles (or the key of a part's role) */
     lv_style_selector_t selector; /**< part | state */
     lv_style_prop_t prop;
-    int32_t value;           /**< colours as 0xRRGGBB */
+    int32_t value;           /**< colours as 0xRRGGBB; pointers (filter, image) by index, see the table */
     uint8_t follows_primary; /**< a colour that takes the theme's primary colour instead of value */
 } lv_theme_default_row_t;
 

@@ -4,6 +4,10 @@
  */
 #include "lv_checkbox.h"
 #include "../lv_widgets_private.h"
+#include "../../font/lv_symbol_def.h"
+#include "../../image/lv_image.h"
+
+#include <cstring>
 
 namespace
 {
@@ -81,9 +85,15 @@ void draw_main(lv_checkbox_t *cb, lv_layer_t *layer)
     lv_draw_rect_dsc_t d;
     lv_draw_rect_dsc_init(&d);
     lv_obj_init_draw_rect_dsc(obj, LV_PART_INDICATOR, &d);
+    /* The indicator's background image is the mark: the theme's check mark is drawn as two
+     * strokes, any other image as it is, and none (a radio button's look) leaves the box plain. */
+    const bool check_mark = d.bg_image_src && lv_image_src_get_type(d.bg_image_src) == LV_IMAGE_SRC_SYMBOL &&
+                            std::strcmp((const char *)d.bg_image_src, LV_SYMBOL_OK) == 0;
+    if (check_mark)
+        d.bg_image_src = nullptr;
     lv_draw_rect(layer, &d, &box);
 
-    if (lv_obj_has_state(obj, LV_STATE_CHECKED)) {
+    if (check_mark) {
         /* The check mark: two strokes in the indicator's text colour. */
         lv_draw_line_dsc_t ld;
         lv_draw_line_dsc_init(&ld);

@@ -157,7 +157,18 @@ void draw_image(lv_image_t *img, lv_layer_t *layer)
             }
             layer->_clip_area = c2;
         }
-        lv_draw_image(layer, &d, &box);
+        if (img->src_type == LV_IMAGE_SRC_SYMBOL) {
+            /* a symbol is text in the widget's own text style (white on a button, say) */
+            lv_draw_label_dsc_t ld;
+            lv_draw_label_dsc_init(&ld);
+            lv_obj_init_draw_label_dsc(obj, LV_PART_MAIN, &ld);
+            ld.text = (const char *)img->src;
+            ld.opa = (lv_opa_t)((uint32_t)ld.opa * d.opa / 255);
+            ld.flag = LV_TEXT_FLAG_EXPAND;
+            lv_draw_label(layer, &ld, &box);
+        } else {
+            lv_draw_image(layer, &d, &box);
+        }
     }
     layer->_clip_area = saved;
 }
