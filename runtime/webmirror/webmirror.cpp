@@ -399,6 +399,10 @@ extern "C" int webmirror_start(uint16_t port, const webmirror_options *opts)
         wm_ring_free(&g_wm.ring);
         return -1;
     }
+    // The ring only sees flushes from now on: redraw the screen once so that the first frame a
+    // browser gets is the picture on the panel, not a black ring.
+    const lv_area_t whole = {0, 0, static_cast<int32_t>(w) - 1, static_cast<int32_t>(h) - 1};
+    lv_inv_area(disp, &whole);
     g_wm.last_tick = lv_tick_get();
     g_wm.running = 1;
     ++g_wm_generation;
