@@ -80,3 +80,18 @@ function(tarn_add_fuzzer name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
   add_dependencies(fuzz_all ${name})
 endfunction()
+
+# tarn_copy_beside_program(target base file...)
+# Copies each file, named relative to base, to the same place below the program folder, where the
+# designer reads its resources first; the ALL target builds the copies.
+function(tarn_copy_beside_program target base)
+  set(outputs)
+  foreach(f ${ARGN})
+    add_custom_command(OUTPUT ${TARN_PROGRAM_DIR}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${base}/${f} ${TARN_PROGRAM_DIR}/${f}
+      DEPENDS ${base}/${f}
+      COMMENT "Copying ${f} beside the program" VERBATIM)
+    list(APPEND outputs ${TARN_PROGRAM_DIR}/${f})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()
