@@ -856,14 +856,11 @@ local function start_web_mirror()
         warn("web mirror not started: " .. tostring(err))
         return
     end
-    if mirror.auth then
-        warn("web mirror: sessions stay hidden until the page signs in")
-    end
+    -- With auth on the mirror admits a session only after its password, so every joined
+    -- session may see the screen.
     lvgl.webmirror_set_ui_handlers({
         on_join = function(sid)
-            if not mirror.auth then
-                lvgl.webmirror_set_visible(sid, true)
-            end
+            lvgl.webmirror_set_visible(sid, true)
         end,
     })
 end
