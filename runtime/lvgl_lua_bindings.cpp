@@ -8,7 +8,7 @@
 #include "lvgl_keyboard_lua_bindings.h"
 #include "lvgl_lua_network.h"
 #include "lvgl_lua_sqlite.h"
-#include "lvgl_lua_webmirror.h"
+#include "webmirror.h"
 #include "lvgl_pipe_lua_bindings.h"
 #include "lvgl_slider_lua_bindings.h"
 #include "lvgl_textarea_lua_bindings.h"

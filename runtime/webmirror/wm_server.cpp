@@ -338,7 +338,7 @@ bool hook_pop(Server *s, HookEvent *out)
 void hooks_drain(Server *s)
 {
     HookEvent ev;
-    while (hook_pop(s, &ev)) {
+    while ((!s->hooks.room || s->hooks.room(s->hooks.user)) && hook_pop(s, &ev)) {
         if (ev.kind == 1 && s->hooks.on_join)
             s->hooks.on_join(s->hooks.user, ev.sid, ev.text);
         else if (ev.kind == 2 && s->hooks.on_leave)
