@@ -81,6 +81,21 @@ function(tarn_add_fuzzer name)
   add_dependencies(fuzz_all ${name})
 endfunction()
 
+# tarn_copy_beside_program(target base file...)
+# Copies each file, named relative to base, to the same place below the program folder, where the
+# designer reads its resources first; the ALL target builds the copies.
+function(tarn_copy_beside_program target base)
+  set(outputs)
+  foreach(f ${ARGN})
+    add_custom_command(OUTPUT ${TARN_PROGRAM_DIR}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${base}/${f} ${TARN_PROGRAM_DIR}/${f}
+      DEPENDS ${base}/${f}
+      COMMENT "Copying ${f} beside the program" VERBATIM)
+    list(APPEND outputs ${TARN_PROGRAM_DIR}/${f})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()
+
 # tarn_copy_folder_beside_programs(target source name)
 # Copies the folder source to ${TARN_PROGRAM_DIR}/name, where the designer looks for it, as the
 # target `target` (built by default). The whole copy is redone when a file changes or the file

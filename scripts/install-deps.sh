@@ -17,6 +17,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-font-awesome fonts-noto-cjk fonts-wqy-microhei
   # the toast glyphs of the designer
   fonts-noto-color-emoji
+  # cutting the icon outlines from the symbol font (scripts/make-icons.py)
+  python3-fonttools
   # headless GUI checks and screenshots
   xvfb xauth x11-utils imagemagick
   # the web mirror's page in a real browser (tests/webmirror_browser)

@@ -1,7 +1,7 @@
 #include "foundation/crashhandler.h"
 #include "foundation/designertheme.h"
 #include "foundation/fensplashscreen.h"
-#include "startwindow.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     splash.setProgress(QStringLiteral("Initializing main window..."), 50);
     int result = 0;
     {
-        StartWindow window;
+        MainWindow window;
         splash.setProgress(QStringLiteral("Loading widget library..."), 80);
         splash.setProgress(QStringLiteral("Ready"), 100);
         splash.finish(&window);

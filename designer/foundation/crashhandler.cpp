@@ -128,6 +128,19 @@ CivilTime civilTimeNow()
     return t;
 }
 
+// "yyyy-MM-dd HH:mm:ss.zzz", as the run log writes its times.
+void addTimestamp(SafeText &text, const CivilTime &t)
+{
+    text.addNumber(static_cast<unsigned long long>(t.year), 4);
+    const unsigned fields[] = {t.month, t.day, t.hour, t.minute, t.second, t.millisecond};
+    const char separators[] = "-- ::.";
+    for (int i = 0; i < 6; ++i) {
+        const char separator[2] = {separators[i], '\0'};
+        text.add(separator);
+        text.addNumber(fields[i], i == 5 ? 3 : 2);
+    }
+}
+
 const char *signalName(int signal)
 {
     switch (signal) {
@@ -199,19 +212,7 @@ void writeCrashDump(int signal, const siginfo_t *info, const char *reason)
 
     SafeText head;
     head.add("TarnHMI crash dump\ntime: ");
-    head.addNumber(static_cast<unsigned long long>(t.year), 4);
-    head.add("-");
-    head.addNumber(t.month, 2);
-    head.add("-");
-    head.addNumber(t.day, 2);
-    head.add(" ");
-    head.addNumber(t.hour, 2);
-    head.add(":");
-    head.addNumber(t.minute, 2);
-    head.add(":");
-    head.addNumber(t.second, 2);
-    head.add(".");
-    head.addNumber(t.millisecond, 3);
+    addTimestamp(head, t);
     head.add("\npid: ");
     head.addSigned(::getpid());
     head.add("\nthread: ");
@@ -262,19 +263,7 @@ void writeCrashDump(int signal, const siginfo_t *info, const char *reason)
     if (logFd >= 0) {
         SafeText line;
         line.add("[");
-        line.addNumber(static_cast<unsigned long long>(t.year), 4);
-        line.add("-");
-        line.addNumber(t.month, 2);
-        line.add("-");
-        line.addNumber(t.day, 2);
-        line.add(" ");
-        line.addNumber(t.hour, 2);
-        line.add(":");
-        line.addNumber(t.minute, 2);
-        line.add(":");
-        line.addNumber(t.second, 2);
-        line.add(".");
-        line.addNumber(t.millisecond, 3);
+        addTimestamp(line, t);
         line.add("] [Fatal] crash: signal ");
         line.addSigned(signal);
         line.add(" (");

@@ -23,6 +23,12 @@ QString &dataDirOverride()
     return dir;
 }
 
+// The folder set for a test, else the per-user standard location.
+QString overriddenOr(const QString &dir, QStandardPaths::StandardLocation location)
+{
+    return dir.isEmpty() ? QStandardPaths::writableLocation(location) : dir;
+}
+
 ProgramEnvironment::Clock &clockOverride()
 {
     static ProgramEnvironment::Clock clock;
@@ -44,9 +50,7 @@ void ProgramEnvironment::setProgramDir(const QString &dir)
 
 QString ProgramEnvironment::configDir()
 {
-    if (!configDirOverride().isEmpty())
-        return configDirOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return overriddenOr(configDirOverride(), QStandardPaths::AppConfigLocation);
 }
 
 void ProgramEnvironment::setConfigDir(const QString &dir)
@@ -56,9 +60,7 @@ void ProgramEnvironment::setConfigDir(const QString &dir)
 
 QString ProgramEnvironment::dataDir()
 {
-    if (!dataDirOverride().isEmpty())
-        return dataDirOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return overriddenOr(dataDirOverride(), QStandardPaths::AppLocalDataLocation);
 }
 
 void ProgramEnvironment::setDataDir(const QString &dir)

@@ -1,5 +1,7 @@
 #include "welcomewidget.h"
 
+#include "svgrecolor.h"
+
 #include "designerpalette.h"
 #include "programenvironment.h"
 
@@ -315,10 +317,7 @@ void WelcomeWidget::renderLogo()
 
 QByteArray WelcomeWidget::recolorSvg(const QByteArray &svg, const QColor &color)
 {
-    static const QRegularExpression fill(QStringLiteral("fill=\"(?:#[0-9a-fA-F]{3,6}|currentColor)\""));
-    QString text = QString::fromUtf8(svg);
-    text.replace(fill, QStringLiteral("fill=\"%1\"").arg(color.name()));
-    return text.toUtf8();
+    return recolorSvgFills(svg, color);
 }
 
 QPixmap WelcomeWidget::themedPixmap(const QString &iconName, int size, const QColor &color, qreal dpr)

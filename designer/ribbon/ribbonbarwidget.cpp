@@ -89,8 +89,7 @@ RibbonBarWidget::RibbonBarWidget(QWidget *parent) : QWidget(parent)
     m_quickAccessSeparator->hide();
     clusterLayout->addWidget(m_quickAccessSeparator, 0, Qt::AlignVCenter);
     m_customizeButton = chevronButton("ribbonQuickAccessCustomize", kCustomizeButtonSize, false, m_quickAccessCluster);
-    m_customizeButton->setToolTip(tr("自定义快速访问工具栏"));
-    m_customizeButton->setAccessibleName(tr("自定义快速访问工具栏"));
+    retranslate();
     clusterLayout->addWidget(m_customizeButton, 0, Qt::AlignVCenter);
     m_topLayout->addWidget(m_quickAccessCluster, 0, Qt::AlignVCenter);
 
@@ -244,6 +243,23 @@ void RibbonBarWidget::setTemporarilyExpanded(bool expanded)
     // No minimizedChanged here: the minimised state did not change, and listeners that reset their own
     // expansion flag on that signal would otherwise lose track of the open drop-down.
     m_tabBar->update();
+}
+
+void RibbonBarWidget::retranslate()
+{
+    m_customizeButton->setToolTip(tr("自定义快速访问工具栏"));
+    m_customizeButton->setAccessibleName(tr("自定义快速访问工具栏"));
+}
+
+void RibbonBarWidget::changeEvent(QEvent *event)
+{
+    // A language switch that keeps the ribbon re-reads its own texts; page titles and commands
+    // belong to whoever built them.
+    if (event->type() == QEvent::LanguageChange && m_collapseButton) {
+        retranslate();
+        updateCollapseButton();
+    }
+    QWidget::changeEvent(event);
 }
 
 void RibbonBarWidget::updateCollapseButton()

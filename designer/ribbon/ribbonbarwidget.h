@@ -78,8 +78,10 @@ class RibbonBarWidget : public QWidget
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
+    void retranslate();
     int effectiveTopRowHeight() const;
     void updateCollapseButton();
     void placeQuickAccess();

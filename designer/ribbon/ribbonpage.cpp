@@ -4,6 +4,7 @@
 #include "ribbonpanel.h"
 #include "ribbonstyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -34,8 +35,7 @@ RibbonPage::RibbonPage(const QString &title, QWidget *parent) : QWidget(parent),
     m_overflowButton->setCursor(Qt::ArrowCursor);
     m_overflowButton->setFixedSize(kOverflowButtonSize);
     m_overflowButton->setPointsUp(false);
-    m_overflowButton->setToolTip(tr("更多"));
-    m_overflowButton->setAccessibleName(tr("更多"));
+    retranslate();
     m_overflowButton->hide();
     m_layout->addWidget(m_overflowButton, 0, Qt::AlignVCenter);
     connect(m_overflowButton, &QToolButton::clicked, this, &RibbonPage::showOverflowMenu);
@@ -213,6 +213,19 @@ void RibbonPage::showOverflowMenu()
         return;
     const QPoint local(m_overflowButton->width() - m_overflowMenu->sizeHint().width(), m_overflowButton->height());
     m_overflowMenu->popup(m_overflowButton->mapToGlobal(local));
+}
+
+void RibbonPage::retranslate()
+{
+    m_overflowButton->setToolTip(tr("更多"));
+    m_overflowButton->setAccessibleName(tr("更多"));
+}
+
+void RibbonPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_overflowButton)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void RibbonPage::resizeEvent(QResizeEvent *event)

@@ -47,8 +47,10 @@ class RibbonPage : public QWidget
   protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
+    void retranslate();
     int requiredWidth() const;
     int overflowButtonWidth() const;
     void rebuildOverflowMenu();

@@ -66,6 +66,8 @@ struct Session {
     int has_peer = 0;
     char address[64] = "";
     int await_full = 0; // no rectangles until a whole screen reached it
+    int login_pending = 0;  // a password waits to be checked outside the server mutex
+    std::string login_typed;
     uint64_t last_sent = 0;
     uint64_t progress_ms = 0;
     // life events that found the hook queue full, delivered at the next drain
@@ -95,9 +97,9 @@ struct FailRecord {
     uint64_t barred_until;
 };
 
-struct BearerResult {
-    bnet_conn conn;
-    int ok;
+struct BearerSlot {
+    bnet_conn conn = 0;
+    std::string typed;
 };
 
 struct Server {
@@ -137,7 +139,7 @@ struct Server {
     wm_clock_fn clock = nullptr;
     void *clock_user = nullptr;
     FailRecord fails[kFailRecords]{};
-    BearerResult bearer[kBearerSlots]{};
+    BearerSlot bearer[kBearerSlots];
     int bearer_next = 0;
 };
 
@@ -232,13 +234,23 @@ class ServerRef
     int slot_ = 0;
 };
 
+void forget(std::string &secret)
+{
+    if (!secret.empty())
+        OPENSSL_cleanse(&secret[0], secret.size());
+    secret.clear();
+}
+
 void destroy_server(Server *s)
 {
     pthread_cond_destroy(&s->gate_cond);
     pthread_mutex_destroy(&s->gate_mutex);
     pthread_mutex_destroy(&s->mutex);
-    if (!s->password.empty())
-        OPENSSL_cleanse(&s->password[0], s->password.size());
+    forget(s->password);
+    for (auto &b : s->bearer)
+        forget(b.typed);
+    for (auto &ss : s->sessions)
+        forget(ss.login_typed);
     delete s;
 }
 
@@ -460,12 +472,12 @@ void record_failure(Server *s, const Session &ss, uint64_t now, const char *what
     }
 }
 
-int password_ok(const Server *s, const char *typed)
+int password_ok(const Server *s, const std::string &typed)
 {
-    // An empty password with the login switched on admits nobody.
-    if (s->password.empty())
+    // An empty password with the login switched on admits nobody; a zero byte would cut the text.
+    if (s->password.empty() || typed.find('\0') != std::string::npos)
         return 0;
-    return lvgl_lua_password_check(s->password.c_str(), typed) == LVGL_PASSWORD_MATCH;
+    return lvgl_lua_password_check(s->password.c_str(), typed.c_str()) == LVGL_PASSWORD_MATCH;
 }
 
 void send_control(Server *s, Session &ss, const char *text)
@@ -487,22 +499,52 @@ void login(Server *s, Session &ss, int ok)
     bnet_conn_close_after_send(s->mgr, ss.conn);
 }
 
-void remember_bearer(Server *s, bnet_conn conn, int ok)
+void remember_bearer(Server *s, bnet_conn conn, const char *typed)
 {
-    s->bearer[s->bearer_next] = BearerResult{conn, ok};
+    BearerSlot &b = s->bearer[s->bearer_next];
+    forget(b.typed);
+    b.conn = conn;
+    b.typed = typed;
     s->bearer_next = (s->bearer_next + 1) % kBearerSlots;
 }
 
-// -1 when the upgrade carried no password, else 0 or 1.
-int take_bearer(Server *s, bnet_conn conn)
+// The password the upgrade carried, moved into typed; false when it carried none.
+bool take_bearer(Server *s, bnet_conn conn, std::string *typed)
 {
     for (auto &b : s->bearer) {
         if (b.conn == conn) {
             b.conn = 0;
-            return b.ok;
+            if (typed)
+                typed->swap(b.typed);
+            forget(b.typed);
+            return true;
         }
     }
-    return -1;
+    return false;
+}
+
+// Deriving a stored hash takes long on a small device, so it runs after the poll without the
+// server mutex: calls from the toolkit thread never wait for it.
+void check_logins(Server *s)
+{
+    for (auto &ss : s->sessions) {
+        std::string typed;
+        bnet_conn conn = 0;
+        {
+            Lock lock(&s->mutex);
+            if (!ss.active || !ss.login_pending)
+                continue;
+            typed.swap(ss.login_typed);
+            conn = ss.conn;
+        }
+        const int ok = password_ok(s, typed);
+        forget(typed);
+        Lock lock(&s->mutex);
+        if (ss.active && ss.conn == conn && ss.login_pending && s->mgr) {
+            ss.login_pending = 0;
+            login(s, ss, ok);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- HTTP and WebSocket events
@@ -549,7 +591,7 @@ void on_request(Server *s, const bnet_event *ev)
         }
         const char *authz = bnet_event_header(ev, "Authorization");
         if (s->auth && authz && strncasecmp(authz, "Bearer ", 7) == 0)
-            remember_bearer(s, ev->conn, password_ok(s, authz + 7));
+            remember_bearer(s, ev->conn, authz + 7);
         bnet_ws_upgrade(s->mgr, ev->conn);
         return;
     }
@@ -577,7 +619,7 @@ void on_ws_open(Server *s, const bnet_event *ev)
     }
     if (open >= s->max_clients || !slot) {
         wm_log("max_clients=%d reached, refusing sid-less session", s->max_clients);
-        take_bearer(s, ev->conn);
+        take_bearer(s, ev->conn, nullptr);
         bnet_conn_close(s->mgr, ev->conn);
         return;
     }
@@ -596,19 +638,22 @@ void on_ws_open(Server *s, const bnet_event *ev)
         return;
     }
     send_control(s, *slot, "auth:required");
-    const int bearer = take_bearer(s, ev->conn);
-    if (bearer >= 0)
-        login(s, *slot, bearer);
+    if (take_bearer(s, ev->conn, &slot->login_typed))
+        slot->login_pending = 1;
 }
 
 void on_ws_message(Server *s, const bnet_event *ev)
 {
     Session *ss = by_conn(s, ev->conn);
-    if (!ss || ss->closing || ev->binary)
+    if (!ss || ss->closing || ss->login_pending || ev->binary)
         return; // binary input carries nothing for the mirror
     if (!ss->joined) {
-        const bool is_auth = ev->len >= 5 && std::memcmp(ev->data, "auth:", 5) == 0;
-        login(s, *ss, is_auth ? password_ok(s, std::string(ev->data + 5, ev->len - 5).c_str()) : 0);
+        if (ev->len >= 5 && std::memcmp(ev->data, "auth:", 5) == 0) {
+            ss->login_typed.assign(ev->data + 5, ev->len - 5);
+            ss->login_pending = 1;
+        } else {
+            login(s, *ss, 0);
+        }
         return;
     }
     const int len = static_cast<int>(ev->len); // at most WM_INBOUND_MAX: the layer closes on more
@@ -630,10 +675,12 @@ void on_ws_message(Server *s, const bnet_event *ev)
 
 void on_close(Server *s, const bnet_event *ev)
 {
-    take_bearer(s, ev->conn);
+    take_bearer(s, ev->conn, nullptr);
     Session *ss = by_conn(s, ev->conn);
     if (!ss)
         return;
+    forget(ss->login_typed);
+    ss->login_pending = 0;
     const int was_joined = ss->joined;
     const int sid = ss->sid;
     ss->active = 0;
@@ -682,7 +729,7 @@ void housekeeping(Server *s)
         if (!ss.active || ss.closing)
             continue;
         if (!ss.joined) {
-            if (now - ss.opened_ms >= kAuthTimeoutMs) {
+            if (!ss.login_pending && now - ss.opened_ms >= kAuthTimeoutMs) {
                 record_failure(s, ss, now, "no login within 10 s");
                 close_now(s, ss);
             }
@@ -814,6 +861,7 @@ void *thread_entry(void *arg)
             while (h > prev && !s->max_lock_hold_us.compare_exchange_weak(prev, h)) {
             }
         }
+        check_logins(s);
         hooks_drain(s);
         if (s->hooks.on_poll_round)
             s->hooks.on_poll_round(s->hooks.user);
@@ -1015,6 +1063,30 @@ extern "C" void wm_server_stop(wm_server *h)
 namespace
 {
 
+// Runs f(server, session) under the server mutex for a live handle and an admitted sid; else fail.
+template <class R, class F> R with_session(wm_server *h, int sid, R fail, F &&f)
+{
+    ServerRef s(h);
+    if (!s)
+        return fail;
+    Lock lock(&s->mutex);
+    Session *ss = by_sid(s.get(), sid);
+    return ss ? f(s.get(), *ss) : fail;
+}
+
+// Admitted sessions, visible ones only when asked.
+int count_sessions(wm_server *h, bool visible_only)
+{
+    ServerRef s(h);
+    if (!s)
+        return 0;
+    Lock lock(&s->mutex);
+    int n = 0;
+    for (const auto &ss : s->sessions)
+        n += ss.active && ss.joined && (!visible_only || ss.visible);
+    return n;
+}
+
 int send_binary(Server *s, int tier, const void *data, uint32_t size)
 {
     if (!data || !size)
@@ -1072,76 +1144,49 @@ extern "C" int wm_server_send_binary_tier(wm_server *h, uint32_t tier, const voi
 
 extern "C" int wm_server_send_text(wm_server *h, int sid, const char *text)
 {
-    ServerRef s(h);
-    if (!s || !text)
+    if (!text)
         return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (!ss || ss->closing || !s->mgr)
+    return with_session(h, sid, -1, [&](Server *s, Session &ss) {
+        const size_t len = std::strlen(text);
+        if (ss.closing || !s->mgr || len > INT_MAX - 16)
+            return -1;
+        const size_t queued = bnet_conn_queued(s->mgr, ss.conn);
+        const int64_t sent = bnet_ws_send(s->mgr, ss.conn, text, len, 0, 0);
+        if (sent == BNET_ERR_BACKLOG) {
+            backlog_kick(s, ss, queued, static_cast<uint32_t>(len));
+            return -1;
+        }
+        if (sent > 0 && wm_ws_send_fully_queued(static_cast<int>(sent), static_cast<uint32_t>(len)))
+            return static_cast<int>(len);
+        wm_log("text frame of %d bytes NOT queued for sid %d (bnet_ws_send=%lld)", static_cast<int>(len), sid,
+               static_cast<long long>(sent));
         return -1;
-    const size_t len = std::strlen(text);
-    if (len > INT_MAX - 16)
-        return -1;
-    const size_t queued = bnet_conn_queued(s->mgr, ss->conn);
-    const int64_t sent = bnet_ws_send(s->mgr, ss->conn, text, len, 0, 0);
-    if (sent == BNET_ERR_BACKLOG) {
-        backlog_kick(s.get(), *ss, queued, static_cast<uint32_t>(len));
-        return -1;
-    }
-    if (sent > 0 && wm_ws_send_fully_queued(static_cast<int>(sent), static_cast<uint32_t>(len)))
-        return static_cast<int>(len);
-    wm_log("text frame of %d bytes NOT queued for sid %d (bnet_ws_send=%lld)", static_cast<int>(len), sid,
-           static_cast<long long>(sent));
-    return -1;
+    });
 }
 
 extern "C" int wm_server_client_count(wm_server *h)
 {
-    ServerRef s(h);
-    if (!s)
-        return 0;
-    Lock lock(&s->mutex);
-    int n = 0;
-    for (const auto &ss : s->sessions)
-        n += ss.active && ss.joined;
-    return n;
+    return count_sessions(h, false);
 }
 
 extern "C" int wm_server_visible_count(wm_server *h)
 {
-    ServerRef s(h);
-    if (!s)
-        return 0;
-    Lock lock(&s->mutex);
-    int n = 0;
-    for (const auto &ss : s->sessions)
-        n += ss.active && ss.joined && ss.visible;
-    return n;
+    return count_sessions(h, true);
 }
 
 extern "C" int wm_server_set_visible(wm_server *h, int sid, int visible)
 {
-    ServerRef s(h);
-    if (!s)
-        return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (!ss)
-        return -1;
-    if (visible && !ss->visible)
-        await_first_frame(s.get(), *ss);
-    ss->visible = visible ? 1 : 0;
-    return 0;
+    return with_session(h, sid, -1, [&](Server *s, Session &ss) {
+        if (visible && !ss.visible)
+            await_first_frame(s, ss);
+        ss.visible = visible ? 1 : 0;
+        return 0;
+    });
 }
 
 extern "C" int wm_server_is_visible(wm_server *h, int sid)
 {
-    ServerRef s(h);
-    if (!s)
-        return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    return ss ? ss->visible : -1;
+    return with_session(h, sid, -1, [](Server *, Session &ss) { return ss.visible; });
 }
 
 extern "C" void wm_server_set_default_visible(wm_server *h, int visible)
@@ -1155,31 +1200,23 @@ extern "C" void wm_server_set_default_visible(wm_server *h, int visible)
 
 extern "C" int wm_server_set_quality(wm_server *h, int sid, uint32_t tier)
 {
-    ServerRef s(h);
-    if (!s || tier >= kQualityTiers)
+    if (tier >= kQualityTiers)
         return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (!ss)
-        return -1;
-    const uint64_t now = now_ms(s.get());
-    if (static_cast<int>(tier) == ss->tier ||
-        (ss->tier_changed_ms != 0 && now >= ss->tier_changed_ms && now - ss->tier_changed_ms < kOnceAfterMs))
-        return 0;
-    ss->tier = static_cast<int>(tier);
-    ss->tier_changed_ms = now ? now : 1;
-    s->force_full_mask |= 1 << tier;
-    return 1;
+    return with_session(h, sid, -1, [&](Server *s, Session &ss) {
+        const uint64_t now = now_ms(s);
+        if (static_cast<int>(tier) == ss.tier ||
+            (ss.tier_changed_ms != 0 && now >= ss.tier_changed_ms && now - ss.tier_changed_ms < kOnceAfterMs))
+            return 0;
+        ss.tier = static_cast<int>(tier);
+        ss.tier_changed_ms = now ? now : 1;
+        s->force_full_mask |= 1 << tier;
+        return 1;
+    });
 }
 
 extern "C" int wm_server_quality_of(wm_server *h, int sid)
 {
-    ServerRef s(h);
-    if (!s)
-        return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    return ss ? ss->tier : -1;
+    return with_session(h, sid, -1, [](Server *, Session &ss) { return ss.tier; });
 }
 
 extern "C" int wm_server_quality_snapshot(wm_server *h, int *sids, int *tiers, int max)
@@ -1205,17 +1242,12 @@ extern "C" int wm_server_quality_snapshot(wm_server *h, int *sids, int *tiers, i
 
 extern "C" int wm_server_request_full(wm_server *h, int sid)
 {
-    ServerRef s(h);
-    if (!s)
-        return -1;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (!ss)
-        return -1;
-    if (!ss->visible || (s->force_full_mask & (1 << ss->tier)))
-        return 0;
-    s->force_full_mask |= 1 << ss->tier;
-    return 1;
+    return with_session(h, sid, -1, [](Server *s, Session &ss) {
+        if (!ss.visible || (s->force_full_mask & (1 << ss.tier)))
+            return 0;
+        s->force_full_mask |= 1 << ss.tier;
+        return 1;
+    });
 }
 
 extern "C" int wm_server_take_force_full_mask(wm_server *h)
@@ -1289,13 +1321,11 @@ extern "C" uint32_t wm_server_max_lock_hold_us(wm_server *h, int reset)
 
 extern "C" void wm_server_kick(wm_server *h, int sid)
 {
-    ServerRef s(h);
-    if (!s)
-        return;
-    Lock lock(&s->mutex);
-    Session *ss = by_sid(s.get(), sid);
-    if (ss && s->mgr)
-        bnet_conn_close_after_send(s->mgr, ss->conn);
+    with_session(h, sid, 0, [](Server *s, Session &ss) {
+        if (s->mgr)
+            bnet_conn_close_after_send(s->mgr, ss.conn);
+        return 0;
+    });
 }
 
 extern "C" int wm_ws_send_fully_queued(int sent, uint32_t size)

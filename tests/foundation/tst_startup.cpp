@@ -18,13 +18,16 @@ class TestStartup : public QObject
     }
 
     // Runs the copy until its log has a line matching until, then ends it.
-    static QStringList runUntil(const QString &programDir, const QString &configDir, const QString &until)
+    static QStringList runUntil(const QString &programDir, const QString &configDir, const QString &until,
+                                const QStringList &extraEnv = {})
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", configDir);
         env.insert("QT_ACCESSIBILITY", "1");
+        for (const QString &pair : extraEnv)
+            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
         program.setProcessEnvironment(env);
         program.start(programDir + "/TarnHMI", {});
         if (!program.waitForStarted(10000))
@@ -56,6 +59,21 @@ class TestStartup : public QObject
         // Without files beside the program the embedded theme and style sheet serve silently.
         for (const QString &line : lines)
             QVERIFY2(!line.contains("DesignerPalette"), qPrintable(line));
+    }
+
+    void startsInTheMainWindow()
+    {
+        QTemporaryDir programDir;
+        QTemporaryDir configDir;
+        QVERIFY(QFile::copy(QStringLiteral(TARNHMI_PROGRAM), programDir.filePath("TarnHMI")));
+        QFile(programDir.filePath("TarnHMI")).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+        // The main window's construction reports the kept system frame in the run log.
+        const QStringList lines = runUntil(programDir.path(), configDir.path(), "FENTARN_NATIVE_FRAME",
+                                           {QStringLiteral("FENTARN_NATIVE_FRAME=1")});
+        QVERIFY2(lines.join('\n').contains(QStringLiteral("[Info] FenTarn: FENTARN_NATIVE_FRAME 已置位 —— 保留系统原生标题栏")),
+                 qPrintable(lines.join('\n')));
+        // Without a layout beside the program the embedded one builds the ribbon silently.
+        QVERIFY(!lines.join('\n').contains(QStringLiteral("ribbon config")));
     }
 
     void editedStyleSheetBesideProgramIsReported()

@@ -5,7 +5,10 @@
 #include "foundation/notificationtoast.h"
 #include "foundation/programenvironment.h"
 #include "ribbon/ribbonbar.h"
+#include "ribbon/ribbonpage.h"
+#include "ribbon/ribbonpagehandle.h"
 #include "ribbon/ribbonbarwidget.h"
+#include "ribbon/ribbonchevronbutton.h"
 #include "ribbon/ribboncustomizepopup.h"
 #include "ribbon/ribbonpanelhandle.h"
 #include "ribbon/ribbontabbar.h"
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace fenribbon;
@@ -161,6 +165,29 @@ class TestRibbonLook : public QObject
         QCOMPARE(markPixels(popup->entryForId(QStringLiteral("open"))), 0); // unchecked
         QVERIFY(markPixels(popup->minimizeAction()) >= 6);                    // checked, no icon
         QCOMPARE(markPixels(popup->belowAction()), 0);
+    }
+
+    void languageSwitchReachesTheRibbonTexts()
+    {
+        Window w(0);
+        auto *page = w.ribbon->pages().first()->page();
+        QCOMPARE(page->overflowButton()->toolTip(), QStringLiteral("更多"));
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/FenTarn_en")));
+        QApplication::installTranslator(&english);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange); // posted to every widget
+        QCOMPARE(w.child("ribbonQuickAccessCustomize")->toolTip(), QStringLiteral("Customize Quick Access Toolbar"));
+        QCOMPARE(w.child("ribbonCollapse")->toolTip(), QStringLiteral("Collapse Ribbon"));
+        QCOMPARE(page->overflowButton()->toolTip(), QStringLiteral("More"));
+        w.ribbon->setMinimized(true);
+        QCOMPARE(w.child("ribbonCollapse")->toolTip(), QStringLiteral("Expand Ribbon"));
+        RibbonCustomizePopup *popup = w.bar()->customizePopup();
+        popup->setItems({}, false, true);
+        QCOMPARE(popup->title(), QStringLiteral("Customize Quick Access Toolbar"));
+        QCOMPARE(popup->minimizeAction()->text(), QStringLiteral("Minimize the Ribbon"));
+        QApplication::removeTranslator(&english);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(w.child("ribbonCollapse")->toolTip(), QStringLiteral("展开功能区"));
     }
 
     void toastsSitBelowTheRibbon()

@@ -106,6 +106,15 @@ std::string small_frame(uint8_t kind, uint32_t seq = 1)
     return make_frame(kind, 4, 4, 0, 0, 3, 3, seq, std::vector<uint16_t>(16, static_cast<uint16_t>(seq)));
 }
 
+// A WebSocket handshake by plain HTTP, to read the status of a refused upgrade.
+std::vector<std::pair<std::string, std::string>> upgrade_headers()
+{
+    return {{"Upgrade", "websocket"},
+            {"Connection", "Upgrade"},
+            {"Sec-WebSocket-Version", "13"},
+            {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="}};
+}
+
 class MirrorServer : public ::testing::Test
 {
   protected:
@@ -696,9 +705,9 @@ TEST_F(MirrorServer, OriginMustNameTheServer)
         }
         bnet_conn_close(client_mgr, cl.conn);
     }
-    HttpResult r = http(port, "GET", "/ws",
-                        {{"Upgrade", "websocket"}, {"Connection", "Upgrade"}, {"Sec-WebSocket-Version", "13"},
-                         {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="}, {"Origin", "http://evil.example"}});
+    auto headers = upgrade_headers();
+    headers.emplace_back("Origin", "http://evil.example");
+    HttpResult r = http(port, "GET", "/ws", headers);
     EXPECT_EQ(r.status, 403);
 }
 
@@ -725,6 +734,7 @@ TEST_F(MirrorServer, LoginByTextOrHeader)
         {"not a login", {}, "hello", false},
         {"wrong header", {{"Authorization", "Bearer nope"}}, "", false},
         {"hash as password", {}, std::string("auth:") + kStored, false},
+        {"cut by a zero byte", {}, std::string("auth:open sesame\0tail", 21), false},
     };
     size_t joins = 0;
     for (const Case &c : cases) {
@@ -815,9 +825,7 @@ TEST_F(MirrorServer, FiveFailuresBarTheAddressForSixtySeconds)
     EXPECT_NE(log.find("127.0.0.1 barred for 60 s after 5 failed logins"), std::string::npos) << log;
     EXPECT_EQ(log.find("wrong"), std::string::npos); // passwords are never logged
     EXPECT_EQ(attempt("right"), "refused");
-    HttpResult r = http(port, "GET", "/ws",
-                        {{"Upgrade", "websocket"}, {"Connection", "Upgrade"}, {"Sec-WebSocket-Version", "13"},
-                         {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="}});
+    HttpResult r = http(port, "GET", "/ws", upgrade_headers());
     EXPECT_EQ(r.status, 429);
     g_now += 59999 - 10000;
     EXPECT_EQ(attempt("right"), "refused");

@@ -110,6 +110,390 @@
         <source>未分类</source>
         <translation>Uncategorized</translation>
     </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>File(&amp;F)</translation>
+    </message>
+    <message>
+        <source>最近打开工程</source>
+        <translation>Recent Projects</translation>
+    </message>
+    <message>
+        <source>控件(&amp;W)</source>
+        <translation>&amp;Widgets</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>Edit(&amp;E)</translation>
+    </message>
+    <message>
+        <source>对齐方式</source>
+        <translation>Align</translation>
+    </message>
+    <message>
+        <source>层级顺序</source>
+        <translation>Z-Order</translation>
+    </message>
+    <message>
+        <source>吸附</source>
+        <translation>Snap</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>全局控件</source>
+        <translation>全局widget</translation>
+    </message>
+    <message>
+        <source>视图(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>运行(&amp;R)</source>
+        <translation>Run(&amp;R)</translation>
+    </message>
+    <message>
+        <source>新建工程</source>
+        <translation>New Project</translation>
+    </message>
+    <message>
+        <source>新建端到端样例工程</source>
+        <translation>New E2E Sample Project</translation>
+    </message>
+    <message>
+        <source>打开工程</source>
+        <translation>Open Project</translation>
+    </message>
+    <message>
+        <source>关闭工程</source>
+        <translation>Close Project</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>工程属性</source>
+        <translation>Project Properties</translation>
+    </message>
+    <message>
+        <source>通信</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>固件升级</source>
+        <translation>Firmware upgrade</translation>
+    </message>
+    <message>
+        <source>屏保设置</source>
+        <translation>Screensaver</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>左对齐</source>
+        <translation>Align Left</translation>
+    </message>
+    <message>
+        <source>右对齐</source>
+        <translation>Align Right</translation>
+    </message>
+    <message>
+        <source>顶部对齐</source>
+        <translation>Align Top</translation>
+    </message>
+    <message>
+        <source>底部对齐</source>
+        <translation>Align Bottom</translation>
+    </message>
+    <message>
+        <source>垂直居中对齐</source>
+        <translation>Align Vertical Center</translation>
+    </message>
+    <message>
+        <source>水平居中对齐</source>
+        <translation>Align Horizontal Center</translation>
+    </message>
+    <message>
+        <source>水平等距</source>
+        <translation>Distribute horizontally </translation>
+    </message>
+    <message>
+        <source>垂直等距</source>
+        <translation>Distribute vertically </translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>Bring to Front</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>Send to Back</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>取消组合</source>
+        <translation>Ungroup</translation>
+    </message>
+    <message>
+        <source>网格对齐</source>
+        <translation>Snap to Grid</translation>
+    </message>
+    <message>
+        <source>方向对齐</source>
+        <translation>Snap to Objects</translation>
+    </message>
+    <message>
+        <source>靠近吸附</source>
+        <translation>Snap Proximity</translation>
+    </message>
+    <message>
+        <source>显示网格</source>
+        <translation>Show Grid</translation>
+    </message>
+    <message>
+        <source>设置网格大小...</source>
+        <translation>Set Grid Size...</translation>
+    </message>
+    <message>
+        <source>简体中文</source>
+        <translation>Simplified Chinese</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>最小化功能区</source>
+        <translation>Minimize the Ribbon</translation>
+    </message>
+    <message>
+        <source>添加下拉屏</source>
+        <translation>Add Notification Panel</translation>
+    </message>
+    <message>
+        <source>下拉屏配置...</source>
+        <translation>Notification Panel Config...</translation>
+    </message>
+    <message>
+        <source>删除下拉屏</source>
+        <translation>Delete Notification Panel</translation>
+    </message>
+    <message>
+        <source>预览运行</source>
+        <translation>Preview Run</translation>
+    </message>
+    <message>
+        <source>停止运行</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>编译工程</source>
+        <translation>Compile Project</translation>
+    </message>
+    <message>
+        <source>下装工程</source>
+        <translation>Download Project</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>原始大小</source>
+        <translation>Actual Size</translation>
+    </message>
+    <message>
+        <source>显示元件ID</source>
+        <translation>Show Element ID</translation>
+    </message>
+    <message>
+        <source>显示触控区域</source>
+        <translation>Show Touch Area</translation>
+    </message>
+    <message>
+        <source>用户管理</source>
+        <translation>User Management</translation>
+    </message>
+    <message>
+        <source>报警与事件</source>
+        <translation>Alarms and Events</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>菜单操作：%1（%2）</source>
+        <translation>Menu action: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>菜单操作：%1</source>
+        <translation>Menu action: %1</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>Clear Logs</translation>
+    </message>
+    <message>
+        <source>日志窗口已启动</source>
+        <translation>Log window started</translation>
+    </message>
+    <message>
+        <source>日志已清除</source>
+        <translation>Logs cleared</translation>
+    </message>
+    <message>
+        <source>画面[%1]：%2</source>
+        <translation>Screen[%1]: %2</translation>
+    </message>
+    <message>
+        <source>已切换主题：%1</source>
+        <translation>Theme switched: %1</translation>
+    </message>
+    <message>
+        <source>最近工程</source>
+        <translation>Recent Projects</translation>
+    </message>
+    <message>
+        <source>打开最近工程</source>
+        <translation>Open Recent Project</translation>
+    </message>
+    <message>
+        <source>切换应用程序主题</source>
+        <translation>Switch Application Theme</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>控件</source>
+        <translation>Widgets</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>用户权限管理</source>
+        <translation>User Permission Management</translation>
+    </message>
+    <message>
+        <source>报警配置</source>
+        <translation>Alarm Configuration</translation>
+    </message>
+    <message>
+        <source>功能</source>
+        <translation>Features</translation>
+    </message>
+    <message>
+        <source>请先打开一个图页，再插入控件。</source>
+        <translation>Please open a page first, then insert a widget.</translation>
+    </message>
+    <message>
+        <source>(空)</source>
+        <translation>(Empty)</translation>
+    </message>
+    <message>
+        <source>清除最近记录</source>
+        <translation>Clear Recent Records</translation>
+    </message>
+    <message>
+        <source>未命名</source>
+        <translation>Unnamed</translation>
+    </message>
+    <message>
+        <source>获取设备数据点成功</source>
+        <translation>Device data points fetched</translation>
+    </message>
+    <message>
+        <source>获取设备数据点失败</source>
+        <translation>Failed to fetch device data points</translation>
+    </message>
 </context>
 <context>
     <name>ConditionValueDialog</name>

@@ -198,7 +198,7 @@
     </message>
     <message>
         <source>显示</source>
-        <translation>Display</translation>
+        <translation>View</translation>
     </message>
     <message>
         <source>输入</source>
@@ -215,6 +215,90 @@
     <message>
         <source>图表</source>
         <translation>Chart</translation>
+    </message>
+    <message>
+        <source>工程</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>最近</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>历史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>剪贴板</source>
+        <translation>Clipboard</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>Align</translation>
+    </message>
+    <message>
+        <source>层级</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>吸附</source>
+        <translation>Snap</translation>
+    </message>
+    <message>
+        <source>网格</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>全局控件</source>
+        <translation>Global Widgets</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>功能区</source>
+        <translation>Ribbon</translation>
+    </message>
+    <message>
+        <source>仿真</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>构建</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>下装</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>Permissions</translation>
+    </message>
+    <message>
+        <source>报警与事件</source>
+        <translation>Alarms and Events</translation>
     </message>
 </context>
 </TS>

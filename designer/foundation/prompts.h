@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every modal question the designer asks (message boxes, input dialogs, file dialogs) goes
+// through one handler, so tests answer them without a dialog on screen. The default handler
+// shows the Qt dialogs; a replaced handler is not owned.
+class PromptHandler
+{
+  public:
+    virtual ~PromptHandler() = default;
+
+    virtual QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                                const QString &text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton);
+    // False when the user cancelled; *value is only written on OK.
+    virtual bool getInt(QWidget *parent, const QString &title, const QString &label, int initial, int minimum,
+                        int maximum, int step, int *value);
+    virtual bool getText(QWidget *parent, const QString &title, const QString &label, const QString &initial,
+                         QString *value);
+    virtual bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+                         int current, QString *value);
+    // Empty when the user cancelled.
+    virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+    virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+    virtual QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+};
+
+namespace Prompts
+{
+// The handler in use; never null.
+PromptHandler *handler();
+// Null restores the default handler.
+void setHandler(PromptHandler *handler);
+
+QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text);
+QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text);
+QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text);
+QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+} // namespace Prompts

@@ -1,0 +1,299 @@
+#pragma once
+
+#include "model/projectdata.h"
+#include "model/widgetinstance.h"
+#include "ribbon/quickaccessitem.h"
+#include "snap/core/snapsettings.h"
+#include "widgetlib/widgetmeta.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMainWindow>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class CanvasScene;
+class EventBindingDock;
+class GatewayPointDock;
+class MainWindowForm;
+class ProjectTreeDock;
+class PropertyPanelDock;
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QFrame;
+class QKeySequence;
+class QMenu;
+class QMenuBar;
+class QNetworkAccessManager;
+class QPlainTextEdit;
+class QTabWidget;
+class QUndoStack;
+class ScreenManagerDock;
+class ScreenTab;
+class WelcomeWidget;
+class WorkspaceLayout;
+
+namespace fenribbon
+{
+class RibbonBar;
+class RibbonPageHandle;
+class RibbonPanelHandle;
+} // namespace fenribbon
+
+namespace fenwindow
+{
+class FrameHandler;
+}
+
+// The designer's shell: the central tabs with the welcome page, the docks, the log panel, the
+// ribbon built from its layout file and the hidden legacy menus that own every command action.
+// Each command is one QAction on the window, so its shortcut works whatever ribbon page is shown.
+// GUI thread only.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+    friend class WorkspaceLayout;
+
+  public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Sets the palette's theme, then the application palette and style sheet from it.
+    static void applyTheme(int theme);
+    // The stored theme: 0 light or 1 dark; never fails.
+    int loadThemeSetting() const;
+
+    // Log panel
+    void appendLog(const QString &message);
+    void connectSceneOperationLog(CanvasScene *scene, const QString &screenId);
+    void logScreenOperation(const QString &screenId, const QString &message);
+
+    // Action registry: the 54 command ids and one "insertWidget." id per placeable widget type.
+    QHash<QString, QAction *> ribbonActions() const;
+    QMenuBar *legacyMenuBar();
+
+    // Ribbon
+    void loadRibbonConfig(const QString &fileName);
+    bool readRibbonConfigFile(const QString &path);
+    bool buildRibbonPages(const QJsonObject &ribbonConfig);
+    void clearRibbon();
+    void applyRibbonIcons(const QJsonObject &icons, const QJsonObject &iconTheme);
+    void applyQuickAccessConfig(const QJsonObject &ribbonConfig);
+    void saveQuickAccessSettings();
+    void collapseRibbonPopup();
+    void showRibbonIfProjectOpen();
+    void setRibbonMinimized(bool minimized);
+
+    // Theme and snap settings
+    void refreshThemedWidgets();
+    void loadSnapSettings();
+    void saveSnapSettings();
+    void applySnapSettingsToScenes();
+
+    // Window state
+    void setProjectOpen(bool open);
+    void updateWindowTitle();
+    void updateMaximizeButton();
+    void updateNotificationPanelActions();
+    int countNotificationPanels() const;
+    bool hasNotificationPanel() const;
+
+    // Widget insert actions
+    void rebuildWidgetInsertActions();
+    void retranslateWidgetInsertActions();
+    void insertWidgetIntoCurrentScreen(const QString &widgetId, const QString &displayName);
+    CanvasScene *currentScene() const;
+
+    // Recent projects
+    void loadRecentProjects();
+    void saveRecentProjects();
+    void rebuildRecentProjectsMenu();
+    void clearRecentProjects();
+
+    // The widget library's folder below the program folder.
+    static QString widgetLibraryPath();
+
+    // Read-only views for the window's own inspection (tests and the layouts).
+    const SnapSettings &currentSnapSettings() const { return snapSettings; }
+    fenribbon::RibbonBar *ribbonBar() const { return ribbon; }
+    QList<fenribbon::QuickAccessItem> quickAccessItemList() const { return quickAccessItems; }
+    QComboBox *themeSelector() const { return themeComboBox; }
+
+  public slots:
+    void onExit();
+    void onRibbonThemeIndexChanged(int index);
+    void onGatewayConnectionFinished(bool ok);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+    void changeEvent(QEvent *event) override;
+
+  private:
+    void buildMenusAndRibbon();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildRunMenu();
+    QAction *createAction(QWidget *parentWindow, QMenu *menu, const QString &text, const QKeySequence &shortcut,
+                          bool checkable, bool checked);
+    void logMenuOperation(QAction *action, bool checked);
+    void createLogDock();
+    void trackUndoStack(QUndoStack *stack, const QString &screenId);
+    void clearUndoStacks(bool clearStacks);
+
+    fenribbon::RibbonPageHandle *createRibbonPage(const QString &id, const QString &title);
+    fenribbon::RibbonPanelHandle *createRibbonPanel(fenribbon::RibbonPageHandle *page, const QString &title,
+                                                    const QByteArray &context);
+    void addRibbonButton(fenribbon::RibbonPanelHandle *panel, QAction *action, int row, int column, int rowSpan,
+                         int columnSpan, const QString &role);
+    void addRibbonMenuButton(fenribbon::RibbonPanelHandle *panel, QAction *action, int row, int column, int rowSpan,
+                             int columnSpan, const QString &role, const QList<QAction *> &menuActions);
+    void buildWidgetCatalogPage(fenribbon::RibbonPageHandle *page, const QHash<QString, QAction *> &actions);
+    QComboBox *createThemeComboBox(QWidget *parent);
+    void connectCollapse(QAction *action);
+    void connectWelcomeWidget();
+    void onCentralTabCloseRequested(int index);
+    void onCentralTabChanged(int index);
+    void addCommandActionsToWindow();
+
+    MainWindowForm *ui = nullptr;
+    ProjectTreeDock *projectTreeDock = nullptr;
+    QList<WidgetMeta> widgetLibrary;
+    QTabWidget *centralTabs = nullptr;
+    WelcomeWidget *welcomeWidget = nullptr;
+    ScreenManagerDock *screenManagerDock = nullptr;
+    GatewayPointDock *gatewayPointDock = nullptr;
+    PropertyPanelDock *propertyPanelDock = nullptr;
+    EventBindingDock *eventBindingDock = nullptr;
+    QDockWidget *logDock = nullptr;
+    QFrame *logPanel = nullptr;
+    QPlainTextEdit *logView = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *recentProjectsMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *viewMenu = nullptr;
+    QMenu *widgetMenu = nullptr;
+    QMenu *alignMenu = nullptr;
+    QMenu *orderMenu = nullptr;
+    QMenu *snapMenu = nullptr;
+    QMenu *gridMenu = nullptr;
+    QMenu *languageMenu = nullptr;
+    QMenu *runMenu = nullptr;
+    QMenu *globalWidgetMenu = nullptr;
+    WorkspaceLayout *workspaceLayout = nullptr;
+    fenribbon::RibbonBar *ribbon = nullptr;
+    QMenuBar *legacyBar = nullptr;
+    fenwindow::FrameHandler *frameHandler = nullptr;
+    QAction *minimizeAction = nullptr;
+    QAction *maximizeAction = nullptr;
+    QAction *closeAction = nullptr;
+    QHash<QString, fenribbon::RibbonPageHandle *> ribbonPagesById;
+    QHash<fenribbon::RibbonPanelHandle *, QPair<QString, QByteArray>> ribbonPanelTitles;
+    QAction *ribbonLogoAction = nullptr;
+    QJsonObject ribbonIconsConfig;
+    QJsonObject ribbonIconTheme;
+    QList<fenribbon::QuickAccessItem> quickAccessItems;
+    bool ribbonMinimized = false;
+    bool ribbonTemporarilyExpanded = false;
+    QProcess *simulatorProcess = nullptr;
+    QString simulatorStdoutBuffer;
+    QString simulatorStderrBuffer;
+
+    // Command actions of the legacy menus, one per registry id.
+    QAction *newProjectAction = nullptr;
+    QAction *newBindingSampleAction = nullptr;
+    QAction *openProjectAction = nullptr;
+    QAction *closeProjectAction = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *saveAsAction = nullptr;
+    QAction *projectPropertiesAction = nullptr;
+    QAction *communicationAction = nullptr;
+    QAction *firmwareUpgradeAction = nullptr;
+    QAction *screenSaverSettingsAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QAction *cutAction = nullptr;
+    QAction *copyAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *deleteAction = nullptr;
+    QAction *selectAllAction = nullptr;
+    QAction *groupAction = nullptr;
+    QAction *ungroupAction = nullptr;
+    QAction *collapseRibbonAction = nullptr;
+    QAction *alignLeftAction = nullptr;
+    QAction *alignRightAction = nullptr;
+    QAction *alignTopAction = nullptr;
+    QAction *alignBottomAction = nullptr;
+    QAction *alignVCenterAction = nullptr;
+    QAction *alignHCenterAction = nullptr;
+    QAction *alignJustifyHAction = nullptr;
+    QAction *alignJustifyVAction = nullptr;
+    QAction *moveToFrontAction = nullptr;
+    QAction *moveToBackAction = nullptr;
+    QAction *moveForwardAction = nullptr;
+    QAction *moveBackwardAction = nullptr;
+    QAction *snapGridAction = nullptr;
+    QAction *snapObjectsAction = nullptr;
+    QAction *snapProximityAction = nullptr;
+    QAction *showGridAction = nullptr;
+    QAction *gridSizeAction = nullptr;
+    QAction *switchZhCnAction = nullptr;
+    QAction *switchEnAction = nullptr;
+    QAction *notificationPanelAction = nullptr;
+    QAction *addNotificationPanelAction = nullptr;
+    QAction *removeNotificationPanelAction = nullptr;
+    QAction *startRunAction = nullptr;
+    QAction *stopRunAction = nullptr;
+    QAction *compileProjectAction = nullptr;
+    QAction *uploadAction = nullptr;
+    QAction *zoomInAction = nullptr;
+    QAction *zoomOutAction = nullptr;
+    QAction *zoomResetAction = nullptr;
+    QAction *showElementIdAction = nullptr;
+    QAction *showTouchAreaAction = nullptr;
+    QAction *userManagementAction = nullptr;
+    QAction *alarmAndEventAction = nullptr;
+
+    bool communicationReportPending = false;
+    QHash<QString, ScreenTab *> openScreenTabs;
+    QNetworkAccessManager *networkManager = nullptr;
+    QString deviceBaseUrl = QStringLiteral("http://192.168.1.100:8086");
+    QHash<QString, QAction *> widgetInsertActions;
+    QHash<QString, QString> widgetInsertNames;
+    QHash<QString, QString> widgetInsertIcons;
+    QComboBox *themeComboBox = nullptr;
+    QHash<QString, ScreenTab *> screenTabs;
+    ProjectData project;
+    QString projectPath;
+    bool projectOpen = false;
+    bool closing = false;
+    QString activeScreenId;
+    QStringList recentProjects;
+    QList<WidgetInstance> clipboardInstances;
+    int pasteCount = 0;
+    bool propagatingGlobalWidgets = false;
+    SnapSettings snapSettings;
+    QUndoStack *projectUndoStack = nullptr;
+    QList<QUndoStack *> undoActivity;
+    QList<QUndoStack *> redoActivity;
+    QHash<QUndoStack *, int> stackLastIndex;
+    QHash<QUndoStack *, QString> stackScreenIds;
+    bool undoRedoInProgress = false;
+    // The theme box that last reported a change.
+    QComboBox *lastThemeBox = nullptr;
+};
+
+// Sets the style role "dockTabBar" on every tab bar of the window outside the two excluded widgets
+// (null excludes nothing) and takes it back from tab bars inside them.
+void markDockTabBars(QWidget *window, QWidget *excludedA, QWidget *excludedB);
+// Unpolishes and polishes the widget and every descendant with a style, and repaints them.
+void repolishWidgetTree(QWidget *widget);
+// The built-in title of a ribbon page id, translated ("功能" for an id outside the table).
+QString ribbonPageTitle(const QString &id);

@@ -1,0 +1,84 @@
+// The log panel: the one entry point for the window's log lines and its clear button.
+#include "mainwindow/mainwindow.h"
+
+#include "canvas/canvasscene.h"
+#include "foundation/programenvironment.h"
+
+#include <QDockWidget>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+void MainWindow::createLogDock()
+{
+    auto *dock = new QDockWidget(tr("日志"), this);
+    dock->setObjectName(QStringLiteral("logDock"));
+    dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                      QDockWidget::DockWidgetFloatable);
+    auto *panel = new QFrame(dock);
+    panel->setProperty("fenRole", QStringLiteral("logPanel"));
+    panel->setMinimumHeight(72);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *view = new QPlainTextEdit(panel);
+    view->setObjectName(QStringLiteral("logView"));
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setMaximumBlockCount(1000);
+    layout->addWidget(view);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 2, 0, 0);
+    buttons->addStretch();
+    auto *clear = new QPushButton(tr("清除日志"), panel);
+    clear->setObjectName(QStringLiteral("clearLogBtn"));
+    clear->setFixedHeight(24);
+    buttons->addWidget(clear);
+    layout->addLayout(buttons);
+    dock->setWidget(panel);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    logDock = dock;
+    logPanel = panel;
+    logView = view;
+    connect(clear, &QPushButton::clicked, this, [this] {
+        if (!logView)
+            return;
+        logView->clear();
+        appendLog(tr("日志已清除"));
+    });
+    appendLog(tr("日志窗口已启动"));
+}
+
+void MainWindow::appendLog(const QString &message)
+{
+    if (closing || !logView || message.isEmpty())
+        return;
+    const QString stamp = ProgramEnvironment::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    logView->appendPlainText(QStringLiteral("[%1] %2").arg(stamp, message));
+    logView->moveCursor(QTextCursor::End);
+}
+
+void MainWindow::connectSceneOperationLog(CanvasScene *scene, const QString &screenId)
+{
+    if (!scene)
+        return;
+    connect(scene, &CanvasScene::operationLogged, this,
+            [this, screenId](const QString &message) { logScreenOperation(screenId, message); });
+}
+
+void MainWindow::logScreenOperation(const QString &screenId, const QString &message)
+{
+    QString name;
+    for (const ScreenData &screen : std::as_const(project.screens)) {
+        if (screen.id == screenId) {
+            name = screen.name;
+            break;
+        }
+    }
+    appendLog(tr("画面[%1]：%2").arg(name.isEmpty() ? screenId : name, message));
+}

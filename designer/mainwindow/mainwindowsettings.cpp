@@ -1,0 +1,143 @@
+// The per-user theme and snap files, the theme switch and the restyling after it.
+#include "mainwindow/mainwindow.h"
+
+#include "docks/projecttreedock.h"
+#include "docks/propertypaneldock.h"
+#include "docks/screenmanagerdock.h"
+#include "events/eventbindingdock.h"
+#include "foundation/designerpalette.h"
+#include "foundation/designertheme.h"
+#include "foundation/themeaware.h"
+#include "foundation/welcomewidget.h"
+#include "mainwindow/settingspaths.h"
+#include "ribbon/ribbonbar.h"
+#include "ribbon/ribbonbarwidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace
+{
+// Replaces the file through a commit, so a failed write keeps the old file; failures are silent.
+void writeJsonFile(const QString &path, const QJsonObject &object)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+// The file's top-level object; false when it cannot be read or is no JSON object.
+bool readJsonFile(const QString &path, QJsonObject *object)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    *object = doc.object();
+    return true;
+}
+} // namespace
+
+void MainWindow::applyTheme(int theme)
+{
+    DesignerTheme::apply(theme);
+}
+
+int MainWindow::loadThemeSetting() const
+{
+    QJsonObject root;
+    if (!readJsonFile(themeSettingsFilePath(), &root))
+        return 0;
+    const QJsonValue value = root.value(QStringLiteral("theme"));
+    // Only whole numbers count; 1.5 or "1" read as the fallback.
+    const double number = value.toDouble(-1);
+    const int theme = (value.isDouble() && number == static_cast<int>(number)) ? static_cast<int>(number) : -1;
+    return (theme >= 1 && theme <= 3) ? 1 : 0;
+}
+
+void MainWindow::onRibbonThemeIndexChanged(int index)
+{
+    auto *box = qobject_cast<QComboBox *>(sender());
+    if (!box)
+        box = lastThemeBox;
+    if (!box || index < 0)
+        return;
+    lastThemeBox = box;
+    const int theme = box->itemData(index, Qt::UserRole).toInt();
+    if (ribbon)
+        ribbon->resetTabBarMargins();
+    setStyleSheet(QString());
+    applyTheme(theme);
+    applyRibbonIcons(ribbonIconsConfig, ribbonIconTheme);
+    refreshThemedWidgets();
+    QJsonObject root;
+    root.insert(QStringLiteral("theme"), DesignerPalette::themeFromIndex(theme));
+    writeJsonFile(themeSettingsFilePath(), root);
+    appendLog(tr("已切换主题：%1").arg(box->itemText(index)));
+    if (ribbon) {
+        ribbonTemporarilyExpanded = false;
+        if (ribbonMinimized) {
+            ribbon->setTemporarilyExpanded(false);
+            ribbon->updateGeometry();
+        }
+    }
+}
+
+void MainWindow::refreshThemedWidgets()
+{
+    // Page tabs join the restyling when the screen tabs land; screenTabs is empty until then.
+    const QList<ThemeAware *> themed = {screenManagerDock, projectTreeDock, welcomeWidget};
+    for (ThemeAware *widget : themed)
+        if (widget)
+            widget->applyTheme();
+    if (centralTabs)
+        centralTabs->update();
+    if (eventBindingDock)
+        eventBindingDock->update();
+    if (propertyPanelDock)
+        propertyPanelDock->update();
+    markDockTabBars(this, ribbon ? ribbon->widget() : nullptr, centralTabs);
+    QTimer::singleShot(0, this, [this] { repolishWidgetTree(this); });
+}
+
+void MainWindow::loadSnapSettings()
+{
+    QJsonObject root;
+    if (!readJsonFile(snapSettingsFilePath(), &root))
+        return;
+    const QJsonObject snap = root.value(QStringLiteral("snap")).toObject();
+    if (!snap.isEmpty())
+        snapSettings = SnapSettings::fromJson(snap);
+    if (snapGridAction)
+        snapGridAction->setChecked(snapSettings.snapToGrid);
+    if (snapObjectsAction)
+        snapObjectsAction->setChecked(snapSettings.snapToObjects);
+    if (snapProximityAction)
+        snapProximityAction->setChecked(snapSettings.snapProximity);
+    if (showGridAction)
+        showGridAction->setChecked(snapSettings.showGrid);
+}
+
+void MainWindow::saveSnapSettings()
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("snap"), snapSettings.toJson());
+    writeJsonFile(snapSettingsFilePath(), root);
+}
+
+void MainWindow::applySnapSettingsToScenes()
+{
+    // Every open tab's scene takes the record; no page tab opens before the screen tabs land.
+}

@@ -1,0 +1,493 @@
+#include "mainwindowfixture.h"
+
+#include "ribbon/ribbonbar.h"
+#include "ribbon/ribbonbarwidget.h"
+#include "ribbon/ribbontabbar.h"
+#include "ribbon/ribbonwindowbutton.h"
+
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+class SwallowPresses : public QObject
+{
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::MouseButtonPress; }
+};
+
+// Construction, teardown, the legacy menus and the action registry, the window's shortcuts,
+// the log panel, the ribbon's drop-down and the widget insert actions.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    // The recent-projects menu, retitled by the ribbon item that shows it (the ribbon's overflow
+    // copies of it lie deeper).
+    static QMenu *recentMenu(MainWindow &w)
+    {
+        for (QMenu *menu : w.findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly))
+            if (menu->title() == QStringLiteral("最近工程"))
+                return menu;
+        return nullptr;
+    }
+
+    static QDockWidget *dock(MainWindow &w, const char *name)
+    {
+        return w.findChild<QDockWidget *>(QLatin1String(name));
+    }
+
+  private slots:
+    void construction()
+    {
+        MainWindowFixture fx;
+        MainWindow w;
+        const QStringList lines = logLines(w);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().endsWith(QStringLiteral("] 日志窗口已启动")), qPrintable(lines.first()));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] "))
+                    .match(lines.first())
+                    .hasMatch());
+
+        QCOMPARE(w.dockWidgetArea(dock(w, "screenManagerDock")), Qt::LeftDockWidgetArea);
+        QCOMPARE(w.dockWidgetArea(dock(w, "projectTreeDock")), Qt::LeftDockWidgetArea);
+        QCOMPARE(w.dockWidgetArea(dock(w, "propertyPanelDock")), Qt::RightDockWidgetArea);
+        QCOMPARE(w.dockWidgetArea(dock(w, "eventBindingDock")), Qt::BottomDockWidgetArea);
+        QCOMPARE(w.dockWidgetArea(dock(w, "logDock")), Qt::BottomDockWidgetArea);
+        dock(w, "eventBindingDock")->show();
+        dock(w, "logDock")->show();
+        QVERIFY(w.tabifiedDockWidgets(dock(w, "eventBindingDock")).contains(dock(w, "logDock")));
+        dock(w, "eventBindingDock")->hide();
+        dock(w, "logDock")->hide();
+        // The gateway browser is made but never docked.
+        QCOMPARE(w.dockWidgetArea(dock(w, "gatewayPointDock")), Qt::NoDockWidgetArea);
+        // The welcome layout hides the project docks.
+        for (const char *name : {"screenManagerDock", "projectTreeDock", "propertyPanelDock", "eventBindingDock",
+                                 "logDock", "gatewayPointDock"})
+            QVERIFY2(dock(w, name)->isHidden(), name);
+
+        auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("centralTabs"));
+        QVERIFY(tabs);
+        QCOMPARE(w.centralWidget(), tabs);
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("欢迎"));
+        QVERIFY(!tabs->tabBar()->tabButton(0, QTabBar::RightSide));
+        QVERIFY(tabs->tabsClosable() && tabs->isMovable() && tabs->documentMode());
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QCOMPARE(w.windowTitle(), QString());
+    }
+
+    void maximizeButtonFollowsWindowState()
+    {
+        MainWindowFixture fx;
+        MainWindow w;
+        auto buttons = w.ribbonBar()->widget()->findChildren<fenribbon::ui::RibbonWindowButton *>();
+        QAction *maximize = nullptr;
+        for (QAction *action : w.findChildren<QAction *>())
+            if (action->text() == QStringLiteral("最大化") || action->text() == QStringLiteral("还原"))
+                maximize = action;
+        QVERIFY(maximize);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(maximize->text(), QStringLiteral("还原"));
+        QCOMPARE(maximize->toolTip(), QStringLiteral("还原"));
+        w.showNormal();
+        QTRY_COMPARE(maximize->text(), QStringLiteral("最大化"));
+        QCOMPARE(maximize->toolTip(), QStringLiteral("最大化"));
+        Q_UNUSED(buttons);
+    }
+
+    void minimumWidthFollowsScreen_data()
+    {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<int>("minimumWidth");
+        QTest::newRow("1023") << 1023 << 923;
+        QTest::newRow("1024") << 1024 << 974;
+        QTest::newRow("1920") << 1920 << 974;
+    }
+
+    void minimumWidthFollowsScreen()
+    {
+        QFETCH(int, screenWidth);
+        QFETCH(int, minimumWidth);
+        // The offscreen screen size is fixed when the application starts, so a child run measures.
+        QTemporaryDir dir;
+        QFile config(dir.filePath(QStringLiteral("screen.json")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("{\"screens\":[{\"name\":\"s\",\"x\":0,\"y\":0,\"width\":%1,\"height\":768,"
+                                    "\"logicalDpi\":96,\"dpr\":1}]}")
+                         .arg(screenWidth)
+                         .toUtf8());
+        config.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+        env.insert(QStringLiteral("TARN_MINIMUM_WIDTH_PROBE"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("probeMinimumWidth")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("MINIMUM_WIDTH=(\\d+)")).match(out);
+        QVERIFY2(m.hasMatch(), qPrintable(out + QString::fromUtf8(child.readAllStandardError())));
+        QCOMPARE(m.captured(1).toInt(), minimumWidth);
+    }
+
+    // Runs only as the child of minimumWidthFollowsScreen.
+    void probeMinimumWidth()
+    {
+        if (qEnvironmentVariableIsEmpty("TARN_MINIMUM_WIDTH_PROBE"))
+            QSKIP("run by minimumWidthFollowsScreen");
+        MainWindowFixture fx;
+        MainWindow w;
+        printf("MINIMUM_WIDTH=%d\n", w.minimumWidth());
+        fflush(stdout);
+    }
+
+    void nativeFrameHidesWindowButtons_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("native");
+        QTest::newRow("unset") << QByteArray() << false;
+        QTest::newRow(" YES ") << QByteArray(" YES ") << true;
+        QTest::newRow("0") << QByteArray("0") << false;
+    }
+
+    void nativeFrameHidesWindowButtons()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, native);
+        if (value.isNull())
+            qunsetenv("FENTARN_NATIVE_FRAME");
+        else
+            qputenv("FENTARN_NATIVE_FRAME", value);
+        MainWindowFixture fx;
+        MainWindow w;
+        qunsetenv("FENTARN_NATIVE_FRAME");
+        const auto buttons = w.ribbonBar()->widget()->findChildren<fenribbon::ui::RibbonWindowButton *>();
+        QCOMPARE(buttons.size(), 3);
+        for (auto *button : buttons)
+            QCOMPARE(button->isVisibleTo(w.ribbonBar()->widget()), !native);
+        // Without the system frame the frame handler takes over the caption.
+        QCOMPARE(bool(w.windowFlags() & Qt::FramelessWindowHint), !native);
+    }
+
+    void destructionWritesNothing()
+    {
+        MainWindowFixture fx;
+        const QStringList programBefore = QDir(fx.program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        {
+            MainWindow w;
+            w.appendLog(QStringLiteral("x"));
+        }
+        QCOMPARE(fx.configFiles(), QStringList());
+        QCOMPARE(QDir(fx.program.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), programBefore);
+    }
+
+    void hiddenBarHoldsThreeMenus()
+    {
+        MainWindowFixture fx;
+        MainWindow w;
+        auto *bar = w.findChild<QMenuBar *>(QStringLiteral("legacyMenuBar"));
+        QVERIFY(bar);
+        QVERIFY(bar->isHidden());
+        QVERIFY(w.menuWidget() != bar);
+        QStringList titles;
+        for (QAction *action : bar->actions())
+            titles.append(action->text());
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("控件(&W)"), QStringLiteral("编辑(&E)"), QStringLiteral("视图(&V)")}));
+        // The ribbon takes the menu-widget place.
+        QCOMPARE(w.menuWidget(), static_cast<QWidget *>(w.ribbonBar()->widget()));
+    }
+
+    void registryHoldsEveryCommandOnTheWindow()
+    {
+        MainWindowFixture fx;
+        fx.writeWidgetLibrary();
+        MainWindow w;
+        const QHash<QString, QAction *> actions = w.ribbonActions();
+        QStringList fixed;
+        QStringList inserts;
+        for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+            QVERIFY2(it.value(), qPrintable(it.key()));
+            QVERIFY2(w.actions().contains(it.value()), qPrintable(it.key()));
+            (it.key().startsWith(QStringLiteral("insertWidget.")) ? inserts : fixed).append(it.key());
+        }
+        QCOMPARE(fixed.size(), 54);
+        inserts.sort();
+        QCOMPARE(inserts, (QStringList{QStringLiteral("insertWidget.w_bar"), QStringLiteral("insertWidget.w_button"),
+                                       QStringLiteral("insertWidget.w_label")}));
+        QVERIFY(!actions.contains(QStringLiteral("recentProjects")));
+        QVERIFY(!actions.contains(QStringLiteral("themeSelector")));
+        // Commands whose handlers come later stay off; exit, the ribbon switch and inserts work.
+        const QSet<QString> working = {QStringLiteral("exit"), QStringLiteral("collapseRibbon")};
+        for (const QString &id : std::as_const(fixed))
+            QCOMPARE(actions.value(id)->isEnabled(), working.contains(id));
+        for (const QString &id : std::as_const(inserts))
+            QVERIFY(actions.value(id)->isEnabled());
+        // Check states and shortcuts of the table.
+        QVERIFY(actions.value(QStringLiteral("snapGrid"))->isChecked());
+        QVERIFY(!actions.value(QStringLiteral("showGrid"))->isChecked());
+        QCOMPARE(actions.value(QStringLiteral("moveToFront"))->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight));
+        QCOMPARE(actions.value(QStringLiteral("exit"))->shortcut(), QKeySequence(QStringLiteral("Alt+F4")));
+        QCOMPARE(actions.value(QStringLiteral("upload"))->text(), QStringLiteral("下装工程"));
+    }
+
+    void triggeredActionsLog()
+    {
+        MainWindowFixture fx;
+        MainWindow w;
+        const QHash<QString, QAction *> actions = w.ribbonActions();
+        QAction *saveAs = actions.value(QStringLiteral("saveAs"));
+        saveAs->setEnabled(true);
+        saveAs->trigger();
+        QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：另存为")));
+
+        QAction *collapse = actions.value(QStringLiteral("collapseRibbon"));
+        collapse->trigger();
+        QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：最小化功能区（开启）")));
+        QVERIFY(w.ribbonBar()->widget()->isMinimized());
+        collapse->trigger();
+        QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：最小化功能区（关闭）")));
+        QVERIFY(!w.ribbonBar()->widget()->isMinimized());
+
+        QAction *group = actions.value(QStringLiteral("group"));
+        group->setEnabled(true);
+        group->setText(QStringLiteral("组&合"));
+        group->trigger();
+        QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：组合")));
+
+        const int before = logLines(w).size();
+        for (const char *id : {"userManagement", "alarmAndEvent"}) {
+            actions.value(QLatin1String(id))->setEnabled(true);
+            actions.value(QLatin1String(id))->trigger();
+        }
+        QCOMPARE(logLines(w).size(), before);
+    }
+
+    void exitClosesWithoutAsking()
+    {
+        MainWindowFixture fx;
+        RecordingPrompts prompts;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ribbonActions().value(QStringLiteral("exit"))->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(prompts.asked.isEmpty());
+    }
+
+    void shortcutsWorkOnEveryRibbonPage()
+    {
+        struct Key {
+            const char *id;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Key keys[] = {
+            {"startRun", Qt::Key_F5, Qt::NoModifier},       {"stopRun", Qt::Key_F6, Qt::NoModifier},
+            {"compileProject", Qt::Key_F7, Qt::NoModifier}, {"upload", Qt::Key_F8, Qt::NoModifier},
+            {"save", Qt::Key_S, Qt::ControlModifier},       {"undo", Qt::Key_Z, Qt::ControlModifier},
+            {"group", Qt::Key_G, Qt::ControlModifier},      {"delete", Qt::Key_Delete, Qt::NoModifier},
+            {"zoomIn", Qt::Key_Plus, Qt::ControlModifier},  {"zoomOut", Qt::Key_Minus, Qt::ControlModifier},
+            {"zoomReset", Qt::Key_0, Qt::ControlModifier},
+        };
+        MainWindowFixture fx;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The last page, "alarm", holds none of these commands.
+        w.ribbonBar()->setCurrentIndex(w.ribbonBar()->pages().size() - 1);
+        for (const Key &k : keys) {
+            QAction *action = w.ribbonActions().value(QLatin1String(k.id));
+            action->setEnabled(true);
+            QSignalSpy spy(action, &QAction::triggered);
+            QTest::keyClick(&w, k.key, k.modifiers);
+            QVERIFY2(spy.count() == 1, k.id);
+            QVERIFY2(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：") + action->text()), k.id);
+        }
+        // A disabled command's keys do nothing.
+        QAction *redo = w.ribbonActions().value(QStringLiteral("redo"));
+        QSignalSpy spy(redo, &QAction::triggered);
+        QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void dockTabBarMarks()
+    {
+        QWidget window;
+        auto *excludedA = new QWidget(&window);
+        auto *excludedB = new QWidget(&window);
+        auto *outside = new QTabBar(&window);
+        auto *inA = new QTabBar(excludedA);
+        auto *inB = new QTabBar(new QWidget(excludedB));
+        inA->setProperty("fenRole", QStringLiteral("dockTabBar"));
+        inB->setProperty("fenRole", QStringLiteral("other"));
+        markDockTabBars(&window, excludedA, excludedB);
+        QCOMPARE(outside->property("fenRole").toString(), QStringLiteral("dockTabBar"));
+        QVERIFY(!inA->property("fenRole").isValid());
+        QCOMPARE(inB->property("fenRole").toString(), QStringLiteral("other"));
+        // A null excluded widget contains nothing.
+        markDockTabBars(&window, nullptr, nullptr);
+        QCOMPARE(inA->property("fenRole").toString(), QStringLiteral("dockTabBar"));
+        repolishWidgetTree(nullptr);
+
+        // In the window the central tabs are excluded, the tabs of tabified docks are marked.
+        MainWindowFixture fx;
+        MainWindow w;
+        dock(w, "eventBindingDock")->show();
+        dock(w, "logDock")->show();
+        markDockTabBars(&w, w.ribbonBar()->widget(), w.centralWidget());
+        auto *central = static_cast<QTabWidget *>(w.centralWidget());
+        QVERIFY(!central->tabBar()->property("fenRole").isValid());
+        bool marked = false;
+        for (QTabBar *bar : w.findChildren<QTabBar *>())
+            marked |= bar->parentWidget() == &w && bar->property("fenRole").toString() == QLatin1String("dockTabBar");
+        QVERIFY(marked);
+    }
+
+    void logPanel()
+    {
+        MainWindowFixture fx;
+        MainWindow w;
+        w.appendLog(QString());
+        QCOMPARE(logLines(w).size(), 1);
+        for (int i = 0; i < 1001; ++i)
+            w.appendLog(QStringLiteral("line %1").arg(i));
+        const QStringList lines = logLines(w);
+        QCOMPARE(lines.size(), 1000);
+        QVERIFY(lines.first().endsWith(QStringLiteral("] line 1")));
+        QVERIFY(lines.last().endsWith(QStringLiteral("] line 1000")));
+
+        auto *clear = w.findChild<QPushButton *>(QStringLiteral("clearLogBtn"));
+        QVERIFY(clear);
+        QCOMPARE(clear->text(), QStringLiteral("清除日志"));
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(logLines(w).size(), 1);
+        QVERIFY(logLines(w).first().endsWith(QStringLiteral("] 日志已清除")));
+
+        // A page's operation line names the screen, or its id when no screen has it.
+        w.logScreenOperation(QStringLiteral("s-unknown"), QStringLiteral("移动 1 个元素"));
+        QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 画面[s-unknown]：移动 1 个元素")));
+    }
+
+    void logUsesTheProgramClock()
+    {
+        MainWindowFixture fx;
+        ProgramEnvironment::setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+        MainWindow w;
+        ProgramEnvironment::setClock({});
+        QCOMPARE(logLines(w).first(), QStringLiteral("[2026-03-04 05:06:07] 日志窗口已启动"));
+    }
+
+    void ribbonDropDownFollowsHoverAndClicks()
+    {
+        MainWindowFixture fx;
+        MainWindow w;
+        fenribbon::ui::RibbonBarWidget *bar = w.ribbonBar()->widget();
+        w.ribbonActions().value(QStringLiteral("collapseRibbon"))->trigger();
+        QVERIFY(bar->isMinimized());
+
+        // Entering the tab row of the collapsed ribbon shows the current page as a drop-down.
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.ribbonBar()->tabBar(), &enter);
+        QVERIFY(bar->isTemporarilyExpanded());
+
+        // A press inside the recent-projects menu keeps it; a press elsewhere closes it.
+        QMenu *recent = recentMenu(w);
+        QVERIFY(recent);
+        // The presses stop at their widget, as a shown popup or ribbon takes them; an ignored press
+        // would travel on to the window, which lies outside.
+        SwallowPresses swallow;
+        recent->installEventFilter(&swallow);
+        bar->installEventFilter(&swallow);
+        QMouseEvent inRecent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+        QCoreApplication::sendEvent(recent, &inRecent);
+        QVERIFY(bar->isTemporarilyExpanded());
+        QMouseEvent inRibbon(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &inRibbon);
+        QVERIFY(bar->isTemporarilyExpanded());
+        QMouseEvent outside(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(w.centralWidget(), &outside);
+        QVERIFY(!bar->isTemporarilyExpanded());
+        QVERIFY(bar->isMinimized());
+
+        // A command run from the drop-down folds it back.
+        QCoreApplication::sendEvent(w.ribbonBar()->tabBar(), &enter);
+        QVERIFY(bar->isTemporarilyExpanded());
+        w.ribbonActions().value(QStringLiteral("exit"))->trigger();
+        QVERIFY(!bar->isTemporarilyExpanded());
+    }
+
+    void ribbonStaysWhenExpanded()
+    {
+        // A ribbon that is not collapsed ignores hovering and clicks.
+        MainWindowFixture fx;
+        MainWindow w;
+        fenribbon::ui::RibbonBarWidget *bar = w.ribbonBar()->widget();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.ribbonBar()->tabBar(), &enter);
+        QVERIFY(!bar->isTemporarilyExpanded());
+        QVERIFY(!bar->isMinimized());
+    }
+
+    void insertActions()
+    {
+        MainWindowFixture fx;
+        fx.writeWidgetLibrary();
+        MainWindow w;
+        const QHash<QString, QAction *> actions = w.ribbonActions();
+        // The first type with an id wins; hidden and screen-type widgets get no action.
+        QCOMPARE(actions.value(QStringLiteral("insertWidget.w_button"))->text(), QStringLiteral("Button"));
+        QVERIFY(!actions.contains(QStringLiteral("insertWidget.w_hidden")));
+        QVERIFY(!actions.contains(QStringLiteral("insertWidget.w_page")));
+        QVERIFY(!actions.value(QStringLiteral("insertWidget.w_button"))->icon().isNull());
+        for (const char *id : {"insertWidget.w_button", "insertWidget.w_label", "insertWidget.w_bar"}) {
+            actions.value(QLatin1String(id))->trigger();
+            QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 请先打开一个图页，再插入控件。")));
+        }
+        // The insert actions sit in the hidden widget menu.
+        auto *bar = w.findChild<QMenuBar *>(QStringLiteral("legacyMenuBar"));
+        QCOMPARE(bar->actions().first()->menu()->actions().size(), 3);
+    }
+
+    void recentProjectsMenu()
+    {
+        MainWindowFixture fx;
+        QTemporaryDir projects;
+        QFile a(projects.filePath(QStringLiteral("a.tarn")));
+        QVERIFY(a.open(QIODevice::WriteOnly));
+        a.close();
+        fx.writeProgramFile(QStringLiteral("recent_projects.txt"),
+                            (a.fileName() + QStringLiteral("\n  \n") + projects.filePath(QStringLiteral("gone.tarn")) +
+                             QStringLiteral("\n"))
+                                .toUtf8());
+        MainWindow w;
+        QMenu *recent = recentMenu(w);
+        QVERIFY(recent);
+        QStringList entries;
+        for (QAction *action : recent->actions())
+            if (!action->isSeparator())
+                entries.append(action->text());
+        QCOMPARE(entries, (QStringList{QStringLiteral("a.tarn  [%1]").arg(QDir::toNativeSeparators(a.fileName())),
+                                       QStringLiteral("清除最近记录")}));
+        recent->actions().last()->trigger();
+        QCOMPARE(recent->actions().size(), 1);
+        QCOMPARE(recent->actions().first()->text(), QStringLiteral("(空)"));
+        QVERIFY(!recent->actions().first()->isEnabled());
+        QFile file(fx.program.filePath(QStringLiteral("recent_projects.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
