@@ -109,6 +109,7 @@ TEST_F(Theme, DisabledControlsAreFaded)
         {"checkbox (checked)", lv_checkbox_create, 3, 10, 0x2196F3},
         {"text area", lv_textarea_create, 40, 20, 0xFFFFFF},
         {"bar (full)", lv_bar_create, 30, 6, 0x2196F3},
+        {"drop-down", lv_dropdown_create, 4, 18, 0xFFFFFF},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
