@@ -101,7 +101,8 @@ TEST(SimulatorMirror, StartsWithTheProjectAndStopsCleanlyOnSigterm)
     {
         wmtest::WsClient ws(mgr, port);
         EXPECT_TRUE(ws.wait_open()) << ws.error;
-        EXPECT_TRUE(wmtest::until(mgr, [&] { return ws.binaries() >= 1; }, 5000));
+        EXPECT_TRUE(wmtest::until(
+            mgr, [&] { return ws.binaries() >= 1; }, 5000));
     }
     bnet_mgr_free(mgr);
 

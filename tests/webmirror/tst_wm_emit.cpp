@@ -14,8 +14,8 @@ namespace
 
 // Records what the emitters ask of it; encoders return the pixels as payload, prefixed by tier.
 struct Fake {
-    int fail_tier = -1;      // encode_tier fails for this tier ...
-    int fail_on_rect = -1;   // ... on this rectangle (0 the first)
+    int fail_tier = -1;    // encode_tier fails for this tier ...
+    int fail_on_rect = -1; // ... on this rectangle (0 the first)
     bool fail_prepare = false;
     int prepared = 0, released = 0, rect_index = -1;
     std::vector<std::pair<int, std::string>> sent; // (tier, message)

@@ -197,7 +197,8 @@ TEST_F(MirrorLua, SixteenJoinsBetweenTicksAreAllDelivered)
                 return false;
         return true;
     }));
-    wmtest::until(mgr, [] { return false; }, 100);
+    wmtest::until(
+        mgr, [] { return false; }, 100);
     EXPECT_EQ(webmirror_life_dropped(), 0);
     ASSERT_TRUE(spin([&] { return eval("return #joins") == "16"; }));
     EXPECT_EQ(eval("table.sort(joins); return table.concat(joins, ',')"), "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
