@@ -108,7 +108,8 @@ TEST_F(Emit, LosslessTierNeedsOnlyItsEncoderAndSendsDeflateMessages)
     // The second rectangle's crop: rows 2 and 3, columns 4 and 5 of the snapshot.
     const std::string &m = fake.sent[1].second;
     ASSERT_EQ(m.size(), WM_FRAME_HEADER_SIZE + 1u + 8u);
-    const uint16_t *px = reinterpret_cast<const uint16_t *>(m.data() + WM_FRAME_HEADER_SIZE + 1);
+    uint16_t px[4];
+    memcpy(px, m.data() + WM_FRAME_HEADER_SIZE + 1, sizeof px);
     EXPECT_EQ(px[0], 20);
     EXPECT_EQ(px[1], 21);
     EXPECT_EQ(px[2], 28);
