@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "foundation/designerpalette.h"
+#include "foundation/welcomewidget.h"
 #include "mainwindow/settingspaths.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ class TestSettingsFiles : public QObject
         // The command icons take the dark icon colour of the layout.
         const QImage save = w.ribbonActions().value(QStringLiteral("save"))->icon().pixmap(64).toImage();
         QVERIFY(lightIcon != save.pixelColor(32, 40));
+        // The welcome page takes the layout's dark icon colour as its accent.
+        QCOMPARE(w.findChild<WelcomeWidget *>()->accentColor(), QColor(QStringLiteral("#E5E5E5")));
         box->setCurrentIndex(0);
         QCOMPARE(fx.readConfigFile(QStringLiteral("fentarn-theme.json")), QByteArray("{\"theme\":0}"));
         QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 已切换主题：Light")));
