@@ -95,3 +95,23 @@ function(tarn_copy_beside_program target base)
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
 endfunction()
+
+# tarn_copy_folder_beside_programs(target source name)
+# Copies the folder source to ${TARN_PROGRAM_DIR}/name, where the designer looks for it, as the
+# target `target` (built by default). The whole copy is redone when a file changes or the file
+# list changes, so no removed file lingers there.
+function(tarn_copy_folder_beside_programs target source name)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${source}/*)
+  list(SORT files)
+  string(REPLACE ";" "\n" file_list "${files}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_files.txt CONTENT "${file_list}\n")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_folder.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TARN_PROGRAM_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${TARN_PROGRAM_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${files} ${CMAKE_CURRENT_BINARY_DIR}/${name}_files.txt
+    COMMENT "Copying ${name}/ to ${TARN_PROGRAM_DIR}/${name}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${stamp})
+endfunction()

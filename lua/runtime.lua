@@ -4,6 +4,7 @@
 local util = require("common.widget_util")
 local json = require("common.json")
 local variable_actions = require("common.variable_actions")
+local web_mirror = require("common.web_mirror")
 
 local R = {}
 
@@ -845,27 +846,29 @@ local function start_web_mirror()
         warn("web mirror not started: the lvgl module has no web mirror")
         return
     end
-    local webroot = mirror.webroot ~= "" and mirror.webroot or "webroot"
-    if not webroot:match("^/") and not webroot:match("^%a:") then
-        webroot = here .. "/" .. webroot
+    local webroot, why = web_mirror.web_root_path(here, mirror.webroot == nil and "webroot" or mirror.webroot)
+    if not webroot then
+        warn("web mirror not started: " .. why)
+        return
     end
+    -- Without the password anybody on the network can open the page: they may watch only.
+    local auth = mirror.auth and true or false
+    local handlers = web_mirror.new_operator(lvgl, { control = auth, warn = function(text)
+        warn("web mirror: " .. text)
+    end })
+    -- Handlers first, so that no session joins before the rules are in place.
+    lvgl.webmirror_set_ui_handlers(handlers)
     local ok, err = lvgl.webmirror_start(math.tointeger(mirror.port) or 8090, {
-        webroot = webroot, auth = mirror.auth and true or false, pass = mirror.password,
-        max_clients = math.tointeger(mirror.maxClients) or 4 })
+        webroot = webroot, auth = auth, pass = mirror.password,
+        max_clients = math.tointeger(mirror.maxClients) or 4, idle_timeout_ms = web_mirror.IDLE_MS })
     if not ok then
         warn("web mirror not started: " .. tostring(err))
         return
     end
-    if mirror.auth then
-        warn("web mirror: sessions stay hidden until the page signs in")
+    R.web_operator = handlers
+    if not auth then
+        warn("web mirror: sign-in is off, browsers may watch only")
     end
-    lvgl.webmirror_set_ui_handlers({
-        on_join = function(sid)
-            if not mirror.auth then
-                lvgl.webmirror_set_visible(sid, true)
-            end
-        end,
-    })
 end
 
 ---------------------------------------------------------------- entry

@@ -3,7 +3,9 @@
 # (object libraries give their objects, static ones are linked whole), so a new binding unit only
 # appends its target to the list before the two shared libraries are defined.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+if(NOT TARGET PkgConfig::LUA)
+  pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+endif()
 
 # The lvgl.sqlite sub-table (a static library, so its tests can link it without the module).
 find_package(SQLite3 REQUIRED)
@@ -38,10 +40,11 @@ add_library(brindle_lua_bindings OBJECT
   ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_slider_lua_bindings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_textarea_lua_bindings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_pipe_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_keyboard_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_webmirror.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_keyboard_lua_bindings.cpp)
 target_include_directories(brindle_lua_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(brindle_lua_bindings PUBLIC brindle_toolkit PkgConfig::LUA brindle_lua_sqlite brindle_lua_network)
+# The web mirror's unit (its provider is in the module's list) comes with brindle_webmirror.
+target_link_libraries(brindle_lua_bindings PUBLIC brindle_toolkit PkgConfig::LUA brindle_lua_sqlite brindle_lua_network
+  brindle_webmirror)
 set_target_properties(brindle_lua_bindings PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
@@ -65,7 +68,7 @@ set_target_properties(brindle_offscreen_render PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 list(APPEND BRINDLE_BINDING_LIBS brindle_offscreen_render)
 
-# The web mirror (the password check comes with it).
+# The web mirror with its Lua functions (the password check comes with it).
 list(APPEND BRINDLE_BINDING_LIBS brindle_webmirror)
 
 # Only the C API marked for export leaves the shared libraries; the toolkit stays inside.

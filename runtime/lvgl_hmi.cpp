@@ -2,6 +2,7 @@
 // generated entry script, and the toolkit's main loop on the calling thread.
 #include "lvgl_hmi.h"
 #include "lvgl_hmi_loop.h"
+#include "webmirror.h"
 
 #include <csignal>
 #include <cstdio>
@@ -131,6 +132,8 @@ extern "C" int lvgl_hmi_run(const char *lua_script_path, const char *drm_path, i
     const int rc = lvgl_lua_runtime_run_script(L, lua_script_path, "hmi");
     if (rc != 0 && !lvgl_hmi_stop_requested()) {
         lvgl_hmi_restore_stop_handlers();
+        // The mirror calls into the state and reads the display: it stops first.
+        webmirror_stop();
         lua_close(L);
         return rc;
     }
@@ -141,6 +144,8 @@ extern "C" int lvgl_hmi_run(const char *lua_script_path, const char *drm_path, i
     }
     lvgl_hmi_restore_stop_handlers();
     std::fprintf(stderr, "[hmi] stopped by signal\n");
+    // The mirror calls into the state and reads the display: it stops first.
+    webmirror_stop();
     lua_close(L);
     lv_deinit();
     return 0;

@@ -2,6 +2,7 @@
 // as on the device, in an SDL2 window with the mouse and the keyboard as input.
 #include "lvgl_hmi.h"
 #include "lvgl_hmi_loop.h"
+#include "webmirror.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -41,6 +42,8 @@ extern "C" int lvgl_simulator_run(const char *script_path, int width, int height
     const int rc = lvgl_lua_runtime_run_script(L, script_path, "simulator");
     if (rc != 0 && !lvgl_hmi_stop_requested()) {
         lvgl_hmi_restore_stop_handlers();
+        // The mirror calls into the state and reads the display: it stops first.
+        webmirror_stop();
         lua_close(L);
         lv_sdl_quit();
         lv_deinit();
@@ -54,6 +57,8 @@ extern "C" int lvgl_simulator_run(const char *script_path, int width, int height
     lvgl_hmi_restore_stop_handlers();
     std::fprintf(stdout, "[simulator] stopped\n");
     std::fflush(stdout);
+    // The mirror calls into the state and reads the display: it stops first.
+    webmirror_stop();
     lua_close(L);
     lv_sdl_quit();
     lv_deinit();

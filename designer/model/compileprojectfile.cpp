@@ -221,6 +221,48 @@ bool deployLuaRuntimeFromProgramDir(const QString &projectDir, const QString &pr
     return writeWidgetManifest(projectDir, error);
 }
 
+namespace
+{
+
+// The runtime's rule, so the designer never deploys a page the panel will not serve.
+bool isProjectWebRoot(const QString &webroot)
+{
+    if (webroot.isEmpty() || webroot.contains(QLatin1Char('\\')) || webroot.startsWith(QLatin1Char('/')) ||
+        (webroot.size() >= 2 && webroot.at(0).isLetter() && webroot.at(1) == QLatin1Char(':')))
+        return false;
+    bool inside = false;
+    const QStringList parts = webroot.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".."))
+            return false;
+        inside = inside || part != QLatin1String(".");
+    }
+    return inside;
+}
+
+} // namespace
+
+bool deployWebMirrorPage(const QString &projectDir, const WebMirrorSettings &settings, const QString &programDir,
+                         QString *error)
+{
+    if (!settings.enabled)
+        return true;
+    if (projectDir.isEmpty() || !QFileInfo(projectDir).isDir())
+        return fail(error, QObject::tr("工程目录无效：%1").arg(projectDir));
+    const QString webroot = settings.webroot.isEmpty() ? QStringLiteral("webroot") : settings.webroot;
+    if (!isProjectWebRoot(webroot))
+        return fail(error, QObject::tr("网页根目录必须是工程目录内的相对目录：%1").arg(webroot));
+    const QString target = QDir(projectDir).filePath(webroot);
+    if (QFileInfo::exists(target + QLatin1String("/index.html")))
+        return true;
+    const QString runtimeDir = findLuaRuntimeDir(programDir);
+    const QString pageDir =
+        runtimeDir.isEmpty() ? QString() : QDir::cleanPath(runtimeDir + QLatin1String("/../webroot"));
+    if (pageDir.isEmpty() || !QFileInfo(pageDir + QLatin1String("/index.html")).isFile())
+        return fail(error, QObject::tr("未找到网页镜像的页面目录（应位于 lua/ 旁的 webroot/）。"));
+    return copyDirectoryRecursive(pageDir, target, false, error);
+}
+
 bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString *error)
 {
     ProjectData project;

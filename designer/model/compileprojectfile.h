@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct WebMirrorSettings;
+
 // Making a project folder runnable: the Lua runtime folder shipped beside the program is
 // copied into it with the widget manifest "manifest.lua", and the saved project file is
 // compiled into a Lua program. Operations that can fail return false and fill *error when
@@ -18,6 +20,15 @@ bool deployLuaRuntime(const QString &projectDir, const QString &unused, QString 
 // The same with the Lua runtime folder looked up from programDir instead of the running
 // program's folder (for tests and tools that run from elsewhere).
 bool deployLuaRuntimeFromProgramDir(const QString &projectDir, const QString &programDir, QString *error = nullptr);
+
+// Copies the web mirror's page (the folder "webroot" beside the Lua runtime folder found from
+// programDir) into the project's web root when the mirror is on and that folder holds no
+// "index.html": a page of the user's own is never replaced, and files the user keeps beside it
+// stay. Succeeds without copying when the mirror is off or the page is there. The web root must
+// be a folder inside the project, written relative to it (no absolute path, ".." part or
+// backslash), as the runtime requires; another one fails.
+bool deployWebMirrorPage(const QString &projectDir, const WebMirrorSettings &settings, const QString &programDir,
+                         QString *error = nullptr);
 
 // Reads the ".tarn" file at tarnPath and writes the generated program to luaPath.
 bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString *error = nullptr);

@@ -33,6 +33,9 @@ typedef struct wm_server_hooks {
     void (*on_leave)(void *user, int sid);
     void (*on_text)(void *user, int sid, const char *text, int len);
     void (*on_poll_round)(void *user);
+    /* Optional: 0 while the consumer of joins and leaves is full; they then wait in the
+     * server's queue and slot flags and are delivered once it has room again. */
+    int (*room)(void *user);
 } wm_server_hooks;
 
 typedef uint64_t (*wm_clock_fn)(void *user);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -212,7 +213,10 @@ TEST(WmRing, SnapshotsNeverShowHalfAPush)
     };
     std::thread a(pusher, 0x1111), b(pusher, 0x2222);
     int checked = 0;
-    for (int i = 0; i < 2000; ++i) {
+    // A loaded machine may not run the pushers at once: go on past 2000 rounds until some
+    // snapshots were checked, bounded in time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < 2000 || (checked < 50 && std::chrono::steady_clock::now() < deadline); ++i) {
         wm_frame_header hdr;
         wm_rect rects[WM_RING_MAX_RECTS];
         int count = 0;
