@@ -169,6 +169,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     addDockWidget(Qt::BottomDockWidgetArea, eventBindingDock);
 
     createLogDock();
+    connectRunCommands();
     if (logDock && eventBindingDock) {
         tabifyDockWidget(eventBindingDock, logDock);
         eventBindingDock->raise();
@@ -226,6 +227,12 @@ MainWindow::~MainWindow()
     if (qApp)
         qApp->removeEventFilter(this);
     closing = true;
+    // The simulator ends with the window; its exit must not reach members already gone.
+    if (simulatorProcess) {
+        simulatorProcess->disconnect(this);
+        delete simulatorProcess;
+        simulatorProcess = nullptr;
+    }
     clearUndoStacks(false);
     delete workspaceLayout;
     workspaceLayout = nullptr;

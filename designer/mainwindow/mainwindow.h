@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/processoutputsplitter.h"
 #include "model/projectdata.h"
 #include "model/widgetinstance.h"
 #include "ribbon/quickaccessitem.h"
@@ -18,6 +19,7 @@
 #include <QStringList>
 
 class CanvasScene;
+class DeviceTransfer;
 class CanvasView;
 class EventBindingDock;
 class GatewayPointDock;
@@ -33,6 +35,7 @@ class QMenu;
 class QMenuBar;
 class QNetworkAccessManager;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 class QUndoStack;
 class ScreenManagerDock;
@@ -178,6 +181,13 @@ class MainWindow : public QMainWindow
     // The widget library's folder below the program folder.
     static QString widgetLibraryPath();
 
+    // Compile, run and device transfers (mainwindowcompile.cpp, mainwindowtransfer.cpp).
+    // The simulator program; empty means "FenTarnSimulator" in the designer's own folder.
+    void setSimulatorProgram(const QString &path) { simulatorProgramOverride = path; }
+    QString simulatorProgram() const;
+    QProcess *simulator() const { return simulatorProcess; }
+    DeviceTransfer *deviceTransfer() const { return transfer; }
+
     // Read-only views for the window's own inspection (tests and the layouts).
     const SnapSettings &currentSnapSettings() const { return snapSettings; }
     fenribbon::RibbonBar *ribbonBar() const { return ribbon; }
@@ -198,6 +208,14 @@ class MainWindow : public QMainWindow
     void onGlobalWidgetOpenRequested(const QString &widgetTypeId);
     void onRibbonThemeIndexChanged(int index);
     void onGatewayConnectionFinished(bool ok);
+    // True when the project was saved, deployed and compiled.
+    bool onCompileProject();
+    void onStartSimulate();
+    void onStartRun();
+    void onStopRun();
+    void onUpload();
+    void onFirmwareUpgrade();
+    void onNewBindingPreviewSample();
 
   protected:
     void closeEvent(QCloseEvent *event) override;
@@ -215,6 +233,13 @@ class MainWindow : public QMainWindow
                           bool checkable, bool checked);
     void logMenuOperation(QAction *action, bool checked);
     void createLogDock();
+    void connectRunCommands();
+    void connectDeviceTransfer();
+    bool prepareRun(const QString &title, const QString &unsavedText);
+    bool deviceTransferAllowed(const QString &title);
+    void appendSimulatorOutput(const QString &channel, const QByteArray &data, ProcessOutputSplitter *splitter);
+    void flushSimulatorOutput(const QString &channel, ProcessOutputSplitter *splitter);
+    void onSimulatorFinished(int exitCode, QProcess::ExitStatus status);
     bool openProjectFile(const QString &path);
     void wireSceneTab(ScreenTab *tab, const QString &key, bool globalPage);
     void disconnectTab(ScreenTab *tab);
@@ -283,8 +308,11 @@ class MainWindow : public QMainWindow
     bool ribbonMinimized = false;
     bool ribbonTemporarilyExpanded = false;
     QProcess *simulatorProcess = nullptr;
-    QString simulatorStdoutBuffer;
-    QString simulatorStderrBuffer;
+    ProcessOutputSplitter simulatorStdout;
+    ProcessOutputSplitter simulatorStderr;
+    QString simulatorProgramOverride;
+    DeviceTransfer *transfer = nullptr;
+    QPushButton *cancelTransferButton = nullptr;
 
     // Command actions of the legacy menus, one per registry id.
     QAction *newProjectAction = nullptr;

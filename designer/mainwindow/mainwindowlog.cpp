@@ -35,6 +35,13 @@ void MainWindow::createLogDock()
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 2, 0, 0);
     buttons->addStretch();
+    // Shown only while a download or an upgrade runs.
+    auto *cancelTransfer = new QPushButton(tr("取消传输"), panel);
+    cancelTransfer->setObjectName(QStringLiteral("cancelTransferBtn"));
+    cancelTransfer->setFixedHeight(24);
+    cancelTransfer->hide();
+    buttons->addWidget(cancelTransfer);
+    cancelTransferButton = cancelTransfer;
     auto *clear = new QPushButton(tr("清除日志"), panel);
     clear->setObjectName(QStringLiteral("clearLogBtn"));
     clear->setFixedHeight(24);

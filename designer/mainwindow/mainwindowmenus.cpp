@@ -64,10 +64,9 @@ void MainWindow::buildMenusAndRibbon()
     userManagementAction = new QAction(tr("用户管理"), this);
     alarmAndEventAction = new QAction(tr("报警与事件"), this);
     // Every command that has no handler yet stays off until its issue connects it.
-    const QList<QAction *> pending = {newBindingSampleAction,
-                                      projectPropertiesAction,
+    const QList<QAction *> pending = {projectPropertiesAction,
                                       communicationAction,
-                                      firmwareUpgradeAction,
+
                                       screenSaverSettingsAction,
                                       cutAction,
                                       copyAction,
@@ -95,10 +94,7 @@ void MainWindow::buildMenusAndRibbon()
                                       gridSizeAction,
                                       switchZhCnAction,
                                       switchEnAction,
-                                      startRunAction,
-                                      stopRunAction,
-                                      compileProjectAction,
-                                      uploadAction,
+
                                       userManagementAction,
                                       alarmAndEventAction};
     for (QAction *action : pending)

@@ -224,14 +224,28 @@ class TestMainWindow : public QObject
                                        QStringLiteral("insertWidget.w_label")}));
         QVERIFY(!actions.contains(QStringLiteral("recentProjects")));
         QVERIFY(!actions.contains(QStringLiteral("themeSelector")));
-        // Commands whose handlers come later stay off; the project life cycle, undo, the view
-        // commands, exit, the ribbon switch and inserts work.
-        const QSet<QString> working = {
-            QStringLiteral("exit"),          QStringLiteral("collapseRibbon"), QStringLiteral("newProject"),
-            QStringLiteral("openProject"),   QStringLiteral("closeProject"),   QStringLiteral("save"),
-            QStringLiteral("saveAs"),        QStringLiteral("undo"),           QStringLiteral("redo"),
-            QStringLiteral("zoomIn"),        QStringLiteral("zoomOut"),        QStringLiteral("zoomReset"),
-            QStringLiteral("showElementId"), QStringLiteral("showTouchArea")};
+        // Commands whose handlers come later stay off; the project life cycle, undo, compile, run,
+        // download, upgrade, the sample, the view commands, exit, the ribbon switch and inserts work.
+        const QSet<QString> working = {QStringLiteral("exit"),
+                                       QStringLiteral("collapseRibbon"),
+                                       QStringLiteral("newProject"),
+                                       QStringLiteral("openProject"),
+                                       QStringLiteral("closeProject"),
+                                       QStringLiteral("save"),
+                                       QStringLiteral("saveAs"),
+                                       QStringLiteral("undo"),
+                                       QStringLiteral("redo"),
+                                       QStringLiteral("zoomIn"),
+                                       QStringLiteral("zoomOut"),
+                                       QStringLiteral("zoomReset"),
+                                       QStringLiteral("showElementId"),
+                                       QStringLiteral("showTouchArea"),
+                                       QStringLiteral("compileProject"),
+                                       QStringLiteral("startRun"),
+                                       QStringLiteral("stopRun"),
+                                       QStringLiteral("upload"),
+                                       QStringLiteral("firmwareUpgrade"),
+                                       QStringLiteral("newBindingSample")};
         for (const QString &id : std::as_const(fixed))
             QCOMPARE(actions.value(id)->isEnabled(), working.contains(id));
         for (const QString &id : std::as_const(inserts))
@@ -305,6 +319,7 @@ class TestMainWindow : public QObject
             {"zoomReset", Qt::Key_0, Qt::ControlModifier},
         };
         MainWindowFixture fx;
+        RecordingPrompts prompts; // the run commands answer "no project" with a box
         MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -314,9 +329,12 @@ class TestMainWindow : public QObject
             QAction *action = w.ribbonActions().value(QLatin1String(k.id));
             action->setEnabled(true);
             QSignalSpy spy(action, &QAction::triggered);
+            const qsizetype before = logLines(w).size();
             QTest::keyClick(&w, k.key, k.modifiers);
             QVERIFY2(spy.count() == 1, k.id);
-            QVERIFY2(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：") + action->text()), k.id);
+            // The command's own report (stop: "not running") may follow the menu line.
+            const QStringList added = logLines(w).mid(before);
+            QVERIFY2(!added.isEmpty() && added.first().endsWith(QStringLiteral("] 菜单操作：") + action->text()), k.id);
         }
         // A disabled command's keys do nothing.
         QAction *redo = w.ribbonActions().value(QStringLiteral("redo"));
