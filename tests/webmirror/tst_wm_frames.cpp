@@ -103,10 +103,12 @@ TEST_F(MirrorFrames, TiersGetIdenticalBytesAndIdleRequestsRepeatTheLastSeq)
     EXPECT_EQ(eval("return lvgl.webmirror_set_quality(99, 'std')"), "-1");
     EXPECT_EQ(eval("return lvgl.webmirror_set_quality(" + std::to_string(sid2) + ", 'ultra')"), "0");
     // The new tier's whole screen arrives within about a second of the change.
-    ASSERT_TRUE(spin([&] {
-        auto f = frames_of(*c2);
-        return f.size() >= 2 && f.back().hdr.kind == WM_KIND_FULL;
-    }, 2500));
+    ASSERT_TRUE(spin(
+        [&] {
+            auto f = frames_of(*c2);
+            return f.size() >= 2 && f.back().hdr.kind == WM_KIND_FULL;
+        },
+        2500));
     spin_for(100);
 
     const size_t b0 = c0->binaries(), b2 = c2->binaries();
