@@ -5,6 +5,7 @@
 #include "docks/widgeticons.h"
 
 #include "foundation/prompts.h"
+#include "variables/newvariabledialog.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -61,31 +62,15 @@ QString valueText(const DataVariable &variable)
     return variable.value.toString();
 }
 
-// Until the data-variable dialog lands: the name, then the type, through the prompt layer.
+// The data-variable dialog, run modally.
 bool askNewVariable(QWidget *parent, QString *name, QString *type, QVariant *value)
 {
-    const QString title = ProjectTreeDock::tr("新增数据变量");
-    QString entered;
-    if (!Prompts::handler()->getText(parent, title, ProjectTreeDock::tr("变量名"), QStringLiteral("$"), &entered))
+    NewVariableDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    entered = entered.trimmed();
-    if (entered.isEmpty())
-        return false;
-    const QStringList types = {QStringLiteral("number"), QStringLiteral("string"), QStringLiteral("boolean"),
-                               QStringLiteral("list")};
-    QString chosen;
-    if (!Prompts::handler()->getItem(parent, title, ProjectTreeDock::tr("类型"), types, 0, &chosen))
-        return false;
-    *name = entered;
-    *type = chosen;
-    if (chosen == QLatin1String("number"))
-        *value = 0.0;
-    else if (chosen == QLatin1String("boolean"))
-        *value = false;
-    else if (chosen == QLatin1String("list"))
-        *value = QVariantList();
-    else
-        *value = QString();
+    *name = dialog.variableName();
+    *type = dialog.variableType();
+    *value = dialog.initialValue();
     return true;
 }
 

@@ -748,14 +748,6 @@
         <source>每行一个点位，可写为：点位ID[,变量名[,类型]]</source>
         <translation>One point per line, written as: point ID[,variable name[,type]]</translation>
     </message>
-    <message>
-        <source>变量名</source>
-        <translation>Variable name</translation>
-    </message>
-    <message>
-        <source>类型</source>
-        <translation>Type</translation>
-    </message>
 </context>
 <context>
     <name>QObject</name>

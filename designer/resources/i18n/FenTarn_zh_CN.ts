@@ -323,14 +323,6 @@
         <source>每行一个点位，可写为：点位ID[,变量名[,类型]]</source>
         <translation>每行一个点位，可写为：点位ID[,变量名[,类型]]</translation>
     </message>
-    <message>
-        <source>变量名</source>
-        <translation>变量名</translation>
-    </message>
-    <message>
-        <source>类型</source>
-        <translation>类型</translation>
-    </message>
 </context>
 <context>
     <name>QObject</name>
