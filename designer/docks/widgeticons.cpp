@@ -4,7 +4,9 @@
 #include "foundation/programenvironment.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +36,15 @@ const QHash<QString, QString> &iconTable()
     return table;
 }
 
+// Rendered icons by file, its size and time on disk, pixel size and text colour: a rebuild draws
+// thousands of cards from a dozen files. A theme switch changes the colour, so it shows at the next
+// rebuild; a changed file changes its time or size.
+QHash<QString, QPixmap> &renderedIcons()
+{
+    static QHash<QString, QPixmap> cache;
+    return cache;
+}
+
 // The first candidate that reads and parses, painted; null when none does.
 QPixmap renderFirstCandidate(const QString &fileName, int size)
 {
@@ -48,8 +59,20 @@ QPixmap renderFirstCandidate(const QString &fileName, int size)
     const QByteArray colour =
         DesignerPalette::instance()->color(QStringLiteral("windowText")).name(QColor::HexRgb).toUtf8();
     for (const QString &path : candidates) {
+        const QFileInfo info(path);
+        if (!info.isFile())
+            continue;
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(path)
+                                .arg(info.lastModified().toMSecsSinceEpoch())
+                                .arg(info.size())
+                                .arg(size)
+                                .arg(QString::fromLatin1(colour));
+        const auto hit = renderedIcons().constFind(key);
+        if (hit != renderedIcons().cend())
+            return *hit;
         QFile file(path);
-        if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;
         QByteArray svg = file.readAll();
         file.close();
@@ -62,6 +85,9 @@ QPixmap renderFirstCandidate(const QString &fileName, int size)
         QPainter painter(&pixmap);
         renderer.render(&painter, QRectF(0, 0, size, size));
         painter.end();
+        if (renderedIcons().size() >= 512)
+            renderedIcons().clear();
+        renderedIcons().insert(key, pixmap);
         return pixmap;
     }
     return QPixmap();
