@@ -95,6 +95,8 @@ int show(const QString &theme, const QString &search, int ms)
     p.screens[0].name = QStringLiteral("Main");
     p.screens[1].name = QStringLiteral("Pumps");
     p.screens[2].name = QStringLiteral("Trends");
+    p.screens[0].widgets[3].name = QStringLiteral("motor start");
+    p.screens[1].widgets[2].name = QStringLiteral("Motor speed");
     WidgetInstance group = make("g", "__group__", "Header bar", 0);
     group.isGroup = true;
     WidgetInstance clock = make("c", "clock_label", "clock", 1);

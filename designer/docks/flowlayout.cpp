@@ -116,6 +116,9 @@ int FlowLayout::layoutItems(const QRect &rect, bool measureOnly) const
     int y = area.y();
     int lineHeight = 0;
     for (QLayoutItem *item : m_items) {
+        // A card hidden by the search filter leaves no gap.
+        if (item->isEmpty())
+            continue;
         const int sx = horizontalSpacing();
         if (sx == -1)
             return -1;

@@ -287,6 +287,12 @@ class TestDockIcons : public QObject
         QCOMPARE(flow->expandingDirections(), Qt::Orientations());
         QCOMPARE(flow->minimumSize(), QSize(76, 68));
         QCOMPARE(flow->sizeHint(), flow->minimumSize());
+        // A hidden item leaves no gap.
+        items.at(0)->hide();
+        flow->setGeometry(QRect(0, 0, 160, height));
+        QCOMPARE(items.at(1)->pos(), QPoint(2, 2));
+        QCOMPARE(items.at(2)->pos(), QPoint(80, 2));
+        QCOMPARE(flow->heightForWidth(160), 68);
         QVERIFY(!flow->itemAt(-1));
         QVERIFY(!flow->itemAt(3));
         QVERIFY(!flow->takeAt(-1));
@@ -301,13 +307,14 @@ class TestDockIcons : public QObject
         QCOMPARE(empty.minimumSize(), QSize(3, 3));
 
         FlowLayout orphan(nullptr, 2, -1, 6);
-        QWidget a;
+        QWidget holder;
+        QWidget a(&holder);
         a.setFixedSize(72, 64);
+        a.move(30, 40);
         orphan.addWidget(&a);
-        const QRect before = a.geometry();
         QCOMPARE(orphan.heightForWidth(160), -1);
         orphan.setGeometry(QRect(0, 0, 160, 100));
-        QCOMPARE(a.geometry(), before);
+        QCOMPARE(a.pos(), QPoint(30, 40));
         QVERIFY(orphan.takeAt(0));
 
         // With a parent widget, a negative spacing comes from its style.
