@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
-
 class CanvasScene;
 class ProjectItemCard;
 class QLabel;
@@ -47,19 +45,16 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     Q_OBJECT
     Q_INTERFACES(ThemeAware)
   public:
-    // Asks for a new variable; true with the name, type id and initial value when accepted.
-    using NewVariablePrompt = std::function<bool(QWidget *parent, QString *name, QString *type, QVariant *value)>;
-
     explicit ProjectTreeDock(QWidget *parent = nullptr);
     ~ProjectTreeDock() override;
 
     // Keeps the pointer for the window's lifetime and rebuilds the tree.
     void setProject(ProjectData *project);
+    // The scene of the current page (null: none) with the page's id and name.
     void setActiveScene(CanvasScene *scene, const QString &screenId, const QString &screenName);
+    CanvasScene *activeScene() const;
+    QString activeScreenName() const { return m_activeScreenName; }
     void applyTheme() override;
-
-    // The add-variable dialog; an empty function restores the default.
-    static void setNewVariablePrompt(NewVariablePrompt prompt);
 
     ProjectItemCard *makeWidgetCard(const WidgetInstance &instance, const QString &screenId);
     ProjectItemCard *makeVariableCard(const DataVariable &variable);

@@ -15,12 +15,6 @@
 namespace
 {
 
-ProjectTreeDock::NewVariablePrompt &newVariablePrompt()
-{
-    static ProjectTreeDock::NewVariablePrompt prompt;
-    return prompt;
-}
-
 QIcon iconOf(const QString &fileName)
 {
     const QPixmap pixmap = loadWidgetIcon(fileName, 32);
@@ -62,18 +56,6 @@ QString valueText(const DataVariable &variable)
     return variable.value.toString();
 }
 
-// The data-variable dialog, run modally.
-bool askNewVariable(QWidget *parent, QString *name, QString *type, QVariant *value)
-{
-    NewVariableDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *name = dialog.variableName();
-    *type = dialog.variableType();
-    *value = dialog.initialValue();
-    return true;
-}
-
 } // namespace
 
 QString variableCardTitle(const DataVariable &variable)
@@ -99,11 +81,6 @@ int variableSourceOrder(const QString &sourceKey)
     if (sourceKey == QLatin1String("gateway"))
         return 2;
     return 3;
-}
-
-void ProjectTreeDock::setNewVariablePrompt(NewVariablePrompt prompt)
-{
-    newVariablePrompt() = std::move(prompt);
 }
 
 ProjectItemCard *ProjectTreeDock::makeWidgetCard(const WidgetInstance &instance, const QString &screenId)
@@ -261,15 +238,12 @@ void ProjectTreeDock::showAreaContextMenu(const QPoint &globalPos)
 
 void ProjectTreeDock::onAddDataVariable()
 {
-    const NewVariablePrompt &prompt = newVariablePrompt() ? newVariablePrompt() : NewVariablePrompt(askNewVariable);
-    QString name, type;
-    QVariant value;
-    if (!prompt(this, &name, &type, &value))
+    NewVariableDialog dialog(this);
+    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
         return;
-    name = name.trimmed();
-    if (name.isEmpty())
-        return;
-    emit addDataVariableRequested(name, type, value);
+    const QString name = dialog.variableName().trimmed();
+    if (!name.isEmpty())
+        emit addDataVariableRequested(name, dialog.variableType(), dialog.initialValue());
 }
 
 void ProjectTreeDock::onImportGatewayVariables()

@@ -286,3 +286,8 @@ void ProjectTreeDock::updateCountLabel()
     }
     m_countLabel->setText(tr("%1 个图页 / %2 个控件 / %3 个变量").arg(screens).arg(widgets).arg(variables));
 }
+
+CanvasScene *ProjectTreeDock::activeScene() const
+{
+    return m_scene;
+}

@@ -5,7 +5,10 @@
 #include "foundation/prompts.h"
 #include "model/projectdata.h"
 
+#include <QDialog>
 #include <QFile>
+
+#include <functional>
 #include <QTemporaryDir>
 
 // Answers the prompt layer's input dialogs from queued answers and records what was asked.
@@ -57,6 +60,13 @@ struct ScriptedPrompts : PromptHandler {
             return false;
         *value = v.toDouble();
         return true;
+    }
+    // Fills the dialog through its callback, then answers Accepted or Rejected.
+    std::function<bool(QDialog *)> dialogAnswer;
+    int execDialog(QDialog *dialog) override
+    {
+        asked.append({QStringLiteral("dialog"), dialog->windowTitle(), QString(), QVariant(), {}});
+        return dialogAnswer && dialogAnswer(dialog) ? QDialog::Accepted : QDialog::Rejected;
     }
     bool getMultiLineText(QWidget *, const QString &title, const QString &label, const QString &initial,
                           QString *value) override

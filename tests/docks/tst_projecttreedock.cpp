@@ -592,21 +592,19 @@ class TestProjectTreeDock : public QObject
         QCOMPARE(imported.first().first().toString(), QStringLiteral("p1,$a\np2"));
         QCOMPARE(prompts.asked.last().title, QStringLiteral("批量导入网关变量"));
 
-        ProjectTreeDock::setNewVariablePrompt([](QWidget *, QString *name, QString *type, QVariant *value) {
-            *name = QStringLiteral(" $speed ");
-            *type = QStringLiteral("number");
-            *value = 3;
+        // The data-variable dialog, filled in as a user would.
+        prompts.dialogAnswer = [](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>()->setText(QStringLiteral(" $speed "));
             return true;
-        });
+        };
         dock.onAddDataVariable();
         QCOMPARE(added.size(), 1);
         QCOMPARE(added.first().at(0).toString(), QStringLiteral("$speed"));
         QCOMPARE(added.first().at(1).toString(), QStringLiteral("number"));
-        QCOMPARE(added.first().at(2), QVariant(3));
-        ProjectTreeDock::setNewVariablePrompt([](QWidget *, QString *, QString *, QVariant *) { return false; });
+        QCOMPARE(added.first().at(2).typeId(), QMetaType::Double);
+        prompts.dialogAnswer = [](QDialog *) { return false; };
         dock.onAddDataVariable();
         QCOMPARE(added.size(), 1);
-        ProjectTreeDock::setNewVariablePrompt({});
     }
 
     void englishCatalogue()
