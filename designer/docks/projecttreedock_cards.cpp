@@ -128,7 +128,11 @@ void ProjectTreeDock::editVariableValue(ProjectItemCard *card)
     const QVariant current = data.value(QStringLiteral("variableValue"));
     const QString title = tr("编辑变量值");
     const QString label = tr("%1 的初始值").arg(name);
+    // The dialog opens at the cursor; a handler that shows none leaves no position behind.
     Prompts::placeNextDialogAt(QCursor::pos());
+    struct ForgetPosition {
+        ~ForgetPosition() { Prompts::takeNextDialogPosition(); }
+    } forget;
     PromptHandler *prompts = Prompts::handler();
 
     QVariant next;
@@ -170,7 +174,6 @@ void ProjectTreeDock::editVariableValue(ProjectItemCard *card)
             next = value;
         }
     } else {
-        Prompts::placeNextDialogAt(QPoint());
         return;
     }
     // After the dialog has closed and the double-click has been handled.
