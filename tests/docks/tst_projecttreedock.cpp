@@ -607,6 +607,27 @@ class TestProjectTreeDock : public QObject
         QCOMPARE(added.size(), 1);
     }
 
+    // A theme switch rebuilds the cards, whose icons and sub-headers take the new text colour.
+    void themeSwitchRebuilds()
+    {
+        ProjectData project;
+        project.screens = {screen("s", "S", 0, {widget("b", "lv_button_basic")})};
+        ProjectTreeDock dock;
+        dock.setProject(&project);
+        DesignerPalette *palette = DesignerPalette::instance();
+        for (int theme : {1, 0}) {
+            palette->setTheme(theme);
+            g_rebuilds = 0;
+            dock.applyTheme();
+            QCOMPARE(g_rebuilds, 1);
+            const QString text = palette->color(QStringLiteral("windowText")).name();
+            const QImage icon = dock.cardForInstance("b")->iconLabel()->pixmap().toImage();
+            QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2).name(), text);
+            QToolButton *sub = dock.section("screens").body->findChild<QToolButton *>();
+            QVERIFY(sub->styleSheet().contains(QStringLiteral("color: %1;").arg(text)));
+        }
+    }
+
     void englishCatalogue()
     {
         QTranslator english;
