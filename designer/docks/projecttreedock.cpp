@@ -434,9 +434,6 @@ void ProjectTreeDock::fullRebuild()
                 flow->addWidget(card);
         }
         registerSection(globalsKey, header, body, globalCards, expandedFor(globalsKey));
-    } else {
-        // Cards that found no section are not kept.
-        qDeleteAll(globalCards);
     }
 
     // Variables by source, in the fixed source order.
