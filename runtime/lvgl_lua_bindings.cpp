@@ -1294,8 +1294,8 @@ typedef const luaL_Reg *(*RegTable)(void);
 /* Widget handle methods, merged in this order; a later table replaces an earlier entry of the same
  * name. */
 const RegTable kObjMethodUnits[] = {
-    lvgl_get_obj_methods,     lvgl_get_textarea_methods,    lvgl_get_chart_methods,
-    lvgl_get_slider_methods,  lvgl_get_led_methods,         lvgl_get_pipe_methods,
+    lvgl_get_obj_methods,      lvgl_get_textarea_methods,     lvgl_get_chart_methods,
+    lvgl_get_slider_methods,   lvgl_get_led_methods,          lvgl_get_pipe_methods,
     lvgl_get_keyboard_methods, lvgl_get_widget_extra_methods, lvgl_get_widget_dispatch_methods,
 };
 

@@ -42,8 +42,8 @@ bool decode_base64(const std::string &text, std::vector<uint8_t> *out)
     size_t pad = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        const bool alpha = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                           ch == '+' || ch == '/';
+        const bool alpha =
+            (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '+' || ch == '/';
         if (ch == '=') {
             if (i < text.size() - 2)
                 return false;
@@ -82,8 +82,8 @@ bool sha256(const char *text, size_t len, uint8_t out[32])
 
 } // namespace
 
-extern "C" int lvgl_lua_password_derive(const char *password, size_t password_len, const uint8_t *salt,
-                                        size_t salt_len, uint32_t iterations, uint8_t *out, size_t out_len)
+extern "C" int lvgl_lua_password_derive(const char *password, size_t password_len, const uint8_t *salt, size_t salt_len,
+                                        uint32_t iterations, uint8_t *out, size_t out_len)
 {
     if (!password || (!salt && salt_len) || !out || !out_len || iterations < 1 || iterations > kMaxIterations ||
         password_len > INT32_MAX || salt_len > INT32_MAX || out_len > INT32_MAX)

@@ -137,7 +137,7 @@ bool align_ok(int32_t align)
     int fn(lua_State *L)                                                                                               \
     {                                                                                                                  \
         int32_t a = lvgl_lua_check_coord(L, 2);                                                                        \
-        int32_t b = lvgl_lua_check_coord(L, 3);                                                                          \
+        int32_t b = lvgl_lua_check_coord(L, 3);                                                                        \
         lv_obj_t *obj = check_lv_obj(L, 1);                                                                            \
         if (obj)                                                                                                       \
             call(obj, a, b);                                                                                           \

@@ -491,7 +491,11 @@ int m_set_points(lua_State *L)
         return luaL_error(L, "line:set_points out of memory");
     for (size_t i = 0; i < n; i++) {
         lua_rawgeti(L, 2, static_cast<lua_Integer>(i + 1));
-        float v = static_cast<float>(lua_tonumber(L, -1)); /* not a number: 0 */
+        /* not a number: 0; held to the coordinate limit, so the toolkit never converts an infinity */
+        lua_Number raw = lua_tonumber(L, -1);
+        float v = std::isnan(raw) ? 0.0f
+                                  : static_cast<float>(LV_CLAMP(-(lua_Number)LVGL_LUA_COORD_LIMIT, raw,
+                                                                (lua_Number)LVGL_LUA_COORD_LIMIT));
         lua_pop(L, 1);
         if (i % 2 == 0)
             points[i / 2].x = v;
@@ -697,14 +701,16 @@ int m_set_rotation(lua_State *L)
 int m_set_pivot(lua_State *L)
 {
     if (lv_obj_t *img = arg_image(L))
-        lv_image_set_pivot(img, lvgl_lua_check_i32(L, 2), lvgl_lua_check_i32(L, 3));
+        lv_image_set_pivot(img, lvgl_lua_check_coord(L, 2), lvgl_lua_check_coord(L, 3));
     return 0;
 }
 
 int m_set_inner_align(lua_State *L)
 {
-    if (lv_obj_t *img = arg_image(L))
-        lv_image_set_inner_align(img, static_cast<lv_image_align_t>(lvgl_lua_check_i32(L, 2)));
+    int32_t align = lvgl_lua_check_i32(L, 2);
+    /* an alignment the toolkit does not know is ignored rather than cast into its enum */
+    if (lv_obj_t *img = arg_image(L); img && align >= LV_IMAGE_ALIGN_DEFAULT && align <= LV_IMAGE_ALIGN_COVER)
+        lv_image_set_inner_align(img, static_cast<lv_image_align_t>(align));
     return 0;
 }
 
@@ -718,14 +724,14 @@ int m_set_antialias(lua_State *L)
 int m_set_offset_x(lua_State *L)
 {
     if (lv_obj_t *img = arg_image(L))
-        lv_image_set_offset_x(img, lvgl_lua_check_i32(L, 2));
+        lv_image_set_offset_x(img, lvgl_lua_check_coord(L, 2));
     return 0;
 }
 
 int m_set_offset_y(lua_State *L)
 {
     if (lv_obj_t *img = arg_image(L))
-        lv_image_set_offset_y(img, lvgl_lua_check_i32(L, 2));
+        lv_image_set_offset_y(img, lvgl_lua_check_coord(L, 2));
     return 0;
 }
 

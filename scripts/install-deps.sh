@@ -13,7 +13,7 @@ PACKAGES=(
   # runtime: drawing, text, images, script, database, JSON, network, device I/O, desktop window
   libcairo2-dev libfreetype-dev liblodepng-dev libgif-dev liblua5.4-dev lua5.4
   libsqlite3-dev libcjson-dev libboost-dev libdrm-dev libsdl2-dev zlib1g-dev libssl-dev
-  # the web mirror bench compares DEFLATE libraries
+  # the web mirror benchmark's DEFLATE comparison
   libdeflate-dev
   # fonts: built-in toolkit fonts, symbols, the designer's CJK texts
   fonts-dejavu-core fonts-font-awesome fonts-noto-cjk fonts-wqy-microhei

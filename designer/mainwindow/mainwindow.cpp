@@ -165,7 +165,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     }
 
     welcomeWidget = new WelcomeWidget;
-    connectWelcomeWidget();
+    // Its New, Open and open-recent requests reach the project life cycle, which comes next.
 
     centralTabs = new QTabWidget(this);
     centralTabs->setObjectName(QStringLiteral("centralTabs"));
@@ -219,12 +219,6 @@ MainWindow::~MainWindow()
     workspaceLayout = nullptr;
     delete ui;
     ui = nullptr;
-}
-
-void MainWindow::connectWelcomeWidget()
-{
-    // New, open and open-recent come with the project life cycle; the page only asks for now.
-    Q_UNUSED(welcomeWidget);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -157,7 +157,6 @@ class MainWindow : public QMainWindow
     void buildWidgetCatalogPage(fenribbon::RibbonPageHandle *page, const QHash<QString, QAction *> &actions);
     QComboBox *createThemeComboBox(QWidget *parent);
     void connectCollapse(QAction *action);
-    void connectWelcomeWidget();
     void onCentralTabCloseRequested(int index);
     void onCentralTabChanged(int index);
     void addCommandActionsToWindow();

@@ -57,9 +57,19 @@ std::recursive_mutex g_wm_acct_mtx; /* guards bytes_sent; constructed before any
 char g_state_guard_key;
 
 const char *const k_cb_names[WEBMIRROR_CB_COUNT] = {
-    "on_join",  "on_leave",           "on_text",            "on_local_press", "on_tick",
-    "on_grant", "on_deny",            "on_takeover_request", "on_takeover_denied",
-    "on_granted", "on_revoked",       "on_client_joined",   "on_client_left",
+    "on_join",
+    "on_leave",
+    "on_text",
+    "on_local_press",
+    "on_tick",
+    "on_grant",
+    "on_deny",
+    "on_takeover_request",
+    "on_takeover_denied",
+    "on_granted",
+    "on_revoked",
+    "on_client_joined",
+    "on_client_left",
 };
 enum { CB_JOIN, CB_LEAVE, CB_TEXT, CB_LOCAL_PRESS, CB_TICK, CB_GRANT, CB_DENY, CB_FIRST_UI = 7 };
 
@@ -399,6 +409,10 @@ extern "C" int webmirror_start(uint16_t port, const webmirror_options *opts)
         wm_ring_free(&g_wm.ring);
         return -1;
     }
+    // The ring only sees flushes from now on: redraw the screen once so that the first frame a
+    // browser gets is the picture on the panel, not a black ring.
+    const lv_area_t whole = {0, 0, static_cast<int32_t>(w) - 1, static_cast<int32_t>(h) - 1};
+    lv_inv_area(disp, &whole);
     g_wm.last_tick = lv_tick_get();
     g_wm.running = 1;
     ++g_wm_generation;

@@ -32,10 +32,10 @@ namespace
 {
 
 constexpr uint32_t kQualityTiers = 4;
-constexpr uint64_t kOnceAfterMs = 1000;     // quality changes and full-frame takes
-constexpr uint64_t kAuthTimeoutMs = 10000;  // a session must log in within this
-constexpr uint64_t kFailWindowMs = 60000;   // failed logins are counted over this window
-constexpr uint64_t kBarMs = 60000;          // and bar the address this long
+constexpr uint64_t kOnceAfterMs = 1000;    // quality changes and full-frame takes
+constexpr uint64_t kAuthTimeoutMs = 10000; // a session must log in within this
+constexpr uint64_t kFailWindowMs = 60000;  // failed logins are counted over this window
+constexpr uint64_t kBarMs = 60000;         // and bar the address this long
 constexpr int kFailLimit = 5;
 constexpr uint32_t kDefaultStallMs = 30000;
 constexpr int kFailRecords = 32;
@@ -65,8 +65,8 @@ struct Session {
     bnet_addr peer{};
     int has_peer = 0;
     char address[64] = "";
-    int await_full = 0; // no rectangles until a whole screen reached it
-    int login_pending = 0;  // a password waits to be checked outside the server mutex
+    int await_full = 0;    // no rectangles until a whole screen reached it
+    int login_pending = 0; // a password waits to be checked outside the server mutex
     std::string login_typed;
     uint64_t last_sent = 0;
     uint64_t progress_ms = 0;
@@ -460,7 +460,7 @@ void record_failure(Server *s, const Session &ss, uint64_t now, const char *what
     FailRecord *r = fail_record(s, ss.peer, true);
     if (r->barred_until > now)
         return;
-    if (r->count == 0 || now - r->window_start >= kFailWindowMs) {
+    if (r->count == 0 || now < r->window_start || now - r->window_start >= kFailWindowMs) {
         r->count = 0;
         r->window_start = now;
     }
@@ -569,7 +569,8 @@ bool origin_ok(const bnet_event *ev)
     const char *host = bnet_event_header(ev, "Host");
     if (!host || !*host)
         return false;
-    return ieq(origin, (std::string("http://") + host).c_str()) || ieq(origin, (std::string("https://") + host).c_str());
+    return ieq(origin, (std::string("http://") + host).c_str()) ||
+           ieq(origin, (std::string("https://") + host).c_str());
 }
 
 void on_request(Server *s, const bnet_event *ev)
@@ -656,7 +657,12 @@ void on_ws_message(Server *s, const bnet_event *ev)
         }
         return;
     }
-    const int len = static_cast<int>(ev->len); // at most WM_INBOUND_MAX: the layer closes on more
+    if (ev->len > WM_INBOUND_MAX) { // the layer's limit closes first; kept should that limit change
+        wm_log("inbound text %u > %d bytes, closing sid %d", static_cast<unsigned>(ev->len), WM_INBOUND_MAX, ss->sid);
+        close_now(s, *ss);
+        return;
+    }
+    const int len = static_cast<int>(ev->len);
     if ((s->inbox_write + 1) % WM_INBOX_SLOTS == s->inbox_read) {
         const int total = ++s->inbox_dropped;
         wm_log("inbox full (%d slots), dropping inbound of sid %d (total %d)", WM_INBOX_SLOTS, ss->sid, total);
@@ -729,7 +735,7 @@ void housekeeping(Server *s)
         if (!ss.active || ss.closing)
             continue;
         if (!ss.joined) {
-            if (!ss.login_pending && now - ss.opened_ms >= kAuthTimeoutMs) {
+            if (!ss.login_pending && now >= ss.opened_ms && now - ss.opened_ms >= kAuthTimeoutMs) {
                 record_failure(s, ss, now, "no login within 10 s");
                 close_now(s, ss);
             }
@@ -740,7 +746,7 @@ void housekeeping(Server *s)
         if (queued == 0 || sent != ss.last_sent) {
             ss.last_sent = sent;
             ss.progress_ms = now;
-        } else if (now - ss.progress_ms >= s->stall_ms) {
+        } else if (now >= ss.progress_ms && now - ss.progress_ms >= s->stall_ms) {
             wm_log("sid %d took none of its %lu queued bytes for %u ms, closing", ss.sid,
                    static_cast<unsigned long>(queued), static_cast<unsigned>(now - ss.progress_ms));
             close_now(s, ss);
@@ -950,7 +956,8 @@ extern "C" int wm_server_start_opts(wm_server **out, int port, const char *webro
         return -1;
     }
     s->port = static_cast<uint16_t>(port);
-    s->max_clients = max_clients < 1 ? 4 : (max_clients > WM_SERVER_MAX_SESSIONS ? WM_SERVER_MAX_SESSIONS : max_clients);
+    s->max_clients =
+        max_clients < 1 ? 4 : (max_clients > WM_SERVER_MAX_SESSIONS ? WM_SERVER_MAX_SESSIONS : max_clients);
     if (hooks)
         s->hooks = *hooks;
     std::snprintf(s->webroot, sizeof s->webroot, "%s", webroot);
@@ -1001,7 +1008,9 @@ extern "C" int wm_server_start_opts(wm_server **out, int port, const char *webro
     const int gate = wait_gate(s);
     if (gate != 1) {
         wm_log("start failed for port %u (gate state %d: %s)", s->port, gate,
-               gate == 0 ? "readiness timeout" : gate == -1 ? "listener refused to come up" : "unexpected");
+               gate == 0    ? "readiness timeout"
+               : gate == -1 ? "listener refused to come up"
+                            : "unexpected");
         s->running.store(0);
         pthread_join(s->thread, nullptr);
         unregister(slot);

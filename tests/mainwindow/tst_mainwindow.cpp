@@ -5,6 +5,8 @@
 #include "ribbon/ribbontabbar.h"
 #include "ribbon/ribbonwindowbutton.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -425,6 +427,37 @@ class TestMainWindow : public QObject
         QVERIFY(bar->isTemporarilyExpanded());
         w.ribbonActions().value(QStringLiteral("exit"))->trigger();
         QVERIFY(!bar->isTemporarilyExpanded());
+    }
+
+    void leavingTheRibbon()
+    {
+        MainWindowFixture fx;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        fenribbon::ui::RibbonBarWidget *bar = w.ribbonBar()->widget();
+        w.ribbonActions().value(QStringLiteral("collapseRibbon"))->trigger();
+        QEvent enter(QEvent::Enter);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w.ribbonBar()->tabBar(), &enter);
+        QVERIFY(bar->isTemporarilyExpanded());
+        // While a popup menu is open the drop-down stays.
+        QMenu popup;
+        popup.addAction(QStringLiteral("x"));
+        popup.popup(bar->mapToGlobal(QPoint(0, bar->height() + 300)));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() + 200)));
+        QCoreApplication::sendEvent(bar, &leave);
+        QVERIFY(bar->isTemporarilyExpanded());
+        popup.close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // With the cursor inside the ribbon it stays; outside, leaving folds it back.
+        QCursor::setPos(bar->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(bar, &leave);
+        QVERIFY(bar->isTemporarilyExpanded());
+        QCursor::setPos(bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() + 200)));
+        QCoreApplication::sendEvent(bar, &leave);
+        QTRY_VERIFY(!bar->isTemporarilyExpanded());
     }
 
     void ribbonStaysWhenExpanded()

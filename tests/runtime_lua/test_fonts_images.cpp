@@ -260,12 +260,19 @@ namespace
  * bytes that would make the decoder allocate the whole canvas. */
 std::string tiny_gif(uint16_t w, uint16_t h)
 {
-    const unsigned char bytes[] = {'G', 'I', 'F', '8', '9', 'a', (unsigned char)(w & 0xFF), (unsigned char)(w >> 8),
-                                   (unsigned char)(h & 0xFF), (unsigned char)(h >> 8), 0x80, 0, 0,
-                                   /* two colours */ 0xFF, 0, 0, 0, 0, 0xFF,
-                                   /* one 1 x 1 frame */ 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
-                                   0x3B};
-    return std::string(reinterpret_cast<const char *>(bytes), sizeof bytes);
+    std::string g = "GIF89a";
+    for (uint16_t v : {w, h}) {
+        g += static_cast<char>(v & 0xFF);
+        g += static_cast<char>(v >> 8);
+    }
+    // Two colours, then one 1 x 1 frame and the trailer.
+    static const char kRest[] = "\x80\0\0"
+                                "\xFF\0\0\0\0\xFF"
+                                "\x2C\0\0\0\0\x01\0\x01\0\0"
+                                "\x02\x02\x44\x01\0"
+                                "\x3B";
+    g.append(kRest, sizeof kRest - 1);
+    return g;
 }
 
 class ImageBudgetTest : public FontTest

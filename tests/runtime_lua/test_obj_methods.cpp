@@ -183,7 +183,8 @@ TEST_F(LuaTest, CoordinatesAreClampedAndEnumStylesChecked)
         int32_t want;
     } cases[] = {
         {"o:set_x(0x7FFFFFFF)", [](lv_obj_t *w) { return lv_obj_get_style_x(w, LV_PART_MAIN); }, LVGL_LUA_COORD_LIMIT},
-        {"o:set_y(-0x80000000)", [](lv_obj_t *w) { return lv_obj_get_style_y(w, LV_PART_MAIN); }, -LVGL_LUA_COORD_LIMIT},
+        {"o:set_y(-0x80000000)", [](lv_obj_t *w) { return lv_obj_get_style_y(w, LV_PART_MAIN); },
+         -LVGL_LUA_COORD_LIMIT},
         {"o:set_width(0x100000005)", [](lv_obj_t *w) { return lv_obj_get_style_width(w, LV_PART_MAIN); }, 5},
         {"o:set_height(lvgl.SIZE_CONTENT)", [](lv_obj_t *w) { return lv_obj_get_style_height(w, LV_PART_MAIN); },
          LV_SIZE_CONTENT},

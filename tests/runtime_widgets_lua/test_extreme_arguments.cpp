@@ -4,6 +4,9 @@
 
 #include "widget_fixture.h"
 
+#include "src/widgets/image/lv_image.h"
+#include "src/widgets/line/lv_line.h"
+
 namespace
 {
 
@@ -49,6 +52,26 @@ for _, creator in ipairs(creators) do
 end
 )LUA"),
               "");
+}
+
+// The methods of images and lines clamp like those of every widget.
+TEST_F(ExtremeArguments, ImageAndLineCoordinatesAreClamped)
+{
+    lv_obj_t *img = widget("i = lvgl.image_create(lvgl.scr_act()) return i");
+    lv_obj_t *line = widget("l = lvgl.line_create(lvgl.scr_act()) return l");
+    ASSERT_NE(img, nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(run("i:set_offset_x(0x7FFFFFFF) i:set_inner_align(lvgl.IMAGE_ALIGN_CENTER) i:set_inner_align(99) "
+                  "l:set_points({0, 0, 1e300, -1e300, 0/0, 5})"),
+              "");
+    EXPECT_EQ(lv_image_get_offset_x(img), LVGL_LUA_COORD_LIMIT);
+    EXPECT_EQ(lv_image_get_inner_align(img), LV_IMAGE_ALIGN_CENTER);
+    const lv_point_precise_t *p = lv_line_get_points(line);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[1].x, (float)LVGL_LUA_COORD_LIMIT);
+    EXPECT_EQ(p[1].y, -(float)LVGL_LUA_COORD_LIMIT);
+    EXPECT_EQ(p[2].x, 0.0f);
+    lv_refr_now(disp);
 }
 
 } // namespace

@@ -418,12 +418,9 @@ TEST_F(WidgetLuaTest, TableCellCountIsCapped)
         const char *call;
         uint32_t rows, cols;
     } cases[] = {
-        {"w:set_row_cnt(256) w:set_col_cnt(256)", 256, 256},
-        {"w:set_row_cnt(32767)", 256, 256},
-        {"w:set_row_cnt(2) w:set_col_cnt(32767)", 2, 32767},
-        {"w:set_row_cnt(3)", 2, 32767},
-        {"w:set_cell_value(30000, 1, 'x')", 2, 32767},
-        {"w:set_col_cnt(2) w:set_cell_value(9, 1, 'x')", 10, 2},
+        {"w:set_row_cnt(256) w:set_col_cnt(256)", 256, 256}, {"w:set_row_cnt(32767)", 256, 256},
+        {"w:set_row_cnt(2) w:set_col_cnt(32767)", 2, 32767}, {"w:set_row_cnt(3)", 2, 32767},
+        {"w:set_cell_value(30000, 1, 'x')", 2, 32767},       {"w:set_col_cnt(2) w:set_cell_value(9, 1, 'x')", 10, 2},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(run(c.call), "") << c.call;

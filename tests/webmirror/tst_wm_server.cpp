@@ -44,6 +44,7 @@ struct Hooks {
     std::vector<int> leaves;
     std::vector<std::pair<int, std::string>> texts;
     std::atomic<int> slow_join_ms{0};
+    std::atomic<int> rounds{0};
 
     static void on_join(void *u, int sid, const char *addr)
     {
@@ -65,6 +66,7 @@ struct Hooks {
         std::lock_guard<std::mutex> l(h->m);
         h->texts.emplace_back(sid, std::string(text, static_cast<size_t>(len)));
     }
+    static void on_poll_round(void *u) { ++static_cast<Hooks *>(u)->rounds; }
     size_t join_count()
     {
         std::lock_guard<std::mutex> l(m);
@@ -145,6 +147,7 @@ class MirrorServer : public ::testing::Test
         hooks.on_join = Hooks::on_join;
         hooks.on_leave = Hooks::on_leave;
         hooks.on_text = Hooks::on_text;
+        hooks.on_poll_round = Hooks::on_poll_round;
     }
     void TearDown() override
     {
@@ -230,6 +233,7 @@ TEST_F(MirrorServer, SidsCountUpAndJoinsAndLeavesReachTheHooks)
     EXPECT_EQ(hooks_rec->joins[1].first, 2); // never reused
     EXPECT_EQ(wm_server_is_visible(s, 1), -1);
     EXPECT_EQ(wm_server_is_visible(s, 2), 0);
+    EXPECT_GT(hooks_rec->rounds.load(), 0); // the frame pump's place after every poll
 }
 
 TEST_F(MirrorServer, MaxClientsRefusesWithoutSpendingASid)
@@ -383,9 +387,8 @@ TEST_F(MirrorServer, JoinsAndLeavesSurviveAFullHookQueue)
     for (int i = 0; i < 40; ++i)
         talker.send_text("m" + std::to_string(i));
     hooks_rec->slow_join_ms = 0;
-    ASSERT_TRUE(until(client_mgr, [&] {
-        return hooks_rec->text_count() + size_t(wm_server_pending_dropped(s)) == 40;
-    }));
+    ASSERT_TRUE(
+        until(client_mgr, [&] { return hooks_rec->text_count() + size_t(wm_server_pending_dropped(s)) == 40; }));
     hooks_rec->slow_join_ms = 300;
     WsClient &extra = connect();
     for (auto &c : clients)
@@ -974,11 +977,20 @@ TEST_F(MirrorServer, SlowBrowserEndsWithTheRightPicture)
         std::lock_guard<std::mutex> l(sm);
         same = slow_screen.px == panel.px;
     }
+    // The fast browser's last messages may still be on their way.
+    EXPECT_TRUE(until(nullptr, [&] {
+        if (wm_server_take_force_full_mask(s)) {
+            const std::string full = panel.full();
+            wm_server_send_binary(s, full.data(), uint32_t(full.size()));
+        }
+        g_now += 2;
+        drain_fast();
+        return fast_screen.px == panel.px;
+    }));
     reading = false;
     reader.join();
     EXPECT_FALSE(bad.load());
     EXPECT_TRUE(same);
-    EXPECT_EQ(fast_screen.px, panel.px);
     EXPECT_EQ(wm_server_backlog_kicks(s), 0);
     EXPECT_EQ(wm_server_client_count(s), 2);
     // Rectangles were skipped rather than queued for it up to the cap.

@@ -87,17 +87,22 @@ void WsClient::handler(bnet_mgr *, const bnet_event *ev)
 
 bool WsClient::wait_open(int timeout_ms)
 {
-    return until(mgr, [&] { return opened || closed; }, timeout_ms) && opened;
+    return until(
+               mgr, [&] { return opened || closed; }, timeout_ms) &&
+           opened;
 }
 
 bool WsClient::wait_closed(int timeout_ms)
 {
-    return until(mgr, [&] { return closed; }, timeout_ms);
+    return until(
+        mgr, [&] { return closed; }, timeout_ms);
 }
 
 bool WsClient::wait_messages(size_t n, int timeout_ms)
 {
-    return until(mgr, [&] { return messages.size() >= n || closed; }, timeout_ms) && messages.size() >= n;
+    return until(
+               mgr, [&] { return messages.size() >= n || closed; }, timeout_ms) &&
+           messages.size() >= n;
 }
 
 int WsClient::send_text(const std::string &text)
@@ -166,7 +171,8 @@ HttpResult http(uint16_t port, const std::string &method, const std::string &tar
     req.header_count = h.size();
     bnet_conn c = bnet_http_start(mgr, &req, http_handler, &r, nullptr, 0);
     if (c)
-        until(mgr, [&] { return !bnet_conn_alive(mgr, c); }, 3000);
+        until(
+            mgr, [&] { return !bnet_conn_alive(mgr, c); }, 3000);
     bnet_mgr_free(mgr);
     return r;
 }

@@ -237,6 +237,11 @@ TEST(RefreshModes, PartialStripesAndAHeldFlushDefersTheRest)
     lv_display_t *d =
         lv_test_display_create_ex(50, 40, LV_COLOR_FORMAT_XRGB8888, LV_DISPLAY_RENDER_MODE_PARTIAL, 10, false);
     ASSERT_NE(d, nullptr);
+    // The active buffer describes the stripe it holds, so readers never index it as the screen.
+    const lv_draw_buf_t *buf = lv_display_get_buf_active(d);
+    ASSERT_NE(buf, nullptr);
+    EXPECT_EQ(buf->header.w, 50u);
+    EXPECT_EQ(buf->header.h, 10u);
     lv_refr_now(d);
     ASSERT_EQ(lv_test_display_get_flush_count(d), 4u) << "four stripes of ten lines";
     EXPECT_TRUE(eq(*lv_test_display_get_flush_area(d, 3), 0, 30, 49, 39));

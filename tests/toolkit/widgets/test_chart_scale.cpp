@@ -219,7 +219,11 @@ TEST_F(ChartTest, PointMarkersOnlyWhereTheyDoNotCrowd)
     lv_chart_set_point_count(c, 100);
     lv_chart_set_all_value(c, s, 50);
     draw();
-    EXPECT_NE(px(100, 47), RED) << "100 points on 200 px: no markers";
+    EXPECT_EQ(px(100, 47), RED) << "100 points on 200 px: still markers";
+    lv_chart_set_point_count(c, 201);
+    lv_chart_set_all_value(c, s, 50);
+    draw();
+    EXPECT_NE(px(100, 47), RED) << "a point for every column: no markers";
     EXPECT_TRUE(near_color(100, 50, RED));
 }
 

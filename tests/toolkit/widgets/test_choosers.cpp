@@ -122,6 +122,41 @@ TEST_F(ChooserTest, DropdownListOpensOnTheTopLayerAndChooses)
     EXPECT_EQ(lv_dropdown_get_selected(d), 2u);
 }
 
+/* The arrow sits on the side the list opens to: on the left for LV_DIR_LEFT, else on the right. */
+TEST_F(ChooserTest, DropdownArrowFollowsTheDirection)
+{
+    for (lv_dir_t dir : {LV_DIR_BOTTOM, LV_DIR_LEFT}) {
+        SCOPED_TRACE((int)dir);
+        lv_obj_t *dd = lv_dropdown_create(scr);
+        lv_obj_set_pos(dd, 100, 40);
+        lv_obj_set_width(dd, 150);
+        lv_dropdown_set_options(dd, "");
+        lv_dropdown_set_dir(dd, dir);
+        lv_obj_set_style_text_color(dd, lv_color_hex(0xFF0000), 0);
+        draw();
+        lv_area_t c;
+        lv_obj_get_content_coords(dd, &c);
+        /* red ink of the arrow (the only text) in the left and the right third */
+        int32_t third = (c.x2 - c.x1) / 3;
+        int left = 0, right = 0;
+        for (int32_t y = c.y1; y <= c.y2; y++)
+            for (int32_t x = c.x1; x <= c.x2; x++) {
+                uint32_t p = px(x, y);
+                bool red = ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x80;
+                left += red && x < c.x1 + third;
+                right += red && x > c.x2 - third;
+            }
+        if (dir == LV_DIR_LEFT) {
+            EXPECT_GT(left, 0);
+            EXPECT_EQ(right, 0);
+        } else {
+            EXPECT_EQ(left, 0);
+            EXPECT_GT(right, 0);
+        }
+        lv_obj_delete(dd);
+    }
+}
+
 TEST_F(ChooserTest, DropdownAndListSurviveEachOthersDeletion)
 {
     /* Run under ASan. */

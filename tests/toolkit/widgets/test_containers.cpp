@@ -230,4 +230,47 @@ TEST_F(ContainerTest, MenuPagesHistoryAndBackButton)
     draw();
 }
 
+/* A page without a title, with no way back, has no header band above it. */
+TEST_F(ContainerTest, MenuWithoutTitleOrBackHasNoHeaderBand)
+{
+    lv_obj_t *m = lv_menu_create(scr);
+    lv_obj_set_size(m, 200, 150);
+    lv_obj_t *root = lv_menu_page_create(m, nullptr);
+    lv_obj_t *titled = lv_menu_page_create(m, "Titled");
+    lv_menu_set_page(m, root);
+    lv_obj_update_layout(m);
+    lv_obj_t *header = lv_menu_get_main_header(m);
+    EXPECT_TRUE(lv_obj_has_flag(header, LV_OBJ_FLAG_HIDDEN));
+    lv_area_t content, page;
+    lv_obj_get_content_coords(m, &content);
+    lv_obj_get_coords(root, &page);
+    EXPECT_LE(page.y1, content.y1 + 1) << "the page starts at the top";
+    lv_menu_set_page(m, titled);
+    EXPECT_FALSE(lv_obj_has_flag(header, LV_OBJ_FLAG_HIDDEN));
+    lv_obj_delete(m);
+}
+
+/* Scrolling an object of a tab page into view makes its page the active tab. */
+TEST_F(ContainerTest, ScrollToViewInsideATabPageSwitchesTheTab)
+{
+    lv_obj_t *tv = lv_tabview_create(scr);
+    lv_tabview_add_tab(tv, "A");
+    lv_tabview_add_tab(tv, "B");
+    lv_obj_t *page = lv_tabview_add_tab(tv, "C");
+    lv_obj_t *inner = lv_obj_create(page);
+    lv_obj_t *btn = lv_button_create(inner);
+    int changed = 0;
+    lv_obj_add_event_cb(
+        tv, [](lv_event_t *e) { ++*(int *)lv_event_get_user_data(e); }, LV_EVENT_VALUE_CHANGED, &changed);
+    lv_obj_update_layout(tv);
+    lv_obj_scroll_to_view_recursive(btn, LV_ANIM_OFF);
+    EXPECT_EQ(lv_tabview_get_tab_active(tv), 2u);
+    EXPECT_EQ(changed, 1);
+    draw();
+    EXPECT_TRUE(lv_obj_is_visible(btn));
+    lv_obj_scroll_to_view_recursive(btn, LV_ANIM_OFF); /* already there: nothing changes */
+    EXPECT_EQ(changed, 1);
+    lv_obj_delete(tv);
+}
+
 } // namespace

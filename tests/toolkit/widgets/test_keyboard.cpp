@@ -401,8 +401,11 @@ TEST_F(TextInputTest, DefaultThemeValues)
     EXPECT_EQ(lv_obj_get_style_border_width(ta, LV_PART_CURSOR), 2);
     EXPECT_EQ(lv_obj_get_style_border_side(ta, LV_PART_CURSOR), LV_BORDER_SIDE_LEFT);
     EXPECT_EQ(lv_obj_get_style_anim_duration(ta, LV_PART_CURSOR), 500u);
-    lv_obj_add_state(ta, LV_STATE_FOCUSED);
-    EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_border_color(ta, LV_PART_MAIN))), 0x2196F3u);
+    lv_obj_add_state(ta, LV_STATE_FOCUSED); /* the cursor shows focus; the border keeps its grey */
+    EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_border_color(ta, LV_PART_MAIN))), 0xE0E0E0u);
+    lv_obj_add_state(ta, LV_STATE_FOCUS_KEY); /* focused by keys: a primary outline */
+    EXPECT_EQ(rgb(lv_color_to_u32(lv_obj_get_style_outline_color(ta, LV_PART_MAIN))), 0x2196F3u);
+    EXPECT_EQ(lv_obj_get_style_outline_width(ta, LV_PART_MAIN), 3);
 
     /* applying the styles again (as a theme's apply callback may) adds nothing */
     for (lv_obj_t *o : {bm, kb, ta}) {

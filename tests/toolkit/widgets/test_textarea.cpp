@@ -356,6 +356,26 @@ TEST_F(TextAreaTest, CursorIsDrawnAtItsPositionWhenFocusedAndBlinks)
     EXPECT_GT(green_in_column(), 0);
 }
 
+/* With the default theme alone: a text area focused by a tap shows the theme's cursor (2 px in
+ * the text colour) and keeps its grey border. */
+TEST_F(TextAreaTest, FocusedByTapShowsTheThemeCursorAndNoFocusBorder)
+{
+    lv_textarea_set_text(ta, "abc");
+    lv_test_mouse_click_at(200, 60);
+    lv_test_run(50);
+    ASSERT_TRUE(lv_obj_has_state(ta, LV_STATE_FOCUSED));
+    render();
+    lv_area_t cur;
+    ASSERT_TRUE(lv_textarea_get_cursor_area(ta, &cur));
+    int dark = 0;
+    for (int32_t y = cur.y1; y <= cur.y2; y++)
+        for (int32_t x = cur.x1 - 1; x <= cur.x1 + 1; x++)
+            if (rgb(lv_test_display_get_pixel(disp, x, y)) < 0x404040)
+                dark++;
+    EXPECT_GT(dark, (cur.y2 - cur.y1) / 2) << "cursor";
+    EXPECT_EQ(rgb(lv_test_display_get_pixel(disp, 10, 60)), 0xE0E0E0u) << "border";
+}
+
 TEST_F(TextAreaTest, OneLineTextScrollsToKeepTheCursorVisible)
 {
     lv_textarea_set_one_line(ta, true);

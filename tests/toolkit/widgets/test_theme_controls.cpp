@@ -66,6 +66,8 @@ TEST_F(Theme, WidgetClassesGetTheirRows)
     EXPECT_EQ(lv_obj_get_style_pad_row(list, LV_PART_MAIN), 0);
     EXPECT_EQ(bg(lb, LV_PART_MAIN), 0xFFFFFFu);
     EXPECT_EQ(lv_obj_get_style_border_side(lb, LV_PART_MAIN), LV_BORDER_SIDE_BOTTOM);
+    EXPECT_EQ(lv_obj_get_style_width(list, LV_PART_SCROLLBAR), 5);
+    EXPECT_EQ(bg(list, LV_PART_SCROLLBAR), 0xE0E0E0u);
 
     /* The window's header and content are plain objects, but not styled as cards. */
     lv_obj_t *win = lv_win_create(scr);
@@ -107,6 +109,7 @@ TEST_F(Theme, DisabledControlsAreFaded)
         {"checkbox (checked)", lv_checkbox_create, 3, 10, 0x2196F3},
         {"text area", lv_textarea_create, 40, 20, 0xFFFFFF},
         {"bar (full)", lv_bar_create, 30, 6, 0x2196F3},
+        {"drop-down", lv_dropdown_create, 4, 18, 0xFFFFFF},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,4 +132,79 @@ TEST_F(Theme, DisabledControlsAreFaded)
         EXPECT_COLOR_NEAR(px(20 + c.px, 20 + c.py), want);
         lv_obj_delete(o);
     }
+}
+
+/* Default sizes of the widgets the theme pads (the 320 x 240 test display, default DPI). */
+TEST_F(Theme, DefaultSizes)
+{
+    struct Case {
+        const char *name;
+        lv_obj_t *(*make)(lv_obj_t *);
+        int32_t w, h;
+    } cases[] = {
+        {"arc", lv_arc_create, 130, 130},
+        /* three rows of (line height 17 + line space 16), 2 px borders; 64 px of text + 2 x 18 */
+        {"roller", lv_roller_create, 100, 103},
+        {"switch", lv_switch_create, 52, 30},
+        {"slider", lv_slider_create, 260, 13},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lv_obj_t *o = c.make(scr);
+        if (c.make == lv_roller_create)
+            lv_roller_set_options(o, "Option 1\nOption 2\nOption 3\nOption 4\nOption 5", LV_ROLLER_MODE_NORMAL);
+        lv_obj_update_layout(o);
+        EXPECT_EQ(lv_obj_get_width(o), c.w);
+        EXPECT_EQ(lv_obj_get_height(o), c.h);
+        lv_obj_delete(o);
+    }
+}
+
+/* An arc nobody gave a value shows its default indicator range (135..270 degrees) with the knob
+ * at its end, as the ring's whole box. */
+TEST_F(Theme, ArcWithoutValueShowsItsDefaultRange)
+{
+    lv_obj_t *arc = lv_arc_create(scr);
+    lv_obj_set_pos(arc, 50, 50);
+    refresh();
+    const int32_t cx = 115, cy = 115, r = 59;
+    EXPECT_COLOR_NEAR(px(cx - r, cy), 0x2196F3u); /* 180 degrees: inside the indicator */
+    EXPECT_COLOR_NEAR(px(cx + r, cy), 0xE0E0E0u); /* 0 degrees: background only */
+    EXPECT_COLOR_NEAR(px(cx, cy - r), 0x2196F3u); /* the knob at 270 degrees */
+    lv_arc_set_value(arc, 0);                     /* a value given: the indicator follows it */
+    refresh();
+    EXPECT_COLOR_NEAR(px(cx - r, cy), 0xE0E0E0u);
+}
+
+/* Buttons and button matrix keys cast a grey shadow below them; items of a flex screen keep a gap. */
+TEST_F(Theme, ShadowsAndScreenGap)
+{
+    lv_obj_t *btn = lv_button_create(scr);
+    lv_obj_set_pos(btn, 20, 20);
+    lv_obj_set_size(btn, 80, 30);
+    lv_obj_t *bm = lv_buttonmatrix_create(scr);
+    static const char *map[] = {"A", ""};
+    lv_buttonmatrix_set_map(bm, map);
+    lv_obj_set_pos(bm, 150, 20);
+    lv_obj_set_size(bm, 100, 80);
+    refresh();
+    /* just below the button's bottom edge, in the middle: shadow, not the white screen */
+    uint32_t below = px(60, 51);
+    EXPECT_NE(below, 0xFFFFFFu);
+    EXPECT_LT(below & 0xFF, 0xF8u);
+    lv_area_t key;
+    ASSERT_TRUE(lv_buttonmatrix_get_button_area(bm, 0, &key));
+    uint32_t below_key = px((key.x1 + key.x2) / 2, key.y2 + 2);
+    EXPECT_LT(below_key & 0xFF, 0xFCu) << std::hex << below_key; /* darker than the white matrix */
+    lv_obj_clean(scr);
+
+    /* a flex column on the screen (the screen's own padding set to 0 by the fixture) */
+    lv_obj_remove_local_style_prop(scr, LV_STYLE_PAD_ROW, 0);
+    lv_obj_set_flex_flow(scr, LV_FLEX_FLOW_COLUMN);
+    lv_obj_t *a = lv_obj_create(scr);
+    lv_obj_t *b = lv_obj_create(scr);
+    lv_obj_set_size(a, 50, 20);
+    lv_obj_set_size(b, 50, 20);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_y(b) - (lv_obj_get_y(a) + 20), 11);
 }

@@ -337,8 +337,8 @@ TEST_F(Arc, DrawsBackgroundIndicatorAndKnob)
     lv_obj_set_size(arc, 130, 130);
     lv_arc_set_value(arc, 50); /* 135 .. 270 degrees */
     refresh();
-    /* centre 115,115; outer radius 59 (pads 6); the 12 px ring is 47..59 from the centre */
-    const int32_t cx = 115, cy = 115, r = 53;
+    /* centre 115,115; outer radius 65 (the ring fills the box); the 12 px ring is 53..65 */
+    const int32_t cx = 115, cy = 115, r = 59;
     EXPECT_COLOR_NEAR(px(cx - r, cy), PRIMARY);  /* 180 degrees: inside the indicator */
     EXPECT_COLOR_NEAR(px(cx + r, cy), 0xE0E0E0); /* 0 degrees: background only */
     EXPECT_COLOR_NEAR(px(cx, cy + r), 0xFFFFFF); /* 90 degrees: the gap of the arc */

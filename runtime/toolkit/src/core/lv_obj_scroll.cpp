@@ -8,6 +8,7 @@
  */
 #include "lv_obj_scroll.h"
 #include "lv_obj_private.h"
+#include "../widgets/tabview/lv_tabview.h"
 #include "lv_obj_style.h"
 #include "lv_obj_style_gen.h"
 #include "../indev/lv_indev_private.h"
@@ -595,6 +596,16 @@ void lv_obj_scroll_to_view(lv_obj_t *obj, lv_anim_enable_t anim_en)
         return;
     lv_obj_update_layout(obj);
     lv_obj_t *par = obj->parent;
+    /* A tab view pages its content itself: a page comes into view as the active tab. */
+    lv_obj_t *tv = par->parent;
+    if (tv && lv_obj_check_type(tv, &lv_tabview_class) && lv_tabview_get_content(tv) == par) {
+        int32_t idx = lv_obj_get_index(obj);
+        if (idx >= 0 && (uint32_t)idx != lv_tabview_get_tab_active(tv)) {
+            lv_tabview_set_active(tv, (uint32_t)idx, anim_en);
+            lv_obj_send_event(tv, LV_EVENT_VALUE_CHANGED, nullptr);
+        }
+        return;
+    }
     if (!lv_obj_has_flag(par, LV_OBJ_FLAG_SCROLLABLE) || (obj->flags & LV_OBJ_FLAG_FLOATING))
         return;
     lv_dir_t dir = lv_obj_get_scroll_dir(par);

@@ -312,9 +312,13 @@ static void fill_buf_header(lv_display_t *d, lv_draw_buf_t *b, void *data, uint3
     b->header.magic = LV_IMAGE_HEADER_MAGIC;
     b->header.cf = d->color_format;
     b->header.w = (uint32_t)d->hor_res & 0xFFFF;
-    b->header.h = (uint32_t)d->ver_res & 0xFFFF;
     uint32_t stride = (uint32_t)d->hor_res * lv_color_format_get_size(d->color_format);
     b->header.stride = stride <= 0xFFFF ? stride : 0;
+    /* The rows the buffer really holds: a partial buffer is a stripe, not the screen. */
+    uint32_t rows = (uint32_t)d->ver_res;
+    if (stride && size / stride < rows)
+        rows = size / stride;
+    b->header.h = rows & 0xFFFF;
 }
 
 void lv_display_set_color_format(lv_display_t *disp, lv_color_format_t color_format)

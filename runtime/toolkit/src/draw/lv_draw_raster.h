@@ -21,6 +21,14 @@
 namespace tk_draw
 {
 
+/* Off: every primitive goes through Cairo (tests compare both ways). */
+inline bool g_direct_enabled = true;
+
+/* The helpers are internal to each drawing unit, so the compiler inlines and specialises them
+ * there as it would for a unit's own functions. */
+namespace
+{
+
 inline bool intersect(lv_area_t *res, const lv_area_t *a, const lv_area_t *b)
 {
     res->x1 = LV_MAX(a->x1, b->x1);
@@ -46,9 +54,6 @@ inline void set_color(cairo_t *cr, lv_color_t c, lv_opa_t opa)
     else
         cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, opa / 255.0);
 }
-
-/* Off: every primitive goes through Cairo (tests compare both ways). */
-inline bool g_direct_enabled = true;
 
 /* Direct access to the layer's pixels, for the primitives drawn without Cairo. */
 struct Raster {
@@ -523,6 +528,7 @@ inline void base_init(lv_draw_dsc_base_t *b)
     b->opa = LV_OPA_COVER;
 }
 
+} // namespace
 } // namespace tk_draw
 
 #endif /* LV_DRAW_RASTER_H */

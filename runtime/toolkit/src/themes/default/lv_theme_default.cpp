@@ -10,6 +10,7 @@
  * |---------------------|----------------------------------|--------------------|
  * | screen              | bg_color / bg_opa                | 0xF5F5F5 / cover   |
  * | screen              | text_color / text_font           | 0x212121 / normal  |
+ * | screen              | pad_row, pad_column              | 11                 |
  * | object (card)       | bg_color / bg_opa                | 0xFFFFFF / cover   |
  * | object (card)       | border_color / width             | 0xE0E0E0 / 2       |
  * | object (card)       | radius                           | 10                 |
@@ -17,7 +18,7 @@
  * | object, focus key   | outline primary, width 3, pad 3  |                    |
  * | object, scrollbar   | bg 0xE0E0E0 cover, radius circle, width 5 |           |
  *
- * Disabled controls (button, bar, slider, arc, switch, checkbox, text area) are faded: each of
+ * Disabled controls (button, bar, slider, arc, switch, checkbox, text area, drop-down, roller) are faded: each of
  * their colours is drawn half-way to light grey (a colour filter).
  *
  * Every widget class and role has its rows in k_rows below, one per selector and property. The
@@ -104,7 +105,7 @@ const lv_obj_class_t k_role_menu_storage = role("menu page storage");
 
 /* clang-format off */
 const lv_theme_default_row_t k_rows[] = {
-    /* button: primary, pressed and checked darker, disabled grey */
+    /* button: primary with a soft grey shadow below, pressed and checked darker, disabled grey */
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_RADIUS, 8},
@@ -113,6 +114,10 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_PAD_TOP, 8},
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 8},
     {&lv_button_class, LV_PART_MAIN, LV_STYLE_TEXT_COLOR, WHITE},
+    {&lv_button_class, LV_PART_MAIN, LV_STYLE_SHADOW_COLOR, GREY_DARK},
+    {&lv_button_class, LV_PART_MAIN, LV_STYLE_SHADOW_WIDTH, 2},
+    {&lv_button_class, LV_PART_MAIN, LV_STYLE_SHADOW_OFFSET_Y, 3},
+    {&lv_button_class, LV_PART_MAIN, LV_STYLE_SHADOW_OPA, LV_OPA_50},
     {&lv_button_class, LV_PART_MAIN | LV_STATE_PRESSED, LV_STYLE_BG_COLOR, PRIMARY_DARK},
     {&lv_button_class, LV_PART_MAIN | LV_STATE_CHECKED, LV_STYLE_BG_COLOR, PRIMARY_DARKER},
     {&lv_button_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_BG_COLOR, GREY},
@@ -156,10 +161,6 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_slider_class, LV_PART_KNOB | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* arc: grey track and primary indicator, 12 px with rounded ends */
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_TRANSP},
-    {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 6},
-    {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 6},
-    {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_TOP, 6},
-    {&lv_arc_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 6},
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_ARC_COLOR, GREY},
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_ARC_WIDTH, 12},
     {&lv_arc_class, LV_PART_MAIN, LV_STYLE_ARC_ROUNDED, 1},
@@ -240,6 +241,15 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_list_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 0},
     {&lv_list_class, LV_PART_MAIN, LV_STYLE_PAD_ROW, 0},
     {&lv_list_class, LV_PART_MAIN, LV_STYLE_PAD_COLUMN, 0},
+    /* ... scrolled with the theme's scrollbar, as cards are */
+    {&lv_list_class, LV_PART_SCROLLBAR, LV_STYLE_BG_COLOR, GREY},
+    {&lv_list_class, LV_PART_SCROLLBAR, LV_STYLE_BG_OPA, LV_OPA_COVER},
+    {&lv_list_class, LV_PART_SCROLLBAR, LV_STYLE_RADIUS, CIRCLE},
+    {&lv_list_class, LV_PART_SCROLLBAR, LV_STYLE_WIDTH, 5},
+    {&lv_list_class, LV_PART_SCROLLBAR, LV_STYLE_PAD_TOP, 7},
+    {&lv_list_class, LV_PART_SCROLLBAR, LV_STYLE_PAD_BOTTOM, 7},
+    {&lv_list_class, LV_PART_SCROLLBAR, LV_STYLE_PAD_LEFT, 7},
+    {&lv_list_class, LV_PART_SCROLLBAR, LV_STYLE_PAD_RIGHT, 7},
     {&lv_list_button_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, WHITE},
     {&lv_list_button_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_list_button_class, LV_PART_MAIN, LV_STYLE_BORDER_COLOR, GREY},
@@ -337,6 +347,8 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_dropdown_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 12},
     {&lv_dropdown_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 12},
     {&lv_dropdown_class, LV_PART_MAIN | LV_STATE_CHECKED, LV_STYLE_BORDER_COLOR, PRIMARY},
+    {&lv_dropdown_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_dropdown_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, CARD},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_BORDER_COLOR, GREY},
@@ -346,7 +358,7 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 6},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 12},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 12},
-    {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 12},
+    {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 16},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_TEXT_COLOR, CARD},
@@ -356,13 +368,17 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_roller_class, LV_PART_MAIN, LV_STYLE_BORDER_COLOR, GREY},
     {&lv_roller_class, LV_PART_MAIN, LV_STYLE_BORDER_WIDTH, 2},
     {&lv_roller_class, LV_PART_MAIN, LV_STYLE_RADIUS, 6},
-    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 12},
-    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 12},
-    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 12},
+    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 18},
+    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 18},
+    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 16},
     {&lv_roller_class, LV_PART_MAIN, LV_STYLE_ANIM_DURATION, 200},
     {&lv_roller_class, LV_PART_SELECTED, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_roller_class, LV_PART_SELECTED, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_roller_class, LV_PART_SELECTED, LV_STYLE_TEXT_COLOR, CARD},
+    {&lv_roller_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_roller_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_roller_class, LV_PART_SELECTED | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_roller_class, LV_PART_SELECTED | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* table: white cells with grey lines between them */
     {&lv_table_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, CARD},
     {&lv_table_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
@@ -437,6 +453,10 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_TEXT_COLOR, TEXT},
     {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_RADIUS, 6},
+    {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_SHADOW_COLOR, GREY_DARK},
+    {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_SHADOW_WIDTH, 2},
+    {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_SHADOW_OFFSET_Y, 3},
+    {&lv_buttonmatrix_class, LV_PART_ITEMS, LV_STYLE_SHADOW_OPA, LV_OPA_50},
     {&lv_buttonmatrix_class, LV_PART_ITEMS | LV_STATE_PRESSED, LV_STYLE_BG_COLOR, GREY_MID},
     {&lv_buttonmatrix_class, LV_PART_ITEMS | LV_STATE_CHECKED, LV_STYLE_BG_COLOR, PRIMARY, FOLLOWS_PRIMARY},
     {&lv_buttonmatrix_class, LV_PART_ITEMS | LV_STATE_CHECKED, LV_STYLE_BG_OPA, LV_OPA_COVER},
@@ -469,7 +489,8 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_keyboard_class, LV_PART_ITEMS | LV_STATE_DISABLED, LV_STYLE_BG_COLOR, GREY_LIGHT},
     {&lv_keyboard_class, LV_PART_ITEMS | LV_STATE_DISABLED, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_keyboard_class, LV_PART_ITEMS | LV_STATE_DISABLED, LV_STYLE_TEXT_COLOR, GREY_DARK},
-    /* text area: a card whose border takes the theme's primary colour when focused; a 2 px blinking cursor */
+    /* text area: a card with a 2 px blinking cursor when focused, outlined in the theme's primary colour
+     * when focused by keys */
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, CARD},
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_BORDER_COLOR, GREY},
@@ -479,7 +500,10 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 10},
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 10},
     {&lv_textarea_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 10},
-    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUSED, LV_STYLE_BORDER_COLOR, PRIMARY, FOLLOWS_PRIMARY},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUS_KEY, LV_STYLE_OUTLINE_COLOR, PRIMARY, FOLLOWS_PRIMARY},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUS_KEY, LV_STYLE_OUTLINE_WIDTH, 3},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUS_KEY, LV_STYLE_OUTLINE_PAD, 3},
+    {&lv_textarea_class, LV_PART_MAIN | LV_STATE_FOCUS_KEY, LV_STYLE_OUTLINE_OPA, LV_OPA_50},
     {&lv_textarea_class, LV_PART_CURSOR, LV_STYLE_BORDER_COLOR, TEXT},
     {&lv_textarea_class, LV_PART_CURSOR, LV_STYLE_BORDER_WIDTH, 2},
     {&lv_textarea_class, LV_PART_CURSOR, LV_STYLE_BORDER_SIDE, LV_BORDER_SIDE_LEFT},
@@ -628,6 +652,9 @@ void init_styles(const lv_font_t *font)
     lv_style_set_text_color(s, lv_color_hex(LV_THEME_DEFAULT_COLOR_TEXT));
     if (font)
         lv_style_set_text_font(s, font);
+    /* items of a flex screen keep the cards' gap */
+    lv_style_set_pad_row(s, 11);
+    lv_style_set_pad_column(s, 11);
 
     s = &g_styles.card;
     lv_style_reset(s);

@@ -27,7 +27,8 @@ struct lv_arc_t {
     int32_t last_angle; /* angle (relative to the background's start) reached while dragging */
     lv_arc_mode_t mode;
     uint8_t dragging : 1;
-    uint8_t min_close : 1; /* while dragging: the last angle was nearer the minimum */
+    uint8_t min_close : 1;   /* while dragging: the last angle was nearer the minimum */
+    uint8_t value_unset : 1; /* no value given yet: the indicator keeps its default angles */
 };
 
 void arc_constructor(const lv_obj_class_t *, lv_obj_t *obj);
@@ -84,6 +85,11 @@ void geometry(const lv_obj_t *obj, lv_point_t *center, int32_t *radius)
 
 void value_update(lv_arc_t *arc, bool invalidate = true)
 {
+    if (arc->value_unset) {
+        if (invalidate)
+            lv_obj_invalidate(&arc->obj);
+        return;
+    }
     /* Angles of the indicator from the value, by mode. */
     int32_t span = bg_span(arc);
     int64_t range = (int64_t)arc->max_value - arc->min_value;
@@ -254,6 +260,10 @@ void arc_constructor(const lv_obj_class_t *, lv_obj_t *obj)
     arc->rotation = 0;
     arc->bg_angle_start = 135;
     arc->bg_angle_end = 45;
+    /* Until a value is set the indicator shows its default range, the knob at its end. */
+    arc->indic_angle_start = 135;
+    arc->indic_angle_end = 270;
+    arc->value_unset = 1;
     arc->min_value = 0;
     arc->max_value = 100;
     arc->value = 0;
@@ -471,12 +481,13 @@ void lv_arc_set_value(lv_obj_t *obj, int32_t value)
     if (!arc)
         return;
     value = LV_CLAMP(arc->min_value, value, arc->max_value);
-    if (value == arc->value)
+    if (value == arc->value && !arc->value_unset)
         return;
     int32_t old_angle = knob_angle(arc);
     lv_area_t old_knob;
     knob_area(arc, &old_knob);
     arc->value = value;
+    arc->value_unset = 0;
     value_update(arc, false);
     invalidate_change(arc, old_angle, old_knob);
 }
@@ -494,6 +505,7 @@ void lv_arc_set_range(lv_obj_t *obj, int32_t min, int32_t max)
     arc->min_value = min;
     arc->max_value = max;
     arc->value = LV_CLAMP(min, arc->value, max);
+    arc->value_unset = 0; /* the value is the range's nearest now */
     value_update(arc);
 }
 

@@ -188,10 +188,10 @@ void draw_points(lv_chart_t *c, lv_layer_t *layer, lv_chart_series_t *s, const l
     int32_t ph = lv_obj_get_style_height(obj, LV_PART_INDICATOR) / 2;
     if (pw <= 0 && ph <= 0)
         return;
-    /* Markers closer than their own size would merge into a band: a crowded line goes without. */
+    /* A line with a point for every column (or more) is crowded: it goes without markers. */
     lv_area_t a;
     lv_obj_get_content_coords(obj, &a);
-    if (c->point_cnt > 1 && (int64_t)(lv_area_get_width(&a) - 1) < (int64_t)(c->point_cnt - 1) * 2 * LV_MAX(pw, ph))
+    if ((int64_t)c->point_cnt >= (int64_t)lv_area_get_width(&a))
         return;
     lv_draw_rect_dsc_t r;
     lv_obj_init_draw_rect_dsc(obj, LV_PART_INDICATOR, &r);

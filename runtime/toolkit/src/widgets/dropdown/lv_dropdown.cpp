@@ -328,11 +328,14 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
         lv_draw_label_dsc_t ld;
         lv_widgets_label_dsc(obj, LV_PART_MAIN, &ld);
         int32_t sym_w = 0;
+        /* A list that opens to the left has its arrow on the left. */
+        const bool sym_left = d->dir == LV_DIR_LEFT;
         if (d->symbol && lv_image_src_get_type(d->symbol) == LV_IMAGE_SRC_SYMBOL) {
             lv_point_t sz;
             lv_text_get_size(&sz, (const char *)d->symbol, ld.font, 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
             sym_w = sz.x;
-            lv_area_t sa = {a.x2 - sz.x + 1, a.y1, a.x2, a.y2};
+            lv_area_t sa =
+                sym_left ? lv_area_t{a.x1, a.y1, a.x1 + sz.x - 1, a.y2} : lv_area_t{a.x2 - sz.x + 1, a.y1, a.x2, a.y2};
             ld.text = (const char *)d->symbol;
             lv_draw_label(layer, &ld, &sa);
         }
@@ -342,7 +345,8 @@ void dd_event(const lv_obj_class_t *, lv_event_t *e)
             lv_widgets_option_copy(opts(d), d->sel_opt_id, buf, sizeof(buf));
             txt = buf;
         }
-        lv_area_t ta = {a.x1, a.y1, a.x2 - (sym_w ? sym_w + 4 : 0), a.y2};
+        const int32_t sym_room = sym_w ? sym_w + 4 : 0;
+        lv_area_t ta = {a.x1 + (sym_left ? sym_room : 0), a.y1, a.x2 - (sym_left ? 0 : sym_room), a.y2};
         ld.text = txt;
         ld.flag = LV_TEXT_FLAG_EXPAND;
         lv_area_t saved = layer->_clip_area;

@@ -131,12 +131,14 @@ void show_current(lv_menu_t *m)
         if (cur && lv_obj_get_parent(cur) != m->main)
             lv_obj_set_parent(cur, m->main);
     }
-    if (m->title) {
-        const char *t = cur ? ((lv_menu_page_t *)cur)->title : nullptr;
+    const char *t = cur ? ((lv_menu_page_t *)cur)->title : nullptr;
+    if (m->title)
         lv_label_set_text(m->title, t ? t : "");
-    }
     if (m->back_btn)
         lv_obj_update_flag(m->back_btn, LV_OBJ_FLAG_HIDDEN, m->history_cnt <= 1);
+    /* A header with neither a title nor a way back would be an empty band above the page. */
+    if (m->header)
+        lv_obj_update_flag(m->header, LV_OBJ_FLAG_HIDDEN, (!t || !t[0]) && m->history_cnt <= 1);
     lv_obj_invalidate(&m->obj);
 }
 
