@@ -9,6 +9,7 @@
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/canvasview.h"
+#include "canvas/gallery/demopage.h"
 #include "canvas/screentab.h"
 #include "foundation/designertheme.h"
 #include "preview/lvglpreviewrenderer.h"
@@ -26,19 +27,7 @@
 namespace
 {
 
-WidgetInstance make(const QString &id, const QString &type, int x, int y, int w, int h, const QString &parent = {})
-{
-    WidgetInstance i;
-    i.instanceId = id;
-    i.widgetId = type;
-    i.name = id;
-    i.x = x;
-    i.y = y;
-    i.width = w;
-    i.height = h;
-    i.parentId = parent;
-    return i;
-}
+using demopage::make;
 
 ScreenData screenPage()
 {
@@ -47,21 +36,7 @@ ScreenData screenPage()
     s.bgColor = QStringLiteral("#1e2a33");
     s.width = 800;
     s.height = 480;
-    WidgetInstance title = make(QStringLiteral("title"), QStringLiteral("lv_label_basic"), 24, 56, 300, 40);
-    title.properties.insert(QStringLiteral("text"), QStringLiteral("Line 3 - Filling station"));
-    WidgetInstance start = make(QStringLiteral("start"), QStringLiteral("lv_button_basic"), 24, 112, 160, 56);
-    start.properties.insert(QStringLiteral("label"), QStringLiteral("Start"));
-    WidgetInstance stop = make(QStringLiteral("stop"), QStringLiteral("lv_button_basic"), 240, 200, 160, 56);
-    stop.properties.insert(QStringLiteral("label"), QStringLiteral("Stop"));
-    WidgetInstance arc = make(QStringLiteral("arc"), QStringLiteral("lv_arc_basic"), 480, 64, 160, 160);
-    WidgetInstance bar = make(QStringLiteral("level"), QStringLiteral("lv_bar_basic"), 24, 296, 336, 24);
-    WidgetInstance sw = make(QStringLiteral("pump"), QStringLiteral("lv_switch_basic"), 680, 80, 80, 40);
-    WidgetInstance chart = make(QStringLiteral("chart"), QStringLiteral("lv_chart_basic"), 24, 344, 336, 112);
-    WidgetInstance tabs = make(QStringLiteral("tabs"), QStringLiteral("lv_tabview_basic"), 400, 256, 376, 200);
-    WidgetInstance chk = make(QStringLiteral("chk"), QStringLiteral("lv_checkbox_basic"), 16, 64, 200, 40, tabs.instanceId);
-    chk.coordinateMode = QStringLiteral("local");
-    chk.tabIndex = 0;
-    s.widgets = {title, start, stop, arc, bar, sw, chart, tabs, chk};
+    s.widgets = demopage::widgets(nullptr);
     return s;
 }
 
@@ -107,16 +82,16 @@ void mouse(QWidget *vp, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::Mous
     QApplication::sendEvent(vp, &e);
 }
 
-// Holds the "stop" button mid-drag with its left edge 3 px short of "start"'s, so the engine
-// snaps it and draws the guide.
+// Holds the LED mid-drag with its left edge 3 px right of the switch's, so the engine snaps it
+// onto that edge and draws the guide.
 void holdDrag(ScreenTab *tab)
 {
     CanvasView *view = tab->view();
     QWidget *vp = view->viewport();
-    const QPoint from = view->mapFromScene(QPointF(320, 228));
+    const QPoint from = view->mapFromScene(QPointF(720, 100));
     mouse(vp, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 10; ++i)
-        mouse(vp, QEvent::MouseMove, from + QPoint(-213 * i / 10, 0), Qt::NoButton, Qt::LeftButton);
+        mouse(vp, QEvent::MouseMove, from + QPoint(-97 * i / 10, 0), Qt::NoButton, Qt::LeftButton);
 }
 
 } // namespace
