@@ -168,17 +168,9 @@ int main(int argc, char **argv)
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(msg));
     });
-    LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
-    QString error;
-    if (!LvglPreviewRenderer::resolveRenderFunction(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    QList<WidgetMeta> metas;
+    if (!demopage::useRuntimeLibrary(QStringLiteral(TARN_PROGRAM_DIR), &metas))
         return 1;
-    }
-    const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_PROGRAM_DIR "/lua/widgets"));
-    if (metas.isEmpty()) {
-        std::fprintf(stderr, "no widget types in %s\n", TARN_PROGRAM_DIR "/lua/widgets");
-        return 1;
-    }
     if (show)
         return runShow(metas, argc > 2 ? std::max(100, std::atoi(argv[2])) : 4000);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "model/widgetinstance.h"
+#include "preview/lvglpreviewrenderer.h"
+#include "widgetlib/widgetlibrary.h"
 
 #include <QList>
+
+#include <cstdio>
 
 // A small 800 x 480 page of the shipped widget types, shared by the canvas gallery and the canvas
 // benchmark's demonstration window.
@@ -55,6 +59,24 @@ inline QList<WidgetInstance> widgets(QList<WidgetInstance> *globals)
         *globals = {status};
     }
     return {title, grp, start, stop, arc, bar, slider, sw, led, tabs, chk, chart};
+}
+
+// Previews drawn by the runtime library in programDir and its widget library; false, with a line on
+// stderr, when either is missing.
+inline bool useRuntimeLibrary(const QString &programDir, QList<WidgetMeta> *metas)
+{
+    LvglPreviewRenderer::resetBindingForTesting(programDir);
+    QString error;
+    if (!LvglPreviewRenderer::resolveRenderFunction(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    *metas = scanWidgetLibrary(programDir + QStringLiteral("/lua/widgets"));
+    if (metas->isEmpty()) {
+        std::fprintf(stderr, "no widget types in %s/lua/widgets\n", qPrintable(programDir));
+        return false;
+    }
+    return true;
 }
 
 } // namespace demopage

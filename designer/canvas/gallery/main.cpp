@@ -112,17 +112,9 @@ int main(int argc, char **argv)
     DesignerTheme::apply(parser.value(themeOption) == QLatin1String("dark") ? 1 : 0);
     DesignerTheme::applyApplicationFont();
 
-    LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
-    QString error;
-    if (!LvglPreviewRenderer::resolveRenderFunction(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    QList<WidgetMeta> metas;
+    if (!demopage::useRuntimeLibrary(QStringLiteral(TARN_PROGRAM_DIR), &metas))
         return 1;
-    }
-    const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_PROGRAM_DIR "/lua/widgets"));
-    if (metas.isEmpty()) {
-        std::fprintf(stderr, "no widget types in %s\n", TARN_PROGRAM_DIR "/lua/widgets");
-        return 1;
-    }
 
     const QString page = parser.value(pageOption);
     QList<WidgetInstance> globals;
