@@ -70,6 +70,9 @@ class TstCanvasInteraction : public QObject
     void ctrlRubberBandStartsNoDrag();
     void lostGrabEndsDrag();
     void pressWithoutMovePushesNothing();
+    void resizePushesOnlyResize();
+    void dragInsideBarPage();
+    void guidesOfResult();
     void hoverShowsNoGuides();
     void panelPressOutsideClears();
     void deleteKeysOnlyAsk();
@@ -287,6 +290,64 @@ void TstCanvasInteraction::pressWithoutMovePushesNothing()
     m.release(QPointF(50, 20));
     QCOMPARE(s->undoStack()->count(), 0);
     QVERIFY(s->itemForInstance(QStringLiteral("a"))->isSelected());
+}
+
+void TstCanvasInteraction::resizePushesOnlyResize()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->loadInstances({inst("a", "plain", 100, 100, 100, 40)}, {});
+    noSnapping(s.get());
+    unthrottle(s.get());
+    s->itemForInstance(QStringLiteral("a"))->setSelected(true);
+    SceneMouse m(s.get());
+    m.press(QPointF(100, 100)); // the top-left handle
+    QVERIFY(!s->isSnapDragActive());
+    m.move(QPointF(90, 95));
+    m.release(QPointF(90, 95));
+    QCOMPARE(s->undoStack()->count(), 1);
+    QCOMPARE(s->undoStack()->text(0), QStringLiteral("缩放元素"));
+    QCOMPARE(posOf(s.get(), "a"), QPointF(90, 95));
+}
+
+void TstCanvasInteraction::dragInsideBarPage()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene(CanvasScene::GlobalWidgetPage));
+    WidgetInstance bar = inst("bar", "globalbox", 0, 0, 1024, 60);
+    bar.properties.insert(QStringLiteral("position"), QStringLiteral("top"));
+    WidgetInstance k = inst("k", "plain", 100, 10, 50, 30, "bar");
+    k.zOrder = 1;
+    s->loadInstances({}, {bar, k});
+    noSnapping(s.get());
+    unthrottle(s.get());
+    SceneMouse m(s.get());
+    m.press(QPointF(120, 20));
+    QVERIFY(s->isSnapDragActive());
+    m.move(QPointF(130, 200));
+    QCOMPARE(posOf(s.get(), "k"), QPointF(110, 30)); // kept inside the bar
+    m.release(QPointF(130, 200));
+    QCOMPARE(posOf(s.get(), "bar"), QPointF(0, 0));
+}
+
+void TstCanvasInteraction::guidesOfResult()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    SnapResult r;
+    r.snappedX = true;
+    r.verticalGuides = {50.0, std::nullopt, 70.0};
+    r.horizontalGuides = {20.0, 20.0, 20.0}; // not captured: not shown
+    s->showSnapGuides(r);
+    QCOMPARE(s->guideLineCount(), 2);
+    r.verticalGuides = {-3.0, std::nullopt, std::nullopt}; // a capture left of the canvas
+    s->showSnapGuides(r);
+    QCOMPARE(s->guideLineCount(), 0);
+    r.snappedY = true;
+    s->showSnapGuides(r);
+    QCOMPARE(s->guideLineCount(), 3);
+    s->clearSnapGuides();
+    QCOMPARE(s->guideLineCount(), 0);
 }
 
 void TstCanvasInteraction::hoverShowsNoGuides()
