@@ -358,7 +358,7 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 6},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 12},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 12},
-    {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 12},
+    {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 16},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_TEXT_COLOR, CARD},
