@@ -106,6 +106,8 @@ std::pair<double, double> pasteUndoRedo(int n, int count)
     auto s = scene(n);
     QList<WidgetInstance> copied = page(count);
     s->pasteInstances(copied, 1);
+    if (qEnvironmentVariableIsSet("BENCH_CLEAR_SELECTION"))
+        s->clearSelection();
     QElapsedTimer timer;
     timer.start();
     s->undoStack()->undo();
