@@ -452,15 +452,13 @@ void TstCanvasInteraction::contextMenu()
 {
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
-    s->loadInstances({inst("a", "plain", 0, 0, 100, 40), inst("b", "plain", 200, 0, 100, 40),
-                      group("g", 400, 0, 100, 40)},
-                     {});
+    s->loadInstances(
+        {inst("a", "plain", 0, 0, 100, 40), inst("b", "plain", 200, 0, 100, 40), group("g", 400, 0, 100, 40)}, {});
     s->itemForInstance(QStringLiteral("a"))->setSelected(true);
     // A right click on an unselected widget selects it alone.
     std::unique_ptr<QMenu> menu(s->buildContextMenu(QPointF(250, 20)));
-    QCOMPARE(entries(menu.get()),
-             (QStringList{"复制", "粘贴", "剪切", "删除", "-", "上移", "下移", "置顶", "置底", "-", "组合", "取消组合",
-                          "-", "动作绑定", "变量绑定"}));
+    QCOMPARE(entries(menu.get()), (QStringList{"复制", "粘贴", "剪切", "删除", "-", "上移", "下移", "置顶", "置底", "-",
+                                               "组合", "取消组合", "-", "动作绑定", "变量绑定"}));
     QCOMPARE(s->selectedItems().size(), 1);
     QVERIFY(s->itemForInstance(QStringLiteral("b"))->isSelected());
     QVERIFY(!entry(menu.get(), "组合")->isEnabled());

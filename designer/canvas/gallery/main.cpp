@@ -51,11 +51,15 @@ ScreenData panelPage()
     WidgetInstance root = make(QStringLiteral("panel"), QStringLiteral("notification_panel"), 0, 0, 800, 300);
     root.properties.insert(QStringLiteral("radius"), 12);
     root.properties.insert(QStringLiteral("border_width"), 2);
-    WidgetInstance label = make(QStringLiteral("msg"), QStringLiteral("lv_label_basic"), 32, 40, 400, 36, root.instanceId);
+    WidgetInstance label =
+        make(QStringLiteral("msg"), QStringLiteral("lv_label_basic"), 32, 40, 400, 36, root.instanceId);
     label.properties.insert(QStringLiteral("text"), QStringLiteral("3 alarms acknowledged"));
-    WidgetInstance bright = make(QStringLiteral("bright"), QStringLiteral("lv_slider_basic"), 32, 110, 480, 30, root.instanceId);
-    WidgetInstance wifi = make(QStringLiteral("wifi"), QStringLiteral("lv_switch_basic"), 560, 104, 80, 40, root.instanceId);
-    WidgetInstance ok = make(QStringLiteral("close"), QStringLiteral("lv_button_basic"), 32, 180, 160, 56, root.instanceId);
+    WidgetInstance bright =
+        make(QStringLiteral("bright"), QStringLiteral("lv_slider_basic"), 32, 110, 480, 30, root.instanceId);
+    WidgetInstance wifi =
+        make(QStringLiteral("wifi"), QStringLiteral("lv_switch_basic"), 560, 104, 80, 40, root.instanceId);
+    WidgetInstance ok =
+        make(QStringLiteral("close"), QStringLiteral("lv_button_basic"), 32, 180, 160, 56, root.instanceId);
     ok.properties.insert(QStringLiteral("label"), QStringLiteral("Close"));
     s.widgets = {root, label, bright, wifi, ok};
     return s;
