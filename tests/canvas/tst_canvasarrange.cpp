@@ -7,6 +7,20 @@
 
 using namespace canvasarrange;
 
+namespace
+{
+
+PropertyMeta prop(const QString &name, const QString &type, const QVariant &defaultValue)
+{
+    PropertyMeta p;
+    p.name = name;
+    p.type = type;
+    p.defaultValue = defaultValue;
+    return p;
+}
+
+} // namespace
+
 class TstCanvasArrange : public QObject
 {
     Q_OBJECT
@@ -72,9 +86,9 @@ void TstCanvasArrange::placement()
     m.defaultSize = size;
     m.isGlobal = global;
     if (!position.isEmpty())
-        m.properties.append(PropertyMeta{QStringLiteral("position"), QStringLiteral("string"), position});
+        m.properties.append(prop(QStringLiteral("position"), QStringLiteral("string"), position));
     if (thickness >= 0)
-        m.properties.append(PropertyMeta{QStringLiteral("thickness"), QStringLiteral("int"), thickness});
+        m.properties.append(prop(QStringLiteral("thickness"), QStringLiteral("int"), thickness));
     SnapSettings snap;
     snap.snapToGrid = grid;
     QVariantMap props;
@@ -89,9 +103,9 @@ void TstCanvasArrange::placementDefaults()
     WidgetMeta m;
     m.defaultSize = QSize(80, 30);
     // A size property without a default leaves the default size; one with a default sets it.
-    m.properties = {PropertyMeta{QStringLiteral("width"), QStringLiteral("int"), QVariant()},
-                    PropertyMeta{QStringLiteral("height"), QStringLiteral("int"), 50},
-                    PropertyMeta{QStringLiteral("text"), QStringLiteral("string"), QStringLiteral("hi")}};
+    m.properties = {prop(QStringLiteral("width"), QStringLiteral("int"), QVariant()),
+                    prop(QStringLiteral("height"), QStringLiteral("int"), 50),
+                    prop(QStringLiteral("text"), QStringLiteral("string"), QStringLiteral("hi"))};
     QVariantMap props;
     const QRect r = placeNewWidget(m, QPointF(400, 200), snap, QSize(800, 480), &props);
     QCOMPARE(r.size(), QSize(80, 50));
