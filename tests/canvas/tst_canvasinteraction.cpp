@@ -63,6 +63,7 @@ class TstCanvasInteraction : public QObject
     void dragSnapsToNeighbour();
     void dragKeepsInsideCanvas();
     void dragCarriesChildren();
+    void dragTakesWholeGroup();
     void dragConfinedToTabPage();
     void snapLineMovesWholeSelection();
     void escapeCancels();
@@ -154,6 +155,29 @@ void TstCanvasInteraction::dragCarriesChildren()
     QCOMPARE(s->undoStack()->text(0), QStringLiteral("移动 2 个元素"));
     s->undoStack()->undo();
     QCOMPARE(posOf(s.get(), "k"), QPointF(120, 120));
+}
+
+void TstCanvasInteraction::dragTakesWholeGroup()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->loadInstances({group("g", 100, 100, 300, 40), inst("a", "plain", 100, 100, 100, 40, "g"),
+                      inst("b", "plain", 300, 100, 100, 40, "g"), inst("o", "plain", 600, 300, 50, 50)},
+                     {});
+    noSnapping(s.get());
+    unthrottle(s.get());
+    SceneMouse m(s.get());
+    m.press(QPointF(150, 120));
+    QVERIFY(s->itemForInstance(QStringLiteral("b"))->isSelected());
+    QVERIFY(s->itemForInstance(QStringLiteral("g"))->isSelected());
+    m.move(QPointF(160, 130));
+    m.move(QPointF(170, 150));
+    m.release(QPointF(170, 150));
+    QCOMPARE(posOf(s.get(), "a"), QPointF(120, 130));
+    QCOMPARE(posOf(s.get(), "b"), QPointF(320, 130));
+    QCOMPARE(posOf(s.get(), "g"), QPointF(120, 130));
+    QCOMPARE(posOf(s.get(), "o"), QPointF(600, 300));
+    QCOMPARE(s->undoStack()->text(0), QStringLiteral("移动 3 个元素"));
 }
 
 void TstCanvasInteraction::dragConfinedToTabPage()
