@@ -401,6 +401,17 @@ void TstCanvasEdits::zOrderGroupAndGlobals()
     QCOMPARE(of(s.get(), "b").zOrder, 2);
     QCOMPARE(of(s.get(), "o").zOrder, 3);
     QCOMPARE(s->undoStack()->text(0), QStringLiteral("置底"));
+
+    // On an ordinary screen the global widgets keep the project's order and stay drawn on top.
+    std::unique_ptr<CanvasScene> screen(f.scene());
+    screen->loadInstances({inst("a", "plain", 0, 0, 10, 10), inst("b", "plain", 20, 0, 10, 10)},
+                          {withZ(inst("bar", "bar", 0, 560, 1024, 40), 5)});
+    select(screen.get(), {"a"});
+    screen->changeZOrder(0);
+    QCOMPARE(of(screen.get(), "a").zOrder, 1);
+    QCOMPARE(of(screen.get(), "bar").zOrder, 5);
+    QVERIFY(screen->itemForInstance(QStringLiteral("bar"))->zValue() >
+            screen->itemForInstance(QStringLiteral("a"))->zValue());
 }
 
 void TstCanvasEdits::align()
