@@ -34,6 +34,13 @@ double shiftInto(double lo, double hi, double boundLo, double boundHi)
     return 0;
 }
 
+// The view reads the event's accepted flag, which taking the proposed action alone leaves unset.
+void acceptDrop(QGraphicsSceneDragDropEvent *event)
+{
+    event->acceptProposedAction();
+    event->accept();
+}
+
 } // namespace
 
 void CanvasScene::followDraggedAncestors()
@@ -418,7 +425,7 @@ void CanvasScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 void CanvasScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
     if (event->mimeData() && event->mimeData()->hasFormat(kWidgetDragFormat))
-        event->acceptProposedAction();
+        acceptDrop(event);
     else
         event->ignore();
 }
@@ -439,5 +446,5 @@ void CanvasScene::dropEvent(QGraphicsSceneDragDropEvent *event)
     if (addWidget(obj.value(QStringLiteral("widgetId")).toString(), event->scenePos()).isEmpty())
         event->ignore();
     else
-        event->acceptProposedAction();
+        acceptDrop(event);
 }

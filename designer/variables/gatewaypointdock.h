@@ -4,44 +4,98 @@
 
 #include <QDockWidget>
 #include <QList>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QUrl>
 
 struct ProjectData;
+class QLabel;
+class QLineEdit;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
-// The browser of the SCADA gateway's points. This is its stand-in: it keeps the project and the
-// gateway settings it is given and holds an empty point tree until the gateway client lands, so
-// every request it answers is the answer of a gateway without points.
+// The browser of the SCADA gateway's points: reads the gateway's point table over HTTP, shows it as
+// a searchable tree, derives one transient gateway variable per point, learns the points' meta
+// fields from one real-data request and asks the window to import chosen points as project
+// variables. The window keeps it hidden and uses it mostly as a back end. GUI thread only.
 class GatewayPointDock : public QDockWidget
 {
     Q_OBJECT
   public:
+    // Item data of the point tree, column 0.
+    enum ItemRole { IdRole = Qt::UserRole + 1, DescriptionRole = Qt::UserRole + 2, IsPointRole = Qt::UserRole + 3 };
+
     explicit GatewayPointDock(QWidget *parent = nullptr);
 
-    // Keeps the pointer and reloads the gateway server, path and token from the record.
+    // Keeps the pointer (not owned) and reloads the gateway server, path and token from the record.
     void setProject(ProjectData *project);
 
-    bool hasPoints() const;
-    // One variable per leaf point of the tree (source "gateway", type "string").
     QList<DataVariable> gatewayVariables() const;
     QList<VariableMetaField> gatewayMetaFields() const;
-    // Strips a leading "$" and everything from the first "."; when no project variable has that
-    // name and the tree holds that point, asks for its import.
+    bool hasPoints() const;
+    // Imports the point behind a variable reference ("$name" or "$name.field") unless the project
+    // already has a variable of that name, in any letter case.
     void ensureVariableImported(const QString &reference);
 
+    // The time after which a running request is aborted (3000 ms); tests shorten it.
+    void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
+
+    // The URLs the next request goes to; the token travels only in headers.
+    QUrl tagsTreeUrl() const;
+    QUrl realDataUrl() const;
+
   public slots:
-    // Asks the gateway for its point tree; the stand-in has no client, so the check fails at once.
     void connectGateway();
+    void handleReplyFinished(QNetworkReply *reply);
+    void applyFilter(const QString &text);
+    void importSelectedPoints();
+    void importVisiblePoints();
 
   signals:
     void importGatewayVariablesRequested(const QString &text);
-    void gatewayConnectionFinished(bool ok);
+    void gatewayVariablesChanged();
+    void gatewayConnectionFinished(bool success);
+
+  protected:
+    void changeEvent(QEvent *event) override;
 
   private:
-    ProjectData *m_project = nullptr;
-    QString m_server;
-    QString m_path;
-    QString m_token;
-    QTreeWidget *m_tree = nullptr;
+    void loadProjectSettings();
+    QString normalizedBaseUrl() const;
+    QString normalizedTreePath() const;
+    void setBusy(bool busy);
+    void parseTagsTree(const QJsonObject &root);
+    QTreeWidgetItem *buildNode(const QJsonObject &node, QTreeWidgetItem *parent);
+    void requestRealData();
+    void handleRealDataFinished(QNetworkReply *reply);
+    void rebuildGatewayVariables();
+    void collectVariables(QTreeWidgetItem *item, const QStringList &groupPath, QSet<QString> &taken);
+    QString variableNameForItem(const QTreeWidgetItem *item) const;
+    QString importLinesForItems(const QList<QTreeWidgetItem *> &items) const;
+    QList<QTreeWidgetItem *> pointItems(bool visibleOnly) const;
+    int pointCount() const;
+    void retranslate();
+
     QList<VariableMetaField> m_metaFields;
+    QList<DataVariable> m_gatewayVariables;
+    ProjectData *m_project = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+    QLineEdit *m_serverEdit = nullptr;
+    QLineEdit *m_pathEdit = nullptr;
+    QLineEdit *m_tokenEdit = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
+    QPushButton *m_connectButton = nullptr;
+    QPushButton *m_importSelectedButton = nullptr;
+    QPushButton *m_importVisibleButton = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    bool m_busy = false;
+    // The running tags-tree request: replies are told apart by object, not by their URL.
+    QPointer<QNetworkReply> m_treeReply;
+    int m_requestTimeoutMs = 3000;
 };

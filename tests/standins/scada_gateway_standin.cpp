@@ -46,6 +46,12 @@ struct Options {
     bool close_mid_reply = false;
     size_t oversize = 0;
     int status = 0;
+    std::string tree_path = "/scada/getTagsTree";
+    std::string real_path = "/scada/getRealData";
+    std::string tree_body, real_body; // served as given when set
+    bool tree_file = false, real_file = false;
+    bool hang = false;
+    std::string record;
 };
 
 struct Deferred {
@@ -64,6 +70,7 @@ struct Gateway {
     std::vector<std::string> folders;
     std::set<bnet_conn> sessions;
     std::vector<Deferred> deferred;
+    FILE *record = nullptr;
 };
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -187,6 +194,62 @@ std::string query_item(const std::string &target, const std::string &name)
     return "";
 }
 
+// One JSON line per HTTP request, written before it is answered: method, path, query (without
+// "?"), headers (names lower-cased) and body.
+void record_request(Gateway &g, const bnet_event *ev)
+{
+    if (!g.record)
+        return;
+    std::string target = ev->target;
+    size_t q = target.find('?');
+    Json o = json(cJSON_CreateObject());
+    cJSON_AddStringToObject(o.get(), "method", ev->method);
+    cJSON_AddStringToObject(o.get(), "path", target.substr(0, q).c_str());
+    cJSON_AddStringToObject(o.get(), "query", q == std::string::npos ? "" : target.substr(q + 1).c_str());
+    cJSON *headers = cJSON_AddObjectToObject(o.get(), "headers");
+    for (size_t i = 0; i < ev->header_count; ++i) {
+        std::string name = ev->headers[i].name;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        cJSON_AddStringToObject(headers, name.c_str(), ev->headers[i].value);
+    }
+    cJSON_AddStringToObject(o.get(), "body", std::string(ev->data ? ev->data : "", ev->len).c_str());
+    std::string line = print(o.get()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), g.record);
+    std::fflush(g.record);
+}
+
+bool read_file(const std::string &path, std::string *out)
+{
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char buf[65536];
+    size_t n;
+    out->clear();
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out->append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// The real-data path beside a tree path: every "getTagsTree" (any letter case) becomes
+// "getRealData"; without one it is "/scada/getRealData".
+std::string real_path_for(const std::string &tree)
+{
+    std::string lower = tree, out;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string key = "gettagstree";
+    size_t pos = 0, hit;
+    bool found = false;
+    while ((hit = lower.find(key, pos)) != std::string::npos) {
+        out += tree.substr(pos, hit - pos) + "getRealData";
+        pos = hit + key.size();
+        found = true;
+    }
+    return found ? out + tree.substr(pos) : "/scada/getRealData";
+}
+
 bool authorised(const Gateway &g, const bnet_event *ev)
 {
     if (g.opt.token.empty())
@@ -249,6 +312,14 @@ void answer(Gateway &g, bnet_conn conn, bool ws, int status, cJSON *body)
         send_now(g, conn, ws, status, text);
 }
 
+void answer_text(Gateway &g, bnet_conn conn, int status, const std::string &text)
+{
+    if (g.opt.delay_ms > 0)
+        g.deferred.push_back({bnet_monotonic_ms() + g.opt.delay_ms, conn, false, status, text});
+    else
+        send_now(g, conn, false, status, text);
+}
+
 cJSON *tag_json(const Tag &t)
 {
     cJSON *o = cJSON_CreateObject();
@@ -278,6 +349,10 @@ bool int_member(cJSON *o, const char *name, long def, long *out)
 
 void real_data(Gateway &g, const bnet_event *ev)
 {
+    if (g.opt.real_file) {
+        answer_text(g, ev->conn, 200, g.opt.real_body);
+        return;
+    }
     long page = 1, size = 15;
     bool ok = true;
     if (std::strcmp(ev->method, "GET") == 0) {
@@ -308,6 +383,10 @@ void real_data(Gateway &g, const bnet_event *ev)
 
 void tags_tree(Gateway &g, const bnet_event *ev)
 {
+    if (g.opt.tree_file) {
+        answer_text(g, ev->conn, 200, g.opt.tree_body);
+        return;
+    }
     cJSON *o = reply_object("200", "success");
     cJSON *data = cJSON_AddArrayToObject(o, "data");
     for (const std::string &folder : g.folders) {
@@ -602,8 +681,12 @@ void on_event(bnet_mgr *mgr, const bnet_event *ev)
             }
             return;
         }
+        record_request(g, ev);
+        if (g.opt.hang)
+            return; // the connection stays open and unanswered
         const bool agg = path == "/scada/aggQueryHistory";
-        if (path != "/scada/getRealData" && path != "/scada/queryHistory" && !agg && path != "/scada/getTagsTree") {
+        const bool real = path == g.opt.real_path, tree = path == g.opt.tree_path;
+        if (!real && path != "/scada/queryHistory" && !agg && !tree) {
             answer(g, ev->conn, false, 404, reply_object("404", "not found"));
             return;
         }
@@ -611,10 +694,10 @@ void on_event(bnet_mgr *mgr, const bnet_event *ev)
             answer(g, ev->conn, false, agg ? 200 : 401, reply_object("401", "token invalid or missing"));
             return;
         }
-        if (path == "/scada/getRealData")
-            real_data(g, ev);
-        else if (path == "/scada/getTagsTree")
+        if (tree)
             tags_tree(g, ev);
+        else if (real)
+            real_data(g, ev);
         else
             history(g, ev, agg);
         return;
@@ -636,7 +719,8 @@ void on_event(bnet_mgr *mgr, const bnet_event *ev)
 void usage()
 {
     std::fprintf(stderr, "usage: scada_gateway_standin [--host ADDR] [--port N] [--token TEXT]\n"
-                         "         [--delay-ms N] [--close-mid-reply] [--oversize-reply BYTES] [--status CODE]\n");
+                         "         [--delay-ms N] [--close-mid-reply] [--oversize-reply BYTES] [--status CODE]\n"
+                         "         [--tree-path P] [--tree-file F] [--real-file F] [--hang] [--record F]\n");
 }
 
 bool parse_args(int argc, char **argv, Options &o)
@@ -666,6 +750,24 @@ bool parse_args(int argc, char **argv, Options &o)
             o.status = int(v);
         else if (a == "--close-mid-reply")
             o.close_mid_reply = true;
+        else if (a == "--hang")
+            o.hang = true;
+        else if (a == "--tree-path" && i + 1 < argc) {
+            o.tree_path = argv[++i];
+            o.tree_path = o.tree_path.substr(0, o.tree_path.find('?'));
+            if (o.tree_path.empty() || o.tree_path[0] != '/')
+                o.tree_path.insert(0, "/");
+            o.real_path = real_path_for(o.tree_path);
+        } else if (a == "--tree-file" && i + 1 < argc) {
+            o.tree_file = true;
+            if (!read_file(argv[++i], &o.tree_body))
+                return false;
+        } else if (a == "--real-file" && i + 1 < argc) {
+            o.real_file = true;
+            if (!read_file(argv[++i], &o.real_body))
+                return false;
+        } else if (a == "--record" && i + 1 < argc)
+            o.record = argv[++i];
         else
             return false;
     }
@@ -685,6 +787,10 @@ int main(int argc, char **argv)
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     std::signal(SIGPIPE, SIG_IGN);
+    if (!g.opt.record.empty() && !(g.record = std::fopen(g.opt.record.c_str(), "a"))) {
+        std::fprintf(stderr, "scada_gateway_standin: cannot open %s\n", g.opt.record.c_str());
+        return 2;
+    }
     seed(g);
 
     g.mgr = bnet_mgr_create();
@@ -716,5 +822,7 @@ int main(int argc, char **argv)
             send_now(g, d.conn, d.ws, d.status, d.body);
     }
     bnet_mgr_free(g.mgr);
+    if (g.record)
+        std::fclose(g.record);
     return 0;
 }

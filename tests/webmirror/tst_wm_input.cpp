@@ -203,7 +203,8 @@ TEST_F(InputLua, APostedClickClicksARealButton)
     lv_obj_set_pos(btn, 100, 100);
     lv_obj_set_size(btn, 120, 60);
     g_clicks = 0;
-    lv_obj_add_event_cb(btn, [](lv_event_t *) { ++g_clicks; }, LV_EVENT_CLICKED, nullptr);
+    lv_obj_add_event_cb(
+        btn, [](lv_event_t *) { ++g_clicks; }, LV_EVENT_CLICKED, nullptr);
     lv_test_run(50);
     EXPECT_EQ(run("lvgl.webmirror_post_input(150, 120)"), "") << "harmless while stopped";
     ASSERT_EQ(start(), 0);

@@ -158,8 +158,10 @@ TEST_F(MirrorLua, HandlersAreReplacedAsAWholeAndUiNamesOnlyAreEmitted)
     };
     for (const auto &s : steps)
         EXPECT_EQ(run(s.code), "") << s.code;
+    EXPECT_EQ(run("lvgl.webmirror_set_ui_handlers({on_tick = function(ms) log('tick' .. ms) end})"), "");
+    webmirror_post_tick(25);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(calls(), "granted3: granted4:12 granted0: grant5 deny6");
+    EXPECT_EQ(calls(), "granted3: granted4:12 granted0: grant5 deny6 tick25");
     EXPECT_EQ(count(err, "[webmirror] ignored non-UI handler name: on_join\n"), 1u) << err;
     EXPECT_EQ(count(err, "[webmirror] ignored non-UI handler name: on_grant\n"), 1u) << err;
     EXPECT_NE(run("lvgl.webmirror_set_ui_handlers(3)"), "");
@@ -197,7 +199,8 @@ TEST_F(MirrorLua, SixteenJoinsBetweenTicksAreAllDelivered)
                 return false;
         return true;
     }));
-    wmtest::until(mgr, [] { return false; }, 100);
+    wmtest::until(
+        mgr, [] { return false; }, 100);
     EXPECT_EQ(webmirror_life_dropped(), 0);
     ASSERT_TRUE(spin([&] { return eval("return #joins") == "16"; }));
     EXPECT_EQ(eval("table.sort(joins); return table.concat(joins, ',')"), "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
@@ -235,6 +238,20 @@ TEST_F(MirrorLua, OnlyTheLastLocalPressOfATickIsDelivered)
     }
     lv_test_run(20);
     EXPECT_EQ(calls(), "30,40");
+
+    // A pointer made after the start is watched once the sniffer is installed again.
+    g_local_pressed = false;
+    lv_indev_read(touch);
+    lv_indev_t *late = lv_indev_create();
+    lv_indev_set_type(late, LV_INDEV_TYPE_POINTER);
+    lv_indev_set_read_cb(late, local_read);
+    webmirror_reinstall_local_sniff();
+    g_local_pressed = true;
+    g_local_x = 7;
+    g_local_y = 8;
+    lv_indev_read(late);
+    lv_test_run(20);
+    EXPECT_EQ(calls(), "30,40 7,8");
     g_local_pressed = false;
 }
 

@@ -1,0 +1,137 @@
+#include "variables/newvariabledialog.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+NewVariableDialog::NewVariableDialog(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(tr("新建数据变量"));
+    setMinimumSize(400, 260);
+    resize(420, 280);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(10);
+
+    m_nameEdit = new QLineEdit(QStringLiteral("$value"), this);
+    m_nameEdit->setObjectName(QStringLiteral("variableNameEdit"));
+    m_nameEdit->setPlaceholderText(tr("例如 $speed、$value"));
+    m_nameEdit->setClearButtonEnabled(true);
+
+    m_typeCombo = new QComboBox(this);
+    m_typeCombo->setObjectName(QStringLiteral("variableTypeCombo"));
+    m_typeCombo->addItem(tr("数字"), QStringLiteral("number"));
+    m_typeCombo->addItem(tr("字符串"), QStringLiteral("string"));
+    m_typeCombo->addItem(tr("布尔"), QStringLiteral("boolean"));
+    m_typeCombo->addItem(tr("列表"), QStringLiteral("list"));
+
+    m_valueStack = new QStackedWidget(this);
+    m_valueStack->setObjectName(QStringLiteral("variableValueStack"));
+    m_numberEdit = new QDoubleSpinBox(m_valueStack);
+    m_numberEdit->setRange(-1e12, 1e12);
+    m_numberEdit->setDecimals(6);
+    m_numberEdit->setValue(0);
+    m_textEdit = new QLineEdit(m_valueStack);
+    m_textEdit->setPlaceholderText(tr("输入初始文本…"));
+    m_textEdit->setClearButtonEnabled(true);
+    m_boolCombo = new QComboBox(m_valueStack);
+    m_boolCombo->addItem(tr("false"), false);
+    m_boolCombo->addItem(tr("true"), true);
+    m_listEdit = new QLineEdit(m_valueStack);
+    m_listEdit->setPlaceholderText(tr("用逗号分隔列表项，例如 a,b,c"));
+    m_listEdit->setClearButtonEnabled(true);
+    m_valueStack->addWidget(m_numberEdit);
+    m_valueStack->addWidget(m_textEdit);
+    m_valueStack->addWidget(m_boolCombo);
+    m_valueStack->addWidget(m_listEdit);
+
+    form->addRow(tr("变量名："), m_nameEdit);
+    form->addRow(tr("类型："), m_typeCombo);
+    form->addRow(tr("初始值："), m_valueStack);
+    layout->addLayout(form);
+
+    m_errorLabel = new QLabel(this);
+    m_errorLabel->setObjectName(QStringLiteral("variableErrorLabel"));
+    m_errorLabel->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->hide();
+    layout->addWidget(m_errorLabel);
+    layout->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new QPushButton(tr("取消"), this);
+    auto *ok = new QPushButton(tr("确定"), this);
+    ok->setObjectName(QStringLiteral("variableOkButton"));
+    ok->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &NewVariableDialog::onAccept);
+    connect(m_typeCombo, &QComboBox::currentIndexChanged, this, &NewVariableDialog::onTypeChanged);
+    onTypeChanged(m_typeCombo->currentIndex());
+}
+
+QString NewVariableDialog::variableName() const
+{
+    return m_nameEdit->text().trimmed();
+}
+
+QString NewVariableDialog::variableType() const
+{
+    return m_typeCombo->currentData().toString();
+}
+
+QVariant NewVariableDialog::initialValue() const
+{
+    const QString type = variableType();
+    if (type == QLatin1String("number"))
+        return m_numberEdit->value();
+    if (type == QLatin1String("string"))
+        return m_textEdit->text();
+    if (type == QLatin1String("boolean"))
+        return m_boolCombo->currentData().toBool();
+    return m_listEdit->text();
+}
+
+void NewVariableDialog::onTypeChanged(int)
+{
+    const QString type = variableType();
+    m_valueStack->setCurrentIndex(type == QLatin1String("number")    ? 0
+                                  : type == QLatin1String("string")  ? 1
+                                  : type == QLatin1String("boolean") ? 2
+                                                                     : 3);
+    m_errorLabel->hide();
+}
+
+void NewVariableDialog::onAccept()
+{
+    const QString name = variableName();
+    QString error;
+    if (name.isEmpty())
+        error = tr("变量名不能为空");
+    else if (name.contains(QLatin1Char('.')))
+        error = tr("变量名不能包含“.”");
+    if (!error.isEmpty()) {
+        m_errorLabel->setText(error);
+        m_errorLabel->show();
+        m_nameEdit->setFocus();
+        return;
+    }
+    m_errorLabel->hide();
+    accept();
+}
