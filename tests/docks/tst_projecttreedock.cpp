@@ -654,6 +654,14 @@ class TestProjectTreeDock : public QObject
         QCOMPARE(g_rebuilds, 1);
         QCOMPARE(dock.windowTitle(), QStringLiteral("工程树"));
         QCOMPARE(dock.section("screens").header->text(), QStringLiteral("普通图页  (1)"));
+
+        // The Chinese catalogue names the gateway group shorter.
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/i18n/FenTarn_zh_CN")));
+        QCoreApplication::installTranslator(&chinese);
+        QCoreApplication::processEvents();
+        QCOMPARE(subHeaderTexts(dock.section("variables")), (QStringList{"系统变量  (1)", "网关变量  (1)"}));
+        QCoreApplication::removeTranslator(&chinese);
     }
 };
 
