@@ -195,6 +195,8 @@ class MainWindow : public QMainWindow
     QList<WidgetInstance> clipboardList() const { return clipboardInstances; }
     int pasteCounter() const { return pasteCount; }
     void copySelectionToClipboard();
+    // How often the steps handed the project tree the record (a batch hands it once).
+    int projectTreeRefreshCount() const { return treeRefreshes; }
 
     // The widget library's folder below the program folder.
     static QString widgetLibraryPath();
@@ -305,6 +307,7 @@ class MainWindow : public QMainWindow
     void connectProjectCommands();
     void connectSceneEditRequests(CanvasScene *scene);
     CanvasScene *targetScene() const;
+    void refreshProjectTree();
     void onTabCloseRequested(int index);
     void onCurrentTabChanged(int index);
     void addCommandActionsToWindow();
@@ -428,6 +431,10 @@ class MainWindow : public QMainWindow
     QStringList recentProjects;
     QList<WidgetInstance> clipboardInstances;
     int pasteCount = 0;
+    // While above 0 the variable steps leave the project tree to the batch that set it.
+    int treeRefreshHold = 0;
+    bool treeRefreshPending = false;
+    int treeRefreshes = 0;
     bool propagatingGlobalWidgets = false;
     SnapSettings snapSettings;
     QUndoStack *projectUndoStack = nullptr;

@@ -86,7 +86,8 @@ void MainWindow::onAddNotificationPanel(const QString &name, const QString &glob
     instance.name = meta->name;
     instance.isGlobal = true;
     instance.width = project.target.width;
-    instance.height = qMax(1, meta->defaultSize.isValid() ? meta->defaultSize.height() : 100);
+        // A 0 by 0 size reads as valid, yet no widget has it: such a type gets the stand-in height.
+    instance.height = qMax(1, !meta->defaultSize.isEmpty() ? meta->defaultSize.height() : 100);
     for (const PropertyMeta &p : meta->properties)
         instance.properties.insert(p.name, p.defaultValue);
     projectUndoStack->push(new AddGlobalWidgetCommand(

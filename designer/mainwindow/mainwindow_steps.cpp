@@ -75,14 +75,25 @@ WidgetInstance MainWindow::globalWidgetById(const QString &instanceId) const
     return WidgetInstance();
 }
 
+void MainWindow::refreshProjectTree()
+{
+    if (treeRefreshHold > 0) {
+        treeRefreshPending = true;
+        return;
+    }
+    treeRefreshPending = false;
+    ++treeRefreshes;
+    if (projectTreeDock)
+        projectTreeDock->setProject(&project);
+}
+
 void MainWindow::insertDataVariable(const DataVariable &variable, int position)
 {
     if (hasDataVariable(variable.id))
         return;
     project.dataVariables.insert(qBound(0, position, int(project.dataVariables.size())), variable);
     project.updatedAt = nowStamp();
-    if (projectTreeDock)
-        projectTreeDock->setProject(&project);
+    refreshProjectTree();
 }
 
 void MainWindow::removeDataVariable(const QString &variableId)
@@ -94,8 +105,7 @@ void MainWindow::removeDataVariable(const QString &variableId)
         project.dataVariables.removeAt(index);
     }
     project.updatedAt = nowStamp();
-    if (projectTreeDock)
-        projectTreeDock->setProject(&project);
+    refreshProjectTree();
 }
 
 void MainWindow::setDataVariableValue(const QString &variableId, const QVariant &value)

@@ -106,10 +106,15 @@ void MainWindow::onGatewayVariablesImportRequested(const QString &text)
     if (collected.isEmpty())
         return;
     const int before = int(project.dataVariables.size());
+    // The tree is rebuilt once for the whole import, not once per point.
+    ++treeRefreshHold;
     projectUndoStack->beginMacro(tr("批量导入网关变量"));
     for (int i = 0; i < collected.size(); ++i)
         projectUndoStack->push(new AddDataVariableCommand(this, collected.at(i), before + i));
     projectUndoStack->endMacro();
+    --treeRefreshHold;
+    if (treeRefreshPending)
+        refreshProjectTree();
 }
 
 void MainWindow::onGatewayVariablesBatchRemoveRequested(const QStringList &variableIds)
@@ -129,10 +134,14 @@ void MainWindow::onGatewayVariablesBatchRemoveRequested(const QStringList &varia
     // No qualifying id, no step: an empty one would only clear the redo list.
     if (qualifying.isEmpty())
         return;
+    ++treeRefreshHold;
     projectUndoStack->beginMacro(tr("批量删除网关变量"));
     for (const QString &id : std::as_const(qualifying))
         projectUndoStack->push(new RemoveDataVariableCommand(this, id));
     projectUndoStack->endMacro();
+    --treeRefreshHold;
+    if (treeRefreshPending)
+        refreshProjectTree();
 }
 
 void MainWindow::onVariableBindingRequested(const QString &instanceId)
