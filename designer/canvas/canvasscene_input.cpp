@@ -34,6 +34,13 @@ double shiftInto(double lo, double hi, double boundLo, double boundHi)
     return 0;
 }
 
+// The view reads the event's accepted flag, which taking the proposed action alone leaves unset.
+void acceptDrop(QGraphicsSceneDragDropEvent *event)
+{
+    event->acceptProposedAction();
+    event->accept();
+}
+
 } // namespace
 
 void CanvasScene::followDraggedAncestors()
@@ -143,7 +150,8 @@ void CanvasScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
             }
         }
     }
-    const bool resizing = std::any_of(selected.begin(), selected.end(), [](const CanvasItem *i) { return i->isResizing(); });
+    const bool resizing =
+        std::any_of(selected.begin(), selected.end(), [](const CanvasItem *i) { return i->isResizing(); });
     if (m_adsorbManager && !selected.isEmpty() && !resizing) {
         QList<QObject *> objects;
         for (CanvasItem *item : selected)
@@ -418,7 +426,7 @@ void CanvasScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 void CanvasScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
 {
     if (event->mimeData() && event->mimeData()->hasFormat(kWidgetDragFormat))
-        event->acceptProposedAction();
+        acceptDrop(event);
     else
         event->ignore();
 }
@@ -439,5 +447,5 @@ void CanvasScene::dropEvent(QGraphicsSceneDragDropEvent *event)
     if (addWidget(obj.value(QStringLiteral("widgetId")).toString(), event->scenePos()).isEmpty())
         event->ignore();
     else
-        event->acceptProposedAction();
+        acceptDrop(event);
 }

@@ -247,8 +247,7 @@ void GatewayPointDock::connectGateway()
     if (m_busy)
         return;
     const QUrl url = tagsTreeUrl();
-    // A URL without a host (the edit holding only a scheme) is as unusable as an unparsable one.
-    if (!url.isValid() || url.host().isEmpty()) {
+    if (!url.isValid()) {
         m_statusLabel->setText(tr("服务器地址无效"));
         emit gatewayConnectionFinished(false);
         return;
@@ -272,15 +271,13 @@ void GatewayPointDock::handleReplyFinished(QNetworkReply *reply)
         return;
     m_treeReply.clear();
     setBusy(false);
-    const QByteArray body = reply->readAll();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorText = reply->errorString();
     reply->deleteLater();
-    if (error != QNetworkReply::NoError) {
-        m_statusLabel->setText(tr("连接失败：%1").arg(errorText));
+    if (reply->error() != QNetworkReply::NoError) {
+        m_statusLabel->setText(tr("连接失败：%1").arg(reply->errorString()));
         emit gatewayConnectionFinished(false);
         return;
     }
+    const QByteArray body = reply->readAll();
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -352,7 +349,7 @@ void GatewayPointDock::applyFilter(const QString &text)
 void GatewayPointDock::requestRealData()
 {
     const QUrl url = realDataUrl();
-    if (!url.isValid() || url.host().isEmpty())
+    if (!url.isValid())
         return;
     QNetworkRequest request(url);
     const QString token = m_tokenEdit->text().trimmed();
