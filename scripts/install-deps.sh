@@ -16,7 +16,7 @@ PACKAGES=(
   # the web mirror benchmark's DEFLATE comparison
   libdeflate-dev
   # fonts: built-in toolkit fonts, symbols, the designer's CJK texts
-  fonts-dejavu-core fonts-font-awesome fonts-noto-cjk fonts-wqy-microhei
+  fonts-dejavu-core fonts-font-awesome fonts-noto-cjk fonts-wqy-microhei fonts-droid-fallback
   # the toast glyphs of the designer
   fonts-noto-color-emoji
   # cutting the icon outlines from the symbol font (scripts/make-icons.py)

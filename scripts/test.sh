@@ -24,7 +24,7 @@ cmake --build --preset asan -j "$jobs"
 echo "== tests (asan + ubsan)"
 ctest --preset asan
 
-echo "== build (tsan: frame ring and mirror server tests only)"
+echo "== build (tsan: frame ring, mirror server and mirror frames tests only)"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
 echo "== tests (tsan)"

@@ -22,7 +22,10 @@
 class AdsorbManager;
 class CanvasSnapAccess;
 class CanvasItem;
+class QGraphicsLineItem;
 class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
+class QMenu;
 class QUndoStack;
 
 // The editable model of one open page (an ordinary screen, the notification panel or the page of
@@ -127,6 +130,51 @@ class CanvasScene : public QGraphicsScene
     // Where the edges and centres of the other visible widgets, then the grid, capture a
     // proposed position of item.
     SnapResult snapPosition(const CanvasItem *item, const QPointF &proposed) const;
+    SnapResult snapToSnapLine(const CanvasItem *item, const QPointF &proposed) const;
+    void setSnapLine(const QLineF &line);
+    QLineF snapLine() const { return m_snapLine; }
+    bool snapLineActive() const { return m_snapLineActive; }
+    void showSnapGuides(const SnapResult &result);
+    void clearSnapGuides();
+    int guideLineCount() const { return int(m_guideItems.size()); }
+
+    // Structural edits; each applied edit is one undo step.
+    QString addWidget(const QString &widgetTypeId, const QPointF &scenePos);
+    void deleteSelection();
+    QList<WidgetInstance> selectedInstances();
+    void setHeldInstances(const QList<WidgetInstance> &instances) { m_heldInstances = instances; }
+    QList<WidgetInstance> heldInstances() const { return m_heldInstances; }
+    void paste();
+    void pasteInstances(const QList<WidgetInstance> &instances, int pasteIndex);
+    void groupSelection();
+    void ungroupSelection();
+    void expandSelectionToGroups();
+    CanvasItem *containerAt(const QPointF &scenePos, const QString &widgetTypeId) const;
+    QString nextGroupName();
+
+    // Layer order, align and distribute of the selection.
+    void changeZOrder(int mode);
+    QList<CanvasItem *> itemsByZOrder() const;
+    void alignSelection(int mode);
+    void distributeSelection(int orientation);
+
+    // Descendants of a dragged container follow it.
+    void followDraggedAncestors();
+    // The canvas context menu for a right click at scenePos; the caller runs it. Its actions emit
+    // the scene's request signals. menuParent owns the menu.
+    QMenu *buildContextMenu(const QPointF &scenePos, QWidget *menuParent = nullptr);
+
+    // Page painting switches and the reserved status-bar area.
+    void setShowItemNames(bool on);
+    void setShowItemOutlines(bool on);
+    bool showItemNames() const { return m_showItemNames; }
+    bool showItemOutlines() const { return m_showItemOutlines; }
+    void setStatusBarArea(const QRectF &area);
+    void applyThemeColors();
+    // The overlay items while they exist (for inspection), else null.
+    QGraphicsRectItem *statusBarOverlayRect() const { return m_overlayRect; }
+    QGraphicsLineItem *statusBarOverlayLine() const { return m_overlayLine; }
+    QGraphicsSimpleTextItem *statusBarOverlayText() const { return m_overlayText; }
 
   public slots:
     void onResizeCommitted(const QString &instanceId, const QRectF &before, const QRectF &after);
@@ -152,7 +200,34 @@ class CanvasScene : public QGraphicsScene
     void canvasChanged();
     void operationLogged(const QString &message);
 
+  protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &exposed) override;
+    void drawForeground(QPainter *painter, const QRectF &exposed) override;
+
   private:
+    QList<CanvasItem *> selectedCanvasItems() const;
+    CanvasItem *canvasItemAt(const QPointF &scenePos) const;
+    void nudgeSelection(const QPointF &step);
+    // Ends the gesture (a release, or a drag whose pointer grab is gone): the moves are one undo step.
+    void finishDrag();
+    // Keeps the moved items of a drag inside their bounds: the canvas (the bar on a global-widget
+    // page) for the group as a whole, then each child inside its tab container's content.
+    void confineDraggedItems();
+    void pushArrangeMoves(const QList<CanvasItem *> &arranged, const QList<QPointF> &targets, const QString &text);
+    QList<CanvasItem *> arrangedTopLevel();
+    void statusBarOverlay();
+    void drawItemOverlays(QPainter *painter);
+    void drawPanelBody(QPainter *painter);
+    void drawGlobalPage(QPainter *painter);
     QList<CanvasItem *> canvasItems(Qt::SortOrder order = Qt::DescendingOrder) const;
     const WidgetMeta &metaRef(const QString &typeId) const;
     // Removes the item from the table, the index and the scene, and deletes it.
@@ -206,4 +281,14 @@ class CanvasScene : public QGraphicsScene
     SnapSettings m_snapSettings;
     AdsorbManager *m_adsorbManager = nullptr;
     std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene
+    QLineF m_snapLine;
+    bool m_snapLineActive = false;
+    QList<QGraphicsLineItem *> m_guideItems;
+    bool m_showItemNames = false;
+    bool m_showItemOutlines = false;
+    QRectF m_statusBarArea;
+    bool m_statusBarAreaValid = false;
+    QGraphicsRectItem *m_overlayRect = nullptr;
+    QGraphicsLineItem *m_overlayLine = nullptr;
+    QGraphicsSimpleTextItem *m_overlayText = nullptr;
 };

@@ -5,7 +5,9 @@
 #include "snap/adsorbmanager.h"
 #include "snap/renderguidelinehelper.h"
 
+#include <QGraphicsLineItem>
 #include <QGuiApplication>
+#include <QPen>
 
 CanvasSnapAccess::CanvasSnapAccess(CanvasScene *scene) : m_scene(scene) {}
 
@@ -100,4 +102,55 @@ SnapResult CanvasScene::snapPosition(const CanvasItem *item, const QPointF &prop
     const QSizeF size(item->instance().width, item->instance().height);
     const bool alt = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
     return ::snapPosition(m_snapSettings, size, proposed, others, alt);
+}
+
+SnapResult CanvasScene::snapToSnapLine(const CanvasItem *item, const QPointF &proposed) const
+{
+    if (!m_snapLineActive || !item || item->isPinnedGlobal()) {
+        SnapResult none;
+        none.pos = proposed;
+        return none;
+    }
+    return ::snapToSnapLine(m_snapLine, m_snapSettings.snapThreshold,
+                            QSizeF(item->instance().width, item->instance().height), proposed);
+}
+
+void CanvasScene::setSnapLine(const QLineF &line)
+{
+    m_snapLine = line;
+    m_snapLineActive = line.p1() != line.p2();
+}
+
+void CanvasScene::showSnapGuides(const SnapResult &result)
+{
+    clearSnapGuides();
+    const QRectF r = sceneRect();
+    QPen pen(QColor(128, 128, 128, 180), 1, Qt::CustomDashLine, Qt::SquareCap, Qt::BevelJoin);
+    pen.setDashPattern({4, 4});
+    auto add = [this, &pen](const QLineF &l) {
+        QGraphicsLineItem *line = addLine(l, pen);
+        line->setZValue(99999);
+        m_guideItems.append(line);
+    };
+    if (result.snappedX) {
+        for (const std::optional<double> &x : result.verticalGuides) {
+            if (x && *x >= 0)
+                add(QLineF(*x, r.top() - 5000, *x, r.bottom() + 5000));
+        }
+    }
+    if (result.snappedY) {
+        for (const std::optional<double> &y : result.horizontalGuides) {
+            if (y && *y >= 0)
+                add(QLineF(r.left() - 5000, *y, r.right() + 5000, *y));
+        }
+    }
+}
+
+void CanvasScene::clearSnapGuides()
+{
+    for (QGraphicsLineItem *line : std::as_const(m_guideItems)) {
+        removeItem(line);
+        delete line;
+    }
+    m_guideItems.clear();
 }

@@ -1,5 +1,7 @@
 #include "docks/projecttreedock.h"
 
+#include "canvas/canvasscene.h"
+
 #include <QWidget>
 
 ProjectTreeDock::ProjectTreeDock(QWidget *parent) : QDockWidget(tr("工程树"), parent)
@@ -23,4 +25,16 @@ void ProjectTreeDock::rebuild()
 {
     if (QWidget *body = widget())
         body->update();
+}
+
+void ProjectTreeDock::setActiveScene(CanvasScene *scene, const QString &screenId, const QString &screenName)
+{
+    m_scene = scene;
+    m_screenId = screenId;
+    m_screenName = screenName;
+}
+
+CanvasScene *ProjectTreeDock::activeScene() const
+{
+    return m_scene;
 }

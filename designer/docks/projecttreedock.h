@@ -3,8 +3,10 @@
 #include "foundation/themeaware.h"
 
 #include <QDockWidget>
+#include <QPointer>
 #include <QVariant>
 
+class CanvasScene;
 struct ProjectData;
 
 // The project's screens, widgets and data variables as a tree. This is its stand-in: it keeps
@@ -19,6 +21,10 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     // Keeps the pointer for the window's lifetime and rebuilds the tree.
     void setProject(ProjectData *project);
     void applyTheme() override;
+    // The scene of the current page (null: none) with the page's id and name.
+    void setActiveScene(CanvasScene *scene, const QString &screenId, const QString &screenName);
+    CanvasScene *activeScene() const;
+    QString activeScreenName() const { return m_screenName; }
 
   signals:
     void addDataVariableRequested(const QString &name, const QString &type, const QVariant &initialValue);
@@ -33,4 +39,7 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     void rebuild();
 
     ProjectData *m_project = nullptr;
+    QPointer<CanvasScene> m_scene;
+    QString m_screenId;
+    QString m_screenName;
 };

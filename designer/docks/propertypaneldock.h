@@ -20,6 +20,7 @@ class PropertyPanelDock : public QDockWidget
     void setGatewayPointDock(GatewayPointDock *dock);
     // The scene whose selection and canvas the panel shows; null shows nothing.
     void setScene(CanvasScene *scene);
+    CanvasScene *scene() const { return m_scene; }
 
   signals:
     void removeGatewayVariablesRequested(const QStringList &variableIds);

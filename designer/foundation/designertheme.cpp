@@ -21,32 +21,6 @@ void DesignerTheme::apply(int theme)
     qApp->setStyleSheet(palette->applicationStyleSheet());
 }
 
-int DesignerTheme::savedTheme()
-{
-    const QString path = QDir(ProgramEnvironment::configDir()).filePath(QStringLiteral("fentarn-theme.json"));
-    QFile file(path);
-    if (!file.exists())
-        return 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("DesignerTheme: settings file %s unreadable (%s); using the light theme",
-                 qPrintable(QDir::toNativeSeparators(path)), qPrintable(file.errorString()));
-        return 0;
-    }
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning("DesignerTheme: settings file %s rejected (%s); using the light theme",
-                 qPrintable(QDir::toNativeSeparators(path)),
-                 qPrintable(error.error != QJsonParseError::NoError ? error.errorString()
-                                                                    : QStringLiteral("not a JSON object")));
-        return 0;
-    }
-    const QJsonValue theme = doc.object().value(QStringLiteral("theme"));
-    if (theme.isString())
-        return theme.toString() == QLatin1String("dark") ? 1 : 0;
-    return DesignerPalette::themeFromIndex(theme.toInt());
-}
-
 QFont DesignerTheme::applicationFont()
 {
     QFont font;

@@ -11,10 +11,6 @@ class DesignerTheme
     // style sheet is dropped first, so the palette lands on unstyled widgets, then the new sheet is
     // set, whose rules may read the palette's roles.
     static void apply(int theme);
-    // The theme saved in "fentarn-theme.json" of the per-user configuration folder: its "theme"
-    // member, "dark"/"light" or an index; 0 when the file is missing. A file that exists but
-    // cannot be read or parsed also gives 0 and leaves a warning in the run log.
-    static int savedTheme();
     // The UI families at 8 points, sans-serif as the fallback hint.
     static QFont applicationFont();
     static void applyApplicationFont();

@@ -1,5 +1,6 @@
 #include "prompts.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 
@@ -99,4 +100,14 @@ QMessageBox::StandardButton Prompts::question(QWidget *parent, const QString &ti
                                               QMessageBox::StandardButton defaultButton)
 {
     return handler()->message(parent, QMessageBox::Question, title, text, buttons, defaultButton);
+}
+
+int PromptHandler::execDialog(QDialog *dialog)
+{
+    return dialog ? dialog->exec() : QDialog::Rejected;
+}
+
+int Prompts::execDialog(QDialog *dialog)
+{
+    return handler()->execDialog(dialog);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // Every modal question the designer asks (message boxes, input dialogs, file dialogs) goes
@@ -28,6 +29,8 @@ class PromptHandler
     virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     virtual QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+    // Runs a modal dialog; the default runs exec().
+    virtual int execDialog(QDialog *dialog);
 };
 
 namespace Prompts
@@ -37,6 +40,8 @@ PromptHandler *handler();
 // Null restores the default handler.
 void setHandler(PromptHandler *handler);
 
+// Runs the dialog through the handler.
+int execDialog(QDialog *dialog);
 QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text);
 QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text);
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text);

@@ -1,5 +1,8 @@
 #include "mainwindow/mainwindow.h"
 
+#include "canvas/canvasscene.h"
+#include "canvas/canvasview.h"
+#include "canvas/screentab.h"
 #include "docks/projecttreedock.h"
 #include "docks/propertypaneldock.h"
 #include "docks/screenmanagerdock.h"
@@ -10,6 +13,7 @@
 #include "foundation/welcomewidget.h"
 #include "mainwindow/mainwindowform.h"
 #include "mainwindow/settingspaths.h"
+#include "mainwindow/undotracker.h"
 #include "mainwindow/workspacelayout.h"
 #include "ribbon/ribbonbar.h"
 #include "ribbon/ribbonbarwidget.h"
@@ -22,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -124,6 +129,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     if (qApp)
         qApp->installEventFilter(this);
 
+    undoTrackerObject = new UndoTracker(this);
+    undoTrackerObject->setFocusFunction([this](QUndoStack *stack) { return focusStackOwner(stack); });
     projectUndoStack = new QUndoStack(this);
     trackUndoStack(projectUndoStack, QString());
 
@@ -144,7 +151,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     markDockTabBars(this, ribbon ? ribbon->widget() : nullptr, nullptr);
     repolishWidgetTree(this);
 
-    // The docks' requests reach commands that come with their own issues; the signals are ready.
+    connect(screenManagerDock, &ScreenManagerDock::openScreenRequested, this, &MainWindow::openScreenTab);
+    connect(screenManagerDock, &ScreenManagerDock::globalWidgetRequested, this,
+            &MainWindow::onGlobalWidgetOpenRequested);
+    // The other requests reach the project commands, which come with their own issue.
 
     propertyPanelDock = new PropertyPanelDock(this);
     propertyPanelDock->setProject(&project);
@@ -165,7 +175,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     }
 
     welcomeWidget = new WelcomeWidget;
-    // Its New, Open and open-recent requests reach the project life cycle, which comes next.
+    connect(welcomeWidget, &WelcomeWidget::newProjectRequested, this, &MainWindow::onNewProject);
+    connect(welcomeWidget, &WelcomeWidget::openProjectRequested, this, &MainWindow::onOpenProject);
+    connect(welcomeWidget, &WelcomeWidget::openRecentRequested, this, &MainWindow::onOpenRecentProject);
 
     centralTabs = new QTabWidget(this);
     centralTabs->setObjectName(QStringLiteral("centralTabs"));
@@ -173,8 +185,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     centralTabs->setMovable(true);
     centralTabs->setTabsClosable(true);
     centralTabs->setUsesScrollButtons(true);
-    connect(centralTabs, &QTabWidget::tabCloseRequested, this, &MainWindow::onCentralTabCloseRequested);
-    connect(centralTabs, &QTabWidget::currentChanged, this, &MainWindow::onCentralTabChanged);
+    connect(centralTabs, &QTabWidget::tabCloseRequested, this, &MainWindow::onTabCloseRequested);
+    connect(centralTabs, &QTabWidget::currentChanged, this, &MainWindow::onCurrentTabChanged);
     const int welcomeIndex = centralTabs->addTab(welcomeWidget, tr("欢迎"));
     centralTabs->tabBar()->setTabButton(welcomeIndex, QTabBar::RightSide, nullptr);
     centralTabs->setCurrentIndex(welcomeIndex);
@@ -252,7 +264,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 collapseRibbonPopup();
         }
     }
-    // Activating the screen a click or focus lands in comes with the screen tabs.
+    if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::WindowActivate) {
+        const QString id = watched->property("screenId").toString();
+        if (!id.isEmpty())
+            activateScreenTab(id);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -313,6 +329,18 @@ void MainWindow::onExit()
     close();
 }
 
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The close button, Alt+F4 and Exit all come here: an open project counts as unsaved, so the
+    // window asks the save question and stays open on Cancel or a failed save.
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
 void MainWindow::onGatewayConnectionFinished(bool ok)
 {
     if (!communicationReportPending)
@@ -331,11 +359,15 @@ void MainWindow::setProjectOpen(bool open)
         gatewayPointDock->setProject(&project);
         gatewayPointDock->hide();
     }
-    if (workspaceLayout && !open)
-        workspaceLayout->applyWelcomeLayout();
+    if (open)
+        enterProjectLayout();
+    else
+        enterWelcomeLayout();
     showRibbonIfProjectOpen();
     updateWindowTitle();
     updateNotificationPanelActions();
+    if (open)
+        QTimer::singleShot(100, this, &MainWindow::applyProjectDockLayout);
 }
 
 void MainWindow::updateWindowTitle()
@@ -380,108 +412,9 @@ void MainWindow::updateNotificationPanelActions()
         removeNotificationPanelAction->setEnabled(connected && canvas && panels > 0);
 }
 
-CanvasScene *MainWindow::currentScene() const
-{
-    // No page tab opens before the screen tabs land.
-    return nullptr;
-}
-
-void MainWindow::onCentralTabCloseRequested(int index)
-{
-    if (index <= 0)
-        return;
-    // Page tabs, the only closable ones, come with the screen tabs.
-}
-
-void MainWindow::onCentralTabChanged(int index)
-{
-    Q_UNUSED(index);
-    if (closing)
-        return;
-    // Only the welcome page exists until the screen tabs land; it changes nothing.
-}
-
-void MainWindow::trackUndoStack(QUndoStack *stack, const QString &screenId)
-{
-    if (!stack)
-        return;
-    stackLastIndex.insert(stack, stack->index());
-    if (!screenId.isEmpty())
-        stackScreenIds.insert(stack, screenId);
-}
-
-void MainWindow::clearUndoStacks(bool clearStacks)
-{
-    const QList<QUndoStack *> stacks = stackLastIndex.keys();
-    for (QUndoStack *stack : stacks) {
-        disconnect(stack, nullptr, this, nullptr);
-        if (clearStacks)
-            stack->clear();
-    }
-    undoActivity.clear();
-    redoActivity.clear();
-    stackLastIndex.clear();
-    stackScreenIds.clear();
-}
-
 QString MainWindow::widgetLibraryPath()
 {
     return widgetLibraryDir(ProgramEnvironment::programDir());
-}
-
-void MainWindow::loadRecentProjects()
-{
-    recentProjects.clear();
-    QFile file(recentProjectsFilePath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty() && QFileInfo::exists(line))
-            recentProjects.append(line);
-    }
-    if (recentProjects.size() > 10)
-        recentProjects = recentProjects.mid(0, 10);
-}
-
-void MainWindow::saveRecentProjects()
-{
-    QSaveFile file(recentProjectsFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    QTextStream out(&file);
-    for (const QString &path : std::as_const(recentProjects))
-        out << path << '\n';
-    out.flush();
-    file.commit();
-}
-
-void MainWindow::rebuildRecentProjectsMenu()
-{
-    if (!recentProjectsMenu)
-        return;
-    recentProjectsMenu->clear();
-    if (recentProjects.isEmpty()) {
-        recentProjectsMenu->addAction(tr("(空)"))->setEnabled(false);
-        return;
-    }
-    for (const QString &path : std::as_const(recentProjects)) {
-        QAction *entry = recentProjectsMenu->addAction(
-            QStringLiteral("%1  [%2]").arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(path)));
-        // Opening a project comes with the project life cycle.
-        entry->setEnabled(false);
-    }
-    recentProjectsMenu->addSeparator();
-    connect(recentProjectsMenu->addAction(tr("清除最近记录")), &QAction::triggered, this,
-            &MainWindow::clearRecentProjects);
-}
-
-void MainWindow::clearRecentProjects()
-{
-    recentProjects.clear();
-    saveRecentProjects();
-    rebuildRecentProjectsMenu();
 }
 
 void markDockTabBars(QWidget *window, QWidget *excludedA, QWidget *excludedB)

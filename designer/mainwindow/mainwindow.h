@@ -13,10 +13,12 @@
 #include <QMainWindow>
 #include <QPair>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 class CanvasScene;
+class CanvasView;
 class EventBindingDock;
 class GatewayPointDock;
 class MainWindowForm;
@@ -35,6 +37,7 @@ class QTabWidget;
 class QUndoStack;
 class ScreenManagerDock;
 class ScreenTab;
+class UndoTracker;
 class WelcomeWidget;
 class WorkspaceLayout;
 
@@ -111,9 +114,66 @@ class MainWindow : public QMainWindow
 
     // Recent projects
     void loadRecentProjects();
-    void saveRecentProjects();
+    // False when neither the program folder nor the per-user folder could be written.
+    bool saveRecentProjects();
     void rebuildRecentProjectsMenu();
     void clearRecentProjects();
+    void addRecentProject(const QString &path);
+    void openRecentEntry(const QString &path);
+    QStringList recentProjectList() const { return recentProjects; }
+
+    // Project life cycle. There is no modified flag: an open project counts as unsaved.
+    bool maybeSave();
+    bool saveProjectTo(const QString &path);
+    void resetToNewProject();
+    void syncScenesToProject();
+    void syncGlobalWidgetScenesToProject();
+    void loadProjectIntoUi();
+    const ProjectData &projectRecord() const { return project; }
+    QString projectFilePath() const { return projectPath; }
+    bool isProjectOpen() const { return projectOpen; }
+
+    // Layouts
+    void enterProjectLayout();
+    void enterWelcomeLayout();
+    void hideWelcomeTab();
+    void showWelcomeTab();
+    void applyProjectDockLayout();
+
+    // Screen tabs
+    void openScreenTab(const QString &screenId);
+    ScreenTab *currentScreenTab() const;
+    CanvasView *currentCanvasView() const;
+    void activateScreenTab(const QString &screenId);
+    bool focusStackOwner(QUndoStack *stack);
+    void closeScreenTab(const QString &screenId);
+    void closeAllScreenTabs();
+    void closeNotificationPanelTab(const QString &screenId);
+    void syncDocksToActiveScreen();
+    void applyWidgetLibrary();
+    void installSceneNameGenerator(CanvasScene *scene);
+    void setShowItemNamesInScenes(bool on);
+    void setShowItemOutlinesInScenes(bool on);
+    QHash<QString, ScreenTab *> screenTabMap() const { return screenTabs; }
+    QHash<QString, ScreenTab *> panelTabMap() const { return panelTabs; }
+    QString activeScreen() const { return activeScreenId; }
+    QTabWidget *centralTabWidget() const { return centralTabs; }
+
+    // Global widgets and the status-bar band
+    void propagateGlobalWidgets(CanvasScene *source);
+    void applyStatusBarToScenes();
+
+    // Names and utilities
+    QString makeUniqueInstanceName(const QString &wanted);
+    void fillMissingInstanceNames();
+    void reloadWidgetLibrary();
+    QList<WidgetMeta> widgetLibraryList() const { return widgetLibrary; }
+
+    // Undo and redo across stacks
+    void trackUndoStack(QUndoStack *stack, const QString &screenId);
+    void clearUndoStacks(bool keepProjectStack);
+    UndoTracker *undoTracker() const { return undoTrackerObject; }
+    QUndoStack *projectStack() const { return projectUndoStack; }
 
     // The widget library's folder below the program folder.
     static QString widgetLibraryPath();
@@ -126,10 +186,21 @@ class MainWindow : public QMainWindow
 
   public slots:
     void onExit();
+    void onNewProject();
+    void onOpenProject();
+    void onOpenRecentProject(const QString &path);
+    void onCloseProject();
+    void onSave();
+    void onSaveAs();
+    void onUndo();
+    void onRedo();
+    void openNotificationPanelTab(const QString &screenId);
+    void onGlobalWidgetOpenRequested(const QString &widgetTypeId);
     void onRibbonThemeIndexChanged(int index);
     void onGatewayConnectionFinished(bool ok);
 
   protected:
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     void changeEvent(QEvent *event) override;
@@ -144,8 +215,19 @@ class MainWindow : public QMainWindow
                           bool checkable, bool checked);
     void logMenuOperation(QAction *action, bool checked);
     void createLogDock();
-    void trackUndoStack(QUndoStack *stack, const QString &screenId);
-    void clearUndoStacks(bool clearStacks);
+    bool openProjectFile(const QString &path);
+    void wireSceneTab(ScreenTab *tab, const QString &key, bool globalPage);
+    void disconnectTab(ScreenTab *tab);
+    void mergeGlobalPage(CanvasScene *page);
+    void onSceneInstanceChanged(const QString &instanceId);
+    void onSceneItemsChanged();
+    void onSceneCanvasChanged();
+    void onGlobalPageChanged();
+    void takeGlobalsFrom(CanvasScene *scene);
+    void forgetPanelTab(const QString &screenId);
+    QSet<QString> takenInstanceNames();
+    // The key of the open tab with the lowest index in the central tabs; empty when none.
+    QString firstOpenTabKey() const;
 
     fenribbon::RibbonPageHandle *createRibbonPage(const QString &id, const QString &title);
     fenribbon::RibbonPanelHandle *createRibbonPanel(fenribbon::RibbonPageHandle *page, const QString &title,
@@ -157,8 +239,8 @@ class MainWindow : public QMainWindow
     void buildWidgetCatalogPage(fenribbon::RibbonPageHandle *page, const QHash<QString, QAction *> &actions);
     QComboBox *createThemeComboBox(QWidget *parent);
     void connectCollapse(QAction *action);
-    void onCentralTabCloseRequested(int index);
-    void onCentralTabChanged(int index);
+    void onTabCloseRequested(int index);
+    void onCurrentTabChanged(int index);
     void addCommandActionsToWindow();
 
     MainWindowForm *ui = nullptr;
@@ -261,7 +343,10 @@ class MainWindow : public QMainWindow
     QAction *alarmAndEventAction = nullptr;
 
     bool communicationReportPending = false;
+    // Every open tab; the tabs openScreenTab opened (no global-widget pages); the notification
+    // panels among them.
     QHash<QString, ScreenTab *> openScreenTabs;
+    QHash<QString, ScreenTab *> panelTabs;
     QNetworkAccessManager *networkManager = nullptr;
     QString deviceBaseUrl = QStringLiteral("http://192.168.1.100:8086");
     QHash<QString, QAction *> widgetInsertActions;
@@ -280,11 +365,7 @@ class MainWindow : public QMainWindow
     bool propagatingGlobalWidgets = false;
     SnapSettings snapSettings;
     QUndoStack *projectUndoStack = nullptr;
-    QList<QUndoStack *> undoActivity;
-    QList<QUndoStack *> redoActivity;
-    QHash<QUndoStack *, int> stackLastIndex;
-    QHash<QUndoStack *, QString> stackScreenIds;
-    bool undoRedoInProgress = false;
+    UndoTracker *undoTrackerObject = nullptr;
     // The theme box that last reported a change.
     QComboBox *lastThemeBox = nullptr;
 };

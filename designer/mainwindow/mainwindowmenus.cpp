@@ -2,6 +2,7 @@
 // insert actions.
 #include "mainwindow/mainwindow.h"
 
+#include "canvas/canvasview.h"
 #include "foundation/designerpalette.h"
 #include "mainwindow/themedicon.h"
 
@@ -63,18 +64,11 @@ void MainWindow::buildMenusAndRibbon()
     userManagementAction = new QAction(tr("用户管理"), this);
     alarmAndEventAction = new QAction(tr("报警与事件"), this);
     // Every command that has no handler yet stays off until its issue connects it.
-    const QList<QAction *> pending = {newProjectAction,
-                                      newBindingSampleAction,
-                                      openProjectAction,
-                                      closeProjectAction,
-                                      saveAction,
-                                      saveAsAction,
+    const QList<QAction *> pending = {newBindingSampleAction,
                                       projectPropertiesAction,
                                       communicationAction,
                                       firmwareUpgradeAction,
                                       screenSaverSettingsAction,
-                                      undoAction,
-                                      redoAction,
                                       cutAction,
                                       copyAction,
                                       pasteAction,
@@ -105,15 +99,31 @@ void MainWindow::buildMenusAndRibbon()
                                       stopRunAction,
                                       compileProjectAction,
                                       uploadAction,
-                                      zoomInAction,
-                                      zoomOutAction,
-                                      zoomResetAction,
-                                      showElementIdAction,
-                                      showTouchAreaAction,
                                       userManagementAction,
                                       alarmAndEventAction};
     for (QAction *action : pending)
         action->setEnabled(false);
+    connect(newProjectAction, &QAction::triggered, this, &MainWindow::onNewProject);
+    connect(openProjectAction, &QAction::triggered, this, &MainWindow::onOpenProject);
+    connect(closeProjectAction, &QAction::triggered, this, &MainWindow::onCloseProject);
+    connect(saveAction, &QAction::triggered, this, &MainWindow::onSave);
+    connect(saveAsAction, &QAction::triggered, this, &MainWindow::onSaveAs);
+    connect(undoAction, &QAction::triggered, this, &MainWindow::onUndo);
+    connect(redoAction, &QAction::triggered, this, &MainWindow::onRedo);
+    connect(showElementIdAction, &QAction::toggled, this, &MainWindow::setShowItemNamesInScenes);
+    connect(showTouchAreaAction, &QAction::toggled, this, &MainWindow::setShowItemOutlinesInScenes);
+    connect(zoomInAction, &QAction::triggered, this, [this] {
+        if (CanvasView *view = currentCanvasView())
+            view->zoomIn();
+    });
+    connect(zoomOutAction, &QAction::triggered, this, [this] {
+        if (CanvasView *view = currentCanvasView())
+            view->zoomOut();
+    });
+    connect(zoomResetAction, &QAction::triggered, this, [this] {
+        if (CanvasView *view = currentCanvasView())
+            view->resetTransform();
+    });
     loadRibbonConfig(QStringLiteral("fentarn.json"));
     addCommandActionsToWindow();
 }

@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QJsonParseError>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -35,16 +37,26 @@ void writeJsonFile(const QString &path, const QJsonObject &object)
     file.commit();
 }
 
-// The file's top-level object; false when it cannot be read or is no JSON object.
+// The file's top-level object; false when it is missing, unreadable or no JSON object. The caller
+// falls back to its default either way; a file that is there but rejected leaves a run-log line.
 bool readJsonFile(const QString &path, QJsonObject *object)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.exists())
         return false;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning("settings file %s unreadable (%s); using the default",
+                 qPrintable(QDir::toNativeSeparators(path)), qPrintable(file.errorString()));
+        return false;
+    }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qWarning("settings file %s rejected (%s); using the default", qPrintable(QDir::toNativeSeparators(path)),
+                 qPrintable(error.error != QJsonParseError::NoError ? error.errorString()
+                                                                    : QStringLiteral("not a JSON object")));
         return false;
+    }
     *object = doc.object();
     return true;
 }

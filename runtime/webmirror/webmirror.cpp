@@ -57,9 +57,19 @@ std::recursive_mutex g_wm_acct_mtx; /* guards bytes_sent; constructed before any
 char g_state_guard_key;
 
 const char *const k_cb_names[WEBMIRROR_CB_COUNT] = {
-    "on_join",  "on_leave",           "on_text",            "on_local_press", "on_tick",
-    "on_grant", "on_deny",            "on_takeover_request", "on_takeover_denied",
-    "on_granted", "on_revoked",       "on_client_joined",   "on_client_left",
+    "on_join",
+    "on_leave",
+    "on_text",
+    "on_local_press",
+    "on_tick",
+    "on_grant",
+    "on_deny",
+    "on_takeover_request",
+    "on_takeover_denied",
+    "on_granted",
+    "on_revoked",
+    "on_client_joined",
+    "on_client_left",
 };
 enum { CB_JOIN, CB_LEAVE, CB_TEXT, CB_LOCAL_PRESS, CB_TICK, CB_GRANT, CB_DENY, CB_FIRST_UI = 7 };
 

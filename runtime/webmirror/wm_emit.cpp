@@ -213,8 +213,8 @@ extern "C" int wm_emit_batch(wm_emitter *em, const wm_frame_header *tmpl, const 
 {
     if (sent_out)
         *sent_out = 0;
-    if (!em || !tmpl || count < 1 || count > WM_EMIT_MAX_RECTS || !rects || !snapshot || !em->encode ||
-        !em->send || !rects_valid(tmpl, rects, count))
+    if (!em || !tmpl || count < 1 || count > WM_EMIT_MAX_RECTS || !rects || !snapshot || !em->encode || !em->send ||
+        !rects_valid(tmpl, rects, count))
         return 1;
     if (em->disabled)
         return 2;

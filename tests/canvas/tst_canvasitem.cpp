@@ -151,12 +151,12 @@ void TstCanvasItem::userDragConstrainedCodeExact()
     // The user's drag stays on the canvas.
     drag(s.get(), QPointF(150, 120), QPointF(150 - 500, 120 + 5000));
     QCOMPARE(a->pos(), QPointF(0, 560));
-    // Outside a snap-engine drag the scene's own snapping applies: the left edge 3 px right of
-    // another widget's right edge is captured onto it.
-    s->addInstanceItem(inst("b", "plain", 300, 100, 100, 40));
+    // A press on the widget starts the scene's snap-engine drag, which captures the left edge
+    // 3 px short of another widget's left edge onto it.
+    s->addInstanceItem(inst("b", "plain", 300, 150, 100, 40));
     a->setPos(100, 100);
-    drag(s.get(), QPointF(150, 120), QPointF(150 + 303, 120));
-    QCOMPARE(a->pos(), QPointF(400, 100));
+    drag(s.get(), QPointF(150, 120), QPointF(150 + 197, 120));
+    QCOMPARE(a->pos(), QPointF(300, 100));
     // A position set by code is taken exactly, as undo, redo and docking rely on.
     a->setPos(-20, 5000);
     QCOMPARE(a->pos(), QPointF(-20, 5000));

@@ -550,34 +550,6 @@ class TestFoundationWidgets : public QObject
         QTRY_VERIFY(!window.isMaximized());
     }
 
-    void savedThemeSettings_data()
-    {
-        QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<int>("theme");
-        QTest::addColumn<bool>("warns");
-        QTest::newRow("missing file") << QByteArray() << 0 << false;
-        QTest::newRow("dark by name") << QByteArray("{\"theme\": \"dark\"}") << 1 << false;
-        QTest::newRow("dark by index") << QByteArray("{\"theme\": 1}") << 1 << false;
-        QTest::newRow("malformed") << QByteArray("{\"theme\": \"dark\"") << 0 << true;
-        QTest::newRow("not an object") << QByteArray("[\"dark\"]") << 0 << true;
-    }
-    void savedThemeSettings()
-    {
-        QFETCH(QByteArray, json);
-        QFETCH(int, theme);
-        QFETCH(bool, warns);
-        QTemporaryDir config;
-        ProgramEnvironment::setConfigDir(config.path());
-        if (!json.isNull())
-            writeFile(config.filePath("fentarn-theme.json"), json);
-        if (warns)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^DesignerTheme: settings file .*fentarn-theme\\.json rejected"));
-        else
-            QTest::failOnWarning(QRegularExpression(".*"));
-        QCOMPARE(DesignerTheme::savedTheme(), theme);
-        ProgramEnvironment::setConfigDir(QString());
-    }
-
     void fontsFallBackToInstalledFamilies()
     {
         // Without "Microsoft YaHei" the UI font still draws Chinese, and the toast glyphs exist.

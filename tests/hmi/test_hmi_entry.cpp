@@ -239,6 +239,27 @@ TEST_F(HmiEntry, RunningLoopEndsCleanlyOnSigterm)
     EXPECT_EQ(o.err.find("keypad"), std::string::npos) << o.err;
 }
 
+// The device entry stops a running web mirror before it closes the script and the toolkit.
+TEST_F(HmiEntry, SigtermStopsTheWebMirrorFirst)
+{
+    std::filesystem::create_directories(dir / "web");
+    const std::string script =
+        write("mirror.lua", "assert(lvgl.webmirror_start(0x10000 + " + std::to_string(20000 + getpid() % 20000) +
+                                ", {webroot = '" + (dir / "web").string() + "', auth = false}))\n");
+    const Outcome o = inChild(
+        [&] {
+            lv_linux_drm_set_ops(&kFakeOps);
+            return lvgl_hmi_run(script.c_str(), "/dev/dri/fake", -1, nullptr, nullptr);
+        },
+        800);
+    EXPECT_EQ(o.code, 0) << o.err;
+    const size_t started = o.err.find("[webmirror] started: ");
+    const size_t stopped = o.err.find("[webmirror] stopped\n");
+    ASSERT_NE(started, std::string::npos) << o.err;
+    ASSERT_NE(stopped, std::string::npos) << o.err;
+    EXPECT_LT(o.err.find("[hmi] stopped by signal"), stopped) << o.err;
+}
+
 // A script stuck in a loop never returns to the main loop; the signal must still end the run.
 TEST_F(HmiEntry, SignalEndsAScriptStuckInALoop)
 {

@@ -224,8 +224,14 @@ class TestMainWindow : public QObject
                                        QStringLiteral("insertWidget.w_label")}));
         QVERIFY(!actions.contains(QStringLiteral("recentProjects")));
         QVERIFY(!actions.contains(QStringLiteral("themeSelector")));
-        // Commands whose handlers come later stay off; exit, the ribbon switch and inserts work.
-        const QSet<QString> working = {QStringLiteral("exit"), QStringLiteral("collapseRibbon")};
+        // Commands whose handlers come later stay off; the project life cycle, undo, the view
+        // commands, exit, the ribbon switch and inserts work.
+        const QSet<QString> working = {
+            QStringLiteral("exit"),          QStringLiteral("collapseRibbon"), QStringLiteral("newProject"),
+            QStringLiteral("openProject"),   QStringLiteral("closeProject"),   QStringLiteral("save"),
+            QStringLiteral("saveAs"),        QStringLiteral("undo"),           QStringLiteral("redo"),
+            QStringLiteral("zoomIn"),        QStringLiteral("zoomOut"),        QStringLiteral("zoomReset"),
+            QStringLiteral("showElementId"), QStringLiteral("showTouchArea")};
         for (const QString &id : std::as_const(fixed))
             QCOMPARE(actions.value(id)->isEnabled(), working.contains(id));
         for (const QString &id : std::as_const(inserts))
@@ -271,7 +277,7 @@ class TestMainWindow : public QObject
         QCOMPARE(logLines(w).size(), before);
     }
 
-    void exitClosesWithoutAsking()
+    void exitWithoutProjectClosesWithoutAsking()
     {
         MainWindowFixture fx;
         RecordingPrompts prompts;
@@ -314,6 +320,7 @@ class TestMainWindow : public QObject
         }
         // A disabled command's keys do nothing.
         QAction *redo = w.ribbonActions().value(QStringLiteral("redo"));
+        redo->setEnabled(false);
         QSignalSpy spy(redo, &QAction::triggered);
         QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

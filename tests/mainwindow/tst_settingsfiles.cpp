@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QRegularExpression>
 
 // The per-user theme and snap files and the theme switch.
 class TestSettingsFiles : public QObject
@@ -30,27 +31,32 @@ class TestSettingsFiles : public QObject
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("theme");
-        QTest::newRow("no file") << QByteArray() << 0;
-        QTest::newRow("1") << QByteArray("{\"theme\":1}") << 1;
-        QTest::newRow("2") << QByteArray("{\"theme\":2}") << 1;
-        QTest::newRow("3") << QByteArray("{\"theme\":3}") << 1;
-        QTest::newRow("4") << QByteArray("{\"theme\":4}") << 0;
-        QTest::newRow("7") << QByteArray("{\"theme\":7}") << 0;
-        QTest::newRow("-2") << QByteArray("{\"theme\":-2}") << 0;
-        QTest::newRow("1.5") << QByteArray("{\"theme\":1.5}") << 0;
-        QTest::newRow("string") << QByteArray("{\"theme\":\"1\"}") << 0;
-        QTest::newRow("missing key") << QByteArray("{}") << 0;
-        QTest::newRow("array") << QByteArray("[1]") << 0;
-        QTest::newRow("not JSON") << QByteArray("theme=1") << 0;
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("no file") << QByteArray() << 0 << false;
+        QTest::newRow("1") << QByteArray("{\"theme\":1}") << 1 << false;
+        QTest::newRow("2") << QByteArray("{\"theme\":2}") << 1 << false;
+        QTest::newRow("3") << QByteArray("{\"theme\":3}") << 1 << false;
+        QTest::newRow("4") << QByteArray("{\"theme\":4}") << 0 << false;
+        QTest::newRow("7") << QByteArray("{\"theme\":7}") << 0 << false;
+        QTest::newRow("-2") << QByteArray("{\"theme\":-2}") << 0 << false;
+        QTest::newRow("1.5") << QByteArray("{\"theme\":1.5}") << 0 << false;
+        QTest::newRow("string") << QByteArray("{\"theme\":\"1\"}") << 0 << false;
+        QTest::newRow("missing key") << QByteArray("{}") << 0 << false;
+        QTest::newRow("array") << QByteArray("[1]") << 0 << true;
+        QTest::newRow("not JSON") << QByteArray("theme=1") << 0 << true;
     }
 
     void themeTable()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, theme);
+        QFETCH(bool, warns);
         MainWindowFixture fx;
         if (!content.isEmpty())
             fx.writeConfigFile(QStringLiteral("fentarn-theme.json"), content);
+        // A file that is there but rejected leaves one run-log line; a missing one none.
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^settings file .*fentarn-theme\\.json rejected"));
         MainWindow w;
         QCOMPARE(w.loadThemeSetting(), theme);
         QCOMPARE(DesignerPalette::instance()->theme(), theme);

@@ -14,8 +14,8 @@ namespace
 
 // Records what the emitters ask of it; encoders return the pixels as payload, prefixed by tier.
 struct Fake {
-    int fail_tier = -1;      // encode_tier fails for this tier ...
-    int fail_on_rect = -1;   // ... on this rectangle (0 the first)
+    int fail_tier = -1;    // encode_tier fails for this tier ...
+    int fail_on_rect = -1; // ... on this rectangle (0 the first)
     bool fail_prepare = false;
     int prepared = 0, released = 0, rect_index = -1;
     std::vector<std::pair<int, std::string>> sent; // (tier, message)
@@ -108,7 +108,8 @@ TEST_F(Emit, LosslessTierNeedsOnlyItsEncoderAndSendsDeflateMessages)
     // The second rectangle's crop: rows 2 and 3, columns 4 and 5 of the snapshot.
     const std::string &m = fake.sent[1].second;
     ASSERT_EQ(m.size(), WM_FRAME_HEADER_SIZE + 1u + 8u);
-    const uint16_t *px = reinterpret_cast<const uint16_t *>(m.data() + WM_FRAME_HEADER_SIZE + 1);
+    uint16_t px[4];
+    memcpy(px, m.data() + WM_FRAME_HEADER_SIZE + 1, sizeof px);
     EXPECT_EQ(px[0], 20);
     EXPECT_EQ(px[1], 21);
     EXPECT_EQ(px[2], 28);

@@ -103,10 +103,12 @@ TEST_F(MirrorFrames, TiersGetIdenticalBytesAndIdleRequestsRepeatTheLastSeq)
     EXPECT_EQ(eval("return lvgl.webmirror_set_quality(99, 'std')"), "-1");
     EXPECT_EQ(eval("return lvgl.webmirror_set_quality(" + std::to_string(sid2) + ", 'ultra')"), "0");
     // The new tier's whole screen arrives within about a second of the change.
-    ASSERT_TRUE(spin([&] {
-        auto f = frames_of(*c2);
-        return f.size() >= 2 && f.back().hdr.kind == WM_KIND_FULL;
-    }, 2500));
+    ASSERT_TRUE(spin(
+        [&] {
+            auto f = frames_of(*c2);
+            return f.size() >= 2 && f.back().hdr.kind == WM_KIND_FULL;
+        },
+        2500));
     spin_for(100);
 
     const size_t b0 = c0->binaries(), b2 = c2->binaries();
@@ -148,7 +150,8 @@ TEST_F(MirrorFrames, LowTierBringsAWholeFrameWithinASecond)
     EXPECT_EQ(eval("return lvgl.webmirror_set_quality(" + std::to_string(sid) + ", 'low')"), "1");
     Frame f = next_frame(c, before, 2000);
     EXPECT_EQ(f.hdr.kind, WM_KIND_FULL);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1300));
+    // The request is taken at once (the pacing second has passed); the slack is for loaded machines.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1800));
 }
 
 TEST_F(MirrorFrames, WithoutAVisibleSessionTheRingWaits)

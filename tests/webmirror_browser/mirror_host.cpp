@@ -6,7 +6,7 @@
 //               prints "dumped FILE"
 //   quit        stops the mirror and ends (so does the end of the input)
 // Exits with 77 when the lvgl module has no web mirror functions.
-// Options: --auth on|off, --password TEXT, --changing (a timer changes the bar and the gauge,
+// Options: --auth on|off, --password TEXT, --changing (every 20 ms a timer changes the bar and the gauge,
 // for the frame-rate bench), --keep (the project folder is kept and printed).
 #include <QCoreApplication>
 #include <QDir>
@@ -58,8 +58,8 @@ WidgetInstance widget(const QString &id, const QString &type, int x, int y, int 
     return inst;
 }
 
-// One page: a status bar, a button whose click sets $status (shown by a bound label), a bar and
-// a gauge bound to $level.
+// One page: a status bar, Start and Stop buttons, a label bound to $status, a bar and a gauge
+// bound to $level.
 ProjectData sampleProject(int port, bool auth, const QString &password)
 {
     ProjectData p;
@@ -86,24 +86,31 @@ ProjectData sampleProject(int port, bool auth, const QString &password)
     main.name = QStringLiteral("Main");
     main.order = 0;
     main.bgColor = QStringLiteral("#20252b");
-    WidgetInstance button = widget(QStringLiteral("start"), QStringLiteral("lv_button_basic"), 60, 110, 220, 80);
-    button.properties[QStringLiteral("label")] = QStringLiteral("Start");
-    EventBinding clicked;
-    clicked.eventName = QStringLiteral("clicked");
-    EventAction set;
-    set.id = QStringLiteral("set_status");
-    set.type = QStringLiteral("set_variable");
-    set.targetId = QStringLiteral("$status");
-    set.params[QStringLiteral("value")] = QStringLiteral("running");
-    clicked.actions.append(set);
-    button.events.append(clicked);
+    // Start and Stop set $status, shown by a bound label.
+    auto setter = [](const QString &id, const QString &caption, int x, const QString &value) {
+        WidgetInstance button = widget(id, QStringLiteral("lv_button_basic"), x, 110, 180, 70);
+        button.properties[QStringLiteral("label")] = caption;
+        EventBinding clicked;
+        clicked.eventName = QStringLiteral("clicked");
+        EventAction set;
+        set.id = QStringLiteral("set_") + id;
+        set.type = QStringLiteral("set_variable");
+        set.targetId = QStringLiteral("$status");
+        set.params[QStringLiteral("value")] = value;
+        clicked.actions.append(set);
+        button.events.append(clicked);
+        return button;
+    };
+    const WidgetInstance start =
+        setter(QStringLiteral("start"), QStringLiteral("Start"), 60, QStringLiteral("running"));
+    const WidgetInstance stop = setter(QStringLiteral("stop"), QStringLiteral("Stop"), 260, QStringLiteral("stopped"));
     WidgetInstance label = widget(QStringLiteral("state"), QStringLiteral("lv_label_basic"), 60, 220, 300, 40);
     label.properties[QStringLiteral("text")] = QStringLiteral("$status");
     WidgetInstance bar = widget(QStringLiteral("level_bar"), QStringLiteral("lv_bar_basic"), 60, 320, 300, 30);
     bar.properties[QStringLiteral("value")] = QStringLiteral("$level");
     WidgetInstance gauge = widget(QStringLiteral("level_gauge"), QStringLiteral("lv_scale_gauge"), 470, 100, 280, 280);
     gauge.properties[QStringLiteral("value")] = QStringLiteral("$level");
-    main.widgets = {button, label, bar, gauge};
+    main.widgets = {start, stop, label, bar, gauge};
 
     WidgetInstance top = widget(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, kWidth, 40);
     top.isGlobal = true;
@@ -228,7 +235,7 @@ int main(int argc, char **argv)
     if (changing &&
         luaL_dostring(L,
                       "local R = package.loaded.runtime local n = 0 "
-                      "lvgl.timer_create(function() n = (n + 7) % 101 R.set_variable('$level', n) end, 50)") != LUA_OK)
+                      "lvgl.timer_create(function() n = (n + 7) % 101 R.set_variable('$level', n) end, 20)") != LUA_OK)
         return fail("changing timer:", QString::fromUtf8(lua_tostring(L, -1)));
 
     std::printf("port %d\n", port);

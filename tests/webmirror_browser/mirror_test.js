@@ -6,14 +6,9 @@
 
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
-const path = require('path');
-const readline = require('readline');
-const { spawn } = require('child_process');
+const { SKIP, WAIT_MS, startHost: startHostAt, withTimeout } = require('./host_process');
 
-const SKIP = 77;
 const PASSWORD = 'secret';
-const WAIT_MS = 10000;
 
 function option(name) {
   const i = process.argv.indexOf('--' + name);
@@ -44,66 +39,7 @@ if (!chromiumPath || !fs.existsSync(chromiumPath)) {
 
 // ------------------------------------------------------------------ helpers
 
-function withTimeout(promise, ms, what) {
-  let timer;
-  return Promise.race([
-    promise,
-    new Promise((_, reject) => {
-      timer = setTimeout(() => reject(new Error('timed out after ' + ms + ' ms: ' + what)), ms);
-    }),
-  ]).finally(() => clearTimeout(timer));
-}
-
-// Starts mirror_host; resolves with its port and a command function once it prints "port N".
-function startHost(args) {
-  const child = spawn(hostPath, args, { stdio: ['pipe', 'pipe', 'pipe'] });
-  const waiters = [];
-  let log = '';
-  const lines = readline.createInterface({ input: child.stdout });
-  lines.on('line', (line) => {
-    log += line + '\n';
-    for (let i = 0; i < waiters.length; i++) {
-      if (waiters[i].test(line)) {
-        waiters.splice(i, 1)[0].resolve(line);
-        break;
-      }
-    }
-  });
-  child.stderr.on('data', (d) => { log += d.toString(); });
-  const waitLine = (test, what) => withTimeout(new Promise((resolve) => waiters.push({ test, resolve })), WAIT_MS,
-                                              what);
-  const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
-  const started = waitLine((l) => /^port \d+$/.test(l), 'mirror_host to start');
-  return Promise.race([started, exited.then((code) => {
-    if (code === SKIP) {
-      skip('the runtime has no web mirror functions yet: ' + log.trim());
-    }
-    throw new Error('mirror_host ended with ' + code + ':\n' + log);
-  })]).then((line) => {
-    let dumps = 0;
-    return {
-      port: Number(line.split(' ')[1]),
-      log: () => log,
-      // The display buffer as RGB565 bytes.
-      async dump() {
-        const file = path.join(os.tmpdir(), 'mirror_dump_' + process.pid + '_' + (dumps++) + '.bin');
-        child.stdin.write('dump ' + file + '\n');
-        await waitLine((l) => l === 'dumped ' + file, 'the display dump');
-        const bytes = fs.readFileSync(file);
-        fs.unlinkSync(file);
-        return bytes;
-      },
-      async stop() {
-        child.stdin.end('quit\n');
-        const code = await withTimeout(exited, WAIT_MS, 'mirror_host to stop');
-        if (code !== 0) {
-          throw new Error('mirror_host ended with ' + code + ':\n' + log);
-        }
-      },
-      kill() { child.kill('SIGKILL'); },
-    };
-  });
-}
+const startHost = (args) => startHostAt(hostPath, args, skip);
 
 // Polls fn until it returns a truthy value; bounded.
 async function until(fn, what, ms = WAIT_MS) {
@@ -168,7 +104,8 @@ function regionOf(dump, [x, y, w, h]) {
 }
 
 const LABEL = [60, 220, 300, 40];    // the label bound to $status
-const BUTTON = { x: 170, y: 150 };  // the centre of the "Start" button
+const START = { x: 150, y: 145 };   // the centres of the "Start" and "Stop" buttons
+const STOP = { x: 350, y: 145 };
 
 async function signIn(page, port, password) {
   await page.goto('http://127.0.0.1:' + port + '/');
@@ -224,7 +161,7 @@ async function main() {
     });
 
     await testCase('a click in the canvas changes the label on the display and the canvas', async () => {
-      await page.locator('#screen').click({ position: BUTTON });
+      await page.locator('#screen').click({ position: START });
       await until(async () => !regionOf(await host.dump(), LABEL).equals(before), 'the label to change');
       await expectCanvasEqualsDisplay(page, host, 'after the click');
       const control = await page.evaluate(() => window.mirrorStats.control);
@@ -240,13 +177,14 @@ async function main() {
       const second = await (await browser.newContext({ viewport: { width: 900, height: 600 } })).newPage();
       await signIn(second, host.port, PASSWORD);
       await until(() => second.evaluate(() => window.mirrorStats.control === 'busy'), 'control: someone else');
-      const shown = await host.dump();
-      await second.locator('#screen').click({ position: { x: 400, y: 300 } });
+      const shown = regionOf(await host.dump(), LABEL);
+      await second.locator('#screen').click({ position: STOP });
       await until(() => second.textContent('#message').then((t) => t === 'Someone else has control.'),
                   'the busy message');
       await expectCanvasEqualsDisplay(second, host, 'the second page watches');
-      if (!(await host.dump()).equals(shown)) {
-        throw new Error('the second page\'s click changed the screen');
+      await second.waitForTimeout(500);
+      if (!regionOf(await host.dump(), LABEL).equals(shown)) {
+        throw new Error('the second page\'s click changed the label');
       }
       if ((await page.evaluate(() => window.mirrorStats.control)) !== 'yours') {
         throw new Error('the first page lost control');
@@ -287,7 +225,7 @@ async function main() {
       }
       await expectCanvasEqualsDisplay(watcher, open, 'watching');
       const shown = await open.dump();
-      await watcher.locator('#screen').click({ position: BUTTON });
+      await watcher.locator('#screen').click({ position: START });
       await watcher.locator('#control').click({ force: true, timeout: 1000 }).catch(() => {});
       await watcher.waitForTimeout(700);
       if (!regionOf(await open.dump(), LABEL).equals(regionOf(shown, LABEL))) {

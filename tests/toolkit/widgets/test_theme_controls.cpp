@@ -109,6 +109,7 @@ TEST_F(Theme, DisabledControlsAreFaded)
         {"checkbox (checked)", lv_checkbox_create, 3, 10, 0x2196F3},
         {"text area", lv_textarea_create, 40, 20, 0xFFFFFF},
         {"bar (full)", lv_bar_create, 30, 6, 0x2196F3},
+        {"drop-down", lv_dropdown_create, 4, 18, 0xFFFFFF},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,12 +143,16 @@ TEST_F(Theme, DefaultSizes)
         int32_t w, h;
     } cases[] = {
         {"arc", lv_arc_create, 130, 130},
+        /* three rows of (line height 17 + line space 16), 2 px borders; 64 px of text + 2 x 18 */
+        {"roller", lv_roller_create, 100, 103},
         {"switch", lv_switch_create, 52, 30},
         {"slider", lv_slider_create, 260, 13},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         lv_obj_t *o = c.make(scr);
+        if (c.make == lv_roller_create)
+            lv_roller_set_options(o, "Option 1\nOption 2\nOption 3\nOption 4\nOption 5", LV_ROLLER_MODE_NORMAL);
         lv_obj_update_layout(o);
         EXPECT_EQ(lv_obj_get_width(o), c.w);
         EXPECT_EQ(lv_obj_get_height(o), c.h);

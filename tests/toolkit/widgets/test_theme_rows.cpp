@@ -43,7 +43,9 @@ TEST_F(ProbeTest, EveryThemeRowReachesItsClass)
         if (st)
             lv_obj_add_state(o, st);
         lv_style_value_t v = lv_obj_get_style_prop(o, part, rows[i].prop);
-        if (is_color(rows[i].prop))
+        if (rows[i].prop == LV_STYLE_COLOR_FILTER_DSC || rows[i].prop == LV_STYLE_BG_IMAGE_SRC)
+            EXPECT_NE(v.ptr, nullptr) << rows[i].cls->name << " row " << i; /* the theme's own */
+        else if (is_color(rows[i].prop))
             EXPECT_EQ(lv_color_to_u32(v.color) & 0xFFFFFF, (uint32_t)rows[i].value)
                 << rows[i].cls->name << " row " << i;
         else

@@ -438,7 +438,7 @@ struct PartFilter {
     lv_color_t operator()(lv_color_t c) const { return f ? f->filter_cb(f, c, opa) : c; }
 };
 
-PartFilter part_filter(lv_obj_t *obj, lv_part_t part)
+PartFilter part_filter(const lv_obj_t *obj, lv_part_t part)
 {
     PartFilter pf;
     const lv_opa_t opa = lv_obj_get_style_color_filter_opa(obj, part);
@@ -452,6 +452,11 @@ PartFilter part_filter(lv_obj_t *obj, lv_part_t part)
     return pf;
 }
 } // namespace
+
+lv_color_t lv_obj_style_apply_color_filter(const lv_obj_t *obj, lv_part_t part, lv_color_t color)
+{
+    return obj ? part_filter(obj, part)(color) : color;
+}
 
 void lv_obj_init_draw_rect_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_rect_dsc_t *d)
 {

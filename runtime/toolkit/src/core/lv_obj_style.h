@@ -36,6 +36,8 @@ lv_style_value_t lv_obj_get_style_prop(const lv_obj_t *obj, lv_part_t part, lv_s
 bool lv_obj_has_style_prop(const lv_obj_t *obj, lv_style_selector_t selector, lv_style_prop_t prop);
 /** Opacity of obj including the opa of its parents. */
 lv_opa_t lv_obj_get_style_opa_recursive(const lv_obj_t *obj, lv_part_t part);
+/** color through the part's colour filter (color_filter_dsc at color_filter_opa); as it is without one. */
+lv_color_t lv_obj_style_apply_color_filter(const lv_obj_t *obj, lv_part_t part, lv_color_t color);
 
 static inline lv_state_t lv_obj_style_get_selector_state(lv_style_selector_t selector)
 {

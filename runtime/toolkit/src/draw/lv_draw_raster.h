@@ -55,7 +55,6 @@ inline void set_color(cairo_t *cr, lv_color_t c, lv_opa_t opa)
         cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, opa / 255.0);
 }
 
-
 /* Direct access to the layer's pixels, for the primitives drawn without Cairo. */
 struct Raster {
     uint8_t *buf = nullptr;

@@ -28,7 +28,7 @@ static inline void lv_widgets_line_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_li
     lv_draw_line_dsc_init(d);
     d->base.obj = obj;
     d->base.part = part;
-    d->color = lv_obj_get_style_line_color(obj, part);
+    d->color = lv_obj_style_apply_color_filter(obj, part, lv_obj_get_style_line_color(obj, part));
     d->width = lv_obj_get_style_line_width(obj, part);
     d->opa = lv_obj_get_style_line_opa(obj, part);
     d->dash_width = lv_obj_get_style_line_dash_width(obj, part);
@@ -42,7 +42,7 @@ static inline void lv_widgets_label_dsc(lv_obj_t *obj, lv_part_t part, lv_draw_l
     lv_draw_label_dsc_init(d);
     d->base.obj = obj;
     d->base.part = part;
-    d->color = lv_obj_get_style_text_color(obj, part);
+    d->color = lv_obj_style_apply_color_filter(obj, part, lv_obj_get_style_text_color(obj, part));
     d->opa = lv_obj_get_style_text_opa(obj, part);
     d->font = lv_obj_get_style_text_font(obj, part);
     d->letter_space = lv_obj_get_style_text_letter_space(obj, part);

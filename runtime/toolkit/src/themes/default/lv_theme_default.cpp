@@ -18,7 +18,7 @@
  * | object, focus key   | outline primary, width 3, pad 3  |                    |
  * | object, scrollbar   | bg 0xE0E0E0 cover, radius circle, width 5 |           |
  *
- * Disabled controls (button, bar, slider, arc, switch, checkbox, text area) are faded: each of
+ * Disabled controls (button, bar, slider, arc, switch, checkbox, text area, drop-down, roller) are faded: each of
  * their colours is drawn half-way to light grey (a colour filter).
  *
  * Every widget class and role has its rows in k_rows below, one per selector and property. The
@@ -347,6 +347,8 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_dropdown_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 12},
     {&lv_dropdown_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 12},
     {&lv_dropdown_class, LV_PART_MAIN | LV_STATE_CHECKED, LV_STYLE_BORDER_COLOR, PRIMARY},
+    {&lv_dropdown_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_dropdown_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, CARD},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_BORDER_COLOR, GREY},
@@ -356,7 +358,7 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_BOTTOM, 6},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 12},
     {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 12},
-    {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 12},
+    {&lv_dropdownlist_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 16},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_dropdownlist_class, LV_PART_SELECTED, LV_STYLE_TEXT_COLOR, CARD},
@@ -366,13 +368,17 @@ const lv_theme_default_row_t k_rows[] = {
     {&lv_roller_class, LV_PART_MAIN, LV_STYLE_BORDER_COLOR, GREY},
     {&lv_roller_class, LV_PART_MAIN, LV_STYLE_BORDER_WIDTH, 2},
     {&lv_roller_class, LV_PART_MAIN, LV_STYLE_RADIUS, 6},
-    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 12},
-    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 12},
-    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 12},
+    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_PAD_LEFT, 18},
+    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_PAD_RIGHT, 18},
+    {&lv_roller_class, LV_PART_MAIN, LV_STYLE_TEXT_LINE_SPACE, 16},
     {&lv_roller_class, LV_PART_MAIN, LV_STYLE_ANIM_DURATION, 200},
     {&lv_roller_class, LV_PART_SELECTED, LV_STYLE_BG_COLOR, PRIMARY},
     {&lv_roller_class, LV_PART_SELECTED, LV_STYLE_BG_OPA, LV_OPA_COVER},
     {&lv_roller_class, LV_PART_SELECTED, LV_STYLE_TEXT_COLOR, CARD},
+    {&lv_roller_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_roller_class, LV_PART_MAIN | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
+    {&lv_roller_class, LV_PART_SELECTED | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_DSC, GREY_FILTER},
+    {&lv_roller_class, LV_PART_SELECTED | LV_STATE_DISABLED, LV_STYLE_COLOR_FILTER_OPA, FADED},
     /* table: white cells with grey lines between them */
     {&lv_table_class, LV_PART_MAIN, LV_STYLE_BG_COLOR, CARD},
     {&lv_table_class, LV_PART_MAIN, LV_STYLE_BG_OPA, LV_OPA_COVER},

@@ -1,0 +1,719 @@
+// The page tabs: opening, activating and closing them, the wiring of their scenes, the global
+// widgets every ordinary screen shows and the band a status bar reserves.
+#include "mainwindow/mainwindow.h"
+
+#include "canvas/canvasitem.h"
+#include "canvas/canvasscene.h"
+#include "canvas/canvasview.h"
+#include "canvas/screentab.h"
+#include "docks/projecttreedock.h"
+#include "docks/propertypaneldock.h"
+#include "docks/screenmanagerdock.h"
+#include "events/eventbindingdock.h"
+#include "foundation/prompts.h"
+#include "foundation/welcomewidget.h"
+#include "mainwindow/projectutils.h"
+#include "mainwindow/undotracker.h"
+#include "variables/gatewaypointdock.h"
+#include "widgetlib/screentyperegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUndoStack>
+
+namespace
+{
+// Scenes that were given the project's global widgets carry this, so only they write them back
+// and receive them again.
+const char *const kShowsGlobals = "tarnShowsGlobalWidgets";
+// The instance ids a global-widget page was given or last wrote back.
+const char *const kPageIds = "tarnGlobalPageIds";
+
+QString globalPageKey(const QString &typeId)
+{
+    return QStringLiteral("__global_%1__").arg(typeId);
+}
+
+QString projectFolder(const QString &projectPath)
+{
+    return projectPath.isEmpty() ? QString() : QFileInfo(projectPath).absolutePath();
+}
+} // namespace
+
+QString MainWindow::firstOpenTabKey() const
+{
+    QString best;
+    int bestIndex = -1;
+    for (auto it = screenTabs.cbegin(); it != screenTabs.cend(); ++it) {
+        const int index = centralTabs ? centralTabs->indexOf(it.value()) : -1;
+        const int rank = index < 0 ? INT_MAX : index;
+        if (best.isEmpty() || rank < bestIndex || (rank == bestIndex && it.key() < best)) {
+            best = it.key();
+            bestIndex = rank;
+        }
+    }
+    return best;
+}
+
+ScreenTab *MainWindow::currentScreenTab() const
+{
+    if (centralTabs) {
+        for (ScreenTab *tab : openScreenTabs)
+            if (tab == centralTabs->currentWidget())
+                return tab;
+    }
+    if (activeScreenId.isEmpty()) {
+        const QString first = firstOpenTabKey();
+        return first.isEmpty() ? nullptr : screenTabs.value(first);
+    }
+    return screenTabs.value(activeScreenId);
+}
+
+CanvasScene *MainWindow::currentScene() const
+{
+    ScreenTab *tab = currentScreenTab();
+    return tab ? tab->scene() : nullptr;
+}
+
+CanvasView *MainWindow::currentCanvasView() const
+{
+    CanvasScene *scene = currentScene();
+    if (!scene || scene->views().isEmpty())
+        return nullptr;
+    return qobject_cast<CanvasView *>(scene->views().first());
+}
+
+void MainWindow::activateScreenTab(const QString &screenId)
+{
+    if (closing)
+        return;
+    ScreenTab *tab = screenTabs.value(screenId);
+    if (!tab)
+        return;
+    activeScreenId = screenId;
+    if (centralTabs) {
+        const int index = centralTabs->indexOf(tab);
+        if (index >= 0 && index != centralTabs->currentIndex())
+            centralTabs->setCurrentIndex(index);
+    }
+    if (propertyPanelDock)
+        propertyPanelDock->setScene(tab->scene());
+    syncDocksToActiveScreen();
+}
+
+bool MainWindow::focusStackOwner(QUndoStack *stack)
+{
+    const QString owner = undoTrackerObject ? undoTrackerObject->owner(stack) : QString();
+    if (owner.isEmpty())
+        return true;
+    if (!screenTabs.contains(owner))
+        return false;
+    activateScreenTab(owner);
+    return true;
+}
+
+void MainWindow::syncDocksToActiveScreen()
+{
+    if (gatewayPointDock)
+        gatewayPointDock->setProject(&project);
+    if (!projectTreeDock)
+        return;
+    ScreenTab *tab = currentScreenTab();
+    if (!tab) {
+        projectTreeDock->setActiveScene(nullptr, QString(), QString());
+        return;
+    }
+    QString name;
+    for (const ScreenData &screen : std::as_const(project.screens))
+        if (screen.id == tab->screenId()) {
+            name = screen.name;
+            break;
+        }
+    projectTreeDock->setActiveScene(tab->scene(), tab->property("screenId").toString(), name);
+}
+
+void MainWindow::applyWidgetLibrary()
+{
+    const QList<WidgetMeta> metas = widgetLibrary;
+    for (ScreenTab *tab : std::as_const(screenTabs))
+        if (tab->scene())
+            tab->scene()->setWidgetLibrary(metas);
+    if (eventBindingDock)
+        eventBindingDock->setWidgetMetas(metas);
+}
+
+void MainWindow::installSceneNameGenerator(CanvasScene *scene)
+{
+    if (!scene)
+        return;
+    scene->setNameGenerator([this](const QString &wanted) { return makeUniqueInstanceName(wanted); });
+}
+
+void MainWindow::setShowItemNamesInScenes(bool on)
+{
+    for (ScreenTab *tab : std::as_const(screenTabs))
+        if (tab->scene())
+            tab->scene()->setShowItemNames(on);
+}
+
+void MainWindow::setShowItemOutlinesInScenes(bool on)
+{
+    for (ScreenTab *tab : std::as_const(screenTabs))
+        if (tab->scene())
+            tab->scene()->setShowItemOutlines(on);
+}
+
+void MainWindow::wireSceneTab(ScreenTab *tab, const QString &key, bool globalPage)
+{
+    tab->setProperty("screenId", key);
+    tab->installEventFilter(this);
+    if (CanvasView *view = tab->view()) {
+        view->setProperty("screenId", key);
+        view->installEventFilter(this);
+        if (!globalPage && view->viewport()) {
+            view->viewport()->setProperty("screenId", key);
+            view->viewport()->installEventFilter(this);
+        }
+    }
+    CanvasScene *scene = tab->scene();
+    if (!scene)
+        return;
+    installSceneNameGenerator(scene);
+    connectSceneOperationLog(scene, key);
+    trackUndoStack(scene->undoStack(), key);
+    scene->setSnapSettings(snapSettings);
+    if (globalPage) {
+        connect(scene, &CanvasScene::sceneItemsChanged, this, &MainWindow::onGlobalPageChanged);
+        connect(scene, &CanvasScene::instanceChanged, this, &MainWindow::onGlobalPageChanged);
+    } else {
+        connect(scene, &CanvasScene::instanceChanged, this, &MainWindow::onSceneInstanceChanged);
+        connect(scene, &CanvasScene::sceneItemsChanged, this, &MainWindow::onSceneItemsChanged);
+        connect(scene, &CanvasScene::canvasChanged, this, &MainWindow::onSceneCanvasChanged);
+    }
+    // The edit and binding requests reach the edit commands, which come with their own issue.
+}
+
+void MainWindow::openScreenTab(const QString &screenId)
+{
+    if (!centralTabs)
+        return;
+    if (screenTabs.contains(screenId)) {
+        activateScreenTab(screenId);
+        return;
+    }
+    const ScreenData *screen = nullptr;
+    for (const ScreenData &s : std::as_const(project.screens))
+        if (s.id == screenId) {
+            screen = &s;
+            break;
+        }
+    if (!screen)
+        return;
+    const ScreenTypeInfo type = ScreenTypeRegistry::instance().info(screen->screenType);
+    const bool normal = type.id == ScreenTypeRegistry::normalType().id;
+    QSize size;
+    if (type.hasIndependentCanvas)
+        size =
+            QSize(screen->width > 0 ? screen->width : project.target.width, screen->height > 0 ? screen->height : 200);
+    else if (screen->width > 0 && screen->height > 0)
+        size = QSize(screen->width, screen->height);
+    else
+        size = QSize(project.target.width, project.target.height);
+    // A page of a type registered from the widget library shows no global widgets.
+    const QList<WidgetInstance> globals = normal ? project.globalWidgets : QList<WidgetInstance>();
+    const QString label = type.hasIndependentCanvas ? QStringLiteral("🔽 %1").arg(screen->name)
+                                                    : QStringLiteral("%1. %2").arg(screen->order + 1).arg(screen->name);
+    ScreenData record = *screen;
+    // The tab's own size rule would take a half-given size; the window's rule above holds.
+    record.width = size.width();
+    record.height = size.height();
+    auto *tab = new ScreenTab(record, size, widgetLibrary, globals, centralTabs);
+    if (CanvasScene *scene = tab->scene()) {
+        scene->setProjectDir(projectFolder(projectPath));
+        if (type.hasIndependentCanvas)
+            scene->setGlobalWidgetsOnly(false);
+        scene->setProperty(kShowsGlobals, normal && scene->kind() == CanvasScene::OrdinaryScreen);
+    }
+    tab->setProperty("tabKind", type.hasIndependentCanvas ? type.id : QStringLiteral("screen"));
+    wireSceneTab(tab, screenId, false);
+    screenTabs.insert(screenId, tab);
+    openScreenTabs.insert(screenId, tab);
+    connect(tab, &QObject::destroyed, this, [this, screenId] {
+        if (!closing)
+            openScreenTabs.remove(screenId);
+    });
+    if (type.hasIndependentCanvas && !type.isStatusBar) {
+        panelTabs.insert(screenId, tab);
+        connect(tab, &QObject::destroyed, this, [this, screenId] { forgetPanelTab(screenId); });
+    }
+    centralTabs->setCurrentIndex(centralTabs->addTab(tab, label));
+    if (normal || screen->screenType.isEmpty())
+        applyStatusBarToScenes();
+    activateScreenTab(screenId);
+}
+
+void MainWindow::openNotificationPanelTab(const QString &screenId)
+{
+    if (!screenId.isEmpty())
+        openScreenTab(screenId);
+}
+
+void MainWindow::forgetPanelTab(const QString &screenId)
+{
+    if (!closing)
+        panelTabs.remove(screenId);
+}
+
+void MainWindow::disconnectTab(ScreenTab *tab)
+{
+    CanvasScene *scene = tab ? tab->scene() : nullptr;
+    if (!scene)
+        return;
+    disconnect(scene, nullptr, this, nullptr);
+    if (QUndoStack *stack = scene->undoStack())
+        undoTrackerObject->forget(stack);
+    if (propertyPanelDock)
+        disconnect(scene, nullptr, propertyPanelDock, nullptr);
+    if (eventBindingDock)
+        disconnect(scene, nullptr, eventBindingDock, nullptr);
+    if (projectTreeDock)
+        disconnect(scene, nullptr, projectTreeDock, nullptr);
+}
+
+void MainWindow::closeScreenTab(const QString &screenId)
+{
+    ScreenTab *tab = screenTabs.value(screenId);
+    if (!tab)
+        return;
+    CanvasScene *scene = tab->scene();
+    bool found = false;
+    for (ScreenData &screen : project.screens) {
+        if (screen.id == screenId) {
+            tab->saveToScreen(screen);
+            found = true;
+            break;
+        }
+    }
+    if (scene && scene->kind() == CanvasScene::GlobalWidgetPage && !found) {
+        mergeGlobalPage(scene);
+        propagateGlobalWidgets(nullptr);
+    } else if (scene && scene->kind() == CanvasScene::GlobalWidgetPage) {
+        // A status-bar page of the project keeps its instances in its own record.
+        propagateGlobalWidgets(nullptr);
+    }
+    disconnectTab(tab);
+    // The scene is deleted later; until then it must not take part in propagation or the band.
+    screenTabs.remove(screenId);
+    openScreenTabs.remove(screenId);
+    panelTabs.remove(screenId);
+    if (centralTabs) {
+        const int index = centralTabs->indexOf(tab);
+        if (index >= 0)
+            centralTabs->removeTab(index);
+    }
+    if (activeScreenId == screenId) {
+        activeScreenId = firstOpenTabKey();
+        if (!activeScreenId.isEmpty() && propertyPanelDock)
+            propertyPanelDock->setScene(screenTabs.value(activeScreenId)->scene());
+    }
+    if (propertyPanelDock && screenTabs.isEmpty())
+        propertyPanelDock->setScene(nullptr);
+    syncDocksToActiveScreen();
+    tab->deleteLater();
+}
+
+void MainWindow::closeAllScreenTabs()
+{
+    const QList<ScreenTab *> tabs = screenTabs.values();
+    for (ScreenTab *tab : tabs)
+        disconnectTab(tab);
+    screenTabs.clear();
+    openScreenTabs.clear();
+    panelTabs.clear();
+    activeScreenId.clear();
+    for (ScreenTab *tab : tabs) {
+        if (centralTabs) {
+            const int index = centralTabs->indexOf(tab);
+            if (index >= 0)
+                centralTabs->removeTab(index);
+        }
+        tab->deleteLater();
+    }
+    if (propertyPanelDock)
+        propertyPanelDock->setScene(nullptr);
+    syncDocksToActiveScreen();
+}
+
+void MainWindow::closeNotificationPanelTab(const QString &screenId)
+{
+    if (!screenId.isEmpty())
+        closeScreenTab(screenId);
+}
+
+void MainWindow::loadProjectIntoUi()
+{
+    hideWelcomeTab();
+    closeAllScreenTabs();
+    clearUndoStacks(true);
+    clipboardInstances.clear();
+    pasteCount = 0;
+    activeScreenId.clear();
+    fillMissingInstanceNames();
+    CanvasItem::setProjectFont(project.font.file, project.font.size, projectFolder(projectPath));
+    if (screenManagerDock)
+        screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+    const QList<ScreenData> screens = project.screens;
+    for (const ScreenData &screen : screens)
+        openScreenTab(screen.id);
+    if (!project.screens.isEmpty())
+        activateScreenTab(project.screens.first().id);
+    updateNotificationPanelActions();
+}
+
+void MainWindow::onTabCloseRequested(int index)
+{
+    if (!centralTabs)
+        return;
+    QWidget *page = centralTabs->widget(index);
+    // Only the welcome page may not be closed, wherever it was dragged.
+    if (!page || page == welcomeWidget)
+        return;
+    const QString kind = page->property("tabKind").toString();
+    if (kind == QLatin1String("screen") || kind == QLatin1String("global_widget") ||
+        ScreenTypeRegistry::instance().contains(kind)) {
+        const QString id = page->property("screenId").toString();
+        if (!id.isEmpty())
+            closeScreenTab(id);
+    }
+}
+
+void MainWindow::onCurrentTabChanged(int index)
+{
+    if (closing || !centralTabs)
+        return;
+    QWidget *page = centralTabs->widget(index);
+    if (!page)
+        return;
+    const QString kind = page->property("tabKind").toString();
+    const QString id = page->property("screenId").toString();
+    if (kind == QLatin1String("screen")) {
+        if (!id.isEmpty())
+            activateScreenTab(id);
+        return;
+    }
+    ScreenTab *tab = nullptr;
+    if (kind == QLatin1String("global_widget"))
+        tab = screenTabs.value(id);
+    else if (ScreenTypeRegistry::instance().contains(kind))
+        // A status-bar page is no panel tab but still gives its scene to the property panel.
+        tab = screenTabs.value(id);
+    else
+        return;
+    if (tab && propertyPanelDock)
+        propertyPanelDock->setScene(tab->scene());
+    syncDocksToActiveScreen();
+}
+
+// --- global widgets -------------------------------------------------------------------------
+
+void MainWindow::takeGlobalsFrom(CanvasScene *scene)
+{
+    if (propagatingGlobalWidgets || !scene || !scene->property(kShowsGlobals).toBool())
+        return;
+    project.globalWidgets = scene->globalInstances();
+    propagateGlobalWidgets(scene);
+}
+
+void MainWindow::onSceneInstanceChanged(const QString &instanceId)
+{
+    auto *scene = qobject_cast<CanvasScene *>(sender());
+    if (!scene)
+        return;
+    takeGlobalsFrom(scene);
+    if (scene->kind() == CanvasScene::NotificationPanel && instanceId == scene->rootInstanceId()) {
+        syncGlobalWidgetScenesToProject();
+        if (screenManagerDock)
+            screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+    }
+    if (scene->kind() == CanvasScene::GlobalWidgetPage)
+        applyStatusBarToScenes();
+}
+
+void MainWindow::onSceneItemsChanged()
+{
+    auto *scene = qobject_cast<CanvasScene *>(sender());
+    if (!scene)
+        return;
+    takeGlobalsFrom(scene);
+    if (scene->kind() == CanvasScene::GlobalWidgetPage)
+        applyStatusBarToScenes();
+}
+
+void MainWindow::onSceneCanvasChanged()
+{
+    auto *scene = qobject_cast<CanvasScene *>(sender());
+    if (scene && scene->kind() == CanvasScene::GlobalWidgetPage)
+        applyStatusBarToScenes();
+}
+
+void MainWindow::onGlobalPageChanged()
+{
+    auto *scene = qobject_cast<CanvasScene *>(sender());
+    if (!scene || propagatingGlobalWidgets)
+        return;
+    mergeGlobalPage(scene);
+    propagateGlobalWidgets(scene);
+}
+
+void MainWindow::mergeGlobalPage(CanvasScene *page)
+{
+    // The page shows one global widget with its children: what it holds replaces the same ids,
+    // what it was given and no longer holds is dropped, and every other global widget stays.
+    const QList<WidgetInstance> shown = page->globalInstances();
+    QHash<QString, WidgetInstance> byId;
+    QStringList ids;
+    for (WidgetInstance w : shown) {
+        w.isGlobal = true;
+        byId.insert(w.instanceId, w);
+        ids.append(w.instanceId);
+    }
+    const QStringList given = page->property(kPageIds).toStringList();
+    QList<WidgetInstance> merged;
+    QSet<QString> placed;
+    for (const WidgetInstance &w : std::as_const(project.globalWidgets)) {
+        if (byId.contains(w.instanceId)) {
+            merged.append(byId.value(w.instanceId));
+            placed.insert(w.instanceId);
+        } else if (!given.contains(w.instanceId)) {
+            merged.append(w);
+        }
+    }
+    for (const QString &id : std::as_const(ids))
+        if (!placed.contains(id))
+            merged.append(byId.value(id));
+    project.globalWidgets = merged;
+    page->setProperty(kPageIds, ids);
+}
+
+void MainWindow::propagateGlobalWidgets(CanvasScene *source)
+{
+    if (propagatingGlobalWidgets)
+        return;
+    propagatingGlobalWidgets = true;
+    for (ScreenTab *tab : std::as_const(screenTabs)) {
+        CanvasScene *scene = tab->scene();
+        if (scene && scene != source && scene->kind() == CanvasScene::OrdinaryScreen &&
+            scene->property(kShowsGlobals).toBool())
+            scene->replaceGlobalInstances(project.globalWidgets);
+    }
+    propagatingGlobalWidgets = false;
+    syncDocksToActiveScreen();
+    applyStatusBarToScenes();
+    if (screenManagerDock)
+        screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+}
+
+void MainWindow::onGlobalWidgetOpenRequested(const QString &widgetTypeId)
+{
+    if (widgetTypeId.isEmpty())
+        return;
+    WidgetMeta meta;
+    for (const WidgetMeta &m : std::as_const(widgetLibrary))
+        if (m.id == widgetTypeId) {
+            meta = m;
+            break;
+        }
+    if (meta.isScreenTypeWidget && !meta.screenTypeName.isEmpty()) {
+        const ScreenTypeInfo type = ScreenTypeRegistry::instance().info(meta.screenTypeName);
+        if (!type.hasIndependentCanvas)
+            return;
+        QString screenId;
+        for (const ScreenData &s : std::as_const(project.screens))
+            if (s.screenType == type.id) {
+                screenId = s.id;
+                break;
+            }
+        if (screenId.isEmpty()) {
+            ScreenData screen;
+            screen.id = newUuidText();
+            screen.name = meta.name.isEmpty() ? type.id : meta.name;
+            screen.order = -1;
+            screen.bgColor = QStringLiteral("#ffffff");
+            screen.screenType = type.id;
+            screen.width = project.target.width;
+            screen.height = project.target.height;
+            // The root moves with its whole subtree, not only its direct children.
+            int rootAt = -1;
+            for (int i = project.globalWidgets.size() - 1; i >= 0; --i) {
+                const WidgetInstance &w = project.globalWidgets.at(i);
+                if (w.widgetId == widgetTypeId && w.parentId.isEmpty()) {
+                    rootAt = i;
+                    break;
+                }
+            }
+            if (rootAt >= 0) {
+                QSet<QString> subtree{project.globalWidgets.at(rootAt).instanceId};
+                bool grew = true;
+                while (grew) {
+                    grew = false;
+                    for (const WidgetInstance &w : std::as_const(project.globalWidgets))
+                        if (!subtree.contains(w.instanceId) && subtree.contains(w.parentId)) {
+                            subtree.insert(w.instanceId);
+                            grew = true;
+                        }
+                }
+                QList<WidgetInstance> kept;
+                for (WidgetInstance w : std::as_const(project.globalWidgets)) {
+                    if (subtree.contains(w.instanceId)) {
+                        w.isGlobal = false;
+                        screen.widgets.append(w);
+                    } else {
+                        kept.append(w);
+                    }
+                }
+                project.globalWidgets = kept;
+            }
+            project.screens.append(screen);
+            // The new page takes its place in the order of the pages.
+            for (int i = 0; i < project.screens.size(); ++i)
+                project.screens[i].order = i;
+            screenId = screen.id;
+        }
+        QList<WidgetInstance> kept;
+        for (const WidgetInstance &w : std::as_const(project.globalWidgets))
+            if (w.widgetId != widgetTypeId)
+                kept.append(w);
+        project.globalWidgets = kept;
+        propagateGlobalWidgets(nullptr);
+        openScreenTab(screenId);
+        return;
+    }
+
+    const WidgetInstance *root = nullptr;
+    for (const WidgetInstance &w : std::as_const(project.globalWidgets))
+        if (w.widgetId == widgetTypeId && !w.isGroup) {
+            root = &w;
+            break;
+        }
+    if (!root) {
+        Prompts::information(this, tr("全局控件"),
+                             tr("请先通过「图页管理 → 新增」添加「%1」全局控件。").arg(widgetTypeId));
+        return;
+    }
+    const QString key = globalPageKey(widgetTypeId);
+    if (screenTabs.contains(key)) {
+        activateScreenTab(key);
+        return;
+    }
+    ScreenData page;
+    page.id = key;
+    page.name = meta.name.isEmpty() ? widgetTypeId : meta.name;
+    page.order = 0;
+    page.bgColor = QStringLiteral("#ffffff");
+    page.screenType = meta.screenTypeName.isEmpty() ? QStringLiteral("status_bar") : meta.screenTypeName;
+    page.width = project.target.width;
+    page.height = project.target.height;
+    QList<WidgetInstance> shown{*root};
+    QStringList ids{root->instanceId};
+    for (const WidgetInstance &w : std::as_const(project.globalWidgets))
+        if (w.parentId == root->instanceId && !w.isGroup) {
+            shown.append(w);
+            ids.append(w.instanceId);
+        }
+    auto *tab =
+        new ScreenTab(page, QSize(project.target.width, project.target.height), widgetLibrary, shown, centralTabs);
+    if (CanvasScene *scene = tab->scene()) {
+        scene->setGlobalWidgetsOnly(false);
+        if (scene->kind() != CanvasScene::GlobalWidgetPage) {
+            scene->setKind(CanvasScene::GlobalWidgetPage);
+            scene->refreshItemFlags();
+        }
+        scene->setProjectDir(projectFolder(projectPath));
+        scene->setProperty(kPageIds, ids);
+    }
+    tab->setProperty("tabKind", QStringLiteral("global_widget"));
+    wireSceneTab(tab, key, true);
+    screenTabs.insert(key, tab);
+    centralTabs->setCurrentIndex(centralTabs->addTab(tab, QStringLiteral("📌 %1").arg(page.name)));
+    activateScreenTab(key);
+}
+
+void MainWindow::applyStatusBarToScenes()
+{
+    const int W = project.target.width < 1 ? 1024 : project.target.width;
+    const int H = project.target.height < 1 ? 768 : project.target.height;
+    const auto isStatusBar = [](const WidgetInstance &w) {
+        // Only a top-level status-bar instance describes the band.
+        return w.widgetId == QLatin1String("status_bar") && w.parentId.isEmpty();
+    };
+    QRectF band;
+    CanvasScene *page = nullptr;
+    int pageIndex = INT_MAX;
+    for (ScreenTab *tab : std::as_const(screenTabs)) {
+        const int index = centralTabs ? centralTabs->indexOf(tab) : -1;
+        if (tab->scene() && tab->scene()->kind() == CanvasScene::GlobalWidgetPage && index >= 0 && index < pageIndex) {
+            page = tab->scene();
+            pageIndex = index;
+        }
+    }
+    if (page) {
+        QString position = QStringLiteral("bottom");
+        int thickness = page->canvasSize().height();
+        for (const WidgetInstance &w : page->instances()) {
+            if (!isStatusBar(w))
+                continue;
+            position = w.properties.value(QStringLiteral("position")).toString();
+            thickness = w.properties.value(QStringLiteral("thickness"), int(w.height)).toInt();
+            if (thickness < 1)
+                thickness = page->canvasSize().height();
+            break;
+        }
+        band = statusBarBandRect(position, W, H, thickness);
+    } else {
+        for (const ScreenData &screen : std::as_const(project.screens)) {
+            const ScreenTypeInfo type = ScreenTypeRegistry::instance().info(screen.screenType);
+            if (!type.isStatusBar)
+                continue;
+            QString position = QStringLiteral("bottom");
+            int t = 0;
+            for (const WidgetInstance &w : screen.widgets) {
+                if (!isStatusBar(w))
+                    continue;
+                position = w.properties.value(QStringLiteral("position")).toString();
+                for (int v : {w.properties.value(QStringLiteral("thickness")).toInt(),
+                              w.properties.value(QStringLiteral("height")).toInt(), int(w.height)})
+                    if (v > 0) {
+                        t = v;
+                        break;
+                    }
+                break;
+            }
+            if (t < 1 && screen.height > 0 && screen.height < H / 3)
+                t = screen.height;
+            if (t < 1)
+                t = type.defaultThickness > 0 ? type.defaultThickness : 32;
+            band = statusBarBandRect(position, W, H, t);
+            break;
+        }
+    }
+    QLineF line;
+    if (band.isValid()) {
+        if (band.top() <= 0 && band.height() < H)
+            line = QLineF(0, band.bottom(), W, band.bottom());
+        else if (band.bottom() >= H && band.top() > 0)
+            line = QLineF(0, band.top(), W, band.top());
+        else if (band.left() <= 0 && band.width() < W)
+            line = QLineF(band.right(), 0, band.right(), H);
+        else if (band.right() >= W && band.left() > 0)
+            line = QLineF(band.left(), 0, band.left(), H);
+    }
+    for (ScreenTab *tab : std::as_const(screenTabs)) {
+        CanvasScene *scene = tab->scene();
+        if (scene && scene->kind() == CanvasScene::OrdinaryScreen) {
+            scene->setStatusBarArea(band);
+            scene->setSnapLine(line);
+        }
+    }
+}
