@@ -197,9 +197,9 @@ QString VariableSelectDialog::groupLabel(const DataVariable &variable) const
 {
     const QString bound = QString::fromUtf8(kBoundGatewayGroup);
     if (variable.group == bound)
-        return tr(kBoundGatewayGroup);
+        return tr("已绑定的网关变量");
     if (variable.group.startsWith(bound + QLatin1Char('.')))
-        return tr(kBoundGatewayGroup) + variable.group.mid(bound.size());
+        return tr("已绑定的网关变量") + variable.group.mid(bound.size());
     if (!variable.group.isEmpty())
         return variable.group;
     if (variable.source == QLatin1String("gateway"))

@@ -666,4 +666,306 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>GatewayPointDock</name>
+    <message>
+        <source>网关点位</source>
+        <translation>Gateway Points</translation>
+    </message>
+    <message>
+        <source>服务器</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>点表路径</source>
+        <translation>Point Table Path</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>例如 http://127.0.0.1:8080</source>
+        <translation>e.g. http://127.0.0.1:8080</translation>
+    </message>
+    <message>
+        <source>可选，仅本次连接使用</source>
+        <translation>Optional, for this connection only</translation>
+    </message>
+    <message>
+        <source>连接网关</source>
+        <translation>Connect Gateway</translation>
+    </message>
+    <message>
+        <source>导入选中</source>
+        <translation>Import Selected</translation>
+    </message>
+    <message>
+        <source>导入搜索结果</source>
+        <translation>Import Search Results</translation>
+    </message>
+    <message>
+        <source>搜索点位名称、描述或 ID</source>
+        <translation>Search point name, description or ID</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>连接中...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>服务器地址无效</source>
+        <translation>Invalid server address</translation>
+    </message>
+    <message>
+        <source>正在连接：%1</source>
+        <translation>Connecting: %1</translation>
+    </message>
+    <message>
+        <source>连接失败：%1</source>
+        <translation>Connection failed: %1</translation>
+    </message>
+    <message>
+        <source>点表 JSON 解析失败：%1</source>
+        <translation>Point table JSON parse failed: %1</translation>
+    </message>
+    <message>
+        <source>顶层不是 JSON 对象</source>
+        <translation>the top level is not a JSON object</translation>
+    </message>
+    <message>
+        <source>点表加载完成：%1 个点位</source>
+        <translation>Point table loaded: %1 points</translation>
+    </message>
+    <message>
+        <source>网关点位：%1</source>
+        <translation>Gateway Point: %1</translation>
+    </message>
+    <message>
+        <source>未命名节点</source>
+        <translation>Unnamed Node</translation>
+    </message>
+    <message>
+        <source>📡 网关变量</source>
+        <translation>📡 Gateway Variables</translation>
+    </message>
+    <message>
+        <source>请先选择需要导入的点位</source>
+        <translation>Please select points to import first</translation>
+    </message>
+    <message>
+        <source>已提交选中点位导入</source>
+        <translation>Selected point import submitted</translation>
+    </message>
+    <message>
+        <source>当前没有可导入的点位</source>
+        <translation>No points available for import</translation>
+    </message>
+    <message>
+        <source>已提交当前搜索结果导入</source>
+        <translation>Current search result import submitted</translation>
+    </message>
+</context>
+<context>
+    <name>VariableSelectDialog</name>
+    <message>
+        <source>选择网络变量</source>
+        <translation>Select Network Variable</translation>
+    </message>
+    <message>
+        <source>搜索变量名或描述...</source>
+        <translation>Search variable name or description...</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>字符串</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>布尔</source>
+        <translation>Boolean</translation>
+    </message>
+    <message>
+        <source>列表</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>已绑定的网关变量</source>
+        <translation>Bound Gateway Variables</translation>
+    </message>
+    <message>
+        <source>📡 网关变量</source>
+        <translation>📡 Gateway Variables</translation>
+    </message>
+    <message>
+        <source>⚙ 系统内置</source>
+        <translation>⚙ System Built-in</translation>
+    </message>
+    <message>
+        <source>👤 用户变量</source>
+        <translation>👤 User Variables</translation>
+    </message>
+    <message>
+        <source>共 %1 个变量，%2 个分组</source>
+        <translation>%1 variable(s), %2 group(s) total</translation>
+    </message>
+    <message>
+        <source>搜索 &quot;%1&quot;：找到 %2 个结果</source>
+        <translation>Search &quot;%1&quot;: %2 result(s) found</translation>
+    </message>
+    <message>
+        <source>批量删除选中的网关变量（%1 个）</source>
+        <translation>Batch delete selected gateway variables (%1)</translation>
+    </message>
+    <message>
+        <source>确认删除</source>
+        <translation>Confirm Delete</translation>
+    </message>
+    <message>
+        <source>确定删除选中的 %1 个网关变量吗？
+%2</source>
+        <translation>Delete the %1 selected gateway variable(s)?
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>VariableBindingDialog</name>
+    <message>
+        <source>变量绑定</source>
+        <translation>Variable Binding</translation>
+    </message>
+    <message>
+        <source>控件：%1</source>
+        <translation>Widget: %1</translation>
+    </message>
+    <message>
+        <source>为控件的可绑定属性设置数据变量。</source>
+        <translation>Set data variables for the widget&apos;s bindable properties.</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>解绑</source>
+        <translation>Unbind</translation>
+    </message>
+    <message>
+        <source>（该控件无可绑定属性）</source>
+        <translation>(This widget has no bindable properties)</translation>
+    </message>
+    <message>
+        <source>（未绑定）</source>
+        <translation>(Unbound)</translation>
+    </message>
+    <message>
+        <source>🔗 绑定</source>
+        <translation>🔗 Bind</translation>
+    </message>
+    <message>
+        <source>已绑定：%1</source>
+        <translation>Bound: %1</translation>
+    </message>
+    <message>
+        <source>变量 %1 不存在，请重新选择</source>
+        <translation>Variable %1 does not exist, please reselect</translation>
+    </message>
+    <message>
+        <source>更改</source>
+        <translation>Change</translation>
+    </message>
+</context>
+<context>
+    <name>NewVariableDialog</name>
+    <message>
+        <source>新建数据变量</source>
+        <translation>New Data Variable</translation>
+    </message>
+    <message>
+        <source>数字</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>字符串</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>布尔</source>
+        <translation>Boolean</translation>
+    </message>
+    <message>
+        <source>列表</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>输入初始文本…</source>
+        <translation>Enter initial text...</translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation>false</translation>
+    </message>
+    <message>
+        <source>true</source>
+        <translation>true</translation>
+    </message>
+    <message>
+        <source>用逗号分隔列表项，例如 a,b,c</source>
+        <translation>Separate list items with commas, e.g. a,b,c</translation>
+    </message>
+    <message>
+        <source>变量名：</source>
+        <translation>Variable Name:</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>初始值：</source>
+        <translation>Initial Value:</translation>
+    </message>
+    <message>
+        <source>例如 $speed、$value</source>
+        <translation>e.g. $speed, $value</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>变量名不能为空</source>
+        <translation>Variable name cannot be empty</translation>
+    </message>
+    <message>
+        <source>变量名不能包含“.”</source>
+        <translation>Variable name cannot contain &apos;.&apos;</translation>
+    </message>
+</context>
 </TS>
