@@ -45,7 +45,8 @@ QByteArray makeTree(int folders, int perFolder)
     for (int f = 0; f < folders; ++f) {
         QJsonArray children;
         for (int p = 0; p < perFolder; ++p) {
-            const QString id = QStringLiteral("Area%1.Tag%2").arg(f, 3, 10, QLatin1Char('0')).arg(p, 5, 10, QLatin1Char('0'));
+            const QString id =
+                QStringLiteral("Area%1.Tag%2").arg(f, 3, 10, QLatin1Char('0')).arg(p, 5, 10, QLatin1Char('0'));
             children.append(QJsonObject{{"id", id},
                                         {"name", QStringLiteral("Tag%1").arg(p)},
                                         {"description", QStringLiteral("Area %1 sensor %2").arg(f).arg(p)},
@@ -75,8 +76,8 @@ int main(int argc, char **argv)
     realFile.open(QIODevice::WriteOnly);
     realFile.write(R"({"data":[{"id":"a","value":"1","quality":"good","time":"t"}]})");
     realFile.close();
-    GatewayProcess gateway({"--tree-file", treeFile.fileName().toStdString(), "--real-file",
-                            realFile.fileName().toStdString()});
+    GatewayProcess gateway(
+        {"--tree-file", treeFile.fileName().toStdString(), "--real-file", realFile.fileName().toStdString()});
     if (!gateway.port()) {
         std::fprintf(stderr, "bench_variables: the stand-in gateway did not start\n");
         return 1;
@@ -135,7 +136,8 @@ int main(int argc, char **argv)
     ProjectData project;
     project.dataVariables.clear();
     dock.setProject(&project);
-    const QString last = QStringLiteral("$Area%1_Tag%2.value").arg(folders - 1, 3, 10, QLatin1Char('0'))
+    const QString last = QStringLiteral("$Area%1_Tag%2.value")
+                             .arg(folders - 1, 3, 10, QLatin1Char('0'))
                              .arg(perFolder - 1, 5, 10, QLatin1Char('0'));
     int imports = 0;
     QObject::connect(&dock, &GatewayPointDock::importGatewayVariablesRequested, [&] { ++imports; });

@@ -285,8 +285,8 @@ void GatewayPointDock::handleReplyFinished(QNetworkReply *reply)
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         // A well-formed array has no parser error to show; say what is wrong instead.
-        const QString why = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                         : tr("顶层不是 JSON 对象");
+        const QString why =
+            parseError.error != QJsonParseError::NoError ? parseError.errorString() : tr("顶层不是 JSON 对象");
         m_statusLabel->setText(tr("点表 JSON 解析失败：%1").arg(why));
         emit gatewayConnectionFinished(false);
         return;

@@ -149,8 +149,8 @@ void VariableSelectDialog::changeEvent(QEvent *event)
 }
 
 QList<DataVariable> VariableSelectDialog::withoutRemovedVariables(const QList<DataVariable> &variables,
-                                                                 const QStringList &removedIds,
-                                                                 const QList<DataVariable> &gatewayVariables)
+                                                                  const QStringList &removedIds,
+                                                                  const QList<DataVariable> &gatewayVariables)
 {
     const QSet<QString> removed(removedIds.begin(), removedIds.end());
     QList<DataVariable> remaining;
@@ -374,10 +374,10 @@ void VariableSelectDialog::onContextMenu(const QPoint &pos)
 
 void VariableSelectDialog::deleteGatewayVariables(const QStringList &ids, const QStringList &names)
 {
-    const QMessageBox::StandardButton answer =
-        Prompts::question(this, tr("确认删除"),
-                          tr("确定删除选中的 %1 个网关变量吗？\n%2").arg(ids.size()).arg(names.join(QStringLiteral("、"))),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    const QMessageBox::StandardButton answer = Prompts::question(
+        this, tr("确认删除"),
+        tr("确定删除选中的 %1 个网关变量吗？\n%2").arg(ids.size()).arg(names.join(QStringLiteral("、"))),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
         return;
     emit removeGatewayVariablesRequested(ids);

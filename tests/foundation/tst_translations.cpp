@@ -71,8 +71,8 @@ class TestTranslations : public QObject
         QTranslator catalogue;
         QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
         const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
-        const QList<Source> sources = trSources({root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"),
-                                              root + QStringLiteral("variables")});
+        const QList<Source> sources = trSources(
+            {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables")});
         // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
         QStringList contexts;
         for (const Source &s : sources)
