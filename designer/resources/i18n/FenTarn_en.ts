@@ -792,6 +792,108 @@ or right-click the canvas to add widgets</translation>
     </message>
 </context>
 <context>
+    <name>ProjectTreeDock</name>
+    <message>
+        <source>工程树</source>
+        <translation>Project Tree</translation>
+    </message>
+    <message>
+        <source>搜索…</source>
+        <translation>Search...</translation>
+    </message>
+    <message>
+        <source>普通图页</source>
+        <translation>Normal Screen</translation>
+    </message>
+    <message>
+        <source>下拉屏</source>
+        <translation>Notification Panel</translation>
+    </message>
+    <message>
+        <source>全局控件</source>
+        <translation>Global Widgets</translation>
+    </message>
+    <message>
+        <source>数据变量</source>
+        <translation>Data Variables</translation>
+    </message>
+    <message>
+        <source>未命名图页</source>
+        <translation>Unnamed Screen</translation>
+    </message>
+    <message>
+        <source>右键此处新增变量</source>
+        <translation>Right-click here to add a variable</translation>
+    </message>
+    <message>
+        <source>%1 个图页 / %2 个控件 / %3 个变量</source>
+        <translation>%1 Screen / %2 Widget / %3 Variable</translation>
+    </message>
+    <message>
+        <source>未激活图页</source>
+        <translation>Inactive Screen</translation>
+    </message>
+    <message>
+        <source>当前值</source>
+        <translation>Current Value</translation>
+    </message>
+    <message>
+        <source>外部点位</source>
+        <translation>External Points</translation>
+    </message>
+    <message>
+        <source>编辑变量值</source>
+        <translation>Edit Variable Value</translation>
+    </message>
+    <message>
+        <source>%1 的初始值</source>
+        <translation>Initial value of %1</translation>
+    </message>
+    <message>
+        <source>动作绑定</source>
+        <translation>Action Binding</translation>
+    </message>
+    <message>
+        <source>变量绑定</source>
+        <translation>Variable Binding</translation>
+    </message>
+    <message>
+        <source>新增数据变量</source>
+        <translation>Add Data Variable</translation>
+    </message>
+    <message>
+        <source>批量导入网关变量</source>
+        <translation>Batch Import Gateway Variables</translation>
+    </message>
+    <message>
+        <source>删除数据变量</source>
+        <translation>Delete Data Variables</translation>
+    </message>
+    <message>
+        <source>每行一个点位，可写为：点位ID[,变量名[,类型]]</source>
+        <translation>One point per line, written as: point ID[,variable name[,type]]</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>系统变量</source>
+        <translation>System Variables</translation>
+    </message>
+    <message>
+        <source>工程已绑定的网关变量</source>
+        <translation>Gateway Variables</translation>
+    </message>
+    <message>
+        <source>用户变量</source>
+        <translation>User Variables</translation>
+    </message>
+    <message>
+        <source>  [内置]</source>
+        <translation>  [Built-in]</translation>
+    </message>
+</context>
+<context>
     <name>GatewayPointDock</name>
     <message>
         <source>网关点位</source>
