@@ -158,6 +158,15 @@ int runBench(int screens, int perScreen)
     std::printf("  first paint of the current page, cached (%d renders)  %9.1f ms\n", renders, firstMs);
     std::printf("  repaint, nothing changed                               %9.1f ms\n", againMs);
 
+    // The compile command as the user runs it; the Lua runtime comes from the build's program folder.
+    ProgramEnvironment::setProgramDir(QStringLiteral(TARN_PROGRAM_DIR));
+    t.restart();
+    const bool compiled = w.onCompileProject();
+    const double compileMs = t.nsecsElapsed() / 1e6;
+    ProgramEnvironment::setProgramDir(QString());
+    std::printf("  compile: write back, save, deploy, generate            %9.1f ms%s\n", compileMs,
+                compiled ? "" : " (failed)");
+
     // The runtime library's renders, apart: a fresh window on the real renderer.
     CanvasItem::setPreviewRenderer({});
     LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));

@@ -43,32 +43,29 @@ BindingEdge sampleEdge(const char *id, const char *type, const BindingPort &sour
     e.params = params;
     return e;
 }
-} // namespace
-
-BindingNode makeWidgetBindingNode(const WidgetInstance &instance, int x, int y)
+// A node of type for the item refId named name, with the id "<type>:<refId>".
+BindingNode graphNode(const QString &type, const QString &refId, const QString &name, int x, int y)
 {
     BindingNode node;
-    node.id = QStringLiteral("widget:%1").arg(instance.instanceId);
-    node.type = QStringLiteral("widget");
-    node.refId = instance.instanceId;
-    node.refName = instance.name;
-    node.title = instance.name;
+    node.id = QStringLiteral("%1:%2").arg(type, refId);
+    node.type = type;
+    node.refId = refId;
+    node.refName = name;
+    node.title = name;
     node.x = x;
     node.y = y;
     return node;
 }
+} // namespace
+
+BindingNode makeWidgetBindingNode(const WidgetInstance &instance, int x, int y)
+{
+    return graphNode(QStringLiteral("widget"), instance.instanceId, instance.name, x, y);
+}
 
 BindingNode makeDataBindingNode(const DataVariable &variable, int x, int y)
 {
-    BindingNode node;
-    node.id = QStringLiteral("data:%1").arg(variable.id);
-    node.type = QStringLiteral("data");
-    node.refId = variable.id;
-    node.refName = variable.name;
-    node.title = variable.name;
-    node.x = x;
-    node.y = y;
-    return node;
+    return graphNode(QStringLiteral("data"), variable.id, variable.name, x, y);
 }
 
 BindingPort makeBindingPort(const BindingNode &node, const QString &portKind, const QString &portName,

@@ -302,7 +302,7 @@ class MainWindow : public QMainWindow
     void connectRunCommands();
     void connectDeviceTransfer();
     bool prepareRun(const QString &title, const QString &unsavedText);
-    bool deviceTransferAllowed(const QString &title);
+    bool prepareDeviceTransfer(const QString &title, const QString &question, QString *baseUrl);
     void appendSimulatorOutput(const QString &channel, const QByteArray &data, ProcessOutputSplitter *splitter);
     void flushSimulatorOutput(const QString &channel, ProcessOutputSplitter *splitter);
     void onSimulatorFinished(int exitCode, QProcess::ExitStatus status);

@@ -24,8 +24,9 @@ void MainWindow::connectDeviceTransfer()
     }
 }
 
-// The checks a download and an upgrade share before they ask anything.
-bool MainWindow::deviceTransferAllowed(const QString &title)
+// What a download and an upgrade share before they build a list: an open, saved project, no
+// transfer running, the user's yes and a valid device address.
+bool MainWindow::prepareDeviceTransfer(const QString &title, const QString &question, QString *baseUrl)
 {
     if (!projectOpen || projectPath.isEmpty()) {
         Prompts::warning(this, title, tr("请先打开一个工程！"));
@@ -35,22 +36,23 @@ bool MainWindow::deviceTransferAllowed(const QString &title)
         Prompts::information(this, title, tr("已有传输正在进行。"));
         return false;
     }
+    if (Prompts::question(this, title, question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) !=
+        QMessageBox::Ok)
+        return false;
+    QString error;
+    if (!::deviceBaseUrl(project.dataClient.server, deviceBaseUrl, baseUrl, &error)) {
+        Prompts::warning(this, title, error);
+        return false;
+    }
     return true;
 }
 
 void MainWindow::onUpload()
 {
     const QString title = tr("下装");
-    if (!deviceTransferAllowed(title))
+    QString baseUrl;
+    if (!prepareDeviceTransfer(title, tr("请选择下装："), &baseUrl))
         return;
-    if (Prompts::question(this, title, tr("请选择下装："), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) !=
-        QMessageBox::Ok)
-        return;
-    QString baseUrl, error;
-    if (!::deviceBaseUrl(project.dataClient.server, deviceBaseUrl, &baseUrl, &error)) {
-        Prompts::warning(this, title, error);
-        return;
-    }
     appendLog(tr("下装前自动编译工程..."));
     // An old project.lua must not go out in place of one that failed to build.
     if (!onCompileProject()) {
@@ -69,16 +71,9 @@ void MainWindow::onUpload()
 void MainWindow::onFirmwareUpgrade()
 {
     const QString title = tr("固件升级");
-    if (!deviceTransferAllowed(title))
+    QString baseUrl;
+    if (!prepareDeviceTransfer(title, tr("是否开始升级？"), &baseUrl))
         return;
-    if (Prompts::question(this, title, tr("是否开始升级？"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) !=
-        QMessageBox::Ok)
-        return;
-    QString baseUrl, error;
-    if (!::deviceBaseUrl(project.dataClient.server, deviceBaseUrl, &baseUrl, &error)) {
-        Prompts::warning(this, title, error);
-        return;
-    }
     QStringList skipped;
     const QList<UploadItem> items = buildFirmwareList(QFileInfo(projectPath).absolutePath(), &skipped);
     for (const QString &line : std::as_const(skipped))
