@@ -199,45 +199,49 @@ void PropertyPanelDock::onSceneSelectionChanged()
         showItem(selected.first());
         return;
     }
-    // Several items: one group and members of it, at any depth.
+    // Several items: one group and members of it, at any depth. The scene selects a group's
+    // sub-groups with it, so only the groups not inside another selected group are counted.
+    QHash<QString, QString> parents;
+    for (const WidgetInstance &i : m_scene->instances())
+        parents.insert(i.instanceId, i.parentId);
+    // Walks upward from the item's parent; true when it reaches one of the ids. A parent cycle
+    // ends the walk.
+    auto reaches = [&parents](const QString &startParent, const QSet<QString> &ids) {
+        QSet<QString> seen;
+        for (QString id = startParent; !id.isEmpty(); id = parents.value(id)) {
+            if (seen.contains(id))
+                return false;
+            if (ids.contains(id))
+                return true;
+            seen.insert(id);
+        }
+        return false;
+    };
     QList<CanvasItem *> items;
-    CanvasItem *groupItem = nullptr;
-    int groups = 0;
+    QSet<QString> groupIds;
     for (QGraphicsItem *g : selected) {
         if (g->type() != CanvasItem::Type)
             continue;
         auto *ci = static_cast<CanvasItem *>(g);
         items.append(ci);
-        if (ci->instance().isGroup) {
-            ++groups;
+        if (ci->instance().isGroup)
+            groupIds.insert(ci->instance().instanceId);
+    }
+    CanvasItem *groupItem = nullptr;
+    int topGroups = 0;
+    for (CanvasItem *ci : items) {
+        if (ci->instance().isGroup && !reaches(ci->instance().parentId, groupIds)) {
+            ++topGroups;
             groupItem = ci;
         }
     }
-    if (groups != 1) {
+    if (topGroups != 1) {
         showPlaceholder();
         return;
     }
-    QHash<QString, QString> parents;
-    for (const WidgetInstance &i : m_scene->instances())
-        parents.insert(i.instanceId, i.parentId);
-    const QString groupId = groupItem->instance().instanceId;
+    const QSet<QString> groupId{groupItem->instance().instanceId};
     for (CanvasItem *ci : items) {
-        if (ci == groupItem)
-            continue;
-        QSet<QString> seen;
-        QString id = ci->instance().parentId;
-        bool accepted = false;
-        while (!id.isEmpty()) {
-            if (seen.contains(id))
-                break; // a parent cycle
-            if (id == groupId) {
-                accepted = true;
-                break;
-            }
-            seen.insert(id);
-            id = parents.value(id);
-        }
-        if (!accepted) {
+        if (ci != groupItem && !reaches(ci->instance().parentId, groupId)) {
             showPlaceholder();
             return;
         }
@@ -263,18 +267,25 @@ void PropertyPanelDock::clearPages()
     m_bindingRows.clear();
     m_shownWidgetType.clear();
     m_nameEdit = nullptr;
+    auto discard = [this](QLayoutItem *item) {
+        if (!item)
+            return;
+        if (QWidget *w = item->widget()) {
+            // A rebuild can run inside a signal of one of these widgets: they go later.
+            disconnect(w, nullptr, this, nullptr);
+            for (QObject *child : w->findChildren<QObject *>())
+                disconnect(child, nullptr, this, nullptr);
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    };
+    // Whole rows, so no empty rows pile up over rebuilds.
     for (QFormLayout *form : {m_infoForm, m_propertiesForm}) {
-        while (form->count() > 0) {
-            QLayoutItem *item = form->takeAt(0);
-            if (QWidget *w = item->widget()) {
-                // A rebuild can run inside a signal of one of these widgets: they go later.
-                disconnect(w, nullptr, this, nullptr);
-                for (QObject *child : w->findChildren<QObject *>())
-                    disconnect(child, nullptr, this, nullptr);
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
+        while (form->rowCount() > 0) {
+            const QFormLayout::TakeRowResult row = form->takeRow(0);
+            discard(row.labelItem);
+            discard(row.fieldItem);
         }
     }
 }
