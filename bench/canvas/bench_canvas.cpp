@@ -5,6 +5,7 @@
 //   bench_canvas --show [ms]                a demonstration page in a window for that long
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "canvas/gallery/demopage.h"
 #include "preview/lvglpreviewrenderer.h"
 #include "widgetlib/widgetlibrary.h"
 
@@ -22,19 +23,7 @@
 namespace
 {
 
-WidgetInstance make(const QString &id, const QString &type, int x, int y, int w, int h, const QString &parent = {})
-{
-    WidgetInstance i;
-    i.instanceId = id;
-    i.widgetId = type;
-    i.name = id;
-    i.x = x;
-    i.y = y;
-    i.width = w;
-    i.height = h;
-    i.parentId = parent;
-    return i;
-}
+using demopage::make;
 
 // A page of n widgets in storage form: plain widgets of every preview type, groups of four, tab
 // containers with children on their three pages, and containers holding local children.
@@ -153,31 +142,9 @@ int runShow(const QList<WidgetMeta> &metas, int ms)
     scene->setCanvasSize(800, 480);
     scene->setBackgroundColor(QColor(QStringLiteral("#1e2a33")));
     scene->setWidgetLibrary(metas);
-    WidgetInstance title = make(QStringLiteral("title"), QStringLiteral("lv_label_basic"), 24, 56, 300, 40);
-    title.properties.insert(QStringLiteral("text"), QStringLiteral("Line 3 - Filling station"));
-    WidgetInstance start = make(QStringLiteral("start"), QStringLiteral("lv_button_basic"), 24, 110, 160, 56);
-    start.properties.insert(QStringLiteral("label"), QStringLiteral("Start"));
-    WidgetInstance stop = make(QStringLiteral("stop"), QStringLiteral("lv_button_basic"), 200, 110, 160, 56);
-    stop.properties.insert(QStringLiteral("label"), QStringLiteral("Stop"));
-    WidgetInstance grp = make(QStringLiteral("controls"), QStringLiteral("__group__"), 16, 86, 352, 90);
-    grp.isGroup = true;
-    grp.name = QStringLiteral("Controls");
-    grp.zOrder = 10;
-    start.parentId = stop.parentId = grp.instanceId;
-    WidgetInstance arc = make(QStringLiteral("arc"), QStringLiteral("lv_arc_basic"), 420, 60, 160, 160);
-    WidgetInstance bar = make(QStringLiteral("level"), QStringLiteral("lv_bar_basic"), 24, 200, 336, 24);
-    WidgetInstance slider = make(QStringLiteral("speed"), QStringLiteral("lv_slider_basic"), 24, 250, 336, 30);
-    WidgetInstance sw = make(QStringLiteral("pump"), QStringLiteral("lv_switch_basic"), 600, 80, 80, 40);
-    WidgetInstance led = make(QStringLiteral("led"), QStringLiteral("lv_led_basic"), 700, 80, 40, 40);
-    WidgetInstance tabs = make(QStringLiteral("tabs"), QStringLiteral("lv_tabview_basic"), 400, 240, 376, 180);
-    WidgetInstance chk =
-        make(QStringLiteral("chk"), QStringLiteral("lv_checkbox_basic"), 16, 60, 200, 40, QStringLiteral("tabs"));
-    chk.coordinateMode = QStringLiteral("local");
-    chk.tabIndex = 0;
-    WidgetInstance chart = make(QStringLiteral("chart"), QStringLiteral("lv_chart_basic"), 24, 300, 336, 120);
-    WidgetInstance status = make(QStringLiteral("status"), QStringLiteral("status_bar"), 0, 0, 800, 40);
-    status.properties.insert(QStringLiteral("position"), QStringLiteral("top"));
-    scene->loadInstances({title, grp, start, stop, arc, bar, slider, sw, led, tabs, chk, chart}, {status});
+    QList<WidgetInstance> globals;
+    const QList<WidgetInstance> page = demopage::widgets(&globals);
+    scene->loadInstances(page, globals);
     scene->itemForInstance(QStringLiteral("arc"))->setSelected(true);
 
     auto *view = new QGraphicsView(scene);
@@ -201,17 +168,9 @@ int main(int argc, char **argv)
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(msg));
     });
-    LvglPreviewRenderer::resetBindingForTesting(QStringLiteral(TARN_PROGRAM_DIR));
-    QString error;
-    if (!LvglPreviewRenderer::resolveRenderFunction(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    QList<WidgetMeta> metas;
+    if (!demopage::useRuntimeLibrary(QStringLiteral(TARN_PROGRAM_DIR), &metas))
         return 1;
-    }
-    const QList<WidgetMeta> metas = scanWidgetLibrary(QStringLiteral(TARN_PROGRAM_DIR "/lua/widgets"));
-    if (metas.isEmpty()) {
-        std::fprintf(stderr, "no widget types in %s\n", TARN_PROGRAM_DIR "/lua/widgets");
-        return 1;
-    }
     if (show)
         return runShow(metas, argc > 2 ? std::max(100, std::atoi(argv[2])) : 4000);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;

@@ -136,8 +136,8 @@ void CanvasScene::deleteSelection()
     for (const CanvasItem *item : selectedCanvasItems()) {
         const WidgetInstance &i = item->instance();
         // The page's own root is the page itself: without it the panel or the bar page is lost.
-        const bool panelRoot = m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() &&
-                               i.instanceId == m_rootInstanceId;
+        const bool panelRoot =
+            m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && i.instanceId == m_rootInstanceId;
         const bool pageBar = m_kind == GlobalWidgetPage && i.isGlobal && i.parentId.isEmpty() && item->meta().isGlobal;
         if (panelRoot || pageBar) {
             emit operationLogged(tr("不能删除页面的根控件：%1").arg(displayName(i)));
@@ -327,8 +327,7 @@ void CanvasScene::groupSelection()
             i.parentId = g.instanceId;
     }
     after.append(g);
-    m_undoStack->push(
-        new ReplaceInstancesCommand(tr("组合 %1 个元素").arg(members.size()), this, before, after));
+    m_undoStack->push(new ReplaceInstancesCommand(tr("组合 %1 个元素").arg(members.size()), this, before, after));
     clearSelection();
     if (CanvasItem *item = itemForInstance(g.instanceId))
         item->setSelected(true);
@@ -356,8 +355,7 @@ void CanvasScene::ungroupSelection()
         }
         after.append(i);
     }
-    m_undoStack->push(
-        new ReplaceInstancesCommand(tr("取消组合 %1 个组合").arg(dissolved.size()), this, before, after));
+    m_undoStack->push(new ReplaceInstancesCommand(tr("取消组合 %1 个组合").arg(dissolved.size()), this, before, after));
     clearSelection();
     for (const QString &id : released) {
         if (CanvasItem *item = itemForInstance(id))
@@ -502,8 +500,8 @@ void CanvasScene::alignSelection(int mode)
     QList<QRectF> rects;
     for (const CanvasItem *item : top)
         rects.append(QRectF(item->pos(), QSizeF(item->instance().width, item->instance().height)));
-    static const char *const texts[] = {QT_TR_NOOP("左对齐 %1 个元素"),     QT_TR_NOOP("右对齐 %1 个元素"),
-                                        QT_TR_NOOP("顶部对齐 %1 个元素"),   QT_TR_NOOP("底部对齐 %1 个元素"),
+    static const char *const texts[] = {QT_TR_NOOP("左对齐 %1 个元素"),       QT_TR_NOOP("右对齐 %1 个元素"),
+                                        QT_TR_NOOP("顶部对齐 %1 个元素"),     QT_TR_NOOP("底部对齐 %1 个元素"),
                                         QT_TR_NOOP("垂直居中对齐 %1 个元素"), QT_TR_NOOP("水平居中对齐 %1 个元素")};
     pushArrangeMoves(top, canvasarrange::alignTargets(rects, mode), tr(texts[mode]).arg(top.size()));
 }

@@ -150,7 +150,8 @@ void CanvasScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
             }
         }
     }
-    const bool resizing = std::any_of(selected.begin(), selected.end(), [](const CanvasItem *i) { return i->isResizing(); });
+    const bool resizing =
+        std::any_of(selected.begin(), selected.end(), [](const CanvasItem *i) { return i->isResizing(); });
     if (m_adsorbManager && !selected.isEmpty() && !resizing) {
         QList<QObject *> objects;
         for (CanvasItem *item : selected)

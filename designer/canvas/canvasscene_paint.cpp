@@ -121,8 +121,9 @@ void CanvasScene::drawPanelBody(QPainter *painter)
     QFont f = painter->font();
     f.setPixelSize(11);
     painter->setFont(f);
-    painter->drawText(QRectF(0, 3, W, 18), Qt::AlignHCenter | Qt::AlignTop,
-                      QStringLiteral("%1 通知面板 %2×%3").arg(arrow).arg(m_canvasSize.width()).arg(m_canvasSize.height()));
+    painter->drawText(
+        QRectF(0, 3, W, 18), Qt::AlignHCenter | Qt::AlignTop,
+        QStringLiteral("%1 通知面板 %2×%3").arg(arrow).arg(m_canvasSize.width()).arg(m_canvasSize.height()));
     painter->restore();
 }
 
@@ -275,8 +276,7 @@ void CanvasScene::statusBarOverlay()
     }
     m_overlayLine = addLine(line, pen);
     inert(m_overlayLine, -89);
-    m_overlayText = addSimpleText(
-        QStringLiteral("⏣ 状态栏预留区域 %1×%2").arg(int(a.width())).arg(int(a.height())));
+    m_overlayText = addSimpleText(QStringLiteral("⏣ 状态栏预留区域 %1×%2").arg(int(a.width())).arg(int(a.height())));
     QFont f;
     f.setPixelSize(10);
     m_overlayText->setFont(f);

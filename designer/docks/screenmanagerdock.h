@@ -20,6 +20,8 @@ class ScreenManagerDock : public QDockWidget, public ThemeAware
     // Rebuilds the card groups from the lists.
     void setScreens(const QList<ScreenData> &screens, const QList<WidgetMeta> &widgetMetas,
                     const QList<WidgetInstance> &globalWidgets);
+    QList<ScreenData> screens() const { return m_screens; }
+    QList<WidgetInstance> globalWidgets() const { return m_globalWidgets; }
     // Rebuilds the cards from the lists last received.
     void applyTheme() override;
 

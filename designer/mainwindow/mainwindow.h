@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPair>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QString>
@@ -224,6 +225,8 @@ class MainWindow : public QMainWindow
     void onSceneCanvasChanged();
     void onGlobalPageChanged();
     void takeGlobalsFrom(CanvasScene *scene);
+    void flushGlobalChanges();
+    bool isOpenScene(CanvasScene *scene) const;
     void forgetPanelTab(const QString &screenId);
     QSet<QString> takenInstanceNames();
     // The key of the open tab with the lowest index in the central tabs; empty when none.
@@ -363,6 +366,8 @@ class MainWindow : public QMainWindow
     QList<WidgetInstance> clipboardInstances;
     int pasteCount = 0;
     bool propagatingGlobalWidgets = false;
+    QList<QPointer<CanvasScene>> pendingGlobalSources;
+    bool globalFlushQueued = false;
     SnapSettings snapSettings;
     QUndoStack *projectUndoStack = nullptr;
     UndoTracker *undoTrackerObject = nullptr;

@@ -365,7 +365,7 @@ void MainWindow::onNewProject()
     for (ScreenTab *tab : std::as_const(screenTabs))
         if (tab->scene())
             tab->scene()->setProjectDir(folder);
-    if (!deployLuaRuntime(folder, &error))
+    if (!deployLuaRuntimeFromProgramDir(folder, ProgramEnvironment::programDir(), &error))
         Prompts::warning(this, tr("部署运行时失败"),
                          tr("拷贝 lua 运行时到工程目录失败：%1\n仿真功能在此工程中可能不可用。").arg(error));
     CanvasItem::setProjectFont(project.font.file, project.font.size, folder);

@@ -420,10 +420,44 @@ void MainWindow::onCurrentTabChanged(int index)
 
 void MainWindow::takeGlobalsFrom(CanvasScene *scene)
 {
-    if (propagatingGlobalWidgets || !scene || !scene->property(kShowsGlobals).toBool())
+    if (propagatingGlobalWidgets || !scene)
         return;
-    project.globalWidgets = scene->globalInstances();
-    propagateGlobalWidgets(scene);
+    const bool page = scene->kind() == CanvasScene::GlobalWidgetPage && scene->property(kPageIds).isValid();
+    if (!page && !scene->property(kShowsGlobals).toBool())
+        return;
+    // A scene reports one change with several signals (one per item it rebuilds, then one for the
+    // whole), some before its instance list is current; the change is taken once, after it.
+    if (pendingGlobalSources.isEmpty() || pendingGlobalSources.last() != scene)
+        pendingGlobalSources.append(scene);
+    if (!globalFlushQueued) {
+        globalFlushQueued = true;
+        QTimer::singleShot(0, this, &MainWindow::flushGlobalChanges);
+    }
+}
+
+void MainWindow::flushGlobalChanges()
+{
+    globalFlushQueued = false;
+    const QList<QPointer<CanvasScene>> sources = pendingGlobalSources;
+    pendingGlobalSources.clear();
+    for (const QPointer<CanvasScene> &scene : sources) {
+        // A scene whose tab was closed meanwhile was written back by the close.
+        if (closing || !scene || !isOpenScene(scene))
+            continue;
+        if (scene->kind() == CanvasScene::GlobalWidgetPage)
+            mergeGlobalPage(scene);
+        else
+            project.globalWidgets = scene->globalInstances();
+        propagateGlobalWidgets(scene);
+    }
+}
+
+bool MainWindow::isOpenScene(CanvasScene *scene) const
+{
+    for (ScreenTab *tab : screenTabs)
+        if (tab->scene() == scene)
+            return true;
+    return false;
 }
 
 void MainWindow::onSceneInstanceChanged(const QString &instanceId)
@@ -460,11 +494,7 @@ void MainWindow::onSceneCanvasChanged()
 
 void MainWindow::onGlobalPageChanged()
 {
-    auto *scene = qobject_cast<CanvasScene *>(sender());
-    if (!scene || propagatingGlobalWidgets)
-        return;
-    mergeGlobalPage(scene);
-    propagateGlobalWidgets(scene);
+    takeGlobalsFrom(qobject_cast<CanvasScene *>(sender()));
 }
 
 void MainWindow::mergeGlobalPage(CanvasScene *page)
@@ -622,8 +652,11 @@ void MainWindow::onGlobalWidgetOpenRequested(const QString &widgetTypeId)
             shown.append(w);
             ids.append(w.instanceId);
         }
+    // The tab loads global widgets only for a page of no own type; the kind is set below.
+    ScreenData built = page;
+    built.screenType.clear();
     auto *tab =
-        new ScreenTab(page, QSize(project.target.width, project.target.height), widgetLibrary, shown, centralTabs);
+        new ScreenTab(built, QSize(project.target.width, project.target.height), widgetLibrary, shown, centralTabs);
     if (CanvasScene *scene = tab->scene()) {
         scene->setGlobalWidgetsOnly(false);
         if (scene->kind() != CanvasScene::GlobalWidgetPage) {

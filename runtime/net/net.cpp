@@ -117,6 +117,14 @@ ConnPtr find(bnet_mgr *mgr, bnet_conn id)
     return it->second;
 }
 
+// Messages are written whole, so Nagle's algorithm only holds back a message's last segment until
+// the peer's delayed acknowledgement (40 ms on Linux): a mirror frame then takes 50 ms, not 3.
+void set_no_delay(tcp::socket &socket)
+{
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+}
+
 ConnPtr make_conn(bnet_mgr *mgr, Kind kind, bnet_handler handler, void *user)
 {
     auto c = std::make_shared<Conn>();
@@ -455,6 +463,7 @@ void client_start(const ConnPtr &c)
                 fail(c, "connect failed: " + describe(*c, ec2));
                 return;
             }
+            set_no_delay(c->stream->socket());
             client_connected(c);
         });
     });
@@ -582,6 +591,7 @@ void accept_next(const ConnPtr &l);
 
 void accepted(const ConnPtr &l, tcp::socket socket)
 {
+    set_no_delay(socket);
     auto c = make_conn(l->mgr, Kind::Server, l->handler, l->user);
     c->listener = l->id;
     c->limits = l->limits; // connections keep the limits their listener was made with

@@ -2,6 +2,7 @@
 
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "canvas/gallery/demopage.h"
 
 #include <QFile>
 #include <QPainter>
@@ -80,16 +81,7 @@ struct CanvasFixture {
 inline WidgetInstance inst(const QString &id, const QString &type, int x = 0, int y = 0, int w = 100, int h = 40,
                            const QString &parent = QString())
 {
-    WidgetInstance i;
-    i.instanceId = id;
-    i.widgetId = type;
-    i.name = id;
-    i.x = x;
-    i.y = y;
-    i.width = w;
-    i.height = h;
-    i.parentId = parent;
-    return i;
+    return demopage::make(id, type, x, y, w, h, parent);
 }
 
 inline WidgetInstance group(const QString &id, int x, int y, int w, int h, bool visible = true)

@@ -7,6 +7,20 @@
 
 using namespace canvasarrange;
 
+namespace
+{
+
+PropertyMeta prop(const QString &name, const QString &type, const QVariant &defaultValue)
+{
+    PropertyMeta p;
+    p.name = name;
+    p.type = type;
+    p.defaultValue = defaultValue;
+    return p;
+}
+
+} // namespace
+
 class TstCanvasArrange : public QObject
 {
     Q_OBJECT
@@ -37,9 +51,8 @@ void TstCanvasArrange::placement_data()
     QTest::addColumn<QSize>("canvas");
     QTest::addColumn<QRect>("expected");
 
-    QTest::newRow("wider than the canvas lands at 0")
-        << QSize(300, 50) << false << QString() << -1 << false << QPointF(120, 100) << QSize(240, 320)
-        << QRect(0, 75, 300, 50);
+    QTest::newRow("wider than the canvas lands at 0") << QSize(300, 50) << false << QString() << -1 << false
+                                                      << QPointF(120, 100) << QSize(240, 320) << QRect(0, 75, 300, 50);
     QTest::newRow("grid rounds 13 to 16") << QSize(100, 40) << false << QString() << -1 << true << QPointF(63, 60)
                                           << QSize(800, 480) << QRect(16, 40, 100, 40);
     QTest::newRow("no grid keeps 13") << QSize(100, 40) << false << QString() << -1 << false << QPointF(63, 60)
@@ -73,9 +86,9 @@ void TstCanvasArrange::placement()
     m.defaultSize = size;
     m.isGlobal = global;
     if (!position.isEmpty())
-        m.properties.append(PropertyMeta{QStringLiteral("position"), QStringLiteral("string"), position});
+        m.properties.append(prop(QStringLiteral("position"), QStringLiteral("string"), position));
     if (thickness >= 0)
-        m.properties.append(PropertyMeta{QStringLiteral("thickness"), QStringLiteral("int"), thickness});
+        m.properties.append(prop(QStringLiteral("thickness"), QStringLiteral("int"), thickness));
     SnapSettings snap;
     snap.snapToGrid = grid;
     QVariantMap props;
@@ -90,9 +103,9 @@ void TstCanvasArrange::placementDefaults()
     WidgetMeta m;
     m.defaultSize = QSize(80, 30);
     // A size property without a default leaves the default size; one with a default sets it.
-    m.properties = {PropertyMeta{QStringLiteral("width"), QStringLiteral("int"), QVariant()},
-                    PropertyMeta{QStringLiteral("height"), QStringLiteral("int"), 50},
-                    PropertyMeta{QStringLiteral("text"), QStringLiteral("string"), QStringLiteral("hi")}};
+    m.properties = {prop(QStringLiteral("width"), QStringLiteral("int"), QVariant()),
+                    prop(QStringLiteral("height"), QStringLiteral("int"), 50),
+                    prop(QStringLiteral("text"), QStringLiteral("string"), QStringLiteral("hi"))};
     QVariantMap props;
     const QRect r = placeNewWidget(m, QPointF(400, 200), snap, QSize(800, 480), &props);
     QCOMPARE(r.size(), QSize(80, 50));
@@ -194,8 +207,8 @@ void TstCanvasArrange::align_data()
     QTest::newRow("top") << three << 2 << QList<QPointF>{{10, 0}, {40, 0}, {70, 0}};
     QTest::newRow("bottom") << QList<QRectF>{QRectF(0, 0, 10, 50), QRectF(30, 20, 10, 10)} << 3
                             << QList<QPointF>{{0, 0}, {30, 40}};
-    QTest::newRow("centre x is not rounded") << QList<QRectF>{QRectF(0, 0, 200, 10), QRectF(10, 20, 25, 10)} << 4
-                                             << QList<QPointF>{{0, 0}, {87.5, 20}};
+    QTest::newRow("centre x is not rounded")
+        << QList<QRectF>{QRectF(0, 0, 200, 10), QRectF(10, 20, 25, 10)} << 4 << QList<QPointF>{{0, 0}, {87.5, 20}};
     QTest::newRow("centre y") << QList<QRectF>{QRectF(0, 0, 10, 100), QRectF(20, 0, 10, 11)} << 5
                               << QList<QPointF>{{0, 0}, {20, 44.5}};
     QTest::newRow("empty rectangles do not widen the box")

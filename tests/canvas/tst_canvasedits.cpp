@@ -230,7 +230,8 @@ void TstCanvasEdits::pasteOffsetsAndRemaps()
     s->paste();
     QList<int> xs;
     for (QGraphicsItem *g : s->items())
-        if (g->type() == CanvasItem::Type && static_cast<CanvasItem *>(g)->instance().widgetId == QLatin1String("plain"))
+        if (g->type() == CanvasItem::Type &&
+            static_cast<CanvasItem *>(g)->instance().widgetId == QLatin1String("plain"))
             xs << static_cast<CanvasItem *>(g)->instance().x;
     std::sort(xs.begin(), xs.end());
     QCOMPARE(xs, (QList<int>{20, 40, 500}));
@@ -275,8 +276,9 @@ void TstCanvasEdits::pasteRefusals()
     bar2.isGlobal = true;
     s->pasteInstances({bar2, inst("p", "panel"), inst("u", "nosuch")}, 1);
     QCOMPARE(s->undoStack()->count(), 0);
-    QCOMPARE(logged(log), (QStringList{QStringLiteral("全局控件已存在：bar2"), QStringLiteral("跳过不支持的控件类型：panel"),
-                                       QStringLiteral("跳过不支持的控件类型：nosuch")}));
+    QCOMPARE(logged(log),
+             (QStringList{QStringLiteral("全局控件已存在：bar2"), QStringLiteral("跳过不支持的控件类型：panel"),
+                          QStringLiteral("跳过不支持的控件类型：nosuch")}));
     log.clear();
     s->pasteInstances({inst("u", "nosuch"), inst("ok", "plain")}, 1);
     QCOMPARE(s->undoStack()->text(0), QStringLiteral("粘贴 1 个元素"));
@@ -353,8 +355,8 @@ void TstCanvasEdits::zOrder_data()
     QTest::newRow("backward") << dense << QStringList{"w1", "w2"} << 3 << QList<int>{2, 0, 1, 3} << 3;
     QTest::newRow("front") << dense << QStringList{"w0"} << 0 << QList<int>{3, 0, 1, 2} << 4;
     QTest::newRow("back") << dense << QStringList{"w3"} << 1 << QList<int>{1, 2, 3, 0} << 4;
-    QTest::newRow("front of the top renumbers gaps") << QList<int>{0, 5, 9} << QStringList{"w2"} << 0
-                                                     << QList<int>{0, 1, 2} << 2;
+    QTest::newRow("front of the top renumbers gaps")
+        << QList<int>{0, 5, 9} << QStringList{"w2"} << 0 << QList<int>{0, 1, 2} << 2;
     QTest::newRow("front of the top of a dense screen") << dense << QStringList{"w3"} << 0 << dense << 0;
 }
 
@@ -389,8 +391,7 @@ void TstCanvasEdits::zOrderGroupAndGlobals()
 {
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
-    s->replaceAllInstances({withZ(inst("o", "plain", 0, 0, 10, 10), 0),
-                            withZ(group("g", 50, 0, 100, 10), 1),
+    s->replaceAllInstances({withZ(inst("o", "plain", 0, 0, 10, 10), 0), withZ(group("g", 50, 0, 100, 10), 1),
                             withZ(inst("a", "plain", 50, 0, 10, 10, "g"), 2),
                             withZ(inst("b", "plain", 80, 0, 10, 10, "g"), 3)});
     select(s.get(), {"b"});
@@ -400,15 +401,26 @@ void TstCanvasEdits::zOrderGroupAndGlobals()
     QCOMPARE(of(s.get(), "b").zOrder, 2);
     QCOMPARE(of(s.get(), "o").zOrder, 3);
     QCOMPARE(s->undoStack()->text(0), QStringLiteral("置底"));
+
+    // On an ordinary screen the global widgets keep the project's order and stay drawn on top.
+    std::unique_ptr<CanvasScene> screen(f.scene());
+    screen->loadInstances({inst("a", "plain", 0, 0, 10, 10), inst("b", "plain", 20, 0, 10, 10)},
+                          {withZ(inst("bar", "bar", 0, 560, 1024, 40), 5)});
+    select(screen.get(), {"a"});
+    screen->changeZOrder(0);
+    QCOMPARE(of(screen.get(), "a").zOrder, 1);
+    QCOMPARE(of(screen.get(), "bar").zOrder, 5);
+    QVERIFY(screen->itemForInstance(QStringLiteral("bar"))->zValue() >
+            screen->itemForInstance(QStringLiteral("a"))->zValue());
 }
 
 void TstCanvasEdits::align()
 {
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
-    s->loadInstances({inst("a", "plain", 10, 0, 20, 20), inst("b", "plain", 40, 30, 20, 20),
-                      inst("c", "plain", 70, 60, 25, 20)},
-                     {});
+    s->loadInstances(
+        {inst("a", "plain", 10, 0, 20, 20), inst("b", "plain", 40, 30, 20, 20), inst("c", "plain", 70, 60, 25, 20)},
+        {});
     select(s.get(), {"a"});
     s->alignSelection(0);
     QCOMPARE(s->undoStack()->count(), 0); // one widget is not aligned
@@ -451,9 +463,9 @@ void TstCanvasEdits::distribute()
 {
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
-    s->loadInstances({inst("a", "plain", 0, 0, 10, 10), inst("b", "plain", 50, 40, 20, 10),
-                      inst("c", "plain", 100, 80, 10, 10)},
-                     {});
+    s->loadInstances(
+        {inst("a", "plain", 0, 0, 10, 10), inst("b", "plain", 50, 40, 20, 10), inst("c", "plain", 100, 80, 10, 10)},
+        {});
     select(s.get(), {"a", "c"});
     s->distributeSelection(0);
     QCOMPARE(s->undoStack()->count(), 0);

@@ -63,6 +63,7 @@ class TstCanvasInteraction : public QObject
     void dragSnapsToNeighbour();
     void dragKeepsInsideCanvas();
     void dragCarriesChildren();
+    void dragTakesWholeGroup();
     void dragConfinedToTabPage();
     void snapLineMovesWholeSelection();
     void escapeCancels();
@@ -70,6 +71,9 @@ class TstCanvasInteraction : public QObject
     void ctrlRubberBandStartsNoDrag();
     void lostGrabEndsDrag();
     void pressWithoutMovePushesNothing();
+    void resizePushesOnlyResize();
+    void dragInsideBarPage();
+    void guidesOfResult();
     void hoverShowsNoGuides();
     void panelPressOutsideClears();
     void deleteKeysOnlyAsk();
@@ -151,6 +155,29 @@ void TstCanvasInteraction::dragCarriesChildren()
     QCOMPARE(s->undoStack()->text(0), QStringLiteral("移动 2 个元素"));
     s->undoStack()->undo();
     QCOMPARE(posOf(s.get(), "k"), QPointF(120, 120));
+}
+
+void TstCanvasInteraction::dragTakesWholeGroup()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->loadInstances({group("g", 100, 100, 300, 40), inst("a", "plain", 100, 100, 100, 40, "g"),
+                      inst("b", "plain", 300, 100, 100, 40, "g"), inst("o", "plain", 600, 300, 50, 50)},
+                     {});
+    noSnapping(s.get());
+    unthrottle(s.get());
+    SceneMouse m(s.get());
+    m.press(QPointF(150, 120));
+    QVERIFY(s->itemForInstance(QStringLiteral("b"))->isSelected());
+    QVERIFY(s->itemForInstance(QStringLiteral("g"))->isSelected());
+    m.move(QPointF(160, 130));
+    m.move(QPointF(170, 150));
+    m.release(QPointF(170, 150));
+    QCOMPARE(posOf(s.get(), "a"), QPointF(120, 130));
+    QCOMPARE(posOf(s.get(), "b"), QPointF(320, 130));
+    QCOMPARE(posOf(s.get(), "g"), QPointF(120, 130));
+    QCOMPARE(posOf(s.get(), "o"), QPointF(600, 300));
+    QCOMPARE(s->undoStack()->text(0), QStringLiteral("移动 3 个元素"));
 }
 
 void TstCanvasInteraction::dragConfinedToTabPage()
@@ -289,6 +316,64 @@ void TstCanvasInteraction::pressWithoutMovePushesNothing()
     QVERIFY(s->itemForInstance(QStringLiteral("a"))->isSelected());
 }
 
+void TstCanvasInteraction::resizePushesOnlyResize()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->loadInstances({inst("a", "plain", 100, 100, 100, 40)}, {});
+    noSnapping(s.get());
+    unthrottle(s.get());
+    s->itemForInstance(QStringLiteral("a"))->setSelected(true);
+    SceneMouse m(s.get());
+    m.press(QPointF(100, 100)); // the top-left handle
+    QVERIFY(!s->isSnapDragActive());
+    m.move(QPointF(90, 95));
+    m.release(QPointF(90, 95));
+    QCOMPARE(s->undoStack()->count(), 1);
+    QCOMPARE(s->undoStack()->text(0), QStringLiteral("缩放元素"));
+    QCOMPARE(posOf(s.get(), "a"), QPointF(90, 95));
+}
+
+void TstCanvasInteraction::dragInsideBarPage()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene(CanvasScene::GlobalWidgetPage));
+    WidgetInstance bar = inst("bar", "globalbox", 0, 0, 1024, 60);
+    bar.properties.insert(QStringLiteral("position"), QStringLiteral("top"));
+    WidgetInstance k = inst("k", "plain", 100, 10, 50, 30, "bar");
+    k.zOrder = 1;
+    s->loadInstances({}, {bar, k});
+    noSnapping(s.get());
+    unthrottle(s.get());
+    SceneMouse m(s.get());
+    m.press(QPointF(120, 20));
+    QVERIFY(s->isSnapDragActive());
+    m.move(QPointF(130, 200));
+    QCOMPARE(posOf(s.get(), "k"), QPointF(110, 30)); // kept inside the bar
+    m.release(QPointF(130, 200));
+    QCOMPARE(posOf(s.get(), "bar"), QPointF(0, 0));
+}
+
+void TstCanvasInteraction::guidesOfResult()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    SnapResult r;
+    r.snappedX = true;
+    r.verticalGuides = {50.0, std::nullopt, 70.0};
+    r.horizontalGuides = {20.0, 20.0, 20.0}; // not captured: not shown
+    s->showSnapGuides(r);
+    QCOMPARE(s->guideLineCount(), 2);
+    r.verticalGuides = {-3.0, std::nullopt, std::nullopt}; // a capture left of the canvas
+    s->showSnapGuides(r);
+    QCOMPARE(s->guideLineCount(), 0);
+    r.snappedY = true;
+    s->showSnapGuides(r);
+    QCOMPARE(s->guideLineCount(), 3);
+    s->clearSnapGuides();
+    QCOMPARE(s->guideLineCount(), 0);
+}
+
 void TstCanvasInteraction::hoverShowsNoGuides()
 {
     CanvasFixture f;
@@ -391,15 +476,13 @@ void TstCanvasInteraction::contextMenu()
 {
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
-    s->loadInstances({inst("a", "plain", 0, 0, 100, 40), inst("b", "plain", 200, 0, 100, 40),
-                      group("g", 400, 0, 100, 40)},
-                     {});
+    s->loadInstances(
+        {inst("a", "plain", 0, 0, 100, 40), inst("b", "plain", 200, 0, 100, 40), group("g", 400, 0, 100, 40)}, {});
     s->itemForInstance(QStringLiteral("a"))->setSelected(true);
     // A right click on an unselected widget selects it alone.
     std::unique_ptr<QMenu> menu(s->buildContextMenu(QPointF(250, 20)));
-    QCOMPARE(entries(menu.get()),
-             (QStringList{"复制", "粘贴", "剪切", "删除", "-", "上移", "下移", "置顶", "置底", "-", "组合", "取消组合",
-                          "-", "动作绑定", "变量绑定"}));
+    QCOMPARE(entries(menu.get()), (QStringList{"复制", "粘贴", "剪切", "删除", "-", "上移", "下移", "置顶", "置底", "-",
+                                               "组合", "取消组合", "-", "动作绑定", "变量绑定"}));
     QCOMPARE(s->selectedItems().size(), 1);
     QVERIFY(s->itemForInstance(QStringLiteral("b"))->isSelected());
     QVERIFY(!entry(menu.get(), "组合")->isEnabled());

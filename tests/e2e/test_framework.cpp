@@ -61,10 +61,10 @@ class Framework : public PanelFixture
         PanelFixture::TearDown();
         fs::remove_all(dir);
     }
-    void runProject(const std::string &screens)
+    void runProject(const std::string &screens, const std::string &extra = "")
     {
         const fs::path script = dir / "project.lua";
-        std::ofstream(script) << kHead << "project.screens = {\n" << screens << "}\n" << kTail;
+        std::ofstream(script) << kHead << extra << "project.screens = {\n" << screens << "}\n" << kTail;
         ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "test"), 0);
         lv_test_run(50);
     }
@@ -223,6 +223,27 @@ TEST_F(Framework, NotificationPanelEventsAndSwipeUp)
     EXPECT_EQ(eval("R.widgets.panel.is_open"), "false");
     EXPECT_EQ(eval("R.get_variable('$s')"), "shut");
     EXPECT_EQ(eval("R.widgets.panel.obj:has_flag(lvgl.OBJ_FLAG_HIDDEN)"), "true");
+}
+
+// A web root outside the project (or the project folder itself) starts no mirror, with one line why.
+TEST_F(Framework, WebRootOutsideTheProjectStartsNoMirror)
+{
+    for (const char *webroot : {"/etc", "../other", "www/../../x", "www\\\\sub", "."}) {
+        SCOPED_TRACE(webroot);
+        testing::internal::CaptureStdout();
+        runProject("{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, "
+                   "widgets = {} },\n",
+                   std::string("project.webmirror = { enabled = true, port = 1, auth = true, password = \"x\", "
+                               "webroot = \"") +
+                       webroot + "\" }\n");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("[runtime] web mirror not started: the web root must be a folder inside the project"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(eval("lvgl.webmirror_status().running"), "false");
+        PanelFixture::TearDown();
+        startPanel();
+    }
 }
 
 } // namespace

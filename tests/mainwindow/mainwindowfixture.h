@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // A program folder with a small widget library and an empty per-user configuration folder,
@@ -113,6 +114,59 @@ class RecordingPrompts : public PromptHandler
         QString text;
     };
     QList<Asked> asked;
+};
+
+// Answers the save question and the file dialogs from lists and fills the new-project dialog;
+// records every message box.
+class ScriptedPrompts : public RecordingPrompts
+{
+  public:
+    QMessageBox::StandardButton message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        RecordingPrompts::message(parent, icon, title, text, buttons, defaultButton);
+        if (icon == QMessageBox::Question)
+            return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+        return QMessageBox::Ok;
+    }
+    QString getSaveFileName(QWidget *, const QString &, const QString &dir, const QString &) override
+    {
+        proposed.append(dir);
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
+    QString getOpenFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return openNames.isEmpty() ? QString() : openNames.takeFirst();
+    }
+    int execDialog(QDialog *dialog) override
+    {
+        if (!fillDialog)
+            return QDialog::Rejected;
+        fillDialog(dialog);
+        return QDialog::Accepted;
+    }
+    int questions() const
+    {
+        int n = 0;
+        for (const Asked &a : asked)
+            n += a.icon == QMessageBox::Question;
+        return n;
+    }
+    QStringList warnings() const
+    {
+        QStringList out;
+        for (const Asked &a : asked)
+            if (a.icon != QMessageBox::Question)
+                out.append(a.title + QLatin1Char('|') + a.text);
+        return out;
+    }
+
+    QList<QMessageBox::StandardButton> answers;
+    QStringList saveNames;
+    QStringList openNames;
+    QStringList proposed;
+    std::function<void(QDialog *)> fillDialog;
 };
 
 inline QStringList logLines(MainWindow &window)

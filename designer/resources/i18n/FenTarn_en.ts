@@ -666,4 +666,129 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>CanvasScene</name>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>Bring to Front</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>Send to Back</translation>
+    </message>
+    <message>
+        <source>组合</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>取消组合</source>
+        <translation>Ungroup</translation>
+    </message>
+    <message>
+        <source>动作绑定</source>
+        <translation>Action Binding</translation>
+    </message>
+    <message>
+        <source>变量绑定</source>
+        <translation>Variable Binding</translation>
+    </message>
+    <message>
+        <source>调整层级：%1，影响 %2 个元素</source>
+        <translation>Reorder: %1, affected  %2 element(s)</translation>
+    </message>
+    <message>
+        <source>左对齐 %1 个元素</source>
+        <translation>Align left %1 element(s)</translation>
+    </message>
+    <message>
+        <source>右对齐 %1 个元素</source>
+        <translation>Align right %1 element(s)</translation>
+    </message>
+    <message>
+        <source>顶部对齐 %1 个元素</source>
+        <translation>Align top %1 element(s)</translation>
+    </message>
+    <message>
+        <source>底部对齐 %1 个元素</source>
+        <translation>Align bottom %1 element(s)</translation>
+    </message>
+    <message>
+        <source>垂直居中对齐 %1 个元素</source>
+        <translation>Align vertical center %1 element(s)</translation>
+    </message>
+    <message>
+        <source>水平居中对齐 %1 个元素</source>
+        <translation>Align horizontal center %1 element(s)</translation>
+    </message>
+    <message>
+        <source>水平等距 %1 个元素</source>
+        <translation>Distribute horizontally  %1 element(s)</translation>
+    </message>
+    <message>
+        <source>垂直等距 %1 个元素</source>
+        <translation>Distribute vertically  %1 element(s)</translation>
+    </message>
+    <message>
+        <source>全局控件已存在：%1</source>
+        <translation>Global widget already exists: %1</translation>
+    </message>
+    <message>
+        <source>跳过不支持的控件类型：%1</source>
+        <translation>Skipping unsupported widget type: %1</translation>
+    </message>
+    <message>
+        <source>组合失败：请选择同一组合层级下的元素</source>
+        <translation>Group failed: select elements at the same group level</translation>
+    </message>
+    <message>
+        <source>组合元素：%1 个 -&gt; %2</source>
+        <translation>Grouped elements: %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>取消组合：%1 个组合</source>
+        <translation>Ungrouped: %1 group(s)</translation>
+    </message>
+    <message>
+        <source>组合 %1 个元素</source>
+        <translation>Group %1 element(s)</translation>
+    </message>
+    <message>
+        <source>取消组合 %1 个组合</source>
+        <translation>Ungroup %1 group(s)</translation>
+    </message>
+    <message>
+        <source>不能删除页面的根控件：%1</source>
+        <translation>Cannot delete the page's root widget: %1</translation>
+    </message>
+    <message>
+        <source>从上方「控件」菜单拖拽控件到此处开始设计
+或右键画布添加控件</source>
+        <translation>Drag widgets from the Widgets menu above to start designing
+or right-click the canvas to add widgets</translation>
+    </message>
+</context>
 </TS>
