@@ -33,11 +33,12 @@ QWidget *PropertyPanelDock::createColorEditor(const QString &name, const QVarian
     swatch->setCursor(Qt::PointingHandCursor);
     const QColor color = colorFromVariant(value);
     setColorSwatch(swatch, color);
-    // No length limit: the field also shows a bound reference such as "$temperature.meta" whole.
+    // No length limit and room to grow: the field also shows a bound reference such as
+    // "$temperature.meta" whole.
     auto *edit = new QLineEdit(color.name().toUpper(), wrap);
-    edit->setFixedWidth(72);
+    edit->setMinimumWidth(72);
     layout->addWidget(swatch);
-    layout->addWidget(edit);
+    layout->addWidget(edit, 1);
 
     connect(swatch, &QPushButton::clicked, this,
             [this, name, s = QPointer<QPushButton>(swatch), e = QPointer<QLineEdit>(edit)] {
