@@ -1,21 +1,22 @@
-// The property panel rebuilds its page on every selection change, and refreshes only the values
-// when the new widget has the type already shown. Both run on the GUI thread under the pointer.
+// A full rebuild of the project tree makes one card per widget and variable, each reading and
+// rendering its SVG icon; the incremental refresh after one added widget touches one card.
 //
-//   bench_docks [repetitions]                          page build and selection-switch timings
-//   bench_docks --show widget|canvas|panel light|dark [ms]   the panel in a window (screenshots)
+//   bench_docks [repetitions]            timings on 20 screens, 2,000 widgets and 500 variables
+//   bench_docks --show dark|light [text] [ms]   a demonstration project in a window for that long
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
-#include "docks/propertypaneldock.h"
+#include "docks/projecttreedock.h"
+#include "docks/widgeticons.h"
+#include "foundation/designerpalette.h"
 #include "foundation/designertheme.h"
+#include "foundation/programenvironment.h"
 #include "model/projectdata.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGraphicsView>
-#include <QGroupBox>
-#include <QMainWindow>
-#include <QPainter>
+#include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,103 +25,51 @@
 
 namespace
 {
-PropertyMeta prop(const QString &name, const QString &type, const QVariant &def, const QString &group,
-                  const QString &label = QString())
+
+const QStringList types = {"lv_button_basic", "lv_label_basic",  "lv_chart_basic", "lv_textarea_basic",
+                           "lv_led_basic",    "clock_label",     "trend_chart",    "valve",
+                           "lv_digit_8seg",   "lv_custom_widget"};
+
+WidgetInstance make(const QString &id, const QString &type, const QString &name, int z)
 {
-    PropertyMeta p;
-    p.name = name;
-    p.type = type;
-    p.defaultValue = def;
-    p.group = group;
-    p.label = label;
-    return p;
+    WidgetInstance w;
+    w.instanceId = id;
+    w.widgetId = type;
+    w.name = name;
+    w.zOrder = z;
+    w.x = (z % 10) * 70;
+    w.y = (z / 10 % 10) * 40;
+    w.width = 60;
+    w.height = 30;
+    return w;
 }
 
-WidgetInstance make(const QString &id, const QString &type, int x, int y, int w, int h)
+ProjectData bigProject(int screens, int widgets, int variables)
 {
-    WidgetInstance i;
-    i.instanceId = id;
-    i.widgetId = type;
-    i.name = id;
-    i.x = x;
-    i.y = y;
-    i.width = w;
-    i.height = h;
-    return i;
-}
-
-// A widget type of n properties of every editor kind, in groups of ten, a third of them bindable.
-WidgetMeta wideType(const QString &id, int n)
-{
-    WidgetMeta m;
-    m.id = id;
-    m.name = id;
-    const QStringList types = {"int", "number", "string", "boolean", "color", "enum", "code", "enum"};
-    for (int i = 0; i < n; ++i) {
-        const QString type = types[i % types.size()];
-        PropertyMeta p = prop(QStringLiteral("p%1").arg(i), type, QVariant(), QStringLiteral("Group %1").arg(i / 10));
-        if (type == QLatin1String("enum"))
-            for (int k = 0; k < (i % 16 == 5 ? 3 : 8); ++k)
-                p.options << PropertyOption{QStringLiteral("o%1").arg(k), QString()};
-        p.bindable = i % 3 == 0;
-        p.advanced = i % 7 == 6;
-        m.properties << p;
+    ProjectData p;
+    int k = 0;
+    for (int s = 0; s < screens; ++s) {
+        ScreenData screen;
+        screen.id = QStringLiteral("screen%1").arg(s);
+        screen.name = QStringLiteral("Screen %1").arg(s + 1);
+        screen.order = s;
+        for (int i = 0; i < widgets / screens; ++i, ++k)
+            screen.widgets.append(
+                make(QStringLiteral("w%1").arg(k), types.at(k % types.size()), QStringLiteral("widget %1").arg(k), i));
+        p.screens.append(screen);
     }
-    return m;
-}
-
-// The widget of the screenshots: geometry, bound data rows, a style group with a folded box.
-WidgetMeta demoType()
-{
-    WidgetMeta m;
-    m.id = QStringLiteral("lv_bar_basic");
-    m.name = QStringLiteral("Bar");
-    m.type = QStringLiteral("bar");
-    m.category = QStringLiteral("Display");
-    m.description = QStringLiteral("A horizontal or vertical bar");
-    m.schemaVersion = QStringLiteral("1");
-    m.version = QStringLiteral("1.0.0");
-    PropertyMeta value = prop("value", "number", 50, "Data", "Value");
-    value.bindable = true;
-    PropertyMeta running = prop("running", "boolean", false, "Data", "Running");
-    running.bindable = true;
-    PropertyMeta fill = prop("indicator_color", "color", "#2196f3", "Style", "Fill colour");
-    fill.bindable = true;
-    PropertyMeta radius = prop("radius", "int", 4, "Style", "Corner radius");
-    radius.advanced = true;
-    PropertyMeta border = prop("border_color", "color", "#3498db", "Style", "Border colour");
-    border.advanced = true;
-    PropertyMeta orient = prop("orientation", "enum", "auto", "Layout", "Orientation");
-    orient.options = {{"auto", "Auto"}, {"horizontal", "Horizontal"}, {"vertical", "Vertical"}};
-    m.properties = {prop("x", "int", 0, "Geometry"),  prop("y", "int", 0, "Geometry"),
-                    prop("width", "int", 0, "Geometry"), prop("height", "int", 0, "Geometry"),
-                    value,  running, prop("bg_color", "color", "#2d3a4a", "Style", "Track colour"),
-                    fill,   radius,  border, orient};
-    return m;
-}
-
-WidgetMeta panelType()
-{
-    WidgetMeta m;
-    m.id = QStringLiteral("notification_panel");
-    m.name = QStringLiteral("Notification Panel");
-    m.isScreenTypeWidget = true;
-    m.hasIndependentCanvas = true;
-    return m;
-}
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void select(CanvasScene *scene, const QString &id)
-{
-    scene->blockSignals(true);
-    scene->clearSelection();
-    scene->blockSignals(false);
-    scene->itemForInstance(id)->setSelected(true);
+    const QStringList sources = {"user", "system", "gateway"};
+    const QStringList kinds = {"number", "string", "boolean", "list"};
+    for (int i = 0; i < variables; ++i) {
+        DataVariable v;
+        v.id = QStringLiteral("v%1").arg(i);
+        v.name = QStringLiteral("$var%1").arg(i);
+        v.type = kinds.at(i % kinds.size());
+        v.source = sources.at(i % sources.size());
+        v.value = i;
+        p.dataVariables.append(v);
+    }
+    return p;
 }
 
 double median(std::vector<double> v)
@@ -129,100 +78,58 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-int runBench(int reps)
+CanvasScene *sceneFor(const ScreenData &screen)
 {
-    const QList<WidgetMeta> metas = {wideType(QStringLiteral("wide"), 150), wideType(QStringLiteral("small"), 12),
-                                     wideType(QStringLiteral("wide2"), 150)};
-    CanvasScene scene;
-    scene.setWidgetLibrary(metas);
-    scene.loadInstances({make("a", "wide", 10, 10, 100, 40), make("b", "wide", 200, 10, 100, 40),
-                         make("c", "small", 400, 10, 100, 40), make("d", "wide2", 600, 10, 100, 40)},
-                        {});
-    PropertyPanelDock dock;
-    dock.resize(420, 900);
-    dock.setScene(&scene);
-    settle();
-
-    std::vector<double> build, diff, same;
-    for (int r = 0; r < reps; ++r) {
-        QElapsedTimer t;
-        // A 150-property page from scratch: the other wide type first, so nothing is reused.
-        select(&scene, "d");
-        settle();
-        t.start();
-        select(&scene, "a");
-        build.push_back(t.nsecsElapsed() / 1e6);
-        settle();
-
-        t.restart();
-        for (int i = 0; i < 1000; ++i) {
-            select(&scene, i % 2 ? "a" : "c");
-            settle();
-        }
-        diff.push_back(t.nsecsElapsed() / 1e3 / 1000);
-
-        t.restart();
-        for (int i = 0; i < 1000; ++i) {
-            select(&scene, i % 2 ? "a" : "b");
-            settle();
-        }
-        same.push_back(t.nsecsElapsed() / 1e3 / 1000);
-    }
-    std::printf("page of 150 properties, built:               %.2f ms\n", median(build));
-    std::printf("switch between types (150 / 12 properties):  %.0f us per switch\n", median(diff));
-    std::printf("switch within one type (150 properties):      %.0f us per switch\n", median(same));
-    return 0;
+    auto *scene = new CanvasScene;
+    scene->setCanvasSize(800, 480);
+    scene->loadInstances(screen.widgets, {});
+    return scene;
 }
 
-int runShow(const QString &page, int theme, int ms)
+int show(const QString &theme, const QString &search, int ms)
 {
-    DesignerTheme::apply(theme);
-    auto *scene = new CanvasScene;
-    ProjectData *project = new ProjectData;
-    ScreenData s1, s2;
-    s1.id = QStringLiteral("main");
-    s1.name = QStringLiteral("主页面");
-    s2.id = QStringLiteral("alarms");
-    s2.name = QStringLiteral("报警");
-    project->screens = {s1, s2};
-    if (page == QLatin1String("panel")) {
-        scene->setKind(CanvasScene::NotificationPanel);
-        scene->setCanvasSize(800, 240);
-        scene->setWidgetLibrary({panelType()});
-        scene->loadInstances({make("panel", "notification_panel", 0, 0, 800, 240)}, {});
-        // The root's item gone: the page of the panel's own settings.
-        scene->removeInstanceItem(QStringLiteral("panel"));
-    } else {
-        scene->setCanvasSize(800, 480);
-        scene->setBackgroundColor(QColor(QStringLiteral("#1e2a38")));
-        scene->setWidgetLibrary({demoType()});
-        WidgetInstance bar = make("level", "lv_bar_basic", 40, 60, 300, 30);
-        bar.properties.insert(QStringLiteral("value"), QStringLiteral("$tank_level"));
-        bar.properties.insert(QStringLiteral("running"), QStringLiteral("$pump_running.state"));
-        bar.properties.insert(QStringLiteral("indicator_color"), QStringLiteral("$alarm_colour"));
-        scene->loadInstances({bar}, {});
-        scene->setScreenConfigValue(QStringLiteral("left"), QStringLiteral("alarms"));
+    DesignerTheme::applyApplicationFont();
+    DesignerTheme::apply(theme == QLatin1String("dark") ? 1 : 0);
+    ProjectData p = bigProject(3, 18, 0);
+    p.screens[2].screenType = QString();
+    p.screens[0].name = QStringLiteral("Main");
+    p.screens[1].name = QStringLiteral("Pumps");
+    p.screens[2].name = QStringLiteral("Trends");
+    p.screens[0].widgets[3].name = QStringLiteral("motor start");
+    p.screens[1].widgets[2].name = QStringLiteral("Motor speed");
+    WidgetInstance group = make("g", "__group__", "Header bar", 0);
+    group.isGroup = true;
+    WidgetInstance clock = make("c", "clock_label", "clock", 1);
+    clock.parentId = "g";
+    WidgetInstance bell = make("b", "notification_panel", "alarm bell", 2);
+    bell.parentId = "g";
+    p.globalWidgets = {group, clock, bell};
+    p.dataVariables = {makeCurrentLanguageVariable()};
+    const QStringList names = {"$motorSpeed", "$tankLevel", "$pumpOn", "$recipe"};
+    const QStringList kinds = {"number", "number", "boolean", "list"};
+    for (int i = 0; i < names.size(); ++i) {
+        DataVariable v;
+        v.id = names.at(i);
+        v.name = names.at(i);
+        v.type = kinds.at(i);
+        v.source = i == 1 ? QStringLiteral("gateway") : QStringLiteral("user");
+        p.dataVariables.append(v);
     }
-    QMainWindow window;
-    auto *view = new QGraphicsView(scene, &window);
-    view->setBackgroundBrush(QColor(QStringLiteral("#303030")));
-    window.setCentralWidget(view);
-    auto *dock = new PropertyPanelDock(&window);
-    dock->setProject(project);
-    window.addDockWidget(Qt::RightDockWidgetArea, dock);
-    dock->setScene(scene);
-    window.resize(1280, 800);
-    window.setWindowTitle(QStringLiteral("Property panel"));
-    window.show();
-    QTimer::singleShot(50, &window, [&] {
-        if (page == QLatin1String("widget"))
-            scene->itemForInstance(QStringLiteral("level"))->setSelected(true);
-        QTimer::singleShot(50, &window, [&] {
-            for (QGroupBox *box : dock->findChildren<QGroupBox *>())
-                if (box->isCheckable() && box->parentWidget() && box->parentWidget()->isVisible())
-                    box->setChecked(true);
-        });
-    });
+    std::unique_ptr<CanvasScene> scene(sceneFor(p.screens.first()));
+    ProjectTreeDock dock;
+    dock.setFloating(true);
+    dock.setProject(&p);
+    dock.setActiveScene(scene.get(), p.screens.first().id, p.screens.first().name);
+    for (const QString &key : dock.sectionKeys())
+        dock.setSectionExpanded(key, true);
+    for (QToolButton *sub : dock.contentWidget()->findChildren<QToolButton *>())
+        if (sub->isEnabled() && !sub->property("fenRole").isValid())
+            sub->setChecked(true);
+    dock.setCurrentCard(dock.cardForInstance("w1"));
+    dock.searchEdit()->setText(search);
+    dock.resize(420, 760);
+    dock.move(20, 20);
+    dock.show();
     QTimer::singleShot(ms, qApp, &QApplication::quit);
     return qApp->exec();
 }
@@ -231,17 +138,54 @@ int runShow(const QString &page, int theme, int ms)
 
 int main(int argc, char **argv)
 {
-    const bool show = argc > 1 && QByteArray(argv[1]) == "--show";
-    if (!show && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ProgramEnvironment::setProgramDir(QStringLiteral(TARN_PROGRAM_DIR));
     CanvasItem::setPreviewRenderer([](const WidgetMeta &, const WidgetInstance &, int w, int h) {
         QImage img(w, h, QImage::Format_ARGB32);
-        img.fill(QColor(QStringLiteral("#2196f3")));
+        img.fill(Qt::gray);
         return img;
     });
-    if (show)
-        return runShow(argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("widget"),
-                       argc > 3 && QByteArray(argv[3]) == "dark" ? 1 : 0, argc > 4 ? std::atoi(argv[4]) : 4000);
-    return runBench(argc > 1 ? std::max(1, std::atoi(argv[1])) : 3);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--show"))
+        return show(args.at(2), args.value(3), args.value(4, QStringLiteral("3000")).toInt());
+
+    const int reps = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 5;
+    ProjectData project = bigProject(20, 2000, 500);
+    std::unique_ptr<CanvasScene> scene(sceneFor(project.screens.first()));
+    ProjectTreeDock dock;
+    dock.resize(320, 800);
+    dock.setProject(&project);
+    dock.setActiveScene(scene.get(), project.screens.first().id, project.screens.first().name);
+
+    std::vector<double> rebuild, refresh;
+    int added = 0;
+    for (int r = 0; r < reps; ++r) {
+        QElapsedTimer t;
+        t.start();
+        dock.setProject(&project);
+        rebuild.push_back(t.nsecsElapsed() / 1e6);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        scene->addInstanceItem(make(QStringLiteral("new%1").arg(added++), "lv_label_basic", "added", 500 + r));
+        t.restart();
+        dock.refreshCards();
+        refresh.push_back(t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    std::vector<double> icons;
+    for (int r = 0; r < reps; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 2500; ++i)
+            loadWidgetIcon(widgetTypeIconName(types.at(i % types.size())), 32);
+        icons.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("2500 icons alone:                                       %.1f ms (median of %d)\n", median(icons),
+                reps);
+    std::printf("full rebuild, 20 screens / 2000 widgets / 500 variables: %.1f ms (median of %d)\n", median(rebuild),
+                reps);
+    std::printf("incremental refresh after one added widget:            %.2f ms (median of %d)\n", median(refresh),
+                reps);
+    return 0;
 }
