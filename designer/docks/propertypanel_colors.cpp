@@ -104,14 +104,20 @@ QWidget *PropertyPanelDock::createFrameListEditor(const QString &name, const QVa
             return;
         if (l->currentRow() >= 0)
             delete l->takeItem(l->currentRow());
-        QStringList frames;
-        for (int i = 0; i < l->count(); ++i)
-            frames << l->item(i)->text();
-        writeProperty(name, frames);
+        writeFrameList(l, name);
     });
     connect(add, &QPushButton::clicked, this,
             [this, name, ed = QPointer<QWidget>(editor)] { addAnimationFrame(ed, name); });
     return editor;
+}
+
+// The frames as a list value, in the order shown.
+void PropertyPanelDock::writeFrameList(QListWidget *list, const QString &name)
+{
+    QStringList frames;
+    for (int i = 0; i < list->count(); ++i)
+        frames << list->item(i)->text();
+    writeProperty(name, frames);
 }
 
 void PropertyPanelDock::addAnimationFrame(QWidget *frameEditor, const QString &name)
@@ -136,10 +142,7 @@ void PropertyPanelDock::addAnimationFrame(QWidget *frameEditor, const QString &n
         return;
     list->addItem(rel);
     list->setCurrentRow(list->count() - 1);
-    QStringList frames;
-    for (int i = 0; i < list->count(); ++i)
-        frames << list->item(i)->text();
-    writeProperty(name, frames);
+    writeFrameList(list, name);
 }
 
 void PropertyPanelDock::setEditorValue(QWidget *editor, const QVariant &value)

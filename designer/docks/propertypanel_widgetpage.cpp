@@ -85,17 +85,7 @@ void PropertyPanelDock::buildWidgetPage(const WidgetInstance &instance, const Wi
     addReadOnlyRow(m_infoForm, tr("schema_version"), meta.schemaVersion);
     addReadOnlyRow(m_infoForm, tr("version"), meta.version);
 
-    auto *nameEdit = new QLineEdit(instance.name, m_propertiesBox);
-    nameEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(nameEdit, &QLineEdit::editingFinished, this, [this, e = QPointer<QLineEdit>(nameEdit)] {
-        if (!m_scene || m_currentInstanceId.isEmpty() || !e)
-            return;
-        m_applyingEdit = true;
-        m_scene->renameInstance(m_currentInstanceId, e->text());
-        m_applyingEdit = false;
-    });
-    m_nameEdit = nameEdit;
-    m_propertiesForm->addRow(new QLabel(tr("name"), m_propertiesBox), nameEdit);
+    m_nameEdit = addNameRow(instance.name);
 
     QStringList groups;
     QHash<QString, QList<PropertyMeta>> ordinary, advanced;
@@ -167,7 +157,17 @@ void PropertyPanelDock::buildGroupPage(const WidgetInstance &instance)
     });
     m_propertiesForm->addRow(new QLabel(tr("visible"), m_propertiesBox), visible);
 
-    auto *nameEdit = new QLineEdit(instance.name, m_propertiesBox);
+    addNameRow(instance.name);
+
+    addGeometryRow(m_propertiesForm, QStringLiteral("x"), instance.x);
+    addGeometryRow(m_propertiesForm, QStringLiteral("y"), instance.y);
+    addGeometryRow(m_propertiesForm, QStringLiteral("width"), instance.width);
+    addGeometryRow(m_propertiesForm, QStringLiteral("height"), instance.height);
+}
+
+QLineEdit *PropertyPanelDock::addNameRow(const QString &name)
+{
+    auto *nameEdit = new QLineEdit(name, m_propertiesBox);
     nameEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(nameEdit, &QLineEdit::editingFinished, this, [this, e = QPointer<QLineEdit>(nameEdit)] {
         if (!m_scene || m_currentInstanceId.isEmpty() || !e)
@@ -177,11 +177,7 @@ void PropertyPanelDock::buildGroupPage(const WidgetInstance &instance)
         m_applyingEdit = false;
     });
     m_propertiesForm->addRow(new QLabel(tr("name"), m_propertiesBox), nameEdit);
-
-    addGeometryRow(m_propertiesForm, QStringLiteral("x"), instance.x);
-    addGeometryRow(m_propertiesForm, QStringLiteral("y"), instance.y);
-    addGeometryRow(m_propertiesForm, QStringLiteral("width"), instance.width);
-    addGeometryRow(m_propertiesForm, QStringLiteral("height"), instance.height);
+    return nameEdit;
 }
 
 void PropertyPanelDock::addGeometryRow(QFormLayout *form, const QString &key, int value)

@@ -14,6 +14,7 @@
 
 class GatewayPointDock;
 class QFormLayout;
+class QListWidget;
 class QGroupBox;
 class QPushButton;
 class QScrollArea;
@@ -97,7 +98,9 @@ class PropertyPanelDock : public QDockWidget
     void refreshGeometry(const WidgetInstance &instance);
     void addReadOnlyRow(QFormLayout *form, const QString &label, const QString &text);
     void addPropertyRow(QFormLayout *form, const PropertyMeta &meta, const WidgetInstance &instance);
+    QLineEdit *addNameRow(const QString &name);
     void addGeometryRow(QFormLayout *form, const QString &key, int value);
+    void writeFrameList(QListWidget *list, const QString &name);
     void swapWidthAndHeight();
     bool sameTypeRefreshFits(const WidgetInstance &instance) const;
     void scheduleRebuild();
