@@ -343,4 +343,55 @@
         <translation>  [内置]</translation>
     </message>
 </context>
+    <context>
+        <name>PropertyPanelDock</name>
+        <message>
+            <source>Bind to network variable</source>
+            <translation>绑定到网络变量</translation>
+        </message>
+        <message>
+            <source>Unbind variable</source>
+            <translation>取消变量绑定</translation>
+        </message>
+        <message>
+            <source>id</source>
+            <translation>ID</translation>
+        </message>
+        <message>
+            <source>type</source>
+            <translation>类型</translation>
+        </message>
+        <message>
+            <source>render_mode</source>
+            <translation>渲染模式</translation>
+        </message>
+        <message>
+            <source>category</source>
+            <translation>分类</translation>
+        </message>
+        <message>
+            <source>description</source>
+            <translation>描述</translation>
+        </message>
+        <message>
+            <source>schema_version</source>
+            <translation>架构版本</translation>
+        </message>
+        <message>
+            <source>version</source>
+            <translation>版本</translation>
+        </message>
+        <message>
+            <source>name</source>
+            <translation>名称</translation>
+        </message>
+        <message>
+            <source>width</source>
+            <translation>宽度</translation>
+        </message>
+        <message>
+            <source>height</source>
+            <translation>高度</translation>
+        </message>
+    </context>
 </TS>
