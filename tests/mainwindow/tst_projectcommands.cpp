@@ -14,6 +14,9 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QSignalSpy>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
@@ -760,6 +763,56 @@ class TestProjectCommands : public QObject
         window->onUndo();
         QCOMPARE(record().dataVariables.at(before).id, a);
         QCOMPARE(record().dataVariables.at(before + 2).id, c);
+    }
+    // ---- Dialogs and binding editors ----
+
+    void newScreenDialog()
+    {
+        WidgetMeta clock;
+        clock.id = QStringLiteral("w_clock");
+        NewScreenDialog plain({}, false);
+        QCOMPARE(plain.screenType(), QStringLiteral("screen"));
+        QCOMPARE(plain.screenName(), QStringLiteral("Screen"));
+        QCOMPARE(plain.globalWidgetType(), QString());
+        plain.nameEdit()->setText(QStringLiteral("   "));
+        plain.onAccept();
+        QCOMPARE(plain.result(), int(QDialog::Rejected));
+        QCOMPARE(answers->asked.last(), QStringLiteral("提示|请输入图页名称。"));
+        plain.typeGroup()->button(2)->click();
+        QVERIFY(!plain.nameEdit()->isEnabled());
+        QCOMPARE(plain.screenType(), QStringLiteral("global_widget"));
+        plain.typeGroup()->button(0)->click();
+        QVERIFY(plain.nameEdit()->isEnabled());
+        QVERIFY(plain.globalBox()->isHidden());
+
+        NewScreenDialog taken({clock}, true);
+        QCOMPARE(taken.globalWidgetType(), QStringLiteral("w_clock"));
+        QVERIFY(!taken.globalWidgetButton()->isEnabled());
+        QCOMPARE(taken.globalWidgetButton()->toolTip(), QStringLiteral("全局控件已存在"));
+    }
+
+    void bindingEditors()
+    {
+        open({screen("s0", "Main", 0)});
+        showScreen("s0");
+        answers->onDialog = [](QDialog *d) { return d->inherits("VariableBindingDialog") ? int(QDialog::Accepted) : 0; };
+        window->onVariableBindingRequested(QStringLiteral("w_s0"));
+        QCOMPARE(answers->dialogs, 1);
+        QVERIFY(logLines(*window).join('\n').contains(QStringLiteral("变量绑定已更新：w_s0")));
+        window->onVariableBindingRequested(QString());
+        QCOMPARE(answers->dialogs, 1);
+
+        // The event panel selects the instance without announcing it and shows its dock.
+        CanvasScene *scene = sceneOf("s0");
+        QSignalSpy selection(scene, &QGraphicsScene::selectionChanged);
+        window->onEventPanelRequested(QStringLiteral("w_s0"));
+        QVERIFY(scene->itemForInstance(QStringLiteral("w_s0"))->isSelected());
+        QCOMPARE(selection.count(), 0);
+        QDockWidget *dock = nullptr;
+        for (QDockWidget *d : window->findChildren<QDockWidget *>())
+            if (d->inherits("EventBindingDock"))
+                dock = d;
+        QVERIFY(dock && !dock->isHidden());
     }
 };
 
