@@ -145,12 +145,14 @@ class TestProjectCommands : public QObject
         fixture.reset(new MainWindowFixture);
         fixture->writeProgramFile(QStringLiteral("lua/widgets/basic/button.lua"),
                                   "__widget_meta = { id = \"w_button\", name = \"Button\", category = \"basic\" }\n");
-        fixture->writeProgramFile(QStringLiteral("lua/widgets/global/clock.lua"),
-                                  "__widget_meta = { id = \"w_clock\", name = \"Clock\", category = \"global\","
-                                  " is_global = true, has_independent_canvas = true, default_size = { w = 0, h = 0 } }\n");
-        fixture->writeProgramFile(QStringLiteral("lua/widgets/global/ticker.lua"),
-                                  "__widget_meta = { id = \"w_ticker\", name = \"Ticker\", category = \"global\","
-                                  " is_global = true, has_independent_canvas = true, default_size = { w = 50, h = 30 } }\n");
+        fixture->writeProgramFile(
+            QStringLiteral("lua/widgets/global/clock.lua"),
+            "__widget_meta = { id = \"w_clock\", name = \"Clock\", category = \"global\","
+            " is_global = true, has_independent_canvas = true, default_size = { w = 0, h = 0 } }\n");
+        fixture->writeProgramFile(
+            QStringLiteral("lua/widgets/global/ticker.lua"),
+            "__widget_meta = { id = \"w_ticker\", name = \"Ticker\", category = \"global\","
+            " is_global = true, has_independent_canvas = true, default_size = { w = 50, h = 30 } }\n");
         QFile panel(QStringLiteral(TARN_PROGRAM_DIR "/lua/widgets/global_widgets/notification_panel.lua"));
         QVERIFY(panel.open(QIODevice::ReadOnly));
         fixture->writeProgramFile(QStringLiteral("lua/widgets/global_widgets/notification_panel.lua"), panel.readAll());
@@ -700,8 +702,7 @@ class TestProjectCommands : public QObject
         QTest::newRow("known point and name") << "known,$speed" << QStringList();
         QTest::newRow("name taken") << "Q1,speed,boolean" << QStringList{"$speed_2|boolean|Q1|" + g};
         QTest::newRow("quoted separators") << "\"A,B;C\"\tname\tlist" << QStringList{"$name|list|A,B;C|" + g};
-        QTest::newRow("quoted line break and quote") << "\"L1\nL\"\"2\";q"
-                                                     << QStringList{"$q|string|L1\nL\"2|" + g};
+        QTest::newRow("quoted line break and quote") << "\"L1\nL\"\"2\";q" << QStringList{"$q|string|L1\nL\"2|" + g};
     }
     void importTable()
     {
@@ -795,7 +796,9 @@ class TestProjectCommands : public QObject
     {
         open({screen("s0", "Main", 0)});
         showScreen("s0");
-        answers->onDialog = [](QDialog *d) { return d->inherits("VariableBindingDialog") ? int(QDialog::Accepted) : 0; };
+        answers->onDialog = [](QDialog *d) {
+            return d->inherits("VariableBindingDialog") ? int(QDialog::Accepted) : 0;
+        };
         window->onVariableBindingRequested(QStringLiteral("w_s0"));
         QCOMPARE(answers->dialogs, 1);
         QVERIFY(logLines(*window).join('\n').contains(QStringLiteral("变量绑定已更新：w_s0")));
