@@ -385,7 +385,12 @@ class TestProjectCommands : public QObject
         ScreenData b = record().screens.at(0);
         b.gestureBindings.clear();
         b.name = QStringLiteral("Renamed");
+        window->onAddNotificationPanel(QString(), QStringLiteral("w_clock"));
+        QVERIFY(window->screenTabMap().contains("__global_w_clock__"));
         window->onScreensChanged({a, b});
+        // A global page is no page of the list: it closes, its widget stays.
+        QVERIFY(!window->screenTabMap().contains("__global_w_clock__"));
+        QCOMPARE(record().globalWidgets.size(), 1);
         QCOMPARE(screenIds(record()), (QStringList{"s2", "bar", "s0"}));
         QCOMPARE(findScreen(record(), "s0")->name, QStringLiteral("Renamed"));
         QCOMPARE(findScreen(record(), "s0")->gestureBindings.value("left").toString(), QStringLiteral("s2"));
