@@ -356,7 +356,8 @@ class TestProjectCommands : public QObject
 
     void lastOrdinaryScreenStays()
     {
-        open({screen("s0", "Main", 0), screen("np", "Panel", 1, "notification_panel")});
+        // The ordinary screen is of the type named "normal": it still counts as the last one.
+        open({screen("s0", "Main", 0, "normal"), screen("np", "Panel", 1, "notification_panel")});
         window->onScreenDeleteRequested(QStringLiteral("s0"));
         QCOMPARE(record().screens.size(), 2);
         QCOMPARE(stack()->count(), 0);
