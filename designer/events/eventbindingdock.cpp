@@ -2,12 +2,15 @@
 
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "events/conditionvaluedialog.h"
 #include "events/seteventbindingscommand.h"
+#include "foundation/prompts.h"
 #include "mainwindow/mergedatavariables.h"
 #include "model/projectdata.h"
 #include "variables/gatewaypointdock.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
@@ -63,6 +66,19 @@ EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑�
     m_contentLayout->setSpacing(1);
     m_scrollArea->setWidget(m_content);
     setWidget(m_scrollArea);
+    m_pickers.editConditions = [](const QList<WidgetInstance> &instances, const QList<DataVariable> &variables,
+                                  const QList<WidgetMeta> &metas, const QList<ConditionalValue> &current,
+                                  QWidget *parent, QList<ConditionalValue> *out) {
+        ConditionValueDialog dialog(instances, variables, metas, parent);
+        dialog.setConditionalValues(current);
+        if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+            return false;
+        *out = dialog.conditionalValues();
+        return true;
+    };
+    m_pickers.pickColor = [](const QColor &initial, QWidget *parent) {
+        return QColorDialog::getColor(initial, parent, tr("选择颜色"));
+    };
     showEmptyHint();
 }
 
