@@ -3,6 +3,8 @@
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "events/conditionvaluedialog.h"
+#include "events/eventselectpopup.h"
+#include "events/propertyselectpopup.h"
 #include "events/seteventbindingscommand.h"
 #include "foundation/prompts.h"
 #include "mainwindow/mergedatavariables.h"
@@ -76,6 +78,15 @@ EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑�
         *out = dialog.conditionalValues();
         return true;
     };
+    m_pickers.selectEvent = &EventSelectPopup::selectEvent;
+    m_pickers.selectWidgetProperty = [](const QPoint &pos, const QList<PropertyMeta> &properties,
+                                        const QStringList &excluded, QWidget *parent) {
+        return PropertySelectPopup::selectProperty(pos, properties, excluded, parent);
+    };
+    m_pickers.selectVariableProperty = [](const QPoint &pos, const DataVariable &variable, const QStringList &excluded,
+                                          QWidget *parent) {
+        return PropertySelectPopup::selectProperty(pos, variable, excluded, parent);
+    };
     m_pickers.pickColor = [](const QColor &initial, QWidget *parent) {
         return QColorDialog::getColor(initial, parent, tr("选择颜色"));
     };
@@ -141,24 +152,7 @@ void EventBindingDock::changeEvent(QEvent *event)
 
 QList<WidgetEventMeta> EventBindingDock::availableEvents(const WidgetMeta &meta) const
 {
-    if (!meta.events.isEmpty())
-        return meta.events;
-    QList<WidgetEventMeta> out;
-    QStringList seen;
-    auto add = [&](const QString &name) {
-        if (name.isEmpty() || seen.contains(name))
-            return;
-        seen.append(name);
-        WidgetEventMeta e;
-        e.name = name;
-        e.label = name;
-        out.append(e);
-    };
-    for (const QString &n : meta.eventNames)
-        add(n);
-    for (const PropertyMeta &p : meta.eventProperties)
-        add(p.event);
-    return out;
+    return availableWidgetEvents(meta);
 }
 
 bool EventBindingDock::eventCarriesValue(const QString &eventName) const
