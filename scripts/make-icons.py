@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Writes the designer's command icons: single glyph outlines cut from the FontAwesome 4.7 font of
-Debian's fonts-font-awesome (SIL Open Font License 1.1), one SVG per icon, every fill "#333" so the
-designer can recolour it to the theme. The few commands without a glyph in that font get a small
-drawing of their own, written below with the same fill.
+"""Writes the designer's command and widget icons: single glyph outlines cut from the FontAwesome 4.7
+font of Debian's fonts-font-awesome (SIL Open Font License 1.1), one SVG per icon, so the designer
+can recolour it to the theme: every fill "#333" in the command folders, "currentColor" in the
+widget-icon folder (widgets/), which the docks read from disk. The few icons without a glyph in that
+font get a small drawing of their own, written below with the same fill.
 
 Run from anywhere: /usr/bin/python3 scripts/make-icons.py (needs python3-fonttools)."""
 
@@ -49,12 +50,26 @@ GLYPHS = {
     "themes/ribbon": {
         "magnifier": "search", "magnifier-plus": "search-plus", "magnifier-minus": "search-minus",
     },
+    # widget types, data variables and page types in the project tree and the screen manager
+    "widgets": {
+        "bars": "bars", "bell": "bell", "chart-bar": "bar-chart", "chart-line": "line-chart",
+        "clock-four": "clock-o", "file-code": "file-code-o", "file-lines": "file-text-o", "font": "font",
+        "lightbulb": "lightbulb-o", "question-circle": "question-circle", "square": "square",
+    },
 }
 
+# The fill of every shape of a folder; "#333" where the folder is not named.
+FILLS = {"widgets": "currentColor"}
+
 # Drawn icons (viewBox 0 0 64 64): alignment marks, the ruler and the dashed panel.
+# "#333" stands for the folder's fill and is replaced on writing.
 BAR = '<rect fill="#333" x="%d" y="%d" width="%d" height="%d"/>'
 HALF_DASHED = [BAR % (14, 4, 36, 6), BAR % (14, 4, 6, 28), BAR % (44, 4, 6, 28), BAR % (14, 38, 6, 6),
                BAR % (14, 50, 6, 10), BAR % (44, 38, 6, 6), BAR % (44, 50, 6, 10), BAR % (26, 54, 12, 6)]
+# A tap: handle on its stem, the body, the spout turning down, and a drop below it.
+FAUCET = ['<path fill="#333" d="M22 6h20v6H35v6h-6v-6h-7z"/>',
+          '<path fill="#333" d="M8 22h30c9.9 0 18 8.1 18 18v4H44v-4c0-3.3-2.7-6-6-6H8z"/>',
+          '<path fill="#333" d="M50 50c0 0-4 5.5-4 8a4 4 0 0 0 8 0c0-2.5-4-8-4-8z"/>']
 
 DRAWN = {
     "themes/fontawesome/align-top": [BAR % (4, 4, 56, 6), BAR % (12, 14, 14, 40), BAR % (36, 14, 14, 26)],
@@ -68,6 +83,7 @@ DRAWN = {
                                  'v-6h-5v8h-3v-8h-5v6h-3v-6z" fill-rule="evenodd"/>'],
     "themes/fontawesome/file-half-dashed": HALF_DASHED,
     "widgets/file-half-dashed": HALF_DASHED,
+    "widgets/faucet": FAUCET,
 }
 
 
@@ -89,6 +105,7 @@ def main():
     points = css_codepoints()
     written = 0
     for folder, table in GLYPHS.items():
+        fill = FILLS.get(folder, "#333")
         os.makedirs(os.path.join(ROOT, folder), exist_ok=True)
         for icon, glyph in sorted(table.items()):
             if glyph not in points or points[glyph] not in cmap:
@@ -98,14 +115,16 @@ def main():
             glyphs[name].draw(pen)
             width = font["hmtx"][name][0]
             svg = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %d %d"><path transform="translate(0,%d) '
-                   'scale(1,-1)" fill="#333" d="%s"/></svg>\n' % (width, em, ascent, pen.getCommands()))
+                   'scale(1,-1)" fill="%s" d="%s"/></svg>\n' % (width, em, ascent, fill, pen.getCommands()))
             with open(os.path.join(ROOT, folder, icon + ".svg"), "w", encoding="utf-8") as out:
                 out.write(svg)
             written += 1
     for path, shapes in sorted(DRAWN.items()):
+        fill = FILLS.get(os.path.dirname(path), "#333")
+        body = "".join(shapes).replace('fill="#333"', 'fill="%s"' % fill)
         os.makedirs(os.path.join(ROOT, os.path.dirname(path)), exist_ok=True)
         with open(os.path.join(ROOT, path + ".svg"), "w", encoding="utf-8") as out:
-            out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">%s</svg>\n' % "".join(shapes))
+            out.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">%s</svg>\n' % body)
         written += 1
     print("make-icons: %d icons written below %s" % (written, os.path.normpath(ROOT)))
 

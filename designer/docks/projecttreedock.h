@@ -1,30 +1,91 @@
 #pragma once
 
 #include "foundation/themeaware.h"
+#include "model/datavariable.h"
+#include "model/widgetinstance.h"
 
 #include <QDockWidget>
+#include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 class CanvasScene;
+class ProjectItemCard;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
 struct ProjectData;
 
-// The project's screens, widgets and data variables as a tree. This is its stand-in: it keeps
-// the project pointer and shows nothing yet; the requests are those the window listens to.
+// One top-level section of the tree: its header, its body (hidden while collapsed) and whether
+// it is open.
+struct ProjectTreeSection {
+    QToolButton *header = nullptr;
+    QWidget *body = nullptr;
+    bool expanded = false;
+};
+
+// "name  <type>", with "  [Built-in]" for a built-in variable; an empty type reads "number".
+QString variableCardTitle(const DataVariable &variable);
+// The variable's source trimmed; "user" when empty.
+QString variableSourceKey(const DataVariable &variable);
+// "system" 0, "user" 1, "gateway" 2, any other key 3: the order of the variable sub-groups.
+int variableSourceOrder(const QString &sourceKey);
+
+// The dock "工程树": the project's normal screens with their widgets, the drop-down screens, the
+// global widgets by group and the data variables by source, as collapsible sections of cards,
+// with a search field and a count line. It follows the active scene (incrementally while the
+// screen stays the same) and selects in both directions; every change it offers leaves it as a
+// Requested signal for the main window.
 class ProjectTreeDock : public QDockWidget, public ThemeAware
 {
     Q_OBJECT
     Q_INTERFACES(ThemeAware)
   public:
     explicit ProjectTreeDock(QWidget *parent = nullptr);
+    ~ProjectTreeDock() override;
 
     // Keeps the pointer for the window's lifetime and rebuilds the tree.
     void setProject(ProjectData *project);
-    void applyTheme() override;
     // The scene of the current page (null: none) with the page's id and name.
     void setActiveScene(CanvasScene *scene, const QString &screenId, const QString &screenName);
     CanvasScene *activeScene() const;
-    QString activeScreenName() const { return m_screenName; }
+    QString activeScreenName() const { return m_activeScreenName; }
+    void applyTheme() override;
+
+    ProjectItemCard *makeWidgetCard(const WidgetInstance &instance, const QString &screenId);
+    ProjectItemCard *makeVariableCard(const DataVariable &variable);
+
+    // What the tests and the window read.
+    QLineEdit *searchEdit() const { return m_searchEdit; }
+    QLabel *countLabel() const { return m_countLabel; }
+    QWidget *contentWidget() const { return m_contentWidget; }
+    ProjectItemCard *currentCard() const { return m_currentCard; }
+    QStringList sectionKeys() const;
+    ProjectTreeSection section(const QString &key) const { return m_sections.value(key); }
+    QList<ProjectItemCard *> sectionCards(const QString &key) const { return m_sectionCards.value(key); }
+    ProjectItemCard *cardForInstance(const QString &instanceId) const { return m_cardsByInstanceId.value(instanceId); }
+    void setSectionExpanded(const QString &key, bool expanded);
+
+    // The menus as they would run; the caller owns them. Null when the menu has no entries.
+    QMenu *buildCardContextMenu(ProjectItemCard *card);
+    QMenu *buildAreaContextMenu();
+
+  public slots:
+    void refreshCards();
+    void scheduleRefresh();
+    void syncSelectionFromScene();
+    void onFilterChanged(const QString &text);
+    void fullRebuild();
+    void setCurrentCard(ProjectItemCard *card);
+    void showCardContextMenu(ProjectItemCard *card, const QPoint &globalPos);
+    void showAreaContextMenu(const QPoint &globalPos);
+    void onAddDataVariable();
+    void onImportGatewayVariables();
+    void editVariableValue(ProjectItemCard *card);
 
   signals:
     void addDataVariableRequested(const QString &name, const QString &type, const QVariant &initialValue);
@@ -35,11 +96,54 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     void variableBindingRequested(const QString &instanceId);
     void screenOpenRequested(const QString &screenId);
 
+  protected:
+    void changeEvent(QEvent *event) override;
+
+  private slots:
+    void onCardClicked(ProjectItemCard *card);
+    void onCardDoubleClicked(ProjectItemCard *card);
+
   private:
-    void rebuild();
+    void buildWidgets();
+    void retranslate();
+    void addSection(const QString &key, const QString &title, const QStringList &groupIds,
+                    const QStringList &groupTitles, const QList<int> &groupCounts,
+                    const QList<QList<ProjectItemCard *>> &groupCards, bool defaultExpanded);
+    void registerSection(const QString &key, QToolButton *header, QWidget *body, const QList<ProjectItemCard *> &cards,
+                         bool defaultExpanded);
+    QToolButton *makeSectionHeader(const QString &text);
+    QToolButton *makeSubHeader(const QString &text, QWidget *parent);
+    QWidget *makeSubBody(QWidget *parent, const QList<ProjectItemCard *> &cards);
+    void connectSubHeader(QToolButton *header, QWidget *body);
+    void connectCard(ProjectItemCard *card);
+    void rebuildAndMark();
+    void refreshActiveScreenCards();
+    // True when the card found no flow and the tree was rebuilt instead.
+    bool addWidgetCard(const WidgetInstance &instance, const QString &screenId);
+    void removeWidgetCard(const QString &instanceId);
+    void replaceWidgetCard(ProjectItemCard *old, const WidgetInstance &instance);
+    void updateCountLabel();
+    bool matchesFilter(const ProjectItemCard *card) const;
+    QString selectedInstanceId() const;
+    void runMenu(QMenu *menu, ProjectItemCard *card, const QPoint &globalPos);
 
     ProjectData *m_project = nullptr;
     QPointer<CanvasScene> m_scene;
-    QString m_screenId;
-    QString m_screenName;
+    QString m_activeScreenId;
+    QString m_activeScreenName;
+    QLineEdit *m_searchEdit = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    QWidget *m_contentWidget = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QHash<QString, ProjectTreeSection> m_sections;
+    QHash<QString, QList<ProjectItemCard *>> m_sectionCards;
+    ProjectItemCard *m_currentCard = nullptr;
+    QHash<QString, ProjectItemCard *> m_cardsByInstanceId;
+    QStringList m_knownInstanceIds;
+    QString m_builtForScreenId;
+    bool m_built = false;
+    bool m_rebuilding = false;
+    bool m_selecting = false;
+    bool m_refreshPending = false;
 };

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
+#include <utility>
+
 namespace
 {
 PromptHandler *&currentHandler()
@@ -22,34 +24,100 @@ QMessageBox::StandardButton PromptHandler::message(QWidget *parent, QMessageBox:
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+namespace
+{
+QPoint &pendingPosition()
+{
+    static QPoint position;
+    return position;
+}
+
+// Runs the dialog where the caller asked for it; true on OK.
+bool runInputDialog(QInputDialog &dialog)
+{
+    const QPoint at = Prompts::takeNextDialogPosition();
+    if (!at.isNull())
+        dialog.move(at);
+    return dialog.exec() == QDialog::Accepted;
+}
+} // namespace
+
 bool PromptHandler::getInt(QWidget *parent, const QString &title, const QString &label, int initial, int minimum,
                            int maximum, int step, int *value)
 {
-    bool ok = false;
-    const int result = QInputDialog::getInt(parent, title, label, initial, minimum, maximum, step, &ok);
-    if (ok && value)
-        *value = result;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntStep(step);
+    dialog.setIntValue(initial);
+    if (!runInputDialog(dialog))
+        return false;
+    if (value)
+        *value = dialog.intValue();
+    return true;
 }
 
 bool PromptHandler::getText(QWidget *parent, const QString &title, const QString &label, const QString &initial,
                             QString *value)
 {
-    bool ok = false;
-    const QString result = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
-    if (ok && value)
-        *value = result;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    if (!runInputDialog(dialog))
+        return false;
+    if (value)
+        *value = dialog.textValue();
+    return true;
 }
 
 bool PromptHandler::getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
                             int current, QString *value)
 {
-    bool ok = false;
-    const QString result = QInputDialog::getItem(parent, title, label, items, current, false, &ok);
-    if (ok && value)
-        *value = result;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (current >= 0 && current < items.size())
+        dialog.setTextValue(items.at(current));
+    if (!runInputDialog(dialog))
+        return false;
+    if (value)
+        *value = dialog.textValue();
+    return true;
+}
+
+bool PromptHandler::getDouble(QWidget *parent, const QString &title, const QString &label, double initial,
+                              double minimum, double maximum, int decimals, double *value)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setDoubleDecimals(decimals);
+    dialog.setDoubleRange(minimum, maximum);
+    dialog.setDoubleValue(initial);
+    if (!runInputDialog(dialog))
+        return false;
+    if (value)
+        *value = dialog.doubleValue();
+    return true;
+}
+
+bool PromptHandler::getMultiLineText(QWidget *parent, const QString &title, const QString &label,
+                                     const QString &initial, QString *value)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setTextValue(initial);
+    if (!runInputDialog(dialog))
+        return false;
+    if (value)
+        *value = dialog.textValue();
+    return true;
 }
 
 QString PromptHandler::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -78,6 +146,16 @@ PromptHandler *Prompts::handler()
 void Prompts::setHandler(PromptHandler *handler)
 {
     currentHandler() = handler;
+}
+
+void Prompts::placeNextDialogAt(const QPoint &globalTopLeft)
+{
+    pendingPosition() = globalTopLeft;
+}
+
+QPoint Prompts::takeNextDialogPosition()
+{
+    return std::exchange(pendingPosition(), QPoint());
 }
 
 QMessageBox::StandardButton Prompts::information(QWidget *parent, const QString &title, const QString &text)

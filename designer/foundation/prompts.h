@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ class PromptHandler
                          QString *value);
     virtual bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
                          int current, QString *value);
+    virtual bool getDouble(QWidget *parent, const QString &title, const QString &label, double initial, double minimum,
+                           double maximum, int decimals, double *value);
+    virtual bool getMultiLineText(QWidget *parent, const QString &title, const QString &label, const QString &initial,
+                                  QString *value);
     // Empty when the user cancelled.
     virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
@@ -39,6 +44,10 @@ namespace Prompts
 PromptHandler *handler();
 // Null restores the default handler.
 void setHandler(PromptHandler *handler);
+// The default handler puts the top-left corner of its next input dialog there (global
+// coordinates); a null point lets Qt place it. Used once, then forgotten.
+void placeNextDialogAt(const QPoint &globalTopLeft);
+QPoint takeNextDialogPosition();
 
 // Runs the dialog through the handler.
 int execDialog(QDialog *dialog);

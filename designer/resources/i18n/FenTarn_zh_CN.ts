@@ -241,4 +241,106 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>ProjectTreeDock</name>
+    <message>
+        <source>工程树</source>
+        <translation>工程树</translation>
+    </message>
+    <message>
+        <source>搜索…</source>
+        <translation>搜索…</translation>
+    </message>
+    <message>
+        <source>普通图页</source>
+        <translation>普通图页</translation>
+    </message>
+    <message>
+        <source>下拉屏</source>
+        <translation>下拉屏</translation>
+    </message>
+    <message>
+        <source>全局控件</source>
+        <translation>全局控件</translation>
+    </message>
+    <message>
+        <source>数据变量</source>
+        <translation>数据变量</translation>
+    </message>
+    <message>
+        <source>未命名图页</source>
+        <translation>未命名图页</translation>
+    </message>
+    <message>
+        <source>右键此处新增变量</source>
+        <translation>右键此处新增变量</translation>
+    </message>
+    <message>
+        <source>%1 个图页 / %2 个控件 / %3 个变量</source>
+        <translation>%1 个图页 / %2 个控件 / %3 个变量</translation>
+    </message>
+    <message>
+        <source>未激活图页</source>
+        <translation>未激活图页</translation>
+    </message>
+    <message>
+        <source>当前值</source>
+        <translation>当前值</translation>
+    </message>
+    <message>
+        <source>外部点位</source>
+        <translation>外部点位</translation>
+    </message>
+    <message>
+        <source>编辑变量值</source>
+        <translation>编辑变量值</translation>
+    </message>
+    <message>
+        <source>%1 的初始值</source>
+        <translation>%1 的初始值</translation>
+    </message>
+    <message>
+        <source>动作绑定</source>
+        <translation>动作绑定</translation>
+    </message>
+    <message>
+        <source>变量绑定</source>
+        <translation>变量绑定</translation>
+    </message>
+    <message>
+        <source>新增数据变量</source>
+        <translation>新增数据变量</translation>
+    </message>
+    <message>
+        <source>批量导入网关变量</source>
+        <translation>批量导入网关变量</translation>
+    </message>
+    <message>
+        <source>删除数据变量</source>
+        <translation>删除数据变量</translation>
+    </message>
+    <message>
+        <source>每行一个点位，可写为：点位ID[,变量名[,类型]]</source>
+        <translation>每行一个点位，可写为：点位ID[,变量名[,类型]]</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>系统变量</source>
+        <translation>系统变量</translation>
+    </message>
+    <message>
+        <source>工程已绑定的网关变量</source>
+        <translation>网关变量</translation>
+    </message>
+    <message>
+        <source>用户变量</source>
+        <translation>用户变量</translation>
+    </message>
+    <message>
+        <source>  [内置]</source>
+        <translation>  [内置]</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,145 @@
+#include "docks/projectitemcard.h"
+
+#include "foundation/designerpalette.h"
+
+#include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+ProjectItemCard::ProjectItemCard(int kind, const QString &title, const QIcon &icon, const QString &itemId,
+                                 const QVariantMap &itemData, QWidget *parent)
+    : QFrame(parent), m_kind(kind), m_title(title), m_itemId(itemId), m_itemData(itemData), m_icon(icon)
+{
+    setCursor(Qt::PointingHandCursor);
+    if (m_kind == 2) {
+        m_iconSize = 18;
+        setFixedSize(160, 36);
+        buildRowLayout();
+    } else {
+        setFixedSize(72, 64);
+        buildTileLayout();
+    }
+}
+
+void ProjectItemCard::buildTileLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 6, 4, 4);
+    layout->setSpacing(2);
+    layout->setAlignment(Qt::AlignCenter);
+
+    m_iconLabel = new QLabel(this);
+    m_iconLabel->setFixedSize(m_iconSize + 8, m_iconSize + 8);
+    m_iconLabel->setAlignment(Qt::AlignCenter);
+    if (m_icon.isNull())
+        m_iconLabel->setText(QStringLiteral("?"));
+    else
+        m_iconLabel->setPixmap(m_icon.pixmap(m_iconSize, m_iconSize));
+    layout->addWidget(m_iconLabel, 0, Qt::AlignHCenter);
+
+    m_titleLabel = new QLabel(m_title, this);
+    m_titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_titleLabel->setWordWrap(true);
+    QFont font = m_titleLabel->font();
+    font.setPointSize(8);
+    m_titleLabel->setFont(font);
+    m_titleLabel->setMaximumHeight(28);
+    layout->addWidget(m_titleLabel, 0, Qt::AlignHCenter);
+}
+
+void ProjectItemCard::buildRowLayout()
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 2, 8, 2);
+    layout->setSpacing(6);
+
+    m_iconLabel = new QLabel(this);
+    m_iconLabel->setFixedSize(m_iconSize + 4, m_iconSize + 4);
+    m_iconLabel->setAlignment(Qt::AlignCenter);
+    if (m_icon.isNull())
+        m_iconLabel->setText(QStringLiteral("?"));
+    else
+        m_iconLabel->setPixmap(m_icon.pixmap(m_iconSize, m_iconSize));
+    layout->addWidget(m_iconLabel, 0);
+
+    m_titleLabel = new QLabel(m_title, this);
+    m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont font = m_titleLabel->font();
+    font.setPointSize(8);
+    m_titleLabel->setFont(font);
+    layout->addWidget(m_titleLabel, 1);
+}
+
+void ProjectItemCard::setSelected(bool on)
+{
+    if (m_selected == on)
+        return;
+    m_selected = on;
+    update();
+    applyTitleColour();
+}
+
+void ProjectItemCard::applyTitleColour()
+{
+    if (!m_titleLabel)
+        return;
+    const QColor colour =
+        DesignerPalette::instance()->color(m_selected ? QStringLiteral("accentText") : QStringLiteral("windowText"));
+    QPalette pal = m_titleLabel->palette();
+    pal.setColor(QPalette::All, QPalette::WindowText, colour);
+    m_titleLabel->setPalette(pal);
+}
+
+void ProjectItemCard::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked(this);
+    QFrame::mousePressEvent(event);
+}
+
+void ProjectItemCard::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QFrame::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked(this);
+}
+
+void ProjectItemCard::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QFrame::enterEvent(event);
+}
+
+void ProjectItemCard::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QFrame::leaveEvent(event);
+}
+
+void ProjectItemCard::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const DesignerPalette *palette = DesignerPalette::instance();
+    if (m_selected) {
+        painter.setBrush(palette->color(QStringLiteral("accent")));
+        painter.setPen(QPen(palette->color(QStringLiteral("canvas.selection")), 2));
+    } else if (m_hovered) {
+        painter.setBrush(palette->color(QStringLiteral("hover")));
+        painter.setPen(QPen(palette->color(QStringLiteral("border")), 1));
+    } else {
+        return;
+    }
+    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 6, 6);
+}
+
+void ProjectItemCard::contextMenuEvent(QContextMenuEvent *event)
+{
+    emit contextMenuRequested(this, event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QFrame>
+#include <QIcon>
+#include <QVariantMap>
+
+class QLabel;
+
+// One tile of the project tree: a widget instance (kind 1) as a 72 x 64 tile, a data variable
+// (kind 2) as a 160 x 36 row; kind 0 stands for a screen. Paints its hover and selection state
+// in theme colours and reports clicks, double-clicks and context-menu requests.
+class ProjectItemCard : public QFrame
+{
+    Q_OBJECT
+  public:
+    ProjectItemCard(int kind, const QString &title, const QIcon &icon, const QString &itemId,
+                    const QVariantMap &itemData, QWidget *parent = nullptr);
+
+    int kind() const { return m_kind; }
+    QString title() const { return m_title; }
+    QString itemId() const { return m_itemId; }
+    QVariantMap itemData() const { return m_itemData; }
+    bool isSelected() const { return m_selected; }
+    bool isHovered() const { return m_hovered; }
+    int iconSize() const { return m_iconSize; }
+    QLabel *iconLabel() const { return m_iconLabel; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+
+    void setSelected(bool on);
+
+  signals:
+    void clicked(ProjectItemCard *card);
+    void doubleClicked(ProjectItemCard *card);
+    void contextMenuRequested(ProjectItemCard *card, QPoint globalPos);
+
+  protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+  private:
+    void buildTileLayout();
+    void buildRowLayout();
+    void applyTitleColour();
+
+    int m_kind = 0;
+    QString m_title;
+    QString m_itemId;
+    QVariantMap m_itemData;
+    QIcon m_icon;
+    int m_iconSize = 28;
+    QLabel *m_iconLabel = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    bool m_hovered = false;
+    bool m_selected = false;
+};

@@ -1,0 +1,293 @@
+// Keeping the project tree in step with the active scene: full or incremental refresh, the
+// search filter and the selection in both directions.
+#include "docks/flowlayout.h"
+#include "docks/projectitemcard.h"
+#include "docks/projecttreedock.h"
+#include "docks/widgeticons.h"
+
+#include "canvas/canvasitem.h"
+#include "canvas/canvasscene.h"
+#include "model/projectdata.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTimer>
+
+namespace
+{
+
+QString instanceTitle(const WidgetInstance &instance)
+{
+    const QString name = instance.name.trimmed();
+    return name.isEmpty() ? instance.widgetId : name;
+}
+
+FlowLayout *flowOf(const QWidget *card)
+{
+    QWidget *parent = card ? card->parentWidget() : nullptr;
+    return parent ? dynamic_cast<FlowLayout *>(parent->layout()) : nullptr;
+}
+
+} // namespace
+
+void ProjectTreeDock::setActiveScene(CanvasScene *scene, const QString &screenId, const QString &screenName)
+{
+    if (scene == m_scene.data()) {
+        m_activeScreenId = screenId;
+        m_activeScreenName = screenName;
+    } else {
+        if (m_scene) {
+            disconnect(m_scene, &CanvasScene::sceneItemsChanged, this, &ProjectTreeDock::scheduleRefresh);
+            disconnect(m_scene, &CanvasScene::instanceChanged, this, &ProjectTreeDock::scheduleRefresh);
+            disconnect(m_scene, &QGraphicsScene::selectionChanged, this, &ProjectTreeDock::syncSelectionFromScene);
+        }
+        m_scene = scene;
+        m_activeScreenId = screenId;
+        m_activeScreenName = screenName;
+        if (scene) {
+            connect(scene, &CanvasScene::sceneItemsChanged, this, &ProjectTreeDock::scheduleRefresh);
+            connect(scene, &CanvasScene::instanceChanged, this, &ProjectTreeDock::scheduleRefresh);
+            connect(scene, &QGraphicsScene::selectionChanged, this, &ProjectTreeDock::syncSelectionFromScene);
+        }
+    }
+    refreshCards();
+    syncSelectionFromScene();
+}
+
+void ProjectTreeDock::refreshCards()
+{
+    if (!m_contentWidget)
+        return;
+    if (m_built && m_activeScreenId == m_builtForScreenId) {
+        refreshActiveScreenCards();
+        return;
+    }
+    rebuildAndMark();
+}
+
+void ProjectTreeDock::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_refreshPending = false;
+        refreshCards();
+    });
+}
+
+void ProjectTreeDock::refreshActiveScreenCards()
+{
+    if (!m_scene || m_activeScreenId.isEmpty())
+        return;
+    QStringList ids;
+    QHash<QString, WidgetInstance> byId;
+    for (const WidgetInstance &w : m_scene->screenInstances()) {
+        if (w.isGroup)
+            continue;
+        ids.append(w.instanceId);
+        byId.insert(w.instanceId, w);
+    }
+    const QSet<QString> known(m_knownInstanceIds.cbegin(), m_knownInstanceIds.cend());
+    const QSet<QString> now(ids.cbegin(), ids.cend());
+
+    for (const QString &id : std::as_const(m_knownInstanceIds))
+        if (!now.contains(id))
+            removeWidgetCard(id);
+
+    // A renamed or retyped widget shows its new title and icon at once.
+    for (const QString &id : std::as_const(ids)) {
+        if (!known.contains(id))
+            continue;
+        ProjectItemCard *card = m_cardsByInstanceId.value(id);
+        const WidgetInstance &w = byId[id];
+        if (card && (card->title() != instanceTitle(w) ||
+                     card->itemData().value(QStringLiteral("widgetId")).toString() != w.widgetId))
+            replaceWidgetCard(card, w);
+    }
+
+    for (const QString &id : std::as_const(ids)) {
+        if (known.contains(id))
+            continue;
+        if (addWidgetCard(byId.value(id), m_activeScreenId)) {
+            // The rebuild made the cards of every instance and the id lists.
+            return;
+        }
+    }
+    m_knownInstanceIds = ids;
+    updateCountLabel();
+}
+
+void ProjectTreeDock::removeWidgetCard(const QString &instanceId)
+{
+    ProjectItemCard *card = m_cardsByInstanceId.take(instanceId);
+    if (!card)
+        return;
+    if (FlowLayout *flow = flowOf(card))
+        flow->removeWidget(card);
+    card->hide();
+    // The card may be emitting the signal this refresh answers.
+    card->deleteLater();
+    for (QList<ProjectItemCard *> &cards : m_sectionCards)
+        cards.removeAll(card);
+    if (m_currentCard == card)
+        m_currentCard = nullptr;
+}
+
+void ProjectTreeDock::replaceWidgetCard(ProjectItemCard *old, const WidgetInstance &instance)
+{
+    FlowLayout *flow = flowOf(old);
+    if (!flow)
+        return;
+    const QString screenId = old->itemData().value(QStringLiteral("screenId")).toString();
+    ProjectItemCard *card = makeWidgetCard(instance, screenId);
+    card->setParent(old->parentWidget());
+    connectCard(card);
+    card->setVisible(matchesFilter(card));
+    delete flow->replaceWidget(old, card);
+    old->hide();
+    old->deleteLater();
+    m_cardsByInstanceId.insert(instance.instanceId, card);
+    for (QList<ProjectItemCard *> &cards : m_sectionCards) {
+        const qsizetype at = cards.indexOf(old);
+        if (at >= 0)
+            cards[at] = card;
+    }
+    if (m_currentCard == old) {
+        m_currentCard = card;
+        card->setSelected(true);
+    }
+}
+
+bool ProjectTreeDock::addWidgetCard(const WidgetInstance &instance, const QString &screenId)
+{
+    FlowLayout *target = nullptr;
+    QString sectionKey;
+    for (const QString &key : {QStringLiteral("screens"), QStringLiteral("notification_panels")}) {
+        for (ProjectItemCard *card : m_sectionCards.value(key)) {
+            if (card->itemData().value(QStringLiteral("screenId")).toString() == screenId) {
+                target = flowOf(card);
+                if (target) {
+                    sectionKey = key;
+                    break;
+                }
+            }
+        }
+        if (target)
+            break;
+    }
+    if (!target) {
+        fullRebuild();
+        return true;
+    }
+    ProjectItemCard *card = makeWidgetCard(instance, screenId);
+    card->setParent(target->parentWidget());
+    connectCard(card);
+    card->setVisible(matchesFilter(card));
+    target->addWidget(card);
+    m_cardsByInstanceId.insert(instance.instanceId, card);
+    m_sectionCards[sectionKey].append(card);
+    return false;
+}
+
+bool ProjectTreeDock::matchesFilter(const ProjectItemCard *card) const
+{
+    const QString needle = m_searchEdit ? m_searchEdit->text().trimmed() : QString();
+    return needle.isEmpty() || card->title().contains(needle, Qt::CaseInsensitive);
+}
+
+void ProjectTreeDock::onFilterChanged(const QString &text)
+{
+    const QString needle = text.trimmed();
+    for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards))
+        for (ProjectItemCard *card : cards)
+            card->setVisible(needle.isEmpty() || card->title().contains(needle, Qt::CaseInsensitive));
+}
+
+void ProjectTreeDock::onCardClicked(ProjectItemCard *card)
+{
+    if (!card)
+        return;
+    setCurrentCard(card);
+    if (card->kind() != 1 || !m_scene)
+        return;
+    const QString screenId = card->itemData().value(QStringLiteral("screenId")).toString();
+    if (!screenId.isEmpty() && !m_activeScreenId.isEmpty() && screenId != m_activeScreenId)
+        return;
+    if (CanvasItem *item = m_scene->itemForInstance(card->itemId())) {
+        m_selecting = true;
+        m_scene->clearSelection();
+        item->setSelected(true);
+        m_selecting = false;
+    }
+}
+
+void ProjectTreeDock::onCardDoubleClicked(ProjectItemCard *card)
+{
+    if (!card)
+        return;
+    if (card->kind() == 2) {
+        editVariableValue(card);
+        return;
+    }
+    const int kind = card->kind();
+    const QString id = card->itemId();
+    // Not while the card's own double-click is being handled: the answer may rebuild the tree.
+    QTimer::singleShot(0, this, [this, kind, id]() {
+        if (kind == 1)
+            emit widgetBindingRequested(id);
+        else if (kind == 0)
+            emit screenOpenRequested(id);
+    });
+}
+
+void ProjectTreeDock::syncSelectionFromScene()
+{
+    if (!m_scene || m_rebuilding || m_selecting)
+        return;
+    const QString selected = selectedInstanceId();
+    m_selecting = true;
+    ProjectItemCard *found = nullptr;
+    if (!selected.isEmpty()) {
+        for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards)) {
+            for (ProjectItemCard *card : cards) {
+                if (card->kind() == 1 && card->itemId() == selected) {
+                    found = card;
+                    break;
+                }
+            }
+            if (found)
+                break;
+        }
+    }
+    if (found) {
+        setCurrentCard(found);
+    } else if (m_currentCard && m_currentCard->kind() == 1) {
+        m_currentCard->setSelected(false);
+        m_currentCard = nullptr;
+    }
+    m_selecting = false;
+}
+
+void ProjectTreeDock::updateCountLabel()
+{
+    if (!m_scene)
+        return;
+    int screens = 0, widgets = 0, variables = 0;
+    if (m_project) {
+        screens = int(m_project->screens.size());
+        for (const ScreenData &s : std::as_const(m_project->screens))
+            for (const WidgetInstance &w : s.widgets)
+                widgets += w.isGroup ? 0 : 1;
+        for (const WidgetInstance &w : std::as_const(m_project->globalWidgets))
+            widgets += w.isGroup ? 0 : 1;
+        variables = int(m_project->dataVariables.size());
+    }
+    m_countLabel->setText(tr("%1 个图页 / %2 个控件 / %3 个变量").arg(screens).arg(widgets).arg(variables));
+}
+
+CanvasScene *ProjectTreeDock::activeScene() const
+{
+    return m_scene;
+}
