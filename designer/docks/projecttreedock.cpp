@@ -180,25 +180,11 @@ void ProjectTreeDock::connectCard(ProjectItemCard *card)
     connect(card, &ProjectItemCard::contextMenuRequested, this, &ProjectTreeDock::showCardContextMenu);
 }
 
-QToolButton *ProjectTreeDock::makeSectionHeader(const QString &text)
+namespace
 {
-    auto *header = new QToolButton(m_contentWidget);
-    header->setText(text);
-    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header->setIcon(sectionArrowIcon(Qt::RightArrow));
-    header->setIconSize(QSize(10, 10));
-    header->setCheckable(true);
-    header->setChecked(false);
-    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont font = header->font();
-    font.setWeight(QFont::Bold);
-    font.setPointSize(8);
-    header->setFont(font);
-    header->setProperty("fenRole", QStringLiteral("dockToggle"));
-    return header;
-}
 
-QToolButton *ProjectTreeDock::makeSubHeader(const QString &text, QWidget *parent)
+// The look both header levels share: text beside the collapsed arrow, checkable, 8 points.
+QToolButton *makeToggleButton(const QString &text, QWidget *parent, QFont::Weight weight)
 {
     auto *header = new QToolButton(parent);
     header->setText(text);
@@ -209,9 +195,24 @@ QToolButton *ProjectTreeDock::makeSubHeader(const QString &text, QWidget *parent
     header->setChecked(false);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont font = header->font();
-    font.setWeight(QFont::Normal);
+    font.setWeight(weight);
     font.setPointSize(8);
     header->setFont(font);
+    return header;
+}
+
+} // namespace
+
+QToolButton *ProjectTreeDock::makeSectionHeader(const QString &text)
+{
+    QToolButton *header = makeToggleButton(text, m_contentWidget, QFont::Bold);
+    header->setProperty("fenRole", QStringLiteral("dockToggle"));
+    return header;
+}
+
+QToolButton *ProjectTreeDock::makeSubHeader(const QString &text, QWidget *parent)
+{
+    QToolButton *header = makeToggleButton(text, parent, QFont::Normal);
     const DesignerPalette *palette = DesignerPalette::instance();
     header->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 4px 12px; border: none; "
                                          "background: transparent; color: %1; }QToolButton:hover { background: %2; }")

@@ -54,8 +54,7 @@ struct Field {
 
 QString gatewayImportLine(const QString &pointId, const QString &variableName)
 {
-    const QString id =
-        needsQuotes(pointId) || pointId.startsWith(QLatin1Char('#')) ? quoted(pointId) : pointId;
+    const QString id = needsQuotes(pointId) || pointId.startsWith(QLatin1Char('#')) ? quoted(pointId) : pointId;
     const QString name = needsQuotes(variableName) ? quoted(variableName) : variableName;
     return QStringLiteral("%1,%2,string").arg(id, name);
 }
@@ -83,8 +82,7 @@ QList<GatewayImportEntry> parseGatewayImportText(const QString &text)
                    !isLineBreak(text.at(start)))
                 ++start;
             // A quote that nothing closes is an ordinary character, as in a line without quotes.
-            const qsizetype close =
-                start < n && text.at(start) == QLatin1Char('"') ? closingQuote(text, start) : -1;
+            const qsizetype close = start < n && text.at(start) == QLatin1Char('"') ? closingQuote(text, start) : -1;
             if (close >= 0) {
                 Field f;
                 f.quoted = true;
@@ -118,8 +116,8 @@ QList<GatewayImportEntry> parseGatewayImportText(const QString &text)
         if (fields.size() > 1)
             entry.name = fields.at(1).text;
         const QString type = fields.size() > 2 ? fields.at(2).text.trimmed() : QString();
-        static const QStringList known = {QStringLiteral("number"), QStringLiteral("string"),
-                                          QStringLiteral("boolean"), QStringLiteral("list")};
+        static const QStringList known = {QStringLiteral("number"), QStringLiteral("string"), QStringLiteral("boolean"),
+                                          QStringLiteral("list")};
         entry.type = known.contains(type) ? type : QStringLiteral("string");
         entries.append(entry);
     }

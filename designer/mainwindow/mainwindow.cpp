@@ -151,10 +151,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     markDockTabBars(this, ribbon ? ribbon->widget() : nullptr, nullptr);
     repolishWidgetTree(this);
 
-    connect(screenManagerDock, &ScreenManagerDock::openScreenRequested, this, &MainWindow::openScreenTab);
     connect(screenManagerDock, &ScreenManagerDock::globalWidgetRequested, this,
             &MainWindow::onGlobalWidgetOpenRequested);
-    // The other requests reach the project commands, which come with their own issue.
 
     propertyPanelDock = new PropertyPanelDock(this);
     propertyPanelDock->setProject(&project);
@@ -203,6 +201,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     setTabPosition(Qt::TopDockWidgetArea, QTabWidget::North);
 
     workspaceLayout = new WorkspaceLayout(this);
+    connectProjectCommands();
 
     loadRecentProjects();
     rebuildRecentProjectsMenu();
@@ -402,14 +401,12 @@ void MainWindow::updateNotificationPanelActions()
 {
     const bool canvas = projectOpen && project.target.width > 0 && project.target.height > 0;
     const int panels = canvas ? countNotificationPanels() : 0;
-    // The panel commands connect with their own issue; until then they stay off.
-    const bool connected = false;
     if (addNotificationPanelAction)
-        addNotificationPanelAction->setEnabled(connected && canvas && panels == 0);
+        addNotificationPanelAction->setEnabled(canvas && panels == 0);
     if (notificationPanelAction)
-        notificationPanelAction->setEnabled(connected && canvas && panels > 0);
+        notificationPanelAction->setEnabled(canvas && panels > 0);
     if (removeNotificationPanelAction)
-        removeNotificationPanelAction->setEnabled(connected && canvas && panels > 0);
+        removeNotificationPanelAction->setEnabled(canvas && panels > 0);
 }
 
 QString MainWindow::widgetLibraryPath()

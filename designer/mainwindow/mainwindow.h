@@ -176,6 +176,29 @@ class MainWindow : public QMainWindow
     UndoTracker *undoTracker() const { return undoTrackerObject; }
     QUndoStack *projectStack() const { return projectUndoStack; }
 
+    // Project edit steps, run by the project-level undo commands, and their lookups.
+    void insertDataVariable(const DataVariable &variable, int position);
+    void removeDataVariable(const QString &variableId);
+    void setDataVariableValue(const QString &variableId, const QVariant &value);
+    void insertScreen(const ScreenData &screen, int position);
+    void removeScreen(const QString &screenId);
+    void insertGlobalWidget(const WidgetInstance &instance);
+    void removeGlobalWidget(const QString &instanceId);
+    // A copy of the screen with its open tab's scene written in; a default record when absent.
+    ScreenData screenById(const QString &screenId) const;
+    DataVariable dataVariableById(const QString &variableId) const;
+    WidgetInstance globalWidgetById(const QString &instanceId) const;
+    int dataVariableIndex(const QString &variableId) const;
+    bool hasScreen(const QString &screenId) const;
+    bool hasDataVariable(const QString &variableId) const;
+    bool hasGlobalWidget(const QString &instanceId) const;
+    // The window's copied instances and paste counter.
+    QList<WidgetInstance> clipboardList() const { return clipboardInstances; }
+    int pasteCounter() const { return pasteCount; }
+    void copySelectionToClipboard();
+    // How often the steps handed the project tree the record (a batch hands it once).
+    int projectTreeRefreshCount() const { return treeRefreshes; }
+
     // The widget library's folder below the program folder.
     static QString widgetLibraryPath();
 
@@ -197,6 +220,48 @@ class MainWindow : public QMainWindow
     void onRedo();
     void openNotificationPanelTab(const QString &screenId);
     void onGlobalWidgetOpenRequested(const QString &widgetTypeId);
+    // Screens
+    void onScreenAddRequested();
+    void onScreenCopyRequested(const QString &screenId);
+    void onScreenDeleteRequested(const QString &screenId);
+    void onScreenManagerOpenRequested(const QString &screenId);
+    void onScreensChanged(const QList<ScreenData> &screens);
+    void onScreenProperties();
+    void onNewScreen();
+    void onDeleteScreen();
+    // Notification panel
+    void onAddNotificationPanel(const QString &name = QString(), const QString &globalWidgetTypeId = QString());
+    void onEditNotificationPanel();
+    void onRemoveNotificationPanel(const QString &screenId = QString());
+    // Edit and arrange
+    void onAlignLeft();
+    void onAlignRight();
+    void onAlignTop();
+    void onAlignBottom();
+    void onAlignVCenter();
+    void onAlignHCenter();
+    void onAlignJustifyH();
+    void onAlignJustifyV();
+    void onMoveToFront();
+    void onMoveToBack();
+    void onMoveForward();
+    void onMoveBackward();
+    void onGroup();
+    void onUngroup();
+    void onSelectAll();
+    void onCut();
+    void onCopy();
+    void onPaste();
+    void onDelete();
+    // Data variables
+    void onDataVariableAddRequested(const QString &name, const QString &type, const QVariant &initialValue);
+    void onDataVariableRemoveRequested(const QString &variableId);
+    void onDataVariableValueChangeRequested(const QString &variableId, const QVariant &newValue);
+    void onGatewayVariablesImportRequested(const QString &text);
+    void onGatewayVariablesBatchRemoveRequested(const QStringList &variableIds);
+    void onVariableBindingRequested(const QString &instanceId);
+    void onEventPanelRequested(const QString &instanceId);
+    void openBindingForWidget(const QString &instanceId);
     void onRibbonThemeIndexChanged(int index);
     void onGatewayConnectionFinished(bool ok);
 
@@ -242,6 +307,10 @@ class MainWindow : public QMainWindow
     void buildWidgetCatalogPage(fenribbon::RibbonPageHandle *page, const QHash<QString, QAction *> &actions);
     QComboBox *createThemeComboBox(QWidget *parent);
     void connectCollapse(QAction *action);
+    void connectProjectCommands();
+    void connectSceneEditRequests(CanvasScene *scene);
+    CanvasScene *targetScene() const;
+    void refreshProjectTree();
     void onTabCloseRequested(int index);
     void onCurrentTabChanged(int index);
     void addCommandActionsToWindow();
@@ -365,6 +434,10 @@ class MainWindow : public QMainWindow
     QStringList recentProjects;
     QList<WidgetInstance> clipboardInstances;
     int pasteCount = 0;
+    // While above 0 the variable steps leave the project tree to the batch that set it.
+    int treeRefreshHold = 0;
+    bool treeRefreshPending = false;
+    int treeRefreshes = 0;
     bool propagatingGlobalWidgets = false;
     QList<QPointer<CanvasScene>> pendingGlobalSources;
     bool globalFlushQueued = false;

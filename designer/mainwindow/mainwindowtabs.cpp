@@ -192,7 +192,7 @@ void MainWindow::wireSceneTab(ScreenTab *tab, const QString &key, bool globalPag
         connect(scene, &CanvasScene::sceneItemsChanged, this, &MainWindow::onSceneItemsChanged);
         connect(scene, &CanvasScene::canvasChanged, this, &MainWindow::onSceneCanvasChanged);
     }
-    // The edit and binding requests reach the edit commands, which come with their own issue.
+    connectSceneEditRequests(scene);
 }
 
 void MainWindow::openScreenTab(const QString &screenId)

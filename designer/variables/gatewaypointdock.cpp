@@ -59,8 +59,10 @@ bool filterItem(QTreeWidgetItem *item, const QString &needle)
     bool childVisible = false;
     for (int i = 0; i < item->childCount(); ++i)
         childVisible = filterItem(item->child(i), needle) || childVisible;
+    // Setting an unchanged state still costs the view a persistent index per item.
     if (needle.isEmpty()) {
-        item->setHidden(false);
+        if (item->isHidden())
+            item->setHidden(false);
         return true;
     }
     const QString own = QStringLiteral("%1 %2 %3")
@@ -68,7 +70,8 @@ bool filterItem(QTreeWidgetItem *item, const QString &needle)
                                  item->data(0, GatewayPointDock::DescriptionRole).toString())
                             .toLower();
     const bool visible = own.contains(needle) || childVisible;
-    item->setHidden(!visible);
+    if (item->isHidden() == visible)
+        item->setHidden(!visible);
     if (childVisible)
         item->setExpanded(true);
     return visible;
@@ -282,8 +285,8 @@ void GatewayPointDock::handleReplyFinished(QNetworkReply *reply)
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         // A well-formed array has no parser error to show; say what is wrong instead.
-        const QString why = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                         : tr("顶层不是 JSON 对象");
+        const QString why =
+            parseError.error != QJsonParseError::NoError ? parseError.errorString() : tr("顶层不是 JSON 对象");
         m_statusLabel->setText(tr("点表 JSON 解析失败：%1").arg(why));
         emit gatewayConnectionFinished(false);
         return;
@@ -294,15 +297,20 @@ void GatewayPointDock::handleReplyFinished(QNetworkReply *reply)
 
 void GatewayPointDock::parseTagsTree(const QJsonObject &root)
 {
+    m_pointsByName.clear();
     m_tree->clear();
+    // Items are built detached and handed to the tree at once, which spares the view one notice
+    // per item.
+    QList<QTreeWidgetItem *> top;
     const QJsonArray data = root.value(QStringLiteral("data")).toArray();
     if (data.isEmpty()) {
-        buildNode(root, nullptr);
+        top.append(buildNode(root));
     } else {
         for (const QJsonValue &node : data)
             if (node.isObject())
-                buildNode(node.toObject(), nullptr);
+                top.append(buildNode(node.toObject()));
     }
+    m_tree->addTopLevelItems(top);
     applyFilter(m_searchEdit->text());
     m_statusLabel->setText(tr("点表加载完成：%1 个点位").arg(pointCount()));
     rebuildGatewayVariables();
@@ -310,7 +318,7 @@ void GatewayPointDock::parseTagsTree(const QJsonObject &root)
     requestRealData();
 }
 
-QTreeWidgetItem *GatewayPointDock::buildNode(const QJsonObject &node, QTreeWidgetItem *parent)
+QTreeWidgetItem *GatewayPointDock::buildNode(const QJsonObject &node)
 {
     const QString id = node.value(QStringLiteral("id")).toString();
     const QString name = node.value(QStringLiteral("name")).toString();
@@ -326,16 +334,18 @@ QTreeWidgetItem *GatewayPointDock::buildNode(const QJsonObject &node, QTreeWidge
         const QString primary = !ownDescription.isEmpty() ? ownDescription : !name.isEmpty() ? name : id;
         text = id != primary ? QStringLiteral("%1  <%2>").arg(primary, id) : primary;
     }
-    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+    auto *item = new QTreeWidgetItem;
     item->setText(0, text);
     item->setData(0, IdRole, id);
     item->setData(0, DescriptionRole, description);
     item->setData(0, IsPointRole, !id.isEmpty());
     if (!id.isEmpty())
         item->setToolTip(0, QStringLiteral("%1\n%2").arg(id, description));
+    QList<QTreeWidgetItem *> children;
     for (const QJsonValue &child : node.value(QStringLiteral("children")).toArray())
         if (child.isObject())
-            buildNode(child.toObject(), item);
+            children.append(buildNode(child.toObject()));
+    item->addChildren(children);
     return item;
 }
 
@@ -400,18 +410,23 @@ void GatewayPointDock::handleRealDataFinished(QNetworkReply *reply)
 void GatewayPointDock::rebuildGatewayVariables()
 {
     m_gatewayVariables.clear();
+    m_gatewayVariables.reserve(pointCount());
+    m_pointsByName.clear();
     QSet<QString> taken;
-    const QStringList root{tr("📡 网关变量")};
+    const QString root = tr("📡 网关变量");
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         collectVariables(m_tree->topLevelItem(i), root, taken);
 }
 
-void GatewayPointDock::collectVariables(QTreeWidgetItem *item, const QStringList &groupPath, QSet<QString> &taken)
+void GatewayPointDock::collectVariables(QTreeWidgetItem *item, const QString &group, QSet<QString> &taken)
 {
-    QStringList childPath = groupPath;
+    QString childGroup;
     if (isPoint(item)) {
         const QString id = itemId(item);
         const QString variableName = variableNameForItem(item);
+        const QString folded = variableName.toCaseFolded();
+        if (!m_pointsByName.contains(folded))
+            m_pointsByName.insert(folded, item);
         if (!id.isEmpty() && !taken.contains(id)) {
             taken.insert(id);
             DataVariable variable;
@@ -419,24 +434,24 @@ void GatewayPointDock::collectVariables(QTreeWidgetItem *item, const QStringList
             variable.type = QStringLiteral("string");
             variable.description = item->data(0, DescriptionRole).toString();
             variable.source = QStringLiteral("gateway");
-            variable.group = groupPath.join(QLatin1Char('.'));
+            variable.group = group;
             variable.externalId = id;
             variable.metaFields = m_metaFields;
             variable.builtIn = false;
             variable.removable = false;
             variable.editable = true;
-            m_gatewayVariables.append(variable);
+            m_gatewayVariables.append(std::move(variable));
         }
-        childPath.append(variableName);
+        childGroup = group + QLatin1Char('.') + variableName;
     } else {
         QString label = item->text(0).trimmed();
         const qsizetype cut = label.indexOf(QLatin1String("  ("));
         if (cut > 0)
             label.truncate(cut);
-        childPath.append(label);
+        childGroup = group + QLatin1Char('.') + label;
     }
     for (int i = 0; i < item->childCount(); ++i)
-        collectVariables(item->child(i), childPath, taken);
+        collectVariables(item->child(i), childGroup, taken);
 }
 
 QString GatewayPointDock::variableNameForItem(const QTreeWidgetItem *item) const
@@ -517,14 +532,10 @@ void GatewayPointDock::ensureVariableImported(const QString &reference)
                 return;
         }
     }
-    for (QTreeWidgetItem *item : pointItems(false)) {
-        if (variableNameForItem(item).compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString text = importLinesForItems({item});
-        if (!text.isEmpty())
-            emit importGatewayVariablesRequested(text);
-        return;
-    }
+    QTreeWidgetItem *item = m_pointsByName.value(name.toCaseFolded());
+    const QString text = item ? importLinesForItems({item}) : QString();
+    if (!text.isEmpty())
+        emit importGatewayVariablesRequested(text);
 }
 
 bool GatewayPointDock::hasPoints() const

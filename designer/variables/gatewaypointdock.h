@@ -3,6 +3,7 @@
 #include "model/datavariable.h"
 
 #include <QDockWidget>
+#include <QHash>
 #include <QList>
 #include <QJsonObject>
 #include <QPointer>
@@ -70,11 +71,11 @@ class GatewayPointDock : public QDockWidget
     QString normalizedTreePath() const;
     void setBusy(bool busy);
     void parseTagsTree(const QJsonObject &root);
-    QTreeWidgetItem *buildNode(const QJsonObject &node, QTreeWidgetItem *parent);
+    QTreeWidgetItem *buildNode(const QJsonObject &node);
     void requestRealData();
     void handleRealDataFinished(QNetworkReply *reply);
     void rebuildGatewayVariables();
-    void collectVariables(QTreeWidgetItem *item, const QStringList &groupPath, QSet<QString> &taken);
+    void collectVariables(QTreeWidgetItem *item, const QString &group, QSet<QString> &taken);
     QString variableNameForItem(const QTreeWidgetItem *item) const;
     QString importLinesForItems(const QList<QTreeWidgetItem *> &items) const;
     QList<QTreeWidgetItem *> pointItems(bool visibleOnly) const;
@@ -97,5 +98,7 @@ class GatewayPointDock : public QDockWidget
     bool m_busy = false;
     // The running tags-tree request: replies are told apart by object, not by their URL.
     QPointer<QNetworkReply> m_treeReply;
+    // The first point item of each variable name (case folded), depth first: import on demand.
+    QHash<QString, QTreeWidgetItem *> m_pointsByName;
     int m_requestTimeoutMs = 3000;
 };

@@ -43,11 +43,11 @@ VariableBindingDialog::VariableBindingDialog(CanvasScene *scene, const QString &
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    auto *heading = new QLabel(
-        tr("控件：%1").arg(found && !instance.name.isEmpty() ? instance.name
-                                : found                     ? instance.instanceId
-                                                            : instanceId),
-        this);
+    auto *heading = new QLabel(tr("控件：%1")
+                                   .arg(found && !instance.name.isEmpty() ? instance.name
+                                        : found                           ? instance.instanceId
+                                                                          : instanceId),
+                               this);
     heading->setObjectName(QStringLiteral("bindingHeading"));
     heading->setProperty("fenRole", QStringLiteral("heading"));
     layout->addWidget(heading);
@@ -105,8 +105,8 @@ void VariableBindingDialog::buildRows()
         auto *h = new QHBoxLayout(rowWidget);
         h->setContentsMargins(4, 3, 4, 3);
         h->setSpacing(8);
-        row.nameLabel = new QLabel(QCoreApplication::translate("PropertyMeta", row.label.toUtf8().constData()),
-                                   rowWidget);
+        row.nameLabel =
+            new QLabel(QCoreApplication::translate("PropertyMeta", row.label.toUtf8().constData()), rowWidget);
         row.nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         row.statusLabel = new QLabel(rowWidget);
         row.statusLabel->setWordWrap(false);
@@ -177,13 +177,12 @@ void VariableBindingDialog::onBindClicked(int rowIndex)
     const QString current = isBound(m_rows[rowIndex].binding) ? m_rows[rowIndex].binding : QString();
     VariableSelectDialog picker(m_variables, current, this);
     picker.setGatewayVariables(m_gatewayVariables);
-    connect(&picker, &VariableSelectDialog::removeGatewayVariablesRequested, this,
-            [this](const QStringList &ids) {
-                emit removeGatewayVariablesRequested(ids);
-                m_variables = VariableSelectDialog::withoutRemovedVariables(m_variables, ids, m_gatewayVariables);
-                for (int i = 0; i < m_rows.size(); ++i)
-                    showRowStatus(i);
-            });
+    connect(&picker, &VariableSelectDialog::removeGatewayVariablesRequested, this, [this](const QStringList &ids) {
+        emit removeGatewayVariablesRequested(ids);
+        m_variables = VariableSelectDialog::withoutRemovedVariables(m_variables, ids, m_gatewayVariables);
+        for (int i = 0; i < m_rows.size(); ++i)
+            showRowStatus(i);
+    });
     if (picker.exec() != QDialog::Accepted || picker.selectedVariable().isEmpty())
         return;
     const QString reference = picker.selectedVariable();
@@ -213,7 +212,7 @@ void VariableBindingDialog::onApply()
             continue;
         // An unbound property gets its default with the default's own type, as the property panel
         // writes it: a boolean false must not become the text "false", which Lua reads as true.
-        const QVariant value = isBound(row.binding) ? QVariant(row.binding)
+        const QVariant value = isBound(row.binding)         ? QVariant(row.binding)
                                : row.defaultValue.isValid() ? row.defaultValue
                                                             : QVariant(QString());
         m_scene->setInstanceProperty(m_instanceId, row.propertyName, value);

@@ -149,8 +149,8 @@ void VariableSelectDialog::changeEvent(QEvent *event)
 }
 
 QList<DataVariable> VariableSelectDialog::withoutRemovedVariables(const QList<DataVariable> &variables,
-                                                                 const QStringList &removedIds,
-                                                                 const QList<DataVariable> &gatewayVariables)
+                                                                  const QStringList &removedIds,
+                                                                  const QList<DataVariable> &gatewayVariables)
 {
     const QSet<QString> removed(removedIds.begin(), removedIds.end());
     QList<DataVariable> remaining;
@@ -197,9 +197,9 @@ QString VariableSelectDialog::groupLabel(const DataVariable &variable) const
 {
     const QString bound = QString::fromUtf8(kBoundGatewayGroup);
     if (variable.group == bound)
-        return tr(kBoundGatewayGroup);
+        return tr("已绑定的网关变量");
     if (variable.group.startsWith(bound + QLatin1Char('.')))
-        return tr(kBoundGatewayGroup) + variable.group.mid(bound.size());
+        return tr("已绑定的网关变量") + variable.group.mid(bound.size());
     if (!variable.group.isEmpty())
         return variable.group;
     if (variable.source == QLatin1String("gateway"))
@@ -374,10 +374,10 @@ void VariableSelectDialog::onContextMenu(const QPoint &pos)
 
 void VariableSelectDialog::deleteGatewayVariables(const QStringList &ids, const QStringList &names)
 {
-    const QMessageBox::StandardButton answer =
-        Prompts::question(this, tr("确认删除"),
-                          tr("确定删除选中的 %1 个网关变量吗？\n%2").arg(ids.size()).arg(names.join(QStringLiteral("、"))),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    const QMessageBox::StandardButton answer = Prompts::question(
+        this, tr("确认删除"),
+        tr("确定删除选中的 %1 个网关变量吗？\n%2").arg(ids.size()).arg(names.join(QStringLiteral("、"))),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
         return;
     emit removeGatewayVariablesRequested(ids);

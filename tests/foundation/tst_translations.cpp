@@ -1,4 +1,4 @@
-// The English catalogue covers every text the ribbon and the foundation translate: each tr() source
+// The English catalogue covers every text the ribbon, the foundation and the variable tools translate: each tr() source
 // in their code has an English text in the context of its class.
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +14,21 @@ struct Source {
     QString context;
     QString text;
 };
+
+// The text a C++ string literal stands for (the escapes the designer's sources use).
+QString unescaped(const QString &literal)
+{
+    QString out;
+    for (qsizetype i = 0; i < literal.size(); ++i) {
+        if (literal.at(i) != QLatin1Char('\\') || i + 1 == literal.size()) {
+            out += literal.at(i);
+            continue;
+        }
+        const QChar c = literal.at(++i);
+        out += c == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : c == QLatin1Char('t') ? QChar(QLatin1Char('\t')) : c;
+    }
+    return out;
+}
 
 // Every tr("...") literal of the designer folders, with the context Qt gives it: the class whose
 // member functions the file defines, qualified with the file's namespace.
@@ -39,7 +54,7 @@ QList<Source> trSources(const QStringList &folders)
                 context = space.captured(1) + QStringLiteral("::") + context;
             auto calls = trCall.globalMatch(code);
             while (calls.hasNext())
-                out.append({QFileInfo(path).fileName(), context, calls.next().captured(1)});
+                out.append({QFileInfo(path).fileName(), context, unescaped(calls.next().captured(1))});
         }
     }
     return out;
@@ -56,7 +71,8 @@ class TestTranslations : public QObject
         QTranslator catalogue;
         QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
         const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
-        const QList<Source> sources = trSources({root + QStringLiteral("ribbon"), root + QStringLiteral("foundation")});
+        const QList<Source> sources = trSources(
+            {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables")});
         // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
         QStringList contexts;
         for (const Source &s : sources)

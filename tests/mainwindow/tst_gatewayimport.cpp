@@ -38,8 +38,7 @@ class TstGatewayImport : public QObject
         QTest::newRow("blank id skipped") << " ,A" << Entries{{"A", "", s}};
         QTest::newRow("repeated ids kept") << "A,x\nA,y" << Entries{{"A", "x", s}, {"A", "y", s}};
         QTest::newRow("quoted comma") << "\"a,b\",n,number" << Entries{{"a,b", "n", "number"}};
-        QTest::newRow("quoted line break")
-            << "\"a\nb\",n\r\nC,d" << Entries{{"a\nb", "n", s}, {"C", "d", s}};
+        QTest::newRow("quoted line break") << "\"a\nb\",n\r\nC,d" << Entries{{"a\nb", "n", s}, {"C", "d", s}};
         QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",n" << Entries{{"say \"hi\"", "n", s}};
         QTest::newRow("quoted hash is no comment") << "\"#7\",n" << Entries{{"#7", "n", s}};
         QTest::newRow("quoted empty name") << "A,\"\",list" << Entries{{"A", "", "list"}};

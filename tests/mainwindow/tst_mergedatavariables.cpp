@@ -39,10 +39,9 @@ class TstMergeDataVariables : public QObject
         QTest::newRow("both empty") << QList<DataVariable>{} << QList<DataVariable>{} << QStringList{};
         QTest::newRow("project only") << QList<DataVariable>{var("$a", u, "1"), var("$b", u, "2")}
                                       << QList<DataVariable>{} << QStringList{"$a/user/1", "$b/user/2"};
-        QTest::newRow("project takes the gateway place")
-            << QList<DataVariable>{var("$u", u, "1"), var("$t", g, "2")}
-            << QList<DataVariable>{var("$s", g), var("$t", g)}
-            << QStringList{"$s/gateway/", "$t/gateway/2", "$u/user/1"};
+        QTest::newRow("project takes the gateway place") << QList<DataVariable>{var("$u", u, "1"), var("$t", g, "2")}
+                                                         << QList<DataVariable>{var("$s", g), var("$t", g)}
+                                                         << QStringList{"$s/gateway/", "$t/gateway/2", "$u/user/1"};
         QTest::newRow("last project variable of a name")
             << QList<DataVariable>{var("$t", u, "1"), var("$t", u, "2")} << QList<DataVariable>{var("$t", g)}
             << QStringList{"$t/user/2"};

@@ -323,6 +323,11 @@ class TestScreenTabs : public QObject
         }
         p.screens.append(bar);
         Rig r(p);
+        // A status-bar page is no panel tab, yet made current it gives its scene to the panel.
+        QVERIFY(!r.w->panelTabMap().contains(QStringLiteral("bar")));
+        r.w->centralTabWidget()->setCurrentWidget(r.tab(QStringLiteral("bar")));
+        QCOMPARE(r.w->findChild<PropertyPanelDock *>()->scene(), r.scene(QStringLiteral("bar")));
+        QCOMPARE(r.w->centralTabWidget()->tabText(r.index(QStringLiteral("bar"))), QStringLiteral("🔽 S_bar"));
         r.w->closeScreenTab(QStringLiteral("bar"));
         r.w->applyStatusBarToScenes();
         for (const QString &id : {QStringLiteral("a"), QStringLiteral("b")}) {
@@ -338,6 +343,41 @@ class TestScreenTabs : public QObject
         r.w->applyStatusBarToScenes();
         QVERIFY(!r.scene(QStringLiteral("a"))->statusBarOverlayRect());
         QVERIFY(r.scene(QStringLiteral("a"))->snapLine().isNull());
+    }
+
+    void copiedScreenGetsNewIdsAndNames()
+    {
+        ScreenData source = pb::screen(QStringLiteral("s"), 0);
+        WidgetInstance group = pb::widget(QStringLiteral("g"), QStringLiteral("__group__"));
+        group.isGroup = true;
+        group.name = QStringLiteral("title");
+        WidgetInstance member = pb::widget(QStringLiteral("m"), QStringLiteral("w_label"), QStringLiteral("g"));
+        member.name = QStringLiteral("title_2");
+        EventBinding binding;
+        EventAction inside;
+        inside.id = QStringLiteral("a1");
+        inside.targetId = QStringLiteral("g");
+        EventAction outside;
+        outside.id = QStringLiteral("a2");
+        outside.targetId = QStringLiteral("elsewhere");
+        EventAction toScreen;
+        toScreen.targetId = QStringLiteral("s");
+        binding.actions = {inside, outside, toScreen};
+        member.events = {binding};
+        source.widgets = {group, member};
+        QSet<QString> taken{QStringLiteral("title"), QStringLiteral("title_2")};
+        const ScreenData copy = copyScreenWithNewIds(source, QStringLiteral("Copy"), taken);
+        QCOMPARE(taken.size(), 2);
+        QCOMPARE(copy.name, QStringLiteral("Copy"));
+        QVERIFY(copy.id != source.id && copy.id.size() == 36);
+        QCOMPARE(copy.widgets.at(0).name, QStringLiteral("title_3"));
+        QCOMPARE(copy.widgets.at(1).name, QStringLiteral("title_2_2"));
+        QCOMPARE(copy.widgets.at(1).parentId, copy.widgets.at(0).instanceId);
+        const QList<EventAction> &actions = copy.widgets.at(1).events.first().actions;
+        QCOMPARE(actions.at(0).targetId, copy.widgets.at(0).instanceId);
+        QCOMPARE(actions.at(1).targetId, QStringLiteral("elsewhere"));
+        QCOMPARE(actions.at(2).targetId, copy.id);
+        QVERIFY(actions.at(0).id != QStringLiteral("a1"));
     }
 
     void uniqueNames()

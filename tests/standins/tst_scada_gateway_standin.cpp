@@ -403,4 +403,56 @@ TEST_F(Gateway, FailureBehaviours)
     }
 }
 
+// The point browser's options: moved endpoints, bodies served as given, a gateway that never
+// answers, and the request record.
+TEST_F(Gateway, BrowserOptions)
+{
+    char dir[] = "/tmp/standin_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string record = std::string(dir) + "/record.jsonl", tree = std::string(dir) + "/tree.json";
+    FILE *f = std::fopen(tree.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("[not json", f);
+    std::fclose(f);
+    {
+        GatewayProcess gw({"--tree-path", "api/GetTagsTree", "--tree-file", tree, "--record", record});
+        Reply r = request(gw.port(), "POST", "/api/GetTagsTree?x=1", "{}", {{"token", "t"}});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, "[not json"); // as given, byte for byte
+        EXPECT_EQ(request(gw.port(), "GET", "/api/getRealData", "").status, 200);
+        EXPECT_EQ(request(gw.port(), "POST", "/scada/getTagsTree", "{}").status, 404);
+    }
+    {
+        GatewayProcess gw({"--tree-path", "/points"}); // no "getTagsTree": real data stays put
+        EXPECT_EQ(request(gw.port(), "POST", "/points", "{}").status, 200);
+        EXPECT_EQ(request(gw.port(), "GET", "/scada/getRealData", "").status, 200);
+    }
+    {
+        GatewayProcess gw({"--hang"});
+        Reply r = request(gw.port(), "POST", "/scada/getTagsTree", "{}", {}, 300);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+    }
+    std::vector<Json> lines;
+    FILE *in = std::fopen(record.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    char line[4096];
+    while (std::fgets(line, sizeof line, in))
+        lines.push_back(parse(line));
+    std::fclose(in);
+    ASSERT_EQ(lines.size(), 3u);
+    cJSON *first = lines[0].get();
+    EXPECT_EQ(str(first, "method"), "POST");
+    EXPECT_EQ(str(first, "path"), "/api/GetTagsTree");
+    EXPECT_EQ(str(first, "query"), "x=1");
+    EXPECT_EQ(str(first, "body"), "{}");
+    EXPECT_EQ(str(cJSON_GetObjectItem(first, "headers"), "token"), "t");
+    EXPECT_EQ(str(cJSON_GetObjectItem(first, "headers"), "content-type"), "application/json");
+    EXPECT_EQ(str(lines[1].get(), "path"), "/api/getRealData");
+    std::remove(record.c_str());
+    std::remove(tree.c_str());
+    rmdir(dir);
+}
+
 } // namespace

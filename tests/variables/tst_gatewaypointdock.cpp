@@ -66,10 +66,14 @@ class TstGatewayPointDock : public QObject
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("hmi port dropped") << "10.0.0.5:8085" << "http://10.0.0.5";
-        QTest::newRow("https other port kept") << "https://gw.example:9443" << "https://gw.example:9443";
-        QTest::newRow("empty") << "" << "http://127.0.0.1";
-        QTest::newRow("blanks") << "  h:81  " << "http://h:81";
+        QTest::newRow("hmi port dropped") << "10.0.0.5:8085"
+                                          << "http://10.0.0.5";
+        QTest::newRow("https other port kept") << "https://gw.example:9443"
+                                               << "https://gw.example:9443";
+        QTest::newRow("empty") << ""
+                               << "http://127.0.0.1";
+        QTest::newRow("blanks") << "  h:81  "
+                                << "http://h:81";
     }
     void projectSettings()
     {
@@ -94,17 +98,29 @@ class TstGatewayPointDock : public QObject
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("tree");
         QTest::addColumn<QString>("real");
-        QTest::newRow("ws and relative path") << "ws://host:81/" << "api/getTagsTree"
-                                              << "http://host:81/api/getTagsTree" << "http://host:81/api/getRealData";
-        QTest::newRow("wss") << "WSS://host" << "/x/GETTAGSTREE" << "https://host/x/GETTAGSTREE"
+        QTest::newRow("ws and relative path") << "ws://host:81/"
+                                              << "api/getTagsTree"
+                                              << "http://host:81/api/getTagsTree"
+                                              << "http://host:81/api/getRealData";
+        QTest::newRow("wss") << "WSS://host"
+                             << "/x/GETTAGSTREE"
+                             << "https://host/x/GETTAGSTREE"
                              << "https://host/x/getRealData";
-        QTest::newRow("no scheme") << "h:8085" << "" << "http://h:8085/scada/getTagsTree"
+        QTest::newRow("no scheme") << "h:8085"
+                                   << ""
+                                   << "http://h:8085/scada/getTagsTree"
                                    << "http://h:8085/scada/getRealData";
-        QTest::newRow("https with port") << "https://gw:9443" << "points" << "https://gw:9443/points"
+        QTest::newRow("https with port") << "https://gw:9443"
+                                         << "points"
+                                         << "https://gw:9443/points"
                                          << "https://gw:9443/scada/getRealData";
-        QTest::newRow("empty fields") << "" << "" << "http://127.0.0.1:8080/scada/getTagsTree"
+        QTest::newRow("empty fields") << ""
+                                      << ""
+                                      << "http://127.0.0.1:8080/scada/getTagsTree"
                                       << "http://127.0.0.1:8080/scada/getRealData";
-        QTest::newRow("query kept") << "h" << "/t/getTagsTree?x=1" << "http://h/t/getTagsTree?x=1"
+        QTest::newRow("query kept") << "h"
+                                    << "/t/getTagsTree?x=1"
+                                    << "http://h/t/getTagsTree?x=1"
                                     << "http://h/t/getRealData?x=1";
     }
     void urls()
@@ -129,15 +145,23 @@ class TstGatewayPointDock : public QObject
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("treePath");
         QTest::addColumn<QString>("realPath");
-        QTest::newRow("ws and relative path")
-            << "ws://127.0.0.1:%1/" << "api/getTagsTree" << "/api/getTagsTree" << "/api/getRealData";
-        QTest::newRow("no scheme") << "127.0.0.1:%1" << "" << "/scada/getTagsTree" << "/scada/getRealData";
-        QTest::newRow("query in the path") << "http://127.0.0.1:%1" << "/scada/getTagsTree?site=2"
-                                           << "/scada/getTagsTree" << "/scada/getRealData";
+        QTest::newRow("ws and relative path") << "ws://127.0.0.1:%1/"
+                                              << "api/getTagsTree"
+                                              << "/api/getTagsTree"
+                                              << "/api/getRealData";
+        QTest::newRow("no scheme") << "127.0.0.1:%1"
+                                   << ""
+                                   << "/scada/getTagsTree"
+                                   << "/scada/getRealData";
+        QTest::newRow("query in the path") << "http://127.0.0.1:%1"
+                                           << "/scada/getTagsTree?site=2"
+                                           << "/scada/getTagsTree"
+                                           << "/scada/getRealData";
         // A tree path that holds "getRealData" itself: replies are told apart by object.
-        QTest::newRow("tree path naming real data")
-            << "http://127.0.0.1:%1" << "/gw/getRealData/getTagsTree" << "/gw/getRealData/getTagsTree"
-            << "/gw/getRealData/getRealData";
+        QTest::newRow("tree path naming real data") << "http://127.0.0.1:%1"
+                                                    << "/gw/getRealData/getTagsTree"
+                                                    << "/gw/getRealData/getTagsTree"
+                                                    << "/gw/getRealData/getRealData";
     }
     void requestsAsRecorded()
     {
@@ -166,7 +190,8 @@ class TstGatewayPointDock : public QObject
         QCOMPARE(get.value("path").toString(), realPath);
         QCOMPARE(get.value("headers").toObject().value("authorization").toString(), QStringLiteral("Bearer s3cr et"));
         for (const QJsonObject &r : records)
-            QVERIFY2(!r.value("query").toString().contains(QStringLiteral("token")), qPrintable(r.value("query").toString()));
+            QVERIFY2(!r.value("query").toString().contains(QStringLiteral("token")),
+                     qPrintable(r.value("query").toString()));
         QVERIFY(connectButton(dock)->isEnabled());
         QCOMPARE(dock.gatewayVariables().size(), 8);
     }
@@ -285,8 +310,10 @@ class TstGatewayPointDock : public QObject
     void treeAndVariables()
     {
         m_gateway->write("tree.json", treeFixture());
-        m_gateway->write("real.json", R"({"data":[{"id":"x","value":"1","quality":"good"},"no",{"unit":"C","value":"2"}]})");
-        QVERIFY(m_gateway->start({"--tree-file", m_gateway->path("tree.json"), "--real-file", m_gateway->path("real.json")}));
+        m_gateway->write("real.json",
+                         R"({"data":[{"id":"x","value":"1","quality":"good"},"no",{"unit":"C","value":"2"}]})");
+        QVERIFY(m_gateway->start(
+            {"--tree-file", m_gateway->path("tree.json"), "--real-file", m_gateway->path("real.json")}));
         GatewayPointDock dock;
         QSignalSpy changed(&dock, &GatewayPointDock::gatewayVariablesChanged);
         QVERIFY(connectAndWait(dock, m_gateway->base(), QString()));

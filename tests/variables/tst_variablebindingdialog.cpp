@@ -3,12 +3,14 @@
 // while the picker runs, and the import of a freshly chosen gateway point.
 
 #include "canvasfixture.h"
+#include "foundation/prompts.h"
 #include "gatewaytestsupport.h"
 #include "variables/variablebindingdialog.h"
 #include "variables/variableselectdialog.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -81,6 +83,15 @@ void pick(QPushButton *bind, const QString &reference, std::function<void()> bef
     });
     bind->click();
 }
+class YesPrompts : public PromptHandler
+{
+  public:
+    QMessageBox::StandardButton message(QWidget *, QMessageBox::Icon, const QString &, const QString &,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        return QMessageBox::Yes;
+    }
+};
 } // namespace
 
 class TstVariableBindingDialog : public QObject
@@ -248,6 +259,42 @@ class TstVariableBindingDialog : public QObject
         QCOMPARE(import.count(), 1);
         QCOMPARE(import.first().first().toString(), QStringLiteral("Line1.Temp,Line1_Temp,string"));
         QVERIFY(row(d, "text").status->styleSheet().contains(QStringLiteral("#6f9")));
+    }
+
+    // A batch deletion in the picker reaches the window through this dialog and turns bindings to
+    // the deleted variables into missing ones at once.
+    void batchDeletionInThePicker()
+    {
+        YesPrompts prompts;
+        Prompts::setHandler(&prompts);
+        DataVariable speed = var("$speed", {"quality"});
+        speed.id = QStringLiteral("v1");
+        speed.source = QStringLiteral("gateway");
+        VariableBindingDialog d(m_scene, "g1", m_fixture->metas, {speed, var("$t")}, nullptr);
+        QVERIFY(row(d, "value").status->styleSheet().contains(QStringLiteral("#6f9")));
+        QSignalSpy removed(&d, &VariableBindingDialog::removeGatewayVariablesRequested);
+        pick(row(d, "text").bind, QString(), [] {
+            auto *picker = qobject_cast<VariableSelectDialog *>(QApplication::activeModalWidget());
+            auto *tree = picker->findChild<QTreeWidget *>(QStringLiteral("variableTree"));
+            QTreeWidgetItem *target = nullptr;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->data(0, VariableSelectDialog::NameRole).toString() == QStringLiteral("$speed"))
+                    target = *it;
+            QVERIFY(target);
+            tree->scrollToItem(target);
+            QTimer::singleShot(0, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                menu->setActiveAction(menu->actions().first());
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            QMetaObject::invokeMethod(picker, "onContextMenu", Qt::DirectConnection,
+                                      Q_ARG(QPoint, tree->visualItemRect(target).center()));
+        });
+        Prompts::setHandler(nullptr);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().first().toStringList(), QStringList{"v1"});
+        QVERIFY(row(d, "value").status->styleSheet().contains(QStringLiteral("#f0a020")));
     }
 
   private:

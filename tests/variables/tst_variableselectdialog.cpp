@@ -151,9 +151,9 @@ class TstVariableSelectDialog : public QObject
 
     void boundGatewaySubgroups()
     {
-        VariableSelectDialog d({var("$p", QStringLiteral("已绑定的网关变量.A.B"), "gateway"), var("$n", "Plant.Line1")}, {});
-        QCOMPARE(paths(tree(d)),
-                 (QStringList{"已绑定的网关变量 > A > B > $p  [数值]", "Plant > Line1 > $n  [数值]"}));
+        VariableSelectDialog d({var("$p", QStringLiteral("已绑定的网关变量.A.B"), "gateway"), var("$n", "Plant.Line1")},
+                               {});
+        QCOMPARE(paths(tree(d)), (QStringList{"已绑定的网关变量 > A > B > $p  [数值]", "Plant > Line1 > $n  [数值]"}));
         QCOMPARE(countText(d), QStringLiteral("共 2 个变量，5 个分组"));
     }
 
@@ -176,13 +176,20 @@ class TstVariableSelectDialog : public QObject
     {
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("meta field") << "$speed.quality" << "$speed.quality";
-        QTest::newRow("variable alone takes its first field") << "$speed" << "$speed.value";
-        QTest::newRow("without dollar") << " speed.quality " << "$speed.quality";
-        QTest::newRow("variable without fields") << "$plain" << "$plain";
-        QTest::newRow("unknown field") << "$speed.nothing" << "";
-        QTest::newRow("no match") << "$missing" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("meta field") << "$speed.quality"
+                                    << "$speed.quality";
+        QTest::newRow("variable alone takes its first field") << "$speed"
+                                                              << "$speed.value";
+        QTest::newRow("without dollar") << " speed.quality "
+                                        << "$speed.quality";
+        QTest::newRow("variable without fields") << "$plain"
+                                                 << "$plain";
+        QTest::newRow("unknown field") << "$speed.nothing"
+                                       << "";
+        QTest::newRow("no match") << "$missing"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void preselection()
     {

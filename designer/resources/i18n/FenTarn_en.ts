@@ -1,896 +1,1198 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
-<context>
-    <name>WelcomeWidget</name>
-    <message>
-        <source>嵌入式 HMI 组态设计工具</source>
-        <translation>Embedded HMI Configuration Design Tool</translation>
-    </message>
-    <message>
-        <source>可视化拖拽设计</source>
-        <translation>Visual Drag-and-Drop Design</translation>
-    </message>
-    <message>
-        <source>控件工具箱拖拽创建 LVGL 控件，所见即所得</source>
-        <translation>Drag from widget toolbox to create LVGL widgets, WYSIWYG</translation>
-    </message>
-    <message>
-        <source>图形化事件绑定</source>
-        <translation>Visual Event Binding</translation>
-    </message>
-    <message>
-        <source>拖拽连线绑定事件/动作/变量，零代码交互</source>
-        <translation>Drag connections to bind events/actions/variables, zero-code interaction</translation>
-    </message>
-    <message>
-        <source>Lua 工程生成</source>
-        <translation>Lua Project Generation</translation>
-    </message>
-    <message>
-        <source>输出 .tarn + .lua 运行时工程，设计即交付</source>
-        <translation>Output .tarn + .lua runtime project, design as deliverable</translation>
-    </message>
-    <message>
-        <source>桌面仿真器</source>
-        <translation>Desktop Simulator</translation>
-    </message>
-    <message>
-        <source>基于 SDL2 的 Windows 桌面仿真，一键预览</source>
-        <translation>SDL2-based Windows desktop simulation, one-click preview</translation>
-    </message>
-    <message>
-        <source>Linux ARM 运行端</source>
-        <translation>Linux ARM Runtime</translation>
-    </message>
-    <message>
-        <source>DRM/KMS 直连屏 + evdev 触摸输入</source>
-        <translation>DRM/KMS direct display + evdev touch input</translation>
-    </message>
-    <message>
-        <source>WebSocket 数据插件</source>
-        <translation>WebSocket Data Plugin</translation>
-    </message>
-    <message>
-        <source>仿真注入模拟数据，运行端对接真实数据源</source>
-        <translation>Simulation injects mock data, runtime connects to real data sources</translation>
-    </message>
-    <message>
-        <source>多语言支持</source>
-        <translation>Multi-language Support</translation>
-    </message>
-    <message>
-        <source>设计器界面支持中文 / English 切换</source>
-        <translation>Designer UI supports Chinese / English switching</translation>
-    </message>
-    <message>
-        <source>完整撤销重做</source>
-        <translation>Full Undo/Redo</translation>
-    </message>
-    <message>
-        <source>跨画布、绑定图、项目树的全局撤销栈</source>
-        <translation>Global undo stack across canvas, binding graph, and project tree</translation>
-    </message>
-    <message>
-        <source>工程</source>
-        <translation>Project</translation>
-    </message>
-    <message>
-        <source>新建或打开 TarnHMI 工程</source>
-        <translation>Create or open a TarnHMI project</translation>
-    </message>
-    <message>
-        <source>新建工程</source>
-        <translation>New Project</translation>
-    </message>
-    <message>
-        <source>打开工程</source>
-        <translation>Open Project</translation>
-    </message>
-    <message>
-        <source>历史工程</source>
-        <translation>Recent Projects</translation>
-    </message>
-    <message>
-        <source>查看 TarnHMI 历史工程</source>
-        <translation>View TarnHMI recent projects</translation>
-    </message>
-    <message>
-        <source>还没有打开过工程</source>
-        <translation>No projects opened yet</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>欢迎</source>
-        <translation>Welcome</translation>
-    </message>
-    <message>
-        <source>未分类</source>
-        <translation>Uncategorized</translation>
-    </message>
-    <message>
-        <source>文件(&amp;F)</source>
-        <translation>File(&amp;F)</translation>
-    </message>
-    <message>
-        <source>最近打开工程</source>
-        <translation>Recent Projects</translation>
-    </message>
-    <message>
-        <source>控件(&amp;W)</source>
-        <translation>&amp;Widgets</translation>
-    </message>
-    <message>
-        <source>编辑(&amp;E)</source>
-        <translation>Edit(&amp;E)</translation>
-    </message>
-    <message>
-        <source>对齐方式</source>
-        <translation>Align</translation>
-    </message>
-    <message>
-        <source>层级顺序</source>
-        <translation>Z-Order</translation>
-    </message>
-    <message>
-        <source>吸附</source>
-        <translation>Snap</translation>
-    </message>
-    <message>
-        <source>网格</source>
-        <translation>Grid</translation>
-    </message>
-    <message>
-        <source>语言</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>全局控件</source>
-        <translation>全局widget</translation>
-    </message>
-    <message>
-        <source>视图(&amp;V)</source>
-        <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>运行(&amp;R)</source>
-        <translation>Run(&amp;R)</translation>
-    </message>
-    <message>
-        <source>新建工程</source>
-        <translation>New Project</translation>
-    </message>
-    <message>
-        <source>新建端到端样例工程</source>
-        <translation>New E2E Sample Project</translation>
-    </message>
-    <message>
-        <source>打开工程</source>
-        <translation>Open Project</translation>
-    </message>
-    <message>
-        <source>关闭工程</source>
-        <translation>Close Project</translation>
-    </message>
-    <message>
-        <source>保存</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>另存为</source>
-        <translation>Save As</translation>
-    </message>
-    <message>
-        <source>工程属性</source>
-        <translation>Project Properties</translation>
-    </message>
-    <message>
-        <source>通信</source>
-        <translation>Communication</translation>
-    </message>
-    <message>
-        <source>固件升级</source>
-        <translation>Firmware upgrade</translation>
-    </message>
-    <message>
-        <source>屏保设置</source>
-        <translation>Screensaver</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>撤销</source>
-        <translation>Undo</translation>
-    </message>
-    <message>
-        <source>重做</source>
-        <translation>Redo</translation>
-    </message>
-    <message>
-        <source>剪切</source>
-        <translation>Cut</translation>
-    </message>
-    <message>
-        <source>复制</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>粘贴</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation>Select All</translation>
-    </message>
-    <message>
-        <source>左对齐</source>
-        <translation>Align Left</translation>
-    </message>
-    <message>
-        <source>右对齐</source>
-        <translation>Align Right</translation>
-    </message>
-    <message>
-        <source>顶部对齐</source>
-        <translation>Align Top</translation>
-    </message>
-    <message>
-        <source>底部对齐</source>
-        <translation>Align Bottom</translation>
-    </message>
-    <message>
-        <source>垂直居中对齐</source>
-        <translation>Align Vertical Center</translation>
-    </message>
-    <message>
-        <source>水平居中对齐</source>
-        <translation>Align Horizontal Center</translation>
-    </message>
-    <message>
-        <source>水平等距</source>
-        <translation>Distribute horizontally </translation>
-    </message>
-    <message>
-        <source>垂直等距</source>
-        <translation>Distribute vertically </translation>
-    </message>
-    <message>
-        <source>置顶</source>
-        <translation>Bring to Front</translation>
-    </message>
-    <message>
-        <source>置底</source>
-        <translation>Send to Back</translation>
-    </message>
-    <message>
-        <source>上移</source>
-        <translation>Move Up</translation>
-    </message>
-    <message>
-        <source>下移</source>
-        <translation>Move Down</translation>
-    </message>
-    <message>
-        <source>组合</source>
-        <translation>Group</translation>
-    </message>
-    <message>
-        <source>取消组合</source>
-        <translation>Ungroup</translation>
-    </message>
-    <message>
-        <source>网格对齐</source>
-        <translation>Snap to Grid</translation>
-    </message>
-    <message>
-        <source>方向对齐</source>
-        <translation>Snap to Objects</translation>
-    </message>
-    <message>
-        <source>靠近吸附</source>
-        <translation>Snap Proximity</translation>
-    </message>
-    <message>
-        <source>显示网格</source>
-        <translation>Show Grid</translation>
-    </message>
-    <message>
-        <source>设置网格大小...</source>
-        <translation>Set Grid Size...</translation>
-    </message>
-    <message>
-        <source>简体中文</source>
-        <translation>Simplified Chinese</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>最小化功能区</source>
-        <translation>Minimize the Ribbon</translation>
-    </message>
-    <message>
-        <source>添加下拉屏</source>
-        <translation>Add Notification Panel</translation>
-    </message>
-    <message>
-        <source>下拉屏配置...</source>
-        <translation>Notification Panel Config...</translation>
-    </message>
-    <message>
-        <source>删除下拉屏</source>
-        <translation>Delete Notification Panel</translation>
-    </message>
-    <message>
-        <source>预览运行</source>
-        <translation>Preview Run</translation>
-    </message>
-    <message>
-        <source>停止运行</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>编译工程</source>
-        <translation>Compile Project</translation>
-    </message>
-    <message>
-        <source>下装工程</source>
-        <translation>Download Project</translation>
-    </message>
-    <message>
-        <source>放大</source>
-        <translation>Zoom In</translation>
-    </message>
-    <message>
-        <source>缩小</source>
-        <translation>Zoom Out</translation>
-    </message>
-    <message>
-        <source>原始大小</source>
-        <translation>Actual Size</translation>
-    </message>
-    <message>
-        <source>显示元件ID</source>
-        <translation>Show Element ID</translation>
-    </message>
-    <message>
-        <source>显示触控区域</source>
-        <translation>Show Touch Area</translation>
-    </message>
-    <message>
-        <source>用户管理</source>
-        <translation>User Management</translation>
-    </message>
-    <message>
-        <source>报警与事件</source>
-        <translation>Alarms and Events</translation>
-    </message>
-    <message>
-        <source>最小化</source>
-        <translation>Minimize</translation>
-    </message>
-    <message>
-        <source>最大化</source>
-        <translation>Maximize</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>菜单操作：%1（%2）</source>
-        <translation>Menu action: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>开启</source>
-        <translation>On</translation>
-    </message>
-    <message>
-        <source>菜单操作：%1</source>
-        <translation>Menu action: %1</translation>
-    </message>
-    <message>
-        <source>日志</source>
-        <translation>Log</translation>
-    </message>
-    <message>
-        <source>清除日志</source>
-        <translation>Clear Logs</translation>
-    </message>
-    <message>
-        <source>日志窗口已启动</source>
-        <translation>Log window started</translation>
-    </message>
-    <message>
-        <source>日志已清除</source>
-        <translation>Logs cleared</translation>
-    </message>
-    <message>
-        <source>画面[%1]：%2</source>
-        <translation>Screen[%1]: %2</translation>
-    </message>
-    <message>
-        <source>已切换主题：%1</source>
-        <translation>Theme switched: %1</translation>
-    </message>
-    <message>
-        <source>最近工程</source>
-        <translation>Recent Projects</translation>
-    </message>
-    <message>
-        <source>打开最近工程</source>
-        <translation>Open Recent Project</translation>
-    </message>
-    <message>
-        <source>切换应用程序主题</source>
-        <translation>Switch Application Theme</translation>
-    </message>
-    <message>
-        <source>文件</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>编辑</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>控件</source>
-        <translation>Widgets</translation>
-    </message>
-    <message>
-        <source>视图</source>
-        <translation>View</translation>
-    </message>
-    <message>
-        <source>运行</source>
-        <translation>Run</translation>
-    </message>
-    <message>
-        <source>主题</source>
-        <translation>Theme</translation>
-    </message>
-    <message>
-        <source>用户权限管理</source>
-        <translation>User Permission Management</translation>
-    </message>
-    <message>
-        <source>报警配置</source>
-        <translation>Alarm Configuration</translation>
-    </message>
-    <message>
-        <source>功能</source>
-        <translation>Features</translation>
-    </message>
-    <message>
-        <source>请先打开一个图页，再插入控件。</source>
-        <translation>Please open a page first, then insert a widget.</translation>
-    </message>
-    <message>
-        <source>(空)</source>
-        <translation>(Empty)</translation>
-    </message>
-    <message>
-        <source>清除最近记录</source>
-        <translation>Clear Recent Records</translation>
-    </message>
-    <message>
-        <source>未命名</source>
-        <translation>Unnamed</translation>
-    </message>
-    <message>
-        <source>获取设备数据点成功</source>
-        <translation>Device data points fetched</translation>
-    </message>
-    <message>
-        <source>获取设备数据点失败</source>
-        <translation>Failed to fetch device data points</translation>
-    </message>
-</context>
-<context>
-    <name>ConditionValueDialog</name>
-    <message>
-        <source>+ Add IF</source>
-        <translation>+ Add IF</translation>
-    </message>
-    <message>
-        <source>+ Add ELSE</source>
-        <translation>+ Add ELSE</translation>
-    </message>
-</context>
-<context>
-    <name>fenribbon::ui::RibbonBarWidget</name>
-    <message>
-        <source>自定义快速访问工具栏</source>
-        <translation>Customize Quick Access Toolbar</translation>
-    </message>
-    <message>
-        <source>折叠功能区</source>
-        <translation>Collapse Ribbon</translation>
-    </message>
-    <message>
-        <source>展开功能区</source>
-        <translation>Expand Ribbon</translation>
-    </message>
-</context>
-<context>
-    <name>fenribbon::ui::RibbonPage</name>
-    <message>
-        <source>更多</source>
-        <translation>More</translation>
-    </message>
-</context>
-<context>
-    <name>fenribbon::ui::RibbonCustomizePopup</name>
-    <message>
-        <source>自定义快速访问工具栏</source>
-        <translation>Customize Quick Access Toolbar</translation>
-    </message>
-    <message>
-        <source>其他命令</source>
-        <translation>More Commands</translation>
-    </message>
-    <message>
-        <source>在功能区下方显示</source>
-        <translation>Show Below the Ribbon</translation>
-    </message>
-    <message>
-        <source>最小化功能区</source>
-        <translation>Minimize the Ribbon</translation>
-    </message>
-</context>
-<context>
-    <name>AdsorbConfigDialog</name>
-    <message>
-        <source>吸附对齐设置</source>
-        <translation>Snap Alignment Settings</translation>
-    </message>
-    <message>
-        <source>预设方案</source>
-        <translation>Presets</translation>
-    </message>
-    <message>
-        <source>均衡（默认）</source>
-        <translation>Balanced (Default)</translation>
-    </message>
-    <message>
-        <source>工业精度</source>
-        <translation>Industrial Precision</translation>
-    </message>
-    <message>
-        <source>宽松</source>
-        <translation>Loose</translation>
-    </message>
-    <message>
-        <source>自定义</source>
-        <translation>Custom</translation>
-    </message>
-    <message>
-        <source>选择预设:</source>
-        <translation>Select Preset:</translation>
-    </message>
-    <message>
-        <source>启用吸附类型</source>
-        <translation>Enable Snap Types</translation>
-    </message>
-    <message>
-        <source>网格吸附</source>
-        <translation>Snap to Grid</translation>
-    </message>
-    <message>
-        <source>对象吸附（边对齐 + 中心对齐）</source>
-        <translation>Snap to Objects (Edge + Center)</translation>
-    </message>
-    <message>
-        <source>连接线端点吸附</source>
-        <translation>Snap to Connector Endpoints</translation>
-    </message>
-    <message>
-        <source>动态辅助参考线</source>
-        <translation>Dynamic Guide Lines</translation>
-    </message>
-    <message>
-        <source>多图等间距吸附</source>
-        <translation>Multi-Object Equal Spacing Snap</translation>
-    </message>
-    <message>
-        <source>距离阈值（像素）</source>
-        <translation>Distance Threshold (px)</translation>
-    </message>
-    <message>
-        <source>网格步长:</source>
-        <translation>Grid Step:</translation>
-    </message>
-    <message>
-        <source>网格触发阈值:</source>
-        <translation>Grid Trigger Threshold:</translation>
-    </message>
-    <message>
-        <source>边吸附阈值:</source>
-        <translation>Edge Snap Threshold:</translation>
-    </message>
-    <message>
-        <source>中心吸附阈值:</source>
-        <translation>Center Snap Threshold:</translation>
-    </message>
-    <message>
-        <source>连接线吸附阈值:</source>
-        <translation>Connector Snap Threshold:</translation>
-    </message>
-    <message>
-        <source>等间距容差:</source>
-        <translation>Equal Spacing Tolerance:</translation>
-    </message>
-    <message>
-        <source>显示辅助参考线</source>
-        <translation>Show Guide Lines</translation>
-    </message>
-    <message>
-        <source>优先级策略</source>
-        <translation>Priority Strategy</translation>
-    </message>
-    <message>
-        <source>仅网格吸附</source>
-        <translation>Grid Only</translation>
-    </message>
-    <message>
-        <source>对象优先于网格</source>
-        <translation>Objects Priority over Grid</translation>
-    </message>
-    <message>
-        <source>均衡模式</source>
-        <translation>Balanced</translation>
-    </message>
-    <message>
-        <source>中心吸附优先</source>
-        <translation>Center Snap Priority</translation>
-    </message>
-    <message>
-        <source>策略:</source>
-        <translation>Strategy:</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>CanvasScene</name>
-    <message>
-        <source>复制</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>粘贴</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>剪切</source>
-        <translation>Cut</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>上移</source>
-        <translation>Move Up</translation>
-    </message>
-    <message>
-        <source>下移</source>
-        <translation>Move Down</translation>
-    </message>
-    <message>
-        <source>置顶</source>
-        <translation>Bring to Front</translation>
-    </message>
-    <message>
-        <source>置底</source>
-        <translation>Send to Back</translation>
-    </message>
-    <message>
-        <source>组合</source>
-        <translation>Group</translation>
-    </message>
-    <message>
-        <source>取消组合</source>
-        <translation>Ungroup</translation>
-    </message>
-    <message>
-        <source>动作绑定</source>
-        <translation>Action Binding</translation>
-    </message>
-    <message>
-        <source>变量绑定</source>
-        <translation>Variable Binding</translation>
-    </message>
-    <message>
-        <source>调整层级：%1，影响 %2 个元素</source>
-        <translation>Reorder: %1, affected  %2 element(s)</translation>
-    </message>
-    <message>
-        <source>左对齐 %1 个元素</source>
-        <translation>Align left %1 element(s)</translation>
-    </message>
-    <message>
-        <source>右对齐 %1 个元素</source>
-        <translation>Align right %1 element(s)</translation>
-    </message>
-    <message>
-        <source>顶部对齐 %1 个元素</source>
-        <translation>Align top %1 element(s)</translation>
-    </message>
-    <message>
-        <source>底部对齐 %1 个元素</source>
-        <translation>Align bottom %1 element(s)</translation>
-    </message>
-    <message>
-        <source>垂直居中对齐 %1 个元素</source>
-        <translation>Align vertical center %1 element(s)</translation>
-    </message>
-    <message>
-        <source>水平居中对齐 %1 个元素</source>
-        <translation>Align horizontal center %1 element(s)</translation>
-    </message>
-    <message>
-        <source>水平等距 %1 个元素</source>
-        <translation>Distribute horizontally  %1 element(s)</translation>
-    </message>
-    <message>
-        <source>垂直等距 %1 个元素</source>
-        <translation>Distribute vertically  %1 element(s)</translation>
-    </message>
-    <message>
-        <source>全局控件已存在：%1</source>
-        <translation>Global widget already exists: %1</translation>
-    </message>
-    <message>
-        <source>跳过不支持的控件类型：%1</source>
-        <translation>Skipping unsupported widget type: %1</translation>
-    </message>
-    <message>
-        <source>组合失败：请选择同一组合层级下的元素</source>
-        <translation>Group failed: select elements at the same group level</translation>
-    </message>
-    <message>
-        <source>组合元素：%1 个 -&gt; %2</source>
-        <translation>Grouped elements: %1 -&gt; %2</translation>
-    </message>
-    <message>
-        <source>取消组合：%1 个组合</source>
-        <translation>Ungrouped: %1 group(s)</translation>
-    </message>
-    <message>
-        <source>组合 %1 个元素</source>
-        <translation>Group %1 element(s)</translation>
-    </message>
-    <message>
-        <source>取消组合 %1 个组合</source>
-        <translation>Ungroup %1 group(s)</translation>
-    </message>
-    <message>
-        <source>不能删除页面的根控件：%1</source>
-        <translation>Cannot delete the page's root widget: %1</translation>
-    </message>
-    <message>
-        <source>从上方「控件」菜单拖拽控件到此处开始设计
+    <context>
+        <name>WelcomeWidget</name>
+        <message>
+            <source>嵌入式 HMI 组态设计工具</source>
+            <translation>Embedded HMI Configuration Design Tool</translation>
+        </message>
+        <message>
+            <source>可视化拖拽设计</source>
+            <translation>Visual Drag-and-Drop Design</translation>
+        </message>
+        <message>
+            <source>控件工具箱拖拽创建 LVGL 控件，所见即所得</source>
+            <translation>Drag from widget toolbox to create LVGL widgets, WYSIWYG</translation>
+        </message>
+        <message>
+            <source>图形化事件绑定</source>
+            <translation>Visual Event Binding</translation>
+        </message>
+        <message>
+            <source>拖拽连线绑定事件/动作/变量，零代码交互</source>
+            <translation>Drag connections to bind events/actions/variables, zero-code interaction</translation>
+        </message>
+        <message>
+            <source>Lua 工程生成</source>
+            <translation>Lua Project Generation</translation>
+        </message>
+        <message>
+            <source>输出 .tarn + .lua 运行时工程，设计即交付</source>
+            <translation>Output .tarn + .lua runtime project, design as deliverable</translation>
+        </message>
+        <message>
+            <source>桌面仿真器</source>
+            <translation>Desktop Simulator</translation>
+        </message>
+        <message>
+            <source>基于 SDL2 的 Windows 桌面仿真，一键预览</source>
+            <translation>SDL2-based Windows desktop simulation, one-click preview</translation>
+        </message>
+        <message>
+            <source>Linux ARM 运行端</source>
+            <translation>Linux ARM Runtime</translation>
+        </message>
+        <message>
+            <source>DRM/KMS 直连屏 + evdev 触摸输入</source>
+            <translation>DRM/KMS direct display + evdev touch input</translation>
+        </message>
+        <message>
+            <source>WebSocket 数据插件</source>
+            <translation>WebSocket Data Plugin</translation>
+        </message>
+        <message>
+            <source>仿真注入模拟数据，运行端对接真实数据源</source>
+            <translation>Simulation injects mock data, runtime connects to real data sources</translation>
+        </message>
+        <message>
+            <source>多语言支持</source>
+            <translation>Multi-language Support</translation>
+        </message>
+        <message>
+            <source>设计器界面支持中文 / English 切换</source>
+            <translation>Designer UI supports Chinese / English switching</translation>
+        </message>
+        <message>
+            <source>完整撤销重做</source>
+            <translation>Full Undo/Redo</translation>
+        </message>
+        <message>
+            <source>跨画布、绑定图、项目树的全局撤销栈</source>
+            <translation>Global undo stack across canvas, binding graph, and project tree</translation>
+        </message>
+        <message>
+            <source>工程</source>
+            <translation>Project</translation>
+        </message>
+        <message>
+            <source>新建或打开 TarnHMI 工程</source>
+            <translation>Create or open a TarnHMI project</translation>
+        </message>
+        <message>
+            <source>新建工程</source>
+            <translation>New Project</translation>
+        </message>
+        <message>
+            <source>打开工程</source>
+            <translation>Open Project</translation>
+        </message>
+        <message>
+            <source>历史工程</source>
+            <translation>Recent Projects</translation>
+        </message>
+        <message>
+            <source>查看 TarnHMI 历史工程</source>
+            <translation>View TarnHMI recent projects</translation>
+        </message>
+        <message>
+            <source>还没有打开过工程</source>
+            <translation>No projects opened yet</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>欢迎</source>
+            <translation>Welcome</translation>
+        </message>
+        <message>
+            <source>未分类</source>
+            <translation>Uncategorized</translation>
+        </message>
+        <message>
+            <source>文件(&amp;F)</source>
+            <translation>File(&amp;F)</translation>
+        </message>
+        <message>
+            <source>最近打开工程</source>
+            <translation>Recent Projects</translation>
+        </message>
+        <message>
+            <source>控件(&amp;W)</source>
+            <translation>&amp;Widgets</translation>
+        </message>
+        <message>
+            <source>编辑(&amp;E)</source>
+            <translation>Edit(&amp;E)</translation>
+        </message>
+        <message>
+            <source>对齐方式</source>
+            <translation>Align</translation>
+        </message>
+        <message>
+            <source>层级顺序</source>
+            <translation>Z-Order</translation>
+        </message>
+        <message>
+            <source>吸附</source>
+            <translation>Snap</translation>
+        </message>
+        <message>
+            <source>网格</source>
+            <translation>Grid</translation>
+        </message>
+        <message>
+            <source>语言</source>
+            <translation>Language</translation>
+        </message>
+        <message>
+            <source>全局控件</source>
+            <translation>全局widget</translation>
+        </message>
+        <message>
+            <source>视图(&amp;V)</source>
+            <translation>&amp;View</translation>
+        </message>
+        <message>
+            <source>运行(&amp;R)</source>
+            <translation>Run(&amp;R)</translation>
+        </message>
+        <message>
+            <source>新建工程</source>
+            <translation>New Project</translation>
+        </message>
+        <message>
+            <source>新建端到端样例工程</source>
+            <translation>New E2E Sample Project</translation>
+        </message>
+        <message>
+            <source>打开工程</source>
+            <translation>Open Project</translation>
+        </message>
+        <message>
+            <source>关闭工程</source>
+            <translation>Close Project</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>另存为</source>
+            <translation>Save As</translation>
+        </message>
+        <message>
+            <source>工程属性</source>
+            <translation>Project Properties</translation>
+        </message>
+        <message>
+            <source>通信</source>
+            <translation>Communication</translation>
+        </message>
+        <message>
+            <source>固件升级</source>
+            <translation>Firmware upgrade</translation>
+        </message>
+        <message>
+            <source>屏保设置</source>
+            <translation>Screensaver</translation>
+        </message>
+        <message>
+            <source>退出</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>撤销</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>重做</source>
+            <translation>Redo</translation>
+        </message>
+        <message>
+            <source>剪切</source>
+            <translation>Cut</translation>
+        </message>
+        <message>
+            <source>复制</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>粘贴</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>全选</source>
+            <translation>Select All</translation>
+        </message>
+        <message>
+            <source>左对齐</source>
+            <translation>Align Left</translation>
+        </message>
+        <message>
+            <source>右对齐</source>
+            <translation>Align Right</translation>
+        </message>
+        <message>
+            <source>顶部对齐</source>
+            <translation>Align Top</translation>
+        </message>
+        <message>
+            <source>底部对齐</source>
+            <translation>Align Bottom</translation>
+        </message>
+        <message>
+            <source>垂直居中对齐</source>
+            <translation>Align Vertical Center</translation>
+        </message>
+        <message>
+            <source>水平居中对齐</source>
+            <translation>Align Horizontal Center</translation>
+        </message>
+        <message>
+            <source>水平等距</source>
+            <translation>Distribute horizontally </translation>
+        </message>
+        <message>
+            <source>垂直等距</source>
+            <translation>Distribute vertically </translation>
+        </message>
+        <message>
+            <source>置顶</source>
+            <translation>Bring to Front</translation>
+        </message>
+        <message>
+            <source>置底</source>
+            <translation>Send to Back</translation>
+        </message>
+        <message>
+            <source>上移</source>
+            <translation>Move Up</translation>
+        </message>
+        <message>
+            <source>下移</source>
+            <translation>Move Down</translation>
+        </message>
+        <message>
+            <source>组合</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>取消组合</source>
+            <translation>Ungroup</translation>
+        </message>
+        <message>
+            <source>网格对齐</source>
+            <translation>Snap to Grid</translation>
+        </message>
+        <message>
+            <source>方向对齐</source>
+            <translation>Snap to Objects</translation>
+        </message>
+        <message>
+            <source>靠近吸附</source>
+            <translation>Snap Proximity</translation>
+        </message>
+        <message>
+            <source>显示网格</source>
+            <translation>Show Grid</translation>
+        </message>
+        <message>
+            <source>设置网格大小...</source>
+            <translation>Set Grid Size...</translation>
+        </message>
+        <message>
+            <source>简体中文</source>
+            <translation>Simplified Chinese</translation>
+        </message>
+        <message>
+            <source>English</source>
+            <translation>English</translation>
+        </message>
+        <message>
+            <source>最小化功能区</source>
+            <translation>Minimize the Ribbon</translation>
+        </message>
+        <message>
+            <source>添加下拉屏</source>
+            <translation>Add Notification Panel</translation>
+        </message>
+        <message>
+            <source>下拉屏配置...</source>
+            <translation>Notification Panel Config...</translation>
+        </message>
+        <message>
+            <source>删除下拉屏</source>
+            <translation>Delete Notification Panel</translation>
+        </message>
+        <message>
+            <source>预览运行</source>
+            <translation>Preview Run</translation>
+        </message>
+        <message>
+            <source>停止运行</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>编译工程</source>
+            <translation>Compile Project</translation>
+        </message>
+        <message>
+            <source>下装工程</source>
+            <translation>Download Project</translation>
+        </message>
+        <message>
+            <source>放大</source>
+            <translation>Zoom In</translation>
+        </message>
+        <message>
+            <source>缩小</source>
+            <translation>Zoom Out</translation>
+        </message>
+        <message>
+            <source>原始大小</source>
+            <translation>Actual Size</translation>
+        </message>
+        <message>
+            <source>显示元件ID</source>
+            <translation>Show Element ID</translation>
+        </message>
+        <message>
+            <source>显示触控区域</source>
+            <translation>Show Touch Area</translation>
+        </message>
+        <message>
+            <source>用户管理</source>
+            <translation>User Management</translation>
+        </message>
+        <message>
+            <source>报警与事件</source>
+            <translation>Alarms and Events</translation>
+        </message>
+        <message>
+            <source>最小化</source>
+            <translation>Minimize</translation>
+        </message>
+        <message>
+            <source>最大化</source>
+            <translation>Maximize</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>菜单操作：%1（%2）</source>
+            <translation>Menu action: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>开启</source>
+            <translation>On</translation>
+        </message>
+        <message>
+            <source>菜单操作：%1</source>
+            <translation>Menu action: %1</translation>
+        </message>
+        <message>
+            <source>日志</source>
+            <translation>Log</translation>
+        </message>
+        <message>
+            <source>清除日志</source>
+            <translation>Clear Logs</translation>
+        </message>
+        <message>
+            <source>日志窗口已启动</source>
+            <translation>Log window started</translation>
+        </message>
+        <message>
+            <source>日志已清除</source>
+            <translation>Logs cleared</translation>
+        </message>
+        <message>
+            <source>画面[%1]：%2</source>
+            <translation>Screen[%1]: %2</translation>
+        </message>
+        <message>
+            <source>已切换主题：%1</source>
+            <translation>Theme switched: %1</translation>
+        </message>
+        <message>
+            <source>最近工程</source>
+            <translation>Recent Projects</translation>
+        </message>
+        <message>
+            <source>打开最近工程</source>
+            <translation>Open Recent Project</translation>
+        </message>
+        <message>
+            <source>切换应用程序主题</source>
+            <translation>Switch Application Theme</translation>
+        </message>
+        <message>
+            <source>文件</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>编辑</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>控件</source>
+            <translation>Widgets</translation>
+        </message>
+        <message>
+            <source>视图</source>
+            <translation>View</translation>
+        </message>
+        <message>
+            <source>运行</source>
+            <translation>Run</translation>
+        </message>
+        <message>
+            <source>主题</source>
+            <translation>Theme</translation>
+        </message>
+        <message>
+            <source>用户权限管理</source>
+            <translation>User Permission Management</translation>
+        </message>
+        <message>
+            <source>报警配置</source>
+            <translation>Alarm Configuration</translation>
+        </message>
+        <message>
+            <source>功能</source>
+            <translation>Features</translation>
+        </message>
+        <message>
+            <source>请先打开一个图页，再插入控件。</source>
+            <translation>Please open a page first, then insert a widget.</translation>
+        </message>
+        <message>
+            <source>(空)</source>
+            <translation>(Empty)</translation>
+        </message>
+        <message>
+            <source>清除最近记录</source>
+            <translation>Clear Recent Records</translation>
+        </message>
+        <message>
+            <source>未命名</source>
+            <translation>Unnamed</translation>
+        </message>
+        <message>
+            <source>获取设备数据点成功</source>
+            <translation>Device data points fetched</translation>
+        </message>
+        <message>
+            <source>获取设备数据点失败</source>
+            <translation>Failed to fetch device data points</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConditionValueDialog</name>
+        <message>
+            <source>+ Add IF</source>
+            <translation>+ Add IF</translation>
+        </message>
+        <message>
+            <source>+ Add ELSE</source>
+            <translation>+ Add ELSE</translation>
+        </message>
+    </context>
+    <context>
+        <name>fenribbon::ui::RibbonBarWidget</name>
+        <message>
+            <source>自定义快速访问工具栏</source>
+            <translation>Customize Quick Access Toolbar</translation>
+        </message>
+        <message>
+            <source>折叠功能区</source>
+            <translation>Collapse Ribbon</translation>
+        </message>
+        <message>
+            <source>展开功能区</source>
+            <translation>Expand Ribbon</translation>
+        </message>
+    </context>
+    <context>
+        <name>fenribbon::ui::RibbonPage</name>
+        <message>
+            <source>更多</source>
+            <translation>More</translation>
+        </message>
+    </context>
+    <context>
+        <name>fenribbon::ui::RibbonCustomizePopup</name>
+        <message>
+            <source>自定义快速访问工具栏</source>
+            <translation>Customize Quick Access Toolbar</translation>
+        </message>
+        <message>
+            <source>其他命令</source>
+            <translation>More Commands</translation>
+        </message>
+        <message>
+            <source>在功能区下方显示</source>
+            <translation>Show Below the Ribbon</translation>
+        </message>
+        <message>
+            <source>最小化功能区</source>
+            <translation>Minimize the Ribbon</translation>
+        </message>
+    </context>
+    <context>
+        <name>AdsorbConfigDialog</name>
+        <message>
+            <source>吸附对齐设置</source>
+            <translation>Snap Alignment Settings</translation>
+        </message>
+        <message>
+            <source>预设方案</source>
+            <translation>Presets</translation>
+        </message>
+        <message>
+            <source>均衡（默认）</source>
+            <translation>Balanced (Default)</translation>
+        </message>
+        <message>
+            <source>工业精度</source>
+            <translation>Industrial Precision</translation>
+        </message>
+        <message>
+            <source>宽松</source>
+            <translation>Loose</translation>
+        </message>
+        <message>
+            <source>自定义</source>
+            <translation>Custom</translation>
+        </message>
+        <message>
+            <source>选择预设:</source>
+            <translation>Select Preset:</translation>
+        </message>
+        <message>
+            <source>启用吸附类型</source>
+            <translation>Enable Snap Types</translation>
+        </message>
+        <message>
+            <source>网格吸附</source>
+            <translation>Snap to Grid</translation>
+        </message>
+        <message>
+            <source>对象吸附（边对齐 + 中心对齐）</source>
+            <translation>Snap to Objects (Edge + Center)</translation>
+        </message>
+        <message>
+            <source>连接线端点吸附</source>
+            <translation>Snap to Connector Endpoints</translation>
+        </message>
+        <message>
+            <source>动态辅助参考线</source>
+            <translation>Dynamic Guide Lines</translation>
+        </message>
+        <message>
+            <source>多图等间距吸附</source>
+            <translation>Multi-Object Equal Spacing Snap</translation>
+        </message>
+        <message>
+            <source>距离阈值（像素）</source>
+            <translation>Distance Threshold (px)</translation>
+        </message>
+        <message>
+            <source>网格步长:</source>
+            <translation>Grid Step:</translation>
+        </message>
+        <message>
+            <source>网格触发阈值:</source>
+            <translation>Grid Trigger Threshold:</translation>
+        </message>
+        <message>
+            <source>边吸附阈值:</source>
+            <translation>Edge Snap Threshold:</translation>
+        </message>
+        <message>
+            <source>中心吸附阈值:</source>
+            <translation>Center Snap Threshold:</translation>
+        </message>
+        <message>
+            <source>连接线吸附阈值:</source>
+            <translation>Connector Snap Threshold:</translation>
+        </message>
+        <message>
+            <source>等间距容差:</source>
+            <translation>Equal Spacing Tolerance:</translation>
+        </message>
+        <message>
+            <source>显示辅助参考线</source>
+            <translation>Show Guide Lines</translation>
+        </message>
+        <message>
+            <source>优先级策略</source>
+            <translation>Priority Strategy</translation>
+        </message>
+        <message>
+            <source>仅网格吸附</source>
+            <translation>Grid Only</translation>
+        </message>
+        <message>
+            <source>对象优先于网格</source>
+            <translation>Objects Priority over Grid</translation>
+        </message>
+        <message>
+            <source>均衡模式</source>
+            <translation>Balanced</translation>
+        </message>
+        <message>
+            <source>中心吸附优先</source>
+            <translation>Center Snap Priority</translation>
+        </message>
+        <message>
+            <source>策略:</source>
+            <translation>Strategy:</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>CanvasScene</name>
+        <message>
+            <source>复制</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>粘贴</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <source>剪切</source>
+            <translation>Cut</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>上移</source>
+            <translation>Move Up</translation>
+        </message>
+        <message>
+            <source>下移</source>
+            <translation>Move Down</translation>
+        </message>
+        <message>
+            <source>置顶</source>
+            <translation>Bring to Front</translation>
+        </message>
+        <message>
+            <source>置底</source>
+            <translation>Send to Back</translation>
+        </message>
+        <message>
+            <source>组合</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>取消组合</source>
+            <translation>Ungroup</translation>
+        </message>
+        <message>
+            <source>动作绑定</source>
+            <translation>Action Binding</translation>
+        </message>
+        <message>
+            <source>变量绑定</source>
+            <translation>Variable Binding</translation>
+        </message>
+        <message>
+            <source>调整层级：%1，影响 %2 个元素</source>
+            <translation>Reorder: %1, affected  %2 element(s)</translation>
+        </message>
+        <message>
+            <source>左对齐 %1 个元素</source>
+            <translation>Align left %1 element(s)</translation>
+        </message>
+        <message>
+            <source>右对齐 %1 个元素</source>
+            <translation>Align right %1 element(s)</translation>
+        </message>
+        <message>
+            <source>顶部对齐 %1 个元素</source>
+            <translation>Align top %1 element(s)</translation>
+        </message>
+        <message>
+            <source>底部对齐 %1 个元素</source>
+            <translation>Align bottom %1 element(s)</translation>
+        </message>
+        <message>
+            <source>垂直居中对齐 %1 个元素</source>
+            <translation>Align vertical center %1 element(s)</translation>
+        </message>
+        <message>
+            <source>水平居中对齐 %1 个元素</source>
+            <translation>Align horizontal center %1 element(s)</translation>
+        </message>
+        <message>
+            <source>水平等距 %1 个元素</source>
+            <translation>Distribute horizontally  %1 element(s)</translation>
+        </message>
+        <message>
+            <source>垂直等距 %1 个元素</source>
+            <translation>Distribute vertically  %1 element(s)</translation>
+        </message>
+        <message>
+            <source>全局控件已存在：%1</source>
+            <translation>Global widget already exists: %1</translation>
+        </message>
+        <message>
+            <source>跳过不支持的控件类型：%1</source>
+            <translation>Skipping unsupported widget type: %1</translation>
+        </message>
+        <message>
+            <source>组合失败：请选择同一组合层级下的元素</source>
+            <translation>Group failed: select elements at the same group level</translation>
+        </message>
+        <message>
+            <source>组合元素：%1 个 -&gt; %2</source>
+            <translation>Grouped elements: %1 -&gt; %2</translation>
+        </message>
+        <message>
+            <source>取消组合：%1 个组合</source>
+            <translation>Ungrouped: %1 group(s)</translation>
+        </message>
+        <message>
+            <source>组合 %1 个元素</source>
+            <translation>Group %1 element(s)</translation>
+        </message>
+        <message>
+            <source>取消组合 %1 个组合</source>
+            <translation>Ungroup %1 group(s)</translation>
+        </message>
+        <message>
+            <source>不能删除页面的根控件：%1</source>
+            <translation>Cannot delete the page's root widget: %1</translation>
+        </message>
+        <message>
+            <source>从上方「控件」菜单拖拽控件到此处开始设计
 或右键画布添加控件</source>
-        <translation>Drag widgets from the Widgets menu above to start designing
+            <translation>Drag widgets from the Widgets menu above to start designing
 or right-click the canvas to add widgets</translation>
-    </message>
-</context>
-<context>
-    <name>ProjectTreeDock</name>
-    <message>
-        <source>工程树</source>
-        <translation>Project Tree</translation>
-    </message>
-    <message>
-        <source>搜索…</source>
-        <translation>Search...</translation>
-    </message>
-    <message>
-        <source>普通图页</source>
-        <translation>Normal Screen</translation>
-    </message>
-    <message>
-        <source>下拉屏</source>
-        <translation>Notification Panel</translation>
-    </message>
-    <message>
-        <source>全局控件</source>
-        <translation>Global Widgets</translation>
-    </message>
-    <message>
-        <source>数据变量</source>
-        <translation>Data Variables</translation>
-    </message>
-    <message>
-        <source>未命名图页</source>
-        <translation>Unnamed Screen</translation>
-    </message>
-    <message>
-        <source>右键此处新增变量</source>
-        <translation>Right-click here to add a variable</translation>
-    </message>
-    <message>
-        <source>%1 个图页 / %2 个控件 / %3 个变量</source>
-        <translation>%1 Screen / %2 Widget / %3 Variable</translation>
-    </message>
-    <message>
-        <source>未激活图页</source>
-        <translation>Inactive Screen</translation>
-    </message>
-    <message>
-        <source>当前值</source>
-        <translation>Current Value</translation>
-    </message>
-    <message>
-        <source>外部点位</source>
-        <translation>External Points</translation>
-    </message>
-    <message>
-        <source>编辑变量值</source>
-        <translation>Edit Variable Value</translation>
-    </message>
-    <message>
-        <source>%1 的初始值</source>
-        <translation>Initial value of %1</translation>
-    </message>
-    <message>
-        <source>动作绑定</source>
-        <translation>Action Binding</translation>
-    </message>
-    <message>
-        <source>变量绑定</source>
-        <translation>Variable Binding</translation>
-    </message>
-    <message>
-        <source>新增数据变量</source>
-        <translation>Add Data Variable</translation>
-    </message>
-    <message>
-        <source>批量导入网关变量</source>
-        <translation>Batch Import Gateway Variables</translation>
-    </message>
-    <message>
-        <source>删除数据变量</source>
-        <translation>Delete Data Variables</translation>
-    </message>
-    <message>
-        <source>每行一个点位，可写为：点位ID[,变量名[,类型]]</source>
-        <translation>One point per line, written as: point ID[,variable name[,type]]</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>系统变量</source>
-        <translation>System Variables</translation>
-    </message>
-    <message>
-        <source>工程已绑定的网关变量</source>
-        <translation>Gateway Variables</translation>
-    </message>
-    <message>
-        <source>用户变量</source>
-        <translation>User Variables</translation>
-    </message>
-    <message>
-        <source>  [内置]</source>
-        <translation>  [Built-in]</translation>
-    </message>
-</context>
+        </message>
+    </context>
+    <context>
+        <name>ProjectTreeDock</name>
+        <message>
+            <source>工程树</source>
+            <translation>Project Tree</translation>
+        </message>
+        <message>
+            <source>搜索…</source>
+            <translation>Search...</translation>
+        </message>
+        <message>
+            <source>普通图页</source>
+            <translation>Normal Screen</translation>
+        </message>
+        <message>
+            <source>下拉屏</source>
+            <translation>Notification Panel</translation>
+        </message>
+        <message>
+            <source>全局控件</source>
+            <translation>Global Widgets</translation>
+        </message>
+        <message>
+            <source>数据变量</source>
+            <translation>Data Variables</translation>
+        </message>
+        <message>
+            <source>未命名图页</source>
+            <translation>Unnamed Screen</translation>
+        </message>
+        <message>
+            <source>右键此处新增变量</source>
+            <translation>Right-click here to add a variable</translation>
+        </message>
+        <message>
+            <source>%1 个图页 / %2 个控件 / %3 个变量</source>
+            <translation>%1 Screen / %2 Widget / %3 Variable</translation>
+        </message>
+        <message>
+            <source>未激活图页</source>
+            <translation>Inactive Screen</translation>
+        </message>
+        <message>
+            <source>当前值</source>
+            <translation>Current Value</translation>
+        </message>
+        <message>
+            <source>外部点位</source>
+            <translation>External Points</translation>
+        </message>
+        <message>
+            <source>编辑变量值</source>
+            <translation>Edit Variable Value</translation>
+        </message>
+        <message>
+            <source>%1 的初始值</source>
+            <translation>Initial value of %1</translation>
+        </message>
+        <message>
+            <source>动作绑定</source>
+            <translation>Action Binding</translation>
+        </message>
+        <message>
+            <source>变量绑定</source>
+            <translation>Variable Binding</translation>
+        </message>
+        <message>
+            <source>新增数据变量</source>
+            <translation>Add Data Variable</translation>
+        </message>
+        <message>
+            <source>批量导入网关变量</source>
+            <translation>Batch Import Gateway Variables</translation>
+        </message>
+        <message>
+            <source>删除数据变量</source>
+            <translation>Delete Data Variables</translation>
+        </message>
+        <message>
+            <source>每行一个点位，可写为：点位ID[,变量名[,类型]]</source>
+            <translation>One point per line, written as: point ID[,variable name[,type]]</translation>
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>系统变量</source>
+            <translation>System Variables</translation>
+        </message>
+        <message>
+            <source>工程已绑定的网关变量</source>
+            <translation>Gateway Variables</translation>
+        </message>
+        <message>
+            <source>用户变量</source>
+            <translation>User Variables</translation>
+        </message>
+        <message>
+            <source>  [内置]</source>
+            <translation>  [Built-in]</translation>
+        </message>
+    </context>
+    <context>
+        <name>GatewayPointDock</name>
+        <message>
+            <source>网关点位</source>
+            <translation>Gateway Points</translation>
+        </message>
+        <message>
+            <source>服务器</source>
+            <translation>Server</translation>
+        </message>
+        <message>
+            <source>点表路径</source>
+            <translation>Point Table Path</translation>
+        </message>
+        <message>
+            <source>Token</source>
+            <translation>Token</translation>
+        </message>
+        <message>
+            <source>例如 http://127.0.0.1:8080</source>
+            <translation>e.g. http://127.0.0.1:8080</translation>
+        </message>
+        <message>
+            <source>可选，仅本次连接使用</source>
+            <translation>Optional, for this connection only</translation>
+        </message>
+        <message>
+            <source>连接网关</source>
+            <translation>Connect Gateway</translation>
+        </message>
+        <message>
+            <source>导入选中</source>
+            <translation>Import Selected</translation>
+        </message>
+        <message>
+            <source>导入搜索结果</source>
+            <translation>Import Search Results</translation>
+        </message>
+        <message>
+            <source>搜索点位名称、描述或 ID</source>
+            <translation>Search point name, description or ID</translation>
+        </message>
+        <message>
+            <source>未连接</source>
+            <translation>Disconnected</translation>
+        </message>
+        <message>
+            <source>连接中...</source>
+            <translation>Connecting...</translation>
+        </message>
+        <message>
+            <source>服务器地址无效</source>
+            <translation>Invalid server address</translation>
+        </message>
+        <message>
+            <source>正在连接：%1</source>
+            <translation>Connecting: %1</translation>
+        </message>
+        <message>
+            <source>连接失败：%1</source>
+            <translation>Connection failed: %1</translation>
+        </message>
+        <message>
+            <source>点表 JSON 解析失败：%1</source>
+            <translation>Point table JSON parse failed: %1</translation>
+        </message>
+        <message>
+            <source>顶层不是 JSON 对象</source>
+            <translation>the top level is not a JSON object</translation>
+        </message>
+        <message>
+            <source>点表加载完成：%1 个点位</source>
+            <translation>Point table loaded: %1 points</translation>
+        </message>
+        <message>
+            <source>网关点位：%1</source>
+            <translation>Gateway Point: %1</translation>
+        </message>
+        <message>
+            <source>未命名节点</source>
+            <translation>Unnamed Node</translation>
+        </message>
+        <message>
+            <source>📡 网关变量</source>
+            <translation>📡 Gateway Variables</translation>
+        </message>
+        <message>
+            <source>请先选择需要导入的点位</source>
+            <translation>Please select points to import first</translation>
+        </message>
+        <message>
+            <source>已提交选中点位导入</source>
+            <translation>Selected point import submitted</translation>
+        </message>
+        <message>
+            <source>当前没有可导入的点位</source>
+            <translation>No points available for import</translation>
+        </message>
+        <message>
+            <source>已提交当前搜索结果导入</source>
+            <translation>Current search result import submitted</translation>
+        </message>
+    </context>
+    <context>
+        <name>VariableSelectDialog</name>
+        <message>
+            <source>选择网络变量</source>
+            <translation>Select Network Variable</translation>
+        </message>
+        <message>
+            <source>搜索变量名或描述...</source>
+            <translation>Search variable name or description...</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>数值</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <source>字符串</source>
+            <translation>String</translation>
+        </message>
+        <message>
+            <source>布尔</source>
+            <translation>Boolean</translation>
+        </message>
+        <message>
+            <source>列表</source>
+            <translation>List</translation>
+        </message>
+        <message>
+            <source>已绑定的网关变量</source>
+            <translation>Bound Gateway Variables</translation>
+        </message>
+        <message>
+            <source>📡 网关变量</source>
+            <translation>📡 Gateway Variables</translation>
+        </message>
+        <message>
+            <source>⚙ 系统内置</source>
+            <translation>⚙ System Built-in</translation>
+        </message>
+        <message>
+            <source>👤 用户变量</source>
+            <translation>👤 User Variables</translation>
+        </message>
+        <message>
+            <source>共 %1 个变量，%2 个分组</source>
+            <translation>%1 variable(s), %2 group(s) total</translation>
+        </message>
+        <message>
+            <source>搜索 "%1"：找到 %2 个结果</source>
+            <translation>Search "%1": %2 result(s) found</translation>
+        </message>
+        <message>
+            <source>批量删除选中的网关变量（%1 个）</source>
+            <translation>Batch delete selected gateway variables (%1)</translation>
+        </message>
+        <message>
+            <source>确认删除</source>
+            <translation>Confirm Delete</translation>
+        </message>
+        <message>
+            <source>确定删除选中的 %1 个网关变量吗？
+%2</source>
+            <translation>Delete the %1 selected gateway variable(s)?
+%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>VariableBindingDialog</name>
+        <message>
+            <source>变量绑定</source>
+            <translation>Variable Binding</translation>
+        </message>
+        <message>
+            <source>控件：%1</source>
+            <translation>Widget: %1</translation>
+        </message>
+        <message>
+            <source>为控件的可绑定属性设置数据变量。</source>
+            <translation>Set data variables for the widget's bindable properties.</translation>
+        </message>
+        <message>
+            <source>应用</source>
+            <translation>Apply</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>解绑</source>
+            <translation>Unbind</translation>
+        </message>
+        <message>
+            <source>（该控件无可绑定属性）</source>
+            <translation>(This widget has no bindable properties)</translation>
+        </message>
+        <message>
+            <source>（未绑定）</source>
+            <translation>(Unbound)</translation>
+        </message>
+        <message>
+            <source>🔗 绑定</source>
+            <translation>🔗 Bind</translation>
+        </message>
+        <message>
+            <source>已绑定：%1</source>
+            <translation>Bound: %1</translation>
+        </message>
+        <message>
+            <source>变量 %1 不存在，请重新选择</source>
+            <translation>Variable %1 does not exist, please reselect</translation>
+        </message>
+        <message>
+            <source>更改</source>
+            <translation>Change</translation>
+        </message>
+    </context>
+    <context>
+        <name>NewVariableDialog</name>
+        <message>
+            <source>新建数据变量</source>
+            <translation>New Data Variable</translation>
+        </message>
+        <message>
+            <source>数字</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <source>字符串</source>
+            <translation>String</translation>
+        </message>
+        <message>
+            <source>布尔</source>
+            <translation>Boolean</translation>
+        </message>
+        <message>
+            <source>列表</source>
+            <translation>List</translation>
+        </message>
+        <message>
+            <source>输入初始文本…</source>
+            <translation>Enter initial text...</translation>
+        </message>
+        <message>
+            <source>false</source>
+            <translation>false</translation>
+        </message>
+        <message>
+            <source>true</source>
+            <translation>true</translation>
+        </message>
+        <message>
+            <source>用逗号分隔列表项，例如 a,b,c</source>
+            <translation>Separate list items with commas, e.g. a,b,c</translation>
+        </message>
+        <message>
+            <source>变量名：</source>
+            <translation>Variable Name:</translation>
+        </message>
+        <message>
+            <source>类型：</source>
+            <translation>Type:</translation>
+        </message>
+        <message>
+            <source>初始值：</source>
+            <translation>Initial Value:</translation>
+        </message>
+        <message>
+            <source>例如 $speed、$value</source>
+            <translation>e.g. $speed, $value</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>变量名不能为空</source>
+            <translation>Variable name cannot be empty</translation>
+        </message>
+        <message>
+            <source>变量名不能包含“.”</source>
+            <translation>Variable name cannot contain '.'</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,245 @@
+// The screen commands: add, copy, delete, open, rename and the screen manager's reorder.
+#include "mainwindow.h"
+
+#include "addscreencommand.h"
+#include "canvas/canvasscene.h"
+#include "canvas/screentab.h"
+#include "dialogs/newscreendialog.h"
+#include "docks/screenmanagerdock.h"
+#include "foundation/designerpalette.h"
+#include "foundation/prompts.h"
+#include "mainwindow/projectcommandutils.h"
+#include "mainwindow/projectutils.h"
+#include "removescreencommand.h"
+#include "widgetlib/screentyperegistry.h"
+
+#include <QSet>
+#include <QTabWidget>
+#include <QUndoStack>
+
+namespace
+{
+bool isOrdinaryScreen(const ScreenData &screen)
+{
+    const ScreenTypeInfo info = ScreenTypeRegistry::instance().info(screen.screenType);
+    return !info.hasIndependentCanvas && !info.isStatusBar;
+}
+
+void relabel(QTabWidget *tabs, ScreenTab *tab, const ScreenData &screen)
+{
+    if (!tabs || !tab)
+        return;
+    const int index = tabs->indexOf(tab);
+    if (index >= 0)
+        tabs->setTabText(index, QStringLiteral("%1. %2").arg(screen.order + 1).arg(screen.name));
+}
+} // namespace
+
+void MainWindow::onNewScreen()
+{
+    // The screen manager has no add command of its own here; its request is this one.
+    onScreenAddRequested();
+}
+
+void MainWindow::onDeleteScreen()
+{
+    ScreenTab *tab = currentScreenTab();
+    if (!tab)
+        return;
+    const QString id = tab->property("screenId").toString();
+    if (!hasScreen(id))
+        return;
+    const ScreenData screen = screenById(id);
+    if (Prompts::question(this, tr("确认删除"), tr("确定要删除「%1」吗？此操作可通过撤销恢复。").arg(screen.name),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    onScreenDeleteRequested(id);
+}
+
+void MainWindow::onScreenAddRequested()
+{
+    if (!projectOpen)
+        return;
+    QList<WidgetMeta> candidates;
+    for (const WidgetMeta &meta : std::as_const(widgetLibrary))
+        if (meta.isGlobal && meta.hasIndependentCanvas)
+            candidates.append(meta);
+    bool globalExists = false;
+    for (const WidgetInstance &w : std::as_const(project.globalWidgets))
+        for (const WidgetMeta &meta : std::as_const(candidates))
+            if (w.widgetId == meta.id)
+                globalExists = true;
+
+    NewScreenDialog dialog(candidates, globalExists, this);
+    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QString type = dialog.screenType();
+    if (type == QLatin1String("screen")) {
+        const QString wanted = dialog.screenName();
+        if (wanted.isEmpty())
+            return;
+        QSet<QString> names;
+        for (const ScreenData &s : std::as_const(project.screens))
+            names.insert(s.name);
+        const QString name = names.contains(wanted) ? firstFreeName(wanted, names) : wanted;
+        ScreenData screen;
+        screen.id = newUuidText();
+        screen.name = name;
+        screen.order = int(project.screens.size());
+        screen.bgColor = DesignerPalette::instance()->color(QStringLiteral("canvas.background")).name().toUpper();
+        screen.width = project.target.width;
+        screen.height = project.target.height;
+        projectUndoStack->push(new AddScreenCommand(this, screen));
+        if (screenManagerDock)
+            screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+        openScreenTab(screen.id);
+    } else if (type == QLatin1String("notification_panel")) {
+        onAddNotificationPanel(dialog.screenName(), QString());
+    } else if (type == QLatin1String("global_widget")) {
+        onAddNotificationPanel(QString(), dialog.globalWidgetType());
+    }
+}
+
+void MainWindow::onScreenCopyRequested(const QString &screenId)
+{
+    if (!projectOpen || !projectUndoStack || screenId.isEmpty() || !hasScreen(screenId))
+        return;
+    const ScreenData source = screenById(screenId);
+    if (!isOrdinaryScreen(source))
+        return;
+    QSet<QString> screenNames;
+    QSet<QString> instanceNames;
+    for (const WidgetInstance &w : std::as_const(project.globalWidgets))
+        if (!w.name.isEmpty())
+            instanceNames.insert(w.name);
+    for (const ScreenData &s : std::as_const(project.screens)) {
+        screenNames.insert(s.name);
+        ScreenTab *tab = screenTabs.value(s.id);
+        const QList<WidgetInstance> shown =
+            tab && tab->scene() ? tab->scene()->instances() : s.widgets;
+        for (const WidgetInstance &w : shown)
+            if (!w.name.isEmpty())
+                instanceNames.insert(w.name);
+    }
+    ScreenData copy = copyScreenWithNewIds(source, uniqueScreenName(source.name, screenNames), instanceNames);
+    copy.order = qBound(0, source.order + 1, int(project.screens.size()));
+    projectUndoStack->push(new AddScreenCommand(this, copy));
+}
+
+void MainWindow::onScreenDeleteRequested(const QString &screenId)
+{
+    if (!projectUndoStack || project.screens.size() <= 1 || !hasScreen(screenId))
+        return;
+    // The last ordinary screen stays, whatever other pages the project has.
+    if (isOrdinaryScreen(screenById(screenId))) {
+        int ordinary = 0;
+        for (const ScreenData &s : std::as_const(project.screens))
+            if (isOrdinaryScreen(s))
+                ++ordinary;
+        if (ordinary <= 1)
+            return;
+    }
+    projectUndoStack->push(new RemoveScreenCommand(this, screenId));
+}
+
+void MainWindow::onScreenManagerOpenRequested(const QString &screenId)
+{
+    const QString prefix = QStringLiteral("__delete__:");
+    if (screenId.startsWith(prefix)) {
+        closeScreenTab(screenId.mid(prefix.size()));
+        if (screenTabs.isEmpty() && !project.screens.isEmpty())
+            openScreenTab(project.screens.first().id);
+        return;
+    }
+    openScreenTab(screenId);
+}
+
+void MainWindow::onScreenProperties()
+{
+    ScreenTab *tab = currentScreenTab();
+    if (!tab)
+        return;
+    const QString id = tab->property("screenId").toString();
+    ScreenData *screen = nullptr;
+    for (ScreenData &s : project.screens)
+        if (s.id == id)
+            screen = &s;
+    if (!screen)
+        return;
+    QString text;
+    if (!Prompts::handler()->getText(this, tr("图页属性"), tr("图页名称："), screen->name, &text))
+        return;
+    text = text.trimmed();
+    if (text.isEmpty())
+        return;
+    screen->name = text;
+    relabel(centralTabs, screenTabs.value(id), *screen);
+    if (screenManagerDock)
+        screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+    syncDocksToActiveScreen();
+}
+
+void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
+{
+    if (!projectOpen)
+        return;
+    syncScenesToProject();
+    QSet<QString> listed;
+    for (const ScreenData &s : screens)
+        listed.insert(s.id);
+    // Pages the screen manager does not list (status bars) stay in the project and keep their tab.
+    QSet<QString> kept;
+    for (const ScreenData &s : std::as_const(project.screens))
+        if (!listed.contains(s.id))
+            kept.insert(s.id);
+    const QStringList openKeys = screenTabs.keys();
+    for (const QString &key : openKeys)
+        if (!listed.contains(key) && !kept.contains(key))
+            closeScreenTab(key);
+
+    QHash<QString, ScreenData> before;
+    for (const ScreenData &s : std::as_const(project.screens))
+        before.insert(s.id, s);
+    auto rebuilt = [&](const ScreenData &incoming) {
+        ScreenData entry;
+        entry.id = incoming.id;
+        entry.name = incoming.name;
+        const auto it = before.constFind(incoming.id);
+        if (it == before.constEnd()) {
+            entry.bgColor = incoming.bgColor;
+            entry.gestureBindings = incoming.gestureBindings;
+            return entry;
+        }
+        // Everything but name and place comes from the record just written back, gestures too.
+        entry = it.value();
+        entry.name = incoming.name;
+        return entry;
+    };
+    QList<ScreenData> result;
+    int next = 0;
+    for (const ScreenData &s : std::as_const(project.screens)) {
+        if (kept.contains(s.id))
+            result.append(s);
+        else if (next < screens.size())
+            result.append(rebuilt(screens.at(next++)));
+    }
+    while (next < screens.size())
+        result.append(rebuilt(screens.at(next++)));
+    for (int i = 0; i < result.size(); ++i)
+        result[i].order = i;
+    project.screens = result;
+
+    for (const ScreenData &s : std::as_const(project.screens)) {
+        ScreenTab *tab = screenTabs.value(s.id);
+        if (!tab || !listed.contains(s.id))
+            continue;
+        relabel(centralTabs, tab, s);
+        if (CanvasScene *scene = tab->scene()) {
+            if (s.width > 0 && s.height > 0)
+                scene->setCanvasSize(s.width, s.height);
+            else
+                scene->setCanvasSize(project.target.width, project.target.height);
+        }
+    }
+    syncDocksToActiveScreen();
+}
