@@ -24,13 +24,20 @@ ScreenCard::DragRunner &dragRunner()
     static ScreenCard::DragRunner runner;
     return runner;
 }
+// The page's type; unregistered types are normal screens, looked up without the registry's warning,
+// which a rebuild would repeat for every card.
+ScreenTypeInfo resolvedType(const QString &screenType)
+{
+    const ScreenTypeRegistry &registry = ScreenTypeRegistry::instance();
+    return registry.contains(screenType) ? registry.info(screenType) : ScreenTypeRegistry::normalType();
+}
 } // namespace
 
 QString screenGroupKey(const ScreenData &screen)
 {
     if (screen.screenType == kGlobalWidgetType)
         return QStringLiteral("global_widgets");
-    const ScreenTypeInfo info = ScreenTypeRegistry::instance().info(screen.screenType);
+    const ScreenTypeInfo info = resolvedType(screen.screenType);
     if (info.isStatusBar)
         return QStringLiteral("status_bars");
     if (info.hasIndependentCanvas)
@@ -56,7 +63,7 @@ QString ScreenCard::typeIconName() const
 {
     if (m_screen.screenType == kGlobalWidgetType)
         return QStringLiteral("bars.svg");
-    const ScreenTypeInfo info = ScreenTypeRegistry::instance().info(m_screen.screenType);
+    const ScreenTypeInfo info = resolvedType(m_screen.screenType);
     if (info.isStatusBar)
         return QStringLiteral("bars.svg");
     if (info.hasIndependentCanvas)
