@@ -1195,4 +1195,91 @@ or right-click the canvas to add widgets</translation>
             <translation>Variable name cannot contain '.'</translation>
         </message>
     </context>
+    <context>
+        <name>ScreenManagerDock</name>
+        <message>
+            <source>图页管理</source>
+            <translation>Screen Manager</translation>
+        </message>
+        <message>
+            <source>新增</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>复制</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>普通图页</source>
+            <translation>Normal Screen</translation>
+        </message>
+        <message>
+            <source>通知面板</source>
+            <translation>Notification Panel</translation>
+        </message>
+        <message>
+            <source>状态栏</source>
+            <translation>Status Bar</translation>
+        </message>
+        <message>
+            <source>全局控件</source>
+            <translation>Global Widgets</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>错误</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>请先在列表中选择一个图页</source>
+            <translation>Please select a screen from the list first</translation>
+        </message>
+        <message>
+            <source>全局控件不支持复制。</source>
+            <translation>Global widgets do not support copying.</translation>
+        </message>
+        <message>
+            <source>通知面板为单实例，不支持复制。</source>
+            <translation>The notification panel is a single instance and does not support copying.</translation>
+        </message>
+        <message>
+            <source>状态栏不支持复制。</source>
+            <translation>The status bar does not support copying.</translation>
+        </message>
+        <message>
+            <source>选中的图页数据无效，请刷新列表后重试</source>
+            <translation>Selected screen data is invalid. Please refresh the list and try again.</translation>
+        </message>
+        <message>
+            <source>全局控件请通过菜单「编辑 → 删除全局控件」操作。</source>
+            <translation>Delete global widgets with the menu "Edit → Delete Global Widget".</translation>
+        </message>
+        <message>
+            <source>至少保留一个普通图页，无法删除。</source>
+            <translation>At least one normal screen must be kept. Cannot delete.</translation>
+        </message>
+        <message>
+            <source>确认删除</source>
+            <translation>Confirm Delete</translation>
+        </message>
+        <message>
+            <source>确定要删除「%1」吗？此操作可通过撤销恢复。</source>
+            <translation>Delete "%1"? This can be undone.</translation>
+        </message>
+    </context>
 </TS>
