@@ -1,6 +1,6 @@
 #include "docks/projectitemcard.h"
 
-#include "docks/cardstate.h"
+#include "docks/dockstyle.h"
 
 #include <QBoxLayout>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "docks/screencard.h"
 
-#include "docks/cardstate.h"
+#include "docks/dockstyle.h"
 #include "docks/widgeticons.h"
 #include "widgetlib/screentyperegistry.h"
 
@@ -61,14 +61,13 @@ QString ScreenCard::groupType() const
 
 QString ScreenCard::typeIconName() const
 {
-    if (m_screen.screenType == kGlobalWidgetType)
-        return QStringLiteral("bars.svg");
-    const ScreenTypeInfo info = resolvedType(m_screen.screenType);
-    if (info.isStatusBar)
-        return QStringLiteral("bars.svg");
-    if (info.hasIndependentCanvas)
+    // Global widgets and status bars share the bars; the icon follows the group.
+    const QString group = groupType();
+    if (group == QLatin1String("notification_panels"))
         return QStringLiteral("bell.svg");
-    return QStringLiteral("file-lines.svg");
+    if (group == QLatin1String("screens"))
+        return QStringLiteral("file-lines.svg");
+    return QStringLiteral("bars.svg");
 }
 
 QPixmap ScreenCard::typeIcon() const

@@ -1,5 +1,6 @@
 #include "docks/screenmanagerdock.h"
 
+#include "docks/dockstyle.h"
 #include "docks/screencard.h"
 #include "docks/widgeticons.h"
 #include "foundation/prompts.h"
@@ -130,8 +131,8 @@ void ScreenManagerDock::setScreens(const QList<ScreenData> &screens, const QList
     }
     m_groups.clear();
 
-    QLayoutItem *stretch = m_contentLayout->count() > 0 ? m_contentLayout->takeAt(m_contentLayout->count() - 1)
-                                                        : nullptr;
+    QLayoutItem *stretch =
+        m_contentLayout->count() > 0 ? m_contentLayout->takeAt(m_contentLayout->count() - 1) : nullptr;
 
     auto makeCard = [this](const ScreenData &page, const QString &key) {
         auto *card = new ScreenCard(page, m_content);
@@ -168,19 +169,7 @@ void ScreenManagerDock::setScreens(const QList<ScreenData> &screens, const QList
         if (list.isEmpty())
             continue;
         ScreenGroupSection section;
-        section.header = new QToolButton(m_content);
-        section.header->setText(headerText(def.label, list.size()));
-        section.header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        section.header->setIcon(sectionArrowIcon(Qt::RightArrow));
-        section.header->setIconSize(QSize(10, 10));
-        section.header->setCheckable(true);
-        section.header->setChecked(false);
-        section.header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QFont font = section.header->font();
-        font.setWeight(QFont::Bold);
-        font.setPointSize(8);
-        section.header->setFont(font);
-        section.header->setProperty("fenRole", QStringLiteral("dockToggle"));
+        section.header = makeDockSectionHeader(headerText(def.label, list.size()), m_content);
         m_contentLayout->addWidget(section.header);
 
         section.container = new QWidget(m_content);

@@ -63,12 +63,13 @@ class TestScreenManagerDock : public QObject
 
     static QList<ScreenData> allPages()
     {
-        return {screen(QStringLiteral("a"), QStringLiteral("Main"), 0),
-                screen(QStringLiteral("bar"), QStringLiteral("Top bar"), 1, {}, QStringLiteral("status_bar")),
-                screen(QStringLiteral("b"), QStringLiteral("Typed"), 2, {}, QStringLiteral("normal")),
-                screen(QStringLiteral("panel"), QStringLiteral("Drop-down"), 3, {}, QStringLiteral("notification_panel")),
-                screen(QStringLiteral("c"), QStringLiteral("Unknown"), 4, {}, QStringLiteral("no_such_type")),
-                screen(QStringLiteral("thin"), QStringLiteral("Thin bar"), 5, {}, QStringLiteral("thin_bar"))};
+        return {
+            screen(QStringLiteral("a"), QStringLiteral("Main"), 0),
+            screen(QStringLiteral("bar"), QStringLiteral("Top bar"), 1, {}, QStringLiteral("status_bar")),
+            screen(QStringLiteral("b"), QStringLiteral("Typed"), 2, {}, QStringLiteral("normal")),
+            screen(QStringLiteral("panel"), QStringLiteral("Drop-down"), 3, {}, QStringLiteral("notification_panel")),
+            screen(QStringLiteral("c"), QStringLiteral("Unknown"), 4, {}, QStringLiteral("no_such_type")),
+            screen(QStringLiteral("thin"), QStringLiteral("Thin bar"), 5, {}, QStringLiteral("thin_bar"))};
     }
     static QList<WidgetMeta> metas()
     {
@@ -78,7 +79,8 @@ class TestScreenManagerDock : public QObject
     }
     static QList<WidgetInstance> globals()
     {
-        return {widget(QStringLiteral("g1"), QStringLiteral("status_bar")), widget(QStringLiteral("g2"), QStringLiteral("clock")),
+        return {widget(QStringLiteral("g1"), QStringLiteral("status_bar")),
+                widget(QStringLiteral("g2"), QStringLiteral("clock")),
                 widget(QStringLiteral("g3"), QStringLiteral("lamp")), groupWidget(QStringLiteral("g4"))};
     }
 
@@ -119,7 +121,8 @@ class TestScreenManagerDock : public QObject
     static QMimeData *payload(const QString &id, const QString &group)
     {
         auto *mime = new QMimeData;
-        QJsonObject obj{{QStringLiteral("screenId"), id}, {QStringLiteral("screenType"), QString()},
+        QJsonObject obj{{QStringLiteral("screenId"), id},
+                        {QStringLiteral("screenType"), QString()},
                         {QStringLiteral("groupType"), group}};
         mime->setData(QString::fromLatin1(ScreenCard::MimeType), QJsonDocument(obj).toJson(QJsonDocument::Compact));
         return mime;
@@ -137,10 +140,7 @@ class TestScreenManagerDock : public QObject
         return enter.isAccepted() && move.isAccepted();
     }
 
-    static QColor probe(QWidget *w, const QPoint &at)
-    {
-        return w->grab().toImage().pixelColor(at);
-    }
+    static QColor probe(QWidget *w, const QPoint &at) { return w->grab().toImage().pixelColor(at); }
 
   private slots:
     void initTestCase()
@@ -160,7 +160,11 @@ class TestScreenManagerDock : public QObject
         thin.isStatusBar = true;
         ScreenTypeRegistry::instance().registerType(thin);
     }
-    void cleanup() { ScreenCard::setDragRunner({}); settle(); }
+    void cleanup()
+    {
+        ScreenCard::setDragRunner({});
+        settle();
+    }
 
     void emptyListsShowOnlyTheStretch()
     {
@@ -244,13 +248,26 @@ class TestScreenManagerDock : public QObject
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("empty") << QString() << "screens" << "file-lines.svg";
-        QTest::newRow("normal") << "normal" << "screens" << "file-lines.svg";
-        QTest::newRow("unregistered") << "no_such_type" << "screens" << "file-lines.svg";
-        QTest::newRow("panel") << "notification_panel" << "notification_panels" << "bell.svg";
-        QTest::newRow("status bar") << "status_bar" << "status_bars" << "bars.svg";
-        QTest::newRow("bar without canvas") << "thin_bar" << "status_bars" << "bars.svg";
-        QTest::newRow("global widget") << "global_widget" << "global_widgets" << "bars.svg";
+        QTest::newRow("empty") << QString() << "screens"
+                               << "file-lines.svg";
+        QTest::newRow("normal") << "normal"
+                                << "screens"
+                                << "file-lines.svg";
+        QTest::newRow("unregistered") << "no_such_type"
+                                      << "screens"
+                                      << "file-lines.svg";
+        QTest::newRow("panel") << "notification_panel"
+                               << "notification_panels"
+                               << "bell.svg";
+        QTest::newRow("status bar") << "status_bar"
+                                    << "status_bars"
+                                    << "bars.svg";
+        QTest::newRow("bar without canvas") << "thin_bar"
+                                            << "status_bars"
+                                            << "bars.svg";
+        QTest::newRow("global widget") << "global_widget"
+                                       << "global_widgets"
+                                       << "bars.svg";
     }
     void cardGroupsAndIcons()
     {
@@ -379,10 +396,10 @@ class TestScreenManagerDock : public QObject
     void dropOntoItsOwnPlace()
     {
         ScreenManagerDock dock;
-        showOpen(dock,
-                 {screen(QStringLiteral("a"), QStringLiteral("A"), 5), screen(QStringLiteral("b"), QStringLiteral("B"), 9),
-                  screen(QStringLiteral("p"), QStringLiteral("P"), 1, {}, QStringLiteral("notification_panel")),
-                  screen(QStringLiteral("c"), QStringLiteral("C"), 2)});
+        showOpen(dock, {screen(QStringLiteral("a"), QStringLiteral("A"), 5),
+                        screen(QStringLiteral("b"), QStringLiteral("B"), 9),
+                        screen(QStringLiteral("p"), QStringLiteral("P"), 1, {}, QStringLiteral("notification_panel")),
+                        screen(QStringLiteral("c"), QStringLiteral("C"), 2)});
         QSignalSpy changed(&dock, &ScreenManagerDock::screensChanged);
         QWidget *container = dock.group(QStringLiteral("screens")).container;
         std::unique_ptr<QMimeData> mime(payload(QStringLiteral("b"), QStringLiteral("screens")));
@@ -394,7 +411,8 @@ class TestScreenManagerDock : public QObject
     void dropFirstBelowTheLast()
     {
         ScreenManagerDock dock;
-        showOpen(dock, {screen(QStringLiteral("a"), QStringLiteral("A"), 0), screen(QStringLiteral("b"), QStringLiteral("B"), 1),
+        showOpen(dock, {screen(QStringLiteral("a"), QStringLiteral("A"), 0),
+                        screen(QStringLiteral("b"), QStringLiteral("B"), 1),
                         screen(QStringLiteral("c"), QStringLiteral("C"), 2)});
         QSignalSpy changed(&dock, &ScreenManagerDock::screensChanged);
         QWidget *container = dock.group(QStringLiteral("screens")).container;
@@ -410,7 +428,8 @@ class TestScreenManagerDock : public QObject
     void foreignDragsAreRefused()
     {
         ScreenManagerDock dock;
-        showOpen(dock, {screen(QStringLiteral("a"), QStringLiteral("A"), 0), screen(QStringLiteral("b"), QStringLiteral("B"), 1),
+        showOpen(dock, {screen(QStringLiteral("a"), QStringLiteral("A"), 0),
+                        screen(QStringLiteral("b"), QStringLiteral("B"), 1),
                         screen(QStringLiteral("p"), QStringLiteral("P"), 2, {}, QStringLiteral("notification_panel"))});
         QSignalSpy changed(&dock, &ScreenManagerDock::screensChanged);
         QWidget *container = dock.group(QStringLiteral("screens")).container;
@@ -428,7 +447,8 @@ class TestScreenManagerDock : public QObject
     void rebuildFromTheSlotKeepsTheSenderAlive()
     {
         ScreenManagerDock dock;
-        showOpen(dock, {screen(QStringLiteral("a"), QStringLiteral("A"), 0), screen(QStringLiteral("b"), QStringLiteral("B"), 1)});
+        showOpen(dock, {screen(QStringLiteral("a"), QStringLiteral("A"), 0),
+                        screen(QStringLiteral("b"), QStringLiteral("B"), 1)});
         // The window's answer: a fresh list, in the order the dock sent.
         connect(&dock, &ScreenManagerDock::screensChanged, &dock,
                 [&dock](const QList<ScreenData> &pages) { dock.setScreens(pages, {}, {}); });
@@ -470,9 +490,9 @@ class TestScreenManagerDock : public QObject
         ScreenManagerDock dock;
         dock.setScreens(allPages(), metas(), globals());
         const QList<std::pair<QString, QStringList>> cases = {{QStringLiteral("a"), {"重命名", "复制"}},
-                                                             {QStringLiteral("panel"), {"重命名"}},
-                                                             {QStringLiteral("bar"), {}},
-                                                             {QStringLiteral("status_bar"), {}}};
+                                                              {QStringLiteral("panel"), {"重命名"}},
+                                                              {QStringLiteral("bar"), {}},
+                                                              {QStringLiteral("status_bar"), {}}};
         for (const auto &[id, texts] : cases) {
             std::unique_ptr<QMenu> menu(dock.buildCardMenu(card(dock, id), nullptr));
             QStringList got;
@@ -523,10 +543,11 @@ class TestScreenManagerDock : public QObject
         ScreenManagerDock dock;
         QSignalSpy deleted(&dock, &ScreenManagerDock::deleteScreenRequested);
         DockPrompts prompts;
-        dock.setScreens({screen(QStringLiteral("n"), QStringLiteral("Only"), 0, {}, QStringLiteral("normal")),
-                         screen(QStringLiteral("p"), QStringLiteral("Panel"), 1, {}, QStringLiteral("notification_panel")),
-                         screen(QString(), QStringLiteral("Panel"), 2, {}, QStringLiteral("status_bar"))},
-                        metas(), globals());
+        dock.setScreens(
+            {screen(QStringLiteral("n"), QStringLiteral("Only"), 0, {}, QStringLiteral("normal")),
+             screen(QStringLiteral("p"), QStringLiteral("Panel"), 1, {}, QStringLiteral("notification_panel")),
+             screen(QString(), QStringLiteral("Panel"), 2, {}, QStringLiteral("status_bar"))},
+            metas(), globals());
         dock.onDeleteScreen();
         QCOMPARE(prompts.lastText(), QStringLiteral("请先在列表中选择一个图页"));
         // The last normal screen, though typed "normal".

@@ -96,7 +96,8 @@ class TestScreenManagerWindow : public QObject
         QCOMPARE(r.order(), QStringList({"b@0", "c@1", "a@2"}));
         QCOMPARE(r.w->projectRecord().screens.last().widgets.size(), 1); // the instances came along
         QTabWidget *tabs = r.w->centralTabWidget();
-        QCOMPARE(tabs->tabText(tabs->indexOf(r.w->screenTabMap().value(QStringLiteral("a")))), QStringLiteral("3. S_a"));
+        QCOMPARE(tabs->tabText(tabs->indexOf(r.w->screenTabMap().value(QStringLiteral("a")))),
+                 QStringLiteral("3. S_a"));
         // Reordering is not undoable.
         QCOMPARE(r.w->projectStack()->count(), 0);
     }

@@ -1,9 +1,11 @@
-#include "docks/cardstate.h"
+#include "docks/dockstyle.h"
 
+#include "docks/widgeticons.h"
 #include "foundation/designerpalette.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QToolButton>
 
 void paintCardState(QWidget *card, bool selected, bool hovered, int radius)
 {
@@ -31,4 +33,28 @@ void applyCardTitleColour(QLabel *title, bool selected)
     QPalette pal = title->palette();
     pal.setColor(QPalette::All, QPalette::WindowText, colour);
     title->setPalette(pal);
+}
+
+QToolButton *makeDockToggleButton(const QString &text, QWidget *parent, QFont::Weight weight)
+{
+    auto *header = new QToolButton(parent);
+    header->setText(text);
+    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header->setIcon(sectionArrowIcon(Qt::RightArrow));
+    header->setIconSize(QSize(10, 10));
+    header->setCheckable(true);
+    header->setChecked(false);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QFont font = header->font();
+    font.setWeight(weight);
+    font.setPointSize(8);
+    header->setFont(font);
+    return header;
+}
+
+QToolButton *makeDockSectionHeader(const QString &text, QWidget *parent)
+{
+    QToolButton *header = makeDockToggleButton(text, parent, QFont::Bold);
+    header->setProperty("fenRole", QStringLiteral("dockToggle"));
+    return header;
 }
