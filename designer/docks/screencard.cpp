@@ -223,6 +223,14 @@ void ScreenCard::mouseMoveEvent(QMouseEvent *event)
         startDrag();
 }
 
+void ScreenCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A press without a drag would otherwise leave the closed hand until the next drag.
+    if (m_draggable && event->button() == Qt::LeftButton)
+        setCursor(Qt::OpenHandCursor);
+    QFrame::mouseReleaseEvent(event);
+}
+
 void ScreenCard::startDrag()
 {
     auto *drag = new QDrag(this);

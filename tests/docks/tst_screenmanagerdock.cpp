@@ -351,6 +351,7 @@ class TestScreenManagerDock : public QObject
         QCOMPARE(card.cursor().shape(), Qt::ClosedHandCursor);
         QTest::mouseRelease(&card, Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(drags.isEmpty());
+        QCOMPARE(card.cursor().shape(), Qt::OpenHandCursor);
 
         QTest::mousePress(&card, Qt::LeftButton, {}, QPoint(10, 10));
         QMouseEvent five(QEvent::MouseMove, QPointF(13, 12), card.mapToGlobal(QPointF(13, 12)), Qt::NoButton,
