@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 // Message boxes recorded and answered (questions from a list, else No); text input as scripted.
@@ -643,8 +644,18 @@ class TestScreenManagerDock : public QObject
         QVERIFY(!old);
         QCOMPARE(cardIds(dock, QStringLiteral("global_widgets")), QStringList({"status_bar"}));
         QVERIFY(dock.group(QStringLiteral("status_bars")).expanded);
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(&dock, &change);
+        // A language change retranslates title, buttons and headers with their counts.
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/FenTarn_en")));
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::processEvents();
+        QCOMPARE(dock.windowTitle(), QStringLiteral("Screen Manager"));
+        QCOMPARE(dock.group(QStringLiteral("status_bars")).header->text(), QStringLiteral("Status Bar  (2)"));
+        QCOMPARE(dock.group(QStringLiteral("global_widgets")).header->text(), QStringLiteral("Global Widgets  (1)"));
+        QCOMPARE(dock.addButton()->text(), QStringLiteral("Add"));
+        QCOMPARE(dock.deleteButton()->text(), QStringLiteral("Delete"));
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::processEvents();
         QCOMPARE(dock.group(QStringLiteral("status_bars")).header->text(), QStringLiteral("状态栏  (2)"));
         QCOMPARE(dock.addButton()->text(), QStringLiteral("新增"));
     }
