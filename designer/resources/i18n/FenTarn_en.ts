@@ -1514,16 +1514,16 @@ Please configure user groups in user permission management first.</translation>
         <message>
             <source>请先保存工程（Ctrl+S），系统将自动创建 image 目录以存放图片资源。
 
-保存后再次点击&quot;浏览...&quot;即可选择图片。</source>
+保存后再次点击"浏览..."即可选择图片。</source>
             <translation>Please save the project first (Ctrl+S). The image directory will be created for image resources.
 
-After saving, click &quot;Browse...&quot; again to select an image.</translation>
+After saving, click "Browse..." again to select an image.</translation>
         </message>
         <message>
             <source>当前工程尚未导入任何网络变量，且网关未连接。
-请先通过&quot;网关点位&quot;面板连接网关，或在&quot;工程树&quot;导入变量。</source>
+请先通过"网关点位"面板连接网关，或在"工程树"导入变量。</source>
             <translation>The project has no network variables and the gateway is not connected.
-Connect the gateway in the &quot;Gateway Points&quot; panel first, or import variables in the &quot;Project Tree&quot;.</translation>
+Connect the gateway in the "Gateway Points" panel first, or import variables in the "Project Tree".</translation>
         </message>
         <message>
             <source>Bind to network variable</source>
@@ -1532,6 +1532,93 @@ Connect the gateway in the &quot;Gateway Points&quot; panel first, or import var
         <message>
             <source>Unbind variable</source>
             <translation>Unbind variable</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenManagerDock</name>
+        <message>
+            <source>图页管理</source>
+            <translation>Screen Manager</translation>
+        </message>
+        <message>
+            <source>新增</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>复制</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>普通图页</source>
+            <translation>Normal Screen</translation>
+        </message>
+        <message>
+            <source>通知面板</source>
+            <translation>Notification Panel</translation>
+        </message>
+        <message>
+            <source>状态栏</source>
+            <translation>Status Bar</translation>
+        </message>
+        <message>
+            <source>全局控件</source>
+            <translation>Global Widgets</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>错误</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>请先在列表中选择一个图页</source>
+            <translation>Please select a screen from the list first</translation>
+        </message>
+        <message>
+            <source>全局控件不支持复制。</source>
+            <translation>Global widgets do not support copying.</translation>
+        </message>
+        <message>
+            <source>通知面板为单实例，不支持复制。</source>
+            <translation>The notification panel is a single instance and does not support copying.</translation>
+        </message>
+        <message>
+            <source>状态栏不支持复制。</source>
+            <translation>The status bar does not support copying.</translation>
+        </message>
+        <message>
+            <source>选中的图页数据无效，请刷新列表后重试</source>
+            <translation>Selected screen data is invalid. Please refresh the list and try again.</translation>
+        </message>
+        <message>
+            <source>全局控件请通过菜单「编辑 → 删除全局控件」操作。</source>
+            <translation>Delete global widgets with the menu "Edit → Delete Global Widget".</translation>
+        </message>
+        <message>
+            <source>至少保留一个普通图页，无法删除。</source>
+            <translation>At least one normal screen must be kept. Cannot delete.</translation>
+        </message>
+        <message>
+            <source>确认删除</source>
+            <translation>Confirm Delete</translation>
+        </message>
+        <message>
+            <source>确定要删除「%1」吗？此操作可通过撤销恢复。</source>
+            <translation>Delete "%1"? This can be undone.</translation>
         </message>
     </context>
 </TS>
