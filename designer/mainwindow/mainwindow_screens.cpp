@@ -115,8 +115,7 @@ void MainWindow::onScreenCopyRequested(const QString &screenId)
     for (const ScreenData &s : std::as_const(project.screens)) {
         screenNames.insert(s.name);
         ScreenTab *tab = screenTabs.value(s.id);
-        const QList<WidgetInstance> shown =
-            tab && tab->scene() ? tab->scene()->instances() : s.widgets;
+        const QList<WidgetInstance> shown = tab && tab->scene() ? tab->scene()->instances() : s.widgets;
         for (const WidgetInstance &w : shown)
             if (!w.name.isEmpty())
                 instanceNames.insert(w.name);

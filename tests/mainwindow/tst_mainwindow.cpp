@@ -224,14 +224,21 @@ class TestMainWindow : public QObject
                                        QStringLiteral("insertWidget.w_label")}));
         QVERIFY(!actions.contains(QStringLiteral("recentProjects")));
         QVERIFY(!actions.contains(QStringLiteral("themeSelector")));
-        // Commands whose handlers come later stay off; the project life cycle, undo, the view
-        // commands, exit, the ribbon switch and inserts work.
+        // Commands whose handlers come later stay off; the project life cycle, undo, edit and
+        // arrange, the view commands, exit, the ribbon switch and inserts work.
         const QSet<QString> working = {
             QStringLiteral("exit"),          QStringLiteral("collapseRibbon"), QStringLiteral("newProject"),
             QStringLiteral("openProject"),   QStringLiteral("closeProject"),   QStringLiteral("save"),
             QStringLiteral("saveAs"),        QStringLiteral("undo"),           QStringLiteral("redo"),
             QStringLiteral("zoomIn"),        QStringLiteral("zoomOut"),        QStringLiteral("zoomReset"),
-            QStringLiteral("showElementId"), QStringLiteral("showTouchArea")};
+            QStringLiteral("showElementId"), QStringLiteral("showTouchArea"),
+            // The edit and arrange commands; the panel commands wait for an open project.
+            QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("delete"),
+            QStringLiteral("selectAll"), QStringLiteral("group"), QStringLiteral("ungroup"),
+            QStringLiteral("alignLeft"), QStringLiteral("alignRight"), QStringLiteral("alignTop"),
+            QStringLiteral("alignBottom"), QStringLiteral("alignVCenter"), QStringLiteral("alignHCenter"),
+            QStringLiteral("alignJustifyH"), QStringLiteral("alignJustifyV"), QStringLiteral("moveToFront"),
+            QStringLiteral("moveToBack"), QStringLiteral("moveForward"), QStringLiteral("moveBackward")};
         for (const QString &id : std::as_const(fixed))
             QCOMPARE(actions.value(id)->isEnabled(), working.contains(id));
         for (const QString &id : std::as_const(inserts))
