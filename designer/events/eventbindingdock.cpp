@@ -12,6 +12,8 @@
 #include "model/projectdata.h"
 #include "variables/gatewaypointdock.h"
 
+#include "foundation/dialogstyle.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -56,6 +58,7 @@ QToolButton *smallButton(const QString &text, const QString &tip, QWidget *paren
 EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑定"), parent)
 {
     setObjectName(QStringLiteral("eventBindingDock"));
+    setStyleSheet(dialogStyleSheet());
     setFont(QApplication::font());
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setMinimumHeight(100);
