@@ -82,10 +82,17 @@ WidgetMeta demoType()
     border.advanced = true;
     PropertyMeta orient = prop("orientation", "enum", "auto", "Layout", "Orientation");
     orient.options = {{"auto", "Auto"}, {"horizontal", "Horizontal"}, {"vertical", "Vertical"}};
-    m.properties = {prop("x", "int", 0, "Geometry"),  prop("y", "int", 0, "Geometry"),
-                    prop("width", "int", 0, "Geometry"), prop("height", "int", 0, "Geometry"),
-                    value,  running, prop("bg_color", "color", "#2d3a4a", "Style", "Track colour"),
-                    fill,   radius,  border, orient};
+    m.properties = {prop("x", "int", 0, "Geometry"),
+                    prop("y", "int", 0, "Geometry"),
+                    prop("width", "int", 0, "Geometry"),
+                    prop("height", "int", 0, "Geometry"),
+                    value,
+                    running,
+                    prop("bg_color", "color", "#2d3a4a", "Style", "Track colour"),
+                    fill,
+                    radius,
+                    border,
+                    orient};
     return m;
 }
 

@@ -25,7 +25,8 @@ namespace
 {
 const char *const kBoundLineEdit = "QLineEdit { background-color: #1a3a2a; color: #6f9; }";
 const char *const kBoundPlainText = "QPlainTextEdit { background-color: #1a3a2a; color: #6f9; }";
-const char *const kBoundButton = "QPushButton { background-color: #1a3a2a; border: 2px solid #6f9; border-radius: 2px; }";
+const char *const kBoundButton =
+    "QPushButton { background-color: #1a3a2a; border: 2px solid #6f9; border-radius: 2px; }";
 
 bool isBooleanType(const QString &type)
 {
@@ -53,8 +54,8 @@ QWidget *PropertyPanelDock::buildBindingRow(QWidget *editor, const PropertyMeta 
         auto *label = new QLabel(row);
         label->setObjectName(QStringLiteral("boundVarLabel"));
         label->setMaximumWidth(150);
-        label->setStyleSheet(QStringLiteral(
-            "QLabel { color: #6f9; background-color: #1a3a2a; border-radius: 2px; padding: 1px 4px; }"));
+        label->setStyleSheet(
+            QStringLiteral("QLabel { color: #6f9; background-color: #1a3a2a; border-radius: 2px; padding: 1px 4px; }"));
         layout->addWidget(label);
         m_boundLabels.insert(meta.name, label);
         binding.boundLabel = label;
@@ -131,8 +132,8 @@ void PropertyPanelDock::bindPropertyToVariable(const QString &name)
 {
     if (!m_scene || m_currentInstanceId.isEmpty() || !m_bindingRows.contains(name))
         return;
-    const QList<DataVariable> gateway = m_gatewayDock && m_gatewayDock->hasPoints() ? m_gatewayDock->gatewayVariables()
-                                                                                     : QList<DataVariable>();
+    const QList<DataVariable> gateway =
+        m_gatewayDock && m_gatewayDock->hasPoints() ? m_gatewayDock->gatewayVariables() : QList<DataVariable>();
     const QList<DataVariable> merged =
         mergeDataVariables(m_project ? m_project->dataVariables : QList<DataVariable>(), gateway);
     if (merged.isEmpty()) {

@@ -104,9 +104,9 @@ QWidget *PropertyPanelDock::createPropertyEditor(const PropertyMeta &meta, const
             auto *b = new QPushButton(optionText(options[i]), strip);
             b->setCheckable(true);
             b->setProperty("fenRole", QStringLiteral("segmentedButton"));
-            b->setProperty("segPos", i == 0                                         ? QStringLiteral("first")
+            b->setProperty("segPos", i == 0                                            ? QStringLiteral("first")
                                      : (i == options.size() - 1 && options.size() > 1) ? QStringLiteral("last")
-                                                                                      : QStringLiteral("middle"));
+                                                                                       : QStringLiteral("middle"));
             b->setProperty("optionValue", options[i].value);
             b->setCursor(Qt::PointingHandCursor);
             b->setChecked(options[i].value == text);

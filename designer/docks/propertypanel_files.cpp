@@ -162,7 +162,8 @@ QWidget *PropertyPanelDock::createFontEditor(const QString &name, const QVariant
         selectFontItem(combo, normalizeRelativePath(trimmed));
     auto *browse = new QPushButton(tr("浏览..."), wrap);
     browse->setEnabled(!dir.isEmpty());
-    browse->setToolTip(dir.isEmpty() ? tr("请先保存工程后再导入字体文件") : tr("从磁盘选择字体文件并复制到工程 fonts 目录"));
+    browse->setToolTip(dir.isEmpty() ? tr("请先保存工程后再导入字体文件")
+                                     : tr("从磁盘选择字体文件并复制到工程 fonts 目录"));
     layout->addWidget(combo, 1);
     layout->addWidget(browse);
     connect(combo, &QComboBox::currentIndexChanged, this, [this, name, c = QPointer<QComboBox>(combo)] {

@@ -48,8 +48,8 @@ QGroupBox *advancedBox(QWidget *parent)
 bool PropertyPanelDock::sameTypeRefreshFits(const WidgetInstance &instance) const
 {
     for (auto it = m_bindingRows.constBegin(); it != m_bindingRows.constEnd(); ++it) {
-        const QVariant v = instance.properties.contains(it.key()) ? instance.properties.value(it.key())
-                                                                   : it.value().meta.defaultValue;
+        const QVariant v =
+            instance.properties.contains(it.key()) ? instance.properties.value(it.key()) : it.value().meta.defaultValue;
         if (v.toString().startsWith(QLatin1Char('$')) != it.value().bound)
             return false;
     }
@@ -58,8 +58,7 @@ bool PropertyPanelDock::sameTypeRefreshFits(const WidgetInstance &instance) cons
 
 void PropertyPanelDock::buildWidgetPage(const WidgetInstance &instance, const WidgetMeta &meta)
 {
-    if (!meta.id.isEmpty() && meta.id == m_shownWidgetType && !m_editors.isEmpty() &&
-        sameTypeRefreshFits(instance)) {
+    if (!meta.id.isEmpty() && meta.id == m_shownWidgetType && !m_editors.isEmpty() && sameTypeRefreshFits(instance)) {
         if (m_nameEdit) {
             const QSignalBlocker block(m_nameEdit);
             m_nameEdit->setText(instance.name);
@@ -215,8 +214,8 @@ void PropertyPanelDock::addPropertyRow(QFormLayout *form, const PropertyMeta &me
         m_geometryEditors.insert(meta.name, editor);
     m_editors.insert(meta.name, editor);
 
-    auto *label = new QLabel(metaTr("PropertyMeta", meta.label.isEmpty() ? meta.name : meta.label),
-                             form->parentWidget());
+    auto *label =
+        new QLabel(metaTr("PropertyMeta", meta.label.isEmpty() ? meta.name : meta.label), form->parentWidget());
     label->setToolTip(tip);
     QWidget *field = editor;
     if (meta.bindable && !meta.readOnly) {
@@ -244,4 +243,7 @@ void PropertyPanelDock::swapWidthAndHeight()
     m_scene->setInstanceProperty(m_currentInstanceId, QStringLiteral("width"), inst.height);
     m_scene->setInstanceProperty(m_currentInstanceId, QStringLiteral("height"), inst.width);
     m_applyingEdit = false;
+    // The panel skips the echo of its own writes, so the size rows are brought up to date here.
+    if (m_scene && m_scene->instanceData(m_currentInstanceId, &inst))
+        refreshGeometry(inst);
 }

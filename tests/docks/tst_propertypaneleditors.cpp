@@ -329,15 +329,15 @@ class TstPropertyPanelEditors : public QObject
         const auto typed = [&](const QString &t) {
             edit->setText(t);
             emit edit->editingFinished();
-            return QPair(edit->text(), f.stored(QStringLiteral("a"), QStringLiteral("src")).toString());
+            return qMakePair(edit->text(), f.stored(QStringLiteral("a"), QStringLiteral("src")).toString());
         };
-        QCOMPARE(typed(QStringLiteral("image\\\\logo.png")), QPair(QStringLiteral("image/logo.png"),
-                                                                   QStringLiteral("image/logo.png")));
-        QCOMPARE(typed(QStringLiteral("../outside.png")), QPair(QStringLiteral("image/logo.png"),
-                                                                QStringLiteral("image/logo.png")));
-        QCOMPARE(typed(QStringLiteral("/etc/passwd")), QPair(QStringLiteral("image/logo.png"),
-                                                             QStringLiteral("image/logo.png")));
-        QCOMPARE(typed(QString()), QPair(QString(), QString()));
+        QCOMPARE(typed(QStringLiteral("image\\\\logo.png")),
+                 qMakePair(QStringLiteral("image/logo.png"), QStringLiteral("image/logo.png")));
+        QCOMPARE(typed(QStringLiteral("../outside.png")),
+                 qMakePair(QStringLiteral("image/logo.png"), QStringLiteral("image/logo.png")));
+        QCOMPARE(typed(QStringLiteral("/etc/passwd")),
+                 qMakePair(QStringLiteral("image/logo.png"), QStringLiteral("image/logo.png")));
+        QCOMPARE(typed(QString()), qMakePair(QString(), QString()));
         // Outside changes are followed.
         f.dock->setEditorValue(editor.get(), QStringLiteral("image/other.png"));
         QCOMPARE(edit->text(), QStringLiteral("image/other.png"));
@@ -360,8 +360,7 @@ class TstPropertyPanelEditors : public QObject
         writeFile(QDir(project.path()).filePath(QStringLiteral("fonts/sub/A.TTF")), "a");
         writeFile(QDir(project.path()).filePath(QStringLiteral("fonts/readme.txt")), "no");
         writeFile(source.filePath(QStringLiteral("new.otf")), "new");
-        QCOMPARE(PropertyPanelDock::listProjectFonts(project.path()),
-                 (QStringList{"fonts/b.ttf", "fonts/sub/A.TTF"}));
+        QCOMPARE(PropertyPanelDock::listProjectFonts(project.path()), (QStringList{"fonts/b.ttf", "fonts/sub/A.TTF"}));
         QVERIFY(PropertyPanelDock::listProjectFonts(QString()).isEmpty());
 
         PanelFixture f;

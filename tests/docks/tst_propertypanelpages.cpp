@@ -138,8 +138,8 @@ class TstPropertyPanelPages : public QObject
         QVERIFY(handle->isChecked());
         QCOMPARE(bg->property("currentColor").value<QColor>(), QColor(QStringLiteral("#1a1a2e")));
         QVERIFY(!bgOpa->isVisibleTo(f.dock)); // folded into "高级"
-        QCOMPARE(QPair(height->minimum(), height->maximum()), QPair(48, 800));
-        QCOMPARE(QPair(width->minimum(), width->maximum()), QPair(1, 4096));
+        QCOMPARE(qMakePair(height->minimum(), height->maximum()), qMakePair(48, 800));
+        QCOMPARE(qMakePair(width->minimum(), width->maximum()), qMakePair(1, 4096));
         // The size rows still size the canvas.
         width->setValue(640);
         f.settle();
@@ -202,7 +202,7 @@ class TstPropertyPanelPages : public QObject
         QCOMPARE(combos.size(), 4);
         QComboBox *left = combos.first();
         QCOMPARE(left->count(), 3);
-        QCOMPARE(left->itemText(2), QStringLiteral("sb")); // no name: the id
+        QCOMPARE(left->itemText(2), QStringLiteral("sb"));       // no name: the id
         QCOMPARE(left->currentText(), QStringLiteral("不设置")); // a deleted target
         left->setCurrentIndex(2);
         f.settle();
@@ -276,6 +276,7 @@ class TstPropertyPanelPages : public QObject
         WidgetInstance after;
         f.scene->instanceData(QStringLiteral("a"), &after);
         QCOMPARE(QSize(after.width, after.height), QSize(40, 100));
+        QCOMPARE(qobject_cast<QSpinBox *>(f.dock->editor(QStringLiteral("width")))->value(), 40);
 
         // Hidden: no row, no editor. Read-only: disabled, no binding buttons.
         QVERIFY(!f.dock->editor(QStringLiteral("secret")));
