@@ -2,6 +2,8 @@
 
 #include "model/luaquote.h"
 
+#include "foundation/dialogstyle.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -63,6 +65,7 @@ ConditionValueDialog::ConditionValueDialog(const QList<WidgetInstance> &instance
 {
     setFont(QApplication::font());
     setWindowTitle(tr("Conditional Values"));
+    setStyleSheet(dialogStyleSheet());
     setModal(true);
     setMinimumSize(640, 500);
     auto *v = new QVBoxLayout(this);

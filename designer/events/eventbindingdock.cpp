@@ -5,11 +5,14 @@
 #include "events/conditionvaluedialog.h"
 #include "events/eventselectpopup.h"
 #include "events/propertyselectpopup.h"
+#include "events/targetselectpopup.h"
 #include "events/seteventbindingscommand.h"
 #include "foundation/prompts.h"
 #include "mainwindow/mergedatavariables.h"
 #include "model/projectdata.h"
 #include "variables/gatewaypointdock.h"
+
+#include "foundation/dialogstyle.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -55,6 +58,7 @@ QToolButton *smallButton(const QString &text, const QString &tip, QWidget *paren
 EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑定"), parent)
 {
     setObjectName(QStringLiteral("eventBindingDock"));
+    setStyleSheet(dialogStyleSheet());
     setFont(QApplication::font());
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setMinimumHeight(100);
@@ -79,6 +83,15 @@ EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑�
         return true;
     };
     m_pickers.selectEvent = &EventSelectPopup::selectEvent;
+    m_pickers.selectTargets = [](const QList<WidgetInstance> &instances, const QList<DataVariable> &variables,
+                                 const QList<ScreenData> &screens, const QString &currentId, QWidget *parent,
+                                 QList<SelectedTarget> *out) {
+        TargetSelectPopup popup(instances, variables, screens, {}, currentId, parent);
+        if (Prompts::execDialog(&popup) != QDialog::Accepted)
+            return false;
+        *out = popup.selectedTargets();
+        return true;
+    };
     m_pickers.selectWidgetProperty = [](const QPoint &pos, const QList<PropertyMeta> &properties,
                                         const QStringList &excluded, QWidget *parent) {
         return PropertySelectPopup::selectProperty(pos, properties, excluded, parent);

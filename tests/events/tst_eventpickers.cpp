@@ -2,13 +2,17 @@
 // bound marks, method rows per variable type, exclusions and placement at the screen's edges.
 #include "events/eventselectpopup.h"
 #include "events/propertyselectpopup.h"
+#include "events/targetselectpopup.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace
 {
@@ -142,6 +146,66 @@ class TstEventPickers : public QObject
         QCOMPARE(propertyDisplayNames().size(), 226);
         QCOMPARE(PropertySelectPopup::propertyDisplayName(prop("Behavior", "")), QStringLiteral("交互行为"));
         QCOMPARE(PropertySelectPopup::propertyDisplayName(prop("behavior", "")), QStringLiteral("behavior"));
+    }
+
+    void targetTreeAndTreeOrderResults()
+    {
+        auto inst = [](const char *id, const char *type, const char *name = "", bool group = false) {
+            WidgetInstance w;
+            w.instanceId = id;
+            w.widgetId = type;
+            w.name = name;
+            w.isGroup = group;
+            return w;
+        };
+        auto var = [](const char *name, const char *source, const char *group = "") {
+            DataVariable v;
+            v.name = name;
+            v.source = source;
+            v.group = group;
+            return v;
+        };
+        ScreenData page;
+        page.id = QStringLiteral("p1");
+        page.name = QStringLiteral("Main");
+        TargetSelectPopup p({inst("b1", "button", "A"), inst("b2", "button"), inst("l1", "label", "L"),
+                             inst("me", "slider", "Me"), inst("g", "__group__", "G", true)},
+                            {var("$u", "user"), var("$sys", "system"), var("$gw", "gateway", "Line 1")}, {page}, {},
+                            "me");
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(p.tree()); *it; ++it)
+            texts.append((*it)->text(0));
+        QCOMPARE(texts.mid(0, 7), QStringList({"🖼  控件", "📁 G   [组合]", "🔄 Me  [自身]  [slider]", "[button]",
+                                               "  A   [button]", "  button   [button]", "  L   [label]"}));
+        QCOMPARE(texts.mid(7, 7), QStringList({"📊  变量", "Line 1", "  $gw  [数值]", "⚙ 系统变量", "  $sys  [数值]",
+                                               "👤 用户变量", "  $u  [数值]"}));
+        QCOMPARE(p.statusLabel()->text(), QStringLiteral("共 3 个控件，3 个变量，1 个页面可选"));
+        QVERIFY(!p.okButton()->isEnabled());
+        auto check = [&](const QString &id) {
+            for (QTreeWidgetItemIterator it(p.tree()); *it; ++it)
+                if ((*it)->data(0, TargetSelectPopup::IdRole).toString() == id)
+                    (*it)->setCheckState(0, Qt::Checked);
+        };
+        check(QStringLiteral("__custom_code__"));
+        check(QStringLiteral("$u"));
+        check(QStringLiteral("$gw"));
+        QVERIFY(p.okButton()->isEnabled());
+        const QList<SelectedTarget> got = p.selectedTargets();
+        QCOMPARE(got.size(), 3);
+        QCOMPARE(got.at(0).id, QStringLiteral("$gw"));
+        QVERIFY(got.at(0).isVariable);
+        QCOMPARE(got.at(1).id, QStringLiteral("$u"));
+        QVERIFY(got.at(2).isCustomCode);
+        // A filter hides rows and headers, never check marks.
+        p.findChild<QLineEdit *>()->setText(QStringLiteral("用户变量"));
+        int visible = 0;
+        for (QTreeWidgetItemIterator it(p.tree()); *it; ++it)
+            visible += !(*it)->isHidden();
+        QCOMPARE(visible, 3); // section, group header, $u
+        p.findChild<QLineEdit *>()->setText(QStringLiteral("zzz"));
+        for (QTreeWidgetItemIterator it(p.tree()); *it; ++it)
+            QVERIFY((*it)->isHidden());
+        QCOMPARE(p.selectedTargets().size(), 3);
     }
 
     void placementAtScreenEdges()
