@@ -231,8 +231,15 @@ end
 
 ---------------------------------------------------------------- actions
 
+-- "widgets.<key>" in a condition: the designer writes an instance id, or a name unique on its page.
+local widgets_by_key = setmetatable({}, {
+    __index = function(_, key)
+        return R.widgets[key] or by_name[key]
+    end,
+})
+
 local function expression_env(ctx)
-    return setmetatable({ value = ctx.value, event = ctx.event, widget = ctx.widget, widgets = R.widgets,
+    return setmetatable({ value = ctx.value, event = ctx.event, widget = ctx.widget, widgets = widgets_by_key,
                           runtime = R, lvgl = lvgl }, {
         __index = function(_, key)
             local var = find_variable(key)
@@ -278,7 +285,12 @@ local function condition_holds(condition, ctx)
 end
 
 local function action_value(action, ctx)
-    local value = action.params and action.params.value
+    local params = action.params or {}
+    -- Taken from the triggering event (a slider's position, say) where it hands one over.
+    if params.valueSource == "event" and ctx.value ~= nil then
+        return ctx.value
+    end
+    local value = params.value
     if type(action.conditionalValues) == "table" and #action.conditionalValues > 0 then
         value = nil
         for _, branch in ipairs(action.conditionalValues) do

@@ -11,8 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-NewScreenDialog::NewScreenDialog(const QList<WidgetMeta> &globalWidgetTypes, bool globalWidgetExists,
-                                 QWidget *parent)
+NewScreenDialog::NewScreenDialog(const QList<WidgetMeta> &globalWidgetTypes, bool globalWidgetExists, QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(tr("新增页面"));

@@ -1,12 +1,11 @@
 #include "docks/projectitemcard.h"
 
-#include "foundation/designerpalette.h"
+#include "docks/dockstyle.h"
 
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 
 ProjectItemCard::ProjectItemCard(int kind, const QString &title, const QIcon &icon, const QString &itemId,
                                  const QVariantMap &itemData, QWidget *parent)
@@ -83,13 +82,7 @@ void ProjectItemCard::setSelected(bool on)
 
 void ProjectItemCard::applyTitleColour()
 {
-    if (!m_titleLabel)
-        return;
-    const QColor colour =
-        DesignerPalette::instance()->color(m_selected ? QStringLiteral("accentText") : QStringLiteral("windowText"));
-    QPalette pal = m_titleLabel->palette();
-    pal.setColor(QPalette::All, QPalette::WindowText, colour);
-    m_titleLabel->setPalette(pal);
+    applyCardTitleColour(m_titleLabel, m_selected);
 }
 
 void ProjectItemCard::mousePressEvent(QMouseEvent *event)
@@ -123,19 +116,7 @@ void ProjectItemCard::leaveEvent(QEvent *event)
 void ProjectItemCard::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const DesignerPalette *palette = DesignerPalette::instance();
-    if (m_selected) {
-        painter.setBrush(palette->color(QStringLiteral("accent")));
-        painter.setPen(QPen(palette->color(QStringLiteral("canvas.selection")), 2));
-    } else if (m_hovered) {
-        painter.setBrush(palette->color(QStringLiteral("hover")));
-        painter.setPen(QPen(palette->color(QStringLiteral("border")), 1));
-    } else {
-        return;
-    }
-    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 6, 6);
+    paintCardState(this, m_selected, m_hovered, 6);
 }
 
 void ProjectItemCard::contextMenuEvent(QContextMenuEvent *event)

@@ -2,6 +2,7 @@
 
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "docks/dockstyle.h"
 #include "docks/flowlayout.h"
 #include "docks/projectitemcard.h"
 #include "docks/widgeticons.h"
@@ -180,39 +181,14 @@ void ProjectTreeDock::connectCard(ProjectItemCard *card)
     connect(card, &ProjectItemCard::contextMenuRequested, this, &ProjectTreeDock::showCardContextMenu);
 }
 
-namespace
-{
-
-// The look both header levels share: text beside the collapsed arrow, checkable, 8 points.
-QToolButton *makeToggleButton(const QString &text, QWidget *parent, QFont::Weight weight)
-{
-    auto *header = new QToolButton(parent);
-    header->setText(text);
-    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header->setIcon(sectionArrowIcon(Qt::RightArrow));
-    header->setIconSize(QSize(10, 10));
-    header->setCheckable(true);
-    header->setChecked(false);
-    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont font = header->font();
-    font.setWeight(weight);
-    font.setPointSize(8);
-    header->setFont(font);
-    return header;
-}
-
-} // namespace
-
 QToolButton *ProjectTreeDock::makeSectionHeader(const QString &text)
 {
-    QToolButton *header = makeToggleButton(text, m_contentWidget, QFont::Bold);
-    header->setProperty("fenRole", QStringLiteral("dockToggle"));
-    return header;
+    return makeDockSectionHeader(text, m_contentWidget);
 }
 
 QToolButton *ProjectTreeDock::makeSubHeader(const QString &text, QWidget *parent)
 {
-    QToolButton *header = makeToggleButton(text, parent, QFont::Normal);
+    QToolButton *header = makeDockToggleButton(text, parent, QFont::Normal);
     const DesignerPalette *palette = DesignerPalette::instance();
     header->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 4px 12px; border: none; "
                                          "background: transparent; color: %1; }QToolButton:hover { background: %2; }")

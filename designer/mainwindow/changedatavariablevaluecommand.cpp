@@ -4,7 +4,8 @@
 
 #include <QCoreApplication>
 
-ChangeDataVariableValueCommand::ChangeDataVariableValueCommand(MainWindow *window, const QString &variableId, const QVariant &oldValue, const QVariant &newValue)
+ChangeDataVariableValueCommand::ChangeDataVariableValueCommand(MainWindow *window, const QString &variableId,
+                                                               const QVariant &oldValue, const QVariant &newValue)
     : m_window(window), m_variableId(variableId), m_oldValue(oldValue), m_newValue(newValue)
 {
     setText(QCoreApplication::translate("QObject", "修改变量值"));

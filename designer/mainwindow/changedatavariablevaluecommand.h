@@ -11,7 +11,8 @@ class MainWindow;
 class ChangeDataVariableValueCommand : public QUndoCommand
 {
   public:
-    ChangeDataVariableValueCommand(MainWindow *window, const QString &variableId, const QVariant &oldValue, const QVariant &newValue);
+    ChangeDataVariableValueCommand(MainWindow *window, const QString &variableId, const QVariant &oldValue,
+                                   const QVariant &newValue);
     ~ChangeDataVariableValueCommand() override;
     void undo() override;
     void redo() override;

@@ -64,16 +64,26 @@ CanvasScene *MainWindow::targetScene() const
 void MainWindow::connectProjectCommands()
 {
     const QList<QPair<QAction *, void (MainWindow::*)()>> actions = {
-        {alignLeftAction, &MainWindow::onAlignLeft},       {alignRightAction, &MainWindow::onAlignRight},
-        {alignTopAction, &MainWindow::onAlignTop},         {alignBottomAction, &MainWindow::onAlignBottom},
-        {alignVCenterAction, &MainWindow::onAlignVCenter}, {alignHCenterAction, &MainWindow::onAlignHCenter},
-        {alignJustifyHAction, &MainWindow::onAlignJustifyH}, {alignJustifyVAction, &MainWindow::onAlignJustifyV},
-        {moveToFrontAction, &MainWindow::onMoveToFront},   {moveToBackAction, &MainWindow::onMoveToBack},
-        {moveForwardAction, &MainWindow::onMoveForward},   {moveBackwardAction, &MainWindow::onMoveBackward},
-        {groupAction, &MainWindow::onGroup},               {ungroupAction, &MainWindow::onUngroup},
-        {selectAllAction, &MainWindow::onSelectAll},       {cutAction, &MainWindow::onCut},
-        {copyAction, &MainWindow::onCopy},                 {pasteAction, &MainWindow::onPaste},
-        {deleteAction, &MainWindow::onDelete},             {notificationPanelAction, &MainWindow::onEditNotificationPanel},
+        {alignLeftAction, &MainWindow::onAlignLeft},
+        {alignRightAction, &MainWindow::onAlignRight},
+        {alignTopAction, &MainWindow::onAlignTop},
+        {alignBottomAction, &MainWindow::onAlignBottom},
+        {alignVCenterAction, &MainWindow::onAlignVCenter},
+        {alignHCenterAction, &MainWindow::onAlignHCenter},
+        {alignJustifyHAction, &MainWindow::onAlignJustifyH},
+        {alignJustifyVAction, &MainWindow::onAlignJustifyV},
+        {moveToFrontAction, &MainWindow::onMoveToFront},
+        {moveToBackAction, &MainWindow::onMoveToBack},
+        {moveForwardAction, &MainWindow::onMoveForward},
+        {moveBackwardAction, &MainWindow::onMoveBackward},
+        {groupAction, &MainWindow::onGroup},
+        {ungroupAction, &MainWindow::onUngroup},
+        {selectAllAction, &MainWindow::onSelectAll},
+        {cutAction, &MainWindow::onCut},
+        {copyAction, &MainWindow::onCopy},
+        {pasteAction, &MainWindow::onPaste},
+        {deleteAction, &MainWindow::onDelete},
+        {notificationPanelAction, &MainWindow::onEditNotificationPanel},
     };
     for (const auto &entry : actions)
         if (entry.first)
@@ -240,7 +250,8 @@ void MainWindow::onDelete()
         const QString root = scene->rootInstanceId();
         bool rootSelected = false;
         for (QGraphicsItem *item : selected)
-            if (auto *canvasItem = dynamic_cast<CanvasItem *>(item); canvasItem && canvasItem->instance().instanceId == root)
+            if (auto *canvasItem = dynamic_cast<CanvasItem *>(item);
+                canvasItem && canvasItem->instance().instanceId == root)
                 rootSelected = true;
         if (rootSelected) {
             for (const ScreenData &s : std::as_const(project.screens)) {

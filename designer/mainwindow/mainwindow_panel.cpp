@@ -86,7 +86,7 @@ void MainWindow::onAddNotificationPanel(const QString &name, const QString &glob
     instance.name = meta->name;
     instance.isGlobal = true;
     instance.width = project.target.width;
-        // A 0 by 0 size reads as valid, yet no widget has it: such a type gets the stand-in height.
+    // A 0 by 0 size reads as valid, yet no widget has it: such a type gets the stand-in height.
     instance.height = qMax(1, !meta->defaultSize.isEmpty() ? meta->defaultSize.height() : 100);
     for (const PropertyMeta &p : meta->properties)
         instance.properties.insert(p.name, p.defaultValue);
@@ -129,8 +129,8 @@ void MainWindow::onEditNotificationPanel()
     for (const WidgetMeta &m : std::as_const(widgetLibrary))
         if (m.id == QLatin1String("notification_panel"))
             panelType = m;
-    NotificationPanelConfigDialog dialog(project.target.width, project.target.height, screen->screenConfig,
-                                         panelType, this);
+    NotificationPanelConfigDialog dialog(project.target.width, project.target.height, screen->screenConfig, panelType,
+                                         this);
     if (Prompts::execDialog(&dialog) != QDialog::Accepted)
         return;
     const QVariantMap result = dialog.config();
@@ -139,8 +139,8 @@ void MainWindow::onEditNotificationPanel()
     screen->width = result.value(QStringLiteral("width"), screen->width).toInt();
     screen->height = result.value(QStringLiteral("height"), screen->height).toInt();
 
-    static const char *const previewKeys[] = {"bg_color",     "bg_opa",       "border_color", "border_width",
-                                              "radius",       "show_handle",  "handle_color", "handle_width",
+    static const char *const previewKeys[] = {"bg_color",      "bg_opa",       "border_color", "border_width",
+                                              "radius",        "show_handle",  "handle_color", "handle_width",
                                               "handle_height", "anim_duration"};
     ScreenTab *tab = panelTabs.value(panelId);
     if (CanvasScene *scene = tab ? tab->scene() : nullptr) {

@@ -37,23 +37,16 @@ void relabel(QTabWidget *tabs, ScreenTab *tab, const ScreenData &screen)
 
 void MainWindow::onNewScreen()
 {
-    // The screen manager has no add command of its own here; its request is this one.
-    onScreenAddRequested();
+    // The screen manager's add is this window's request; its own checks live there.
+    if (screenManagerDock)
+        screenManagerDock->onAddScreen();
 }
 
 void MainWindow::onDeleteScreen()
 {
-    ScreenTab *tab = currentScreenTab();
-    if (!tab)
-        return;
-    const QString id = tab->property("screenId").toString();
-    if (!hasScreen(id))
-        return;
-    const ScreenData screen = screenById(id);
-    if (Prompts::question(this, tr("确认删除"), tr("确定要删除「%1」吗？此操作可通过撤销恢复。").arg(screen.name),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
-    onScreenDeleteRequested(id);
+    // The screen manager refuses, confirms and then asks for the deletion.
+    if (screenManagerDock)
+        screenManagerDock->onDeleteScreen();
 }
 
 void MainWindow::onScreenAddRequested()
@@ -115,8 +108,7 @@ void MainWindow::onScreenCopyRequested(const QString &screenId)
     for (const ScreenData &s : std::as_const(project.screens)) {
         screenNames.insert(s.name);
         ScreenTab *tab = screenTabs.value(s.id);
-        const QList<WidgetInstance> shown =
-            tab && tab->scene() ? tab->scene()->instances() : s.widgets;
+        const QList<WidgetInstance> shown = tab && tab->scene() ? tab->scene()->instances() : s.widgets;
         for (const WidgetInstance &w : shown)
             if (!w.name.isEmpty())
                 instanceNames.insert(w.name);

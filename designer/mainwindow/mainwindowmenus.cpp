@@ -66,27 +66,7 @@ void MainWindow::buildMenusAndRibbon()
     // Every command that has no handler yet stays off until its issue connects it.
     const QList<QAction *> pending = {projectPropertiesAction,
                                       communicationAction,
-
                                       screenSaverSettingsAction,
-                                      cutAction,
-                                      copyAction,
-                                      pasteAction,
-                                      deleteAction,
-                                      selectAllAction,
-                                      groupAction,
-                                      ungroupAction,
-                                      alignLeftAction,
-                                      alignRightAction,
-                                      alignTopAction,
-                                      alignBottomAction,
-                                      alignVCenterAction,
-                                      alignHCenterAction,
-                                      alignJustifyHAction,
-                                      alignJustifyVAction,
-                                      moveToFrontAction,
-                                      moveToBackAction,
-                                      moveForwardAction,
-                                      moveBackwardAction,
                                       snapGridAction,
                                       snapObjectsAction,
                                       snapProximityAction,
@@ -94,7 +74,6 @@ void MainWindow::buildMenusAndRibbon()
                                       gridSizeAction,
                                       switchZhCnAction,
                                       switchEnAction,
-
                                       userManagementAction,
                                       alarmAndEventAction};
     for (QAction *action : pending)

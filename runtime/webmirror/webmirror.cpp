@@ -366,6 +366,12 @@ extern "C" int webmirror_start(uint16_t port, const webmirror_options *opts)
         wm_ring_free(&g_wm.ring);
         return -1;
     }
+    // The ring only sees flushes from now on: draw the screen into it before the server can take
+    // a browser, so the first frame anyone gets is the picture on the panel, not a black ring.
+    // Inside a running refresh this only marks the screen; the next refresh draws it.
+    const lv_area_t whole = {0, 0, static_cast<int32_t>(w) - 1, static_cast<int32_t>(h) - 1};
+    lv_inv_area(disp, &whole);
+    lv_refr_now(disp);
     wm_server_hooks hooks{};
     hooks.user = nullptr;
     hooks.on_join = wm_hook_on_join;
@@ -409,10 +415,6 @@ extern "C" int webmirror_start(uint16_t port, const webmirror_options *opts)
         wm_ring_free(&g_wm.ring);
         return -1;
     }
-    // The ring only sees flushes from now on: redraw the screen once so that the first frame a
-    // browser gets is the picture on the panel, not a black ring.
-    const lv_area_t whole = {0, 0, static_cast<int32_t>(w) - 1, static_cast<int32_t>(h) - 1};
-    lv_inv_area(disp, &whole);
     g_wm.last_tick = lv_tick_get();
     g_wm.running = 1;
     ++g_wm_generation;

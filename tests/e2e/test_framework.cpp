@@ -53,7 +53,8 @@ class Framework : public PanelFixture
         fs::copy(fs::path(TARN_SOURCE_DIR) / "lua", dir, fs::copy_options::recursive);
         std::ofstream(dir / "manifest.lua")
             << "return { \"basic/lv_button_basic\", \"basic/lv_label_basic\", "
-               "\"containers/lv_container_basic\", \"global_widgets/notification_panel\" }\n";
+               "\"containers/lv_container_basic\", \"global_widgets/notification_panel\", "
+               "\"controls/lv_slider_basic\" }\n";
         startPanel();
     }
     void TearDown() override
@@ -189,6 +190,68 @@ TEST_F(Framework, VariableNamesAndValueMethods)
     lv_test_run(100);
     EXPECT_EQ(eval("R.get_variable('$currentLanguage')"), "en");
     EXPECT_EQ(eval("R.get_variable('$s')"), "xyxy");
+}
+
+// The event binding editor's actions: the value methods the first test leaves out, a meta field,
+// a value taken from the slider's event, and conditions that name widgets by a name unique on
+// the page (Chinese too) or, for a duplicated name, by instance id.
+TEST_F(Framework, EditorActionsOnTheDevice)
+{
+    const std::string clicks = R"(events = { clicked = { executionMode = "sequence", actions = {
+        { id = "a1", type = "data_variable", targetId = "$b", method = "set_true", params = {}, enabled = true },
+        { id = "a2", type = "data_variable", targetId = "$b", method = "toggle", params = {}, enabled = true },
+        { id = "a3", type = "data_variable", targetId = "$b", method = "toggle", params = {}, enabled = true },
+        { id = "a4", type = "data_variable", targetId = "$s", method = "set", params = { value = "abc" }, enabled = true },
+        { id = "a5", type = "data_variable", targetId = "$s", method = "clear", params = {}, enabled = true },
+        { id = "a6", type = "data_variable", targetId = "$d", method = "set", params = { value = "9" }, enabled = true },
+        { id = "a7", type = "data_variable", targetId = "$d", method = "reset", params = {}, enabled = true },
+        { id = "a8", type = "data_variable", targetId = "$n", method = "set", params = { field = "max", value = "50" }, enabled = true },
+        { id = "c1", type = "set_property", targetId = "out1", params = { property = "text", value = "?" }, condition = "true",
+          conditionalValues = { { condition = 'widgets["温度"]:get_property("text") == "hot"', value = "cn-hit" },
+                                { condition = "true", value = "cn-miss" } } },
+        { id = "c2", type = "set_property", targetId = "out2", params = { property = "text", value = "?" }, condition = "true",
+          conditionalValues = { { condition = 'widgets.dupB:get_property("text") == "second"', value = "id-hit" },
+                                { condition = "true", value = "id-miss" } } },
+        { id = "c3", type = "set_property", targetId = "out3", params = { property = "text", value = "?" }, condition = "true",
+          conditionalValues = { { condition = 'widgets.dupA:get_property("text") == "second"', value = "wrong" },
+                                { condition = "true", value = "else" } } },
+      } } })";
+    const std::string slides = R"(events = { value_changed = { executionMode = "sequence", actions = {
+        { id = "s1", type = "data_variable", targetId = "$n", method = "set", params = { value = "0", valueSource = "event" }, enabled = true },
+        { id = "s2", type = "set_property", targetId = "out4", params = { property = "text", value = "fixed", valueSource = "event" }, enabled = true },
+      } } })";
+    runProject("{ id = \"p1\", name = \"P1\", order = 0, screenType = \"normal\", gestureBindings = {}, widgets = {\n" +
+               w("btn", "lv_button_basic", "parentId = \"\", x = 10, y = 10, width = 100, height = 40, " + clicks) +
+               w("sld", "lv_slider_basic", "parentId = \"\", x = 10, y = 200, width = 300, height = 20, " + slides) +
+               "{ instanceId = \"t1\", widgetId = \"lv_label_basic\", name = \"温度\", tabIndex = -1, visible = true, "
+               "parentId = \"\", x = 120, y = 10, properties = { text = \"hot\" } },\n"
+               "{ instanceId = \"dupA\", widgetId = \"lv_label_basic\", name = \"dup\", tabIndex = -1, visible = true, "
+               "parentId = \"\", x = 120, y = 40, properties = { text = \"first\" } },\n"
+               "{ instanceId = \"dupB\", widgetId = \"lv_label_basic\", name = \"dup\", tabIndex = -1, visible = true, "
+               "parentId = \"\", x = 120, y = 70, properties = { text = \"second\" } },\n" +
+               w("out1", "lv_label_basic", "parentId = \"\", x = 200, y = 10") +
+               w("out2", "lv_label_basic", "parentId = \"\", x = 200, y = 40") +
+               w("out3", "lv_label_basic", "parentId = \"\", x = 200, y = 70") +
+               w("out4", "lv_label_basic", "parentId = \"\", x = 200, y = 100") +
+               w("max", "lv_label_basic", "parentId = \"\", x = 200, y = 130, properties = { text = \"$n.max\" }") +
+               "} },\n");
+    lv_test_mouse_click_at(50, 30);
+    lv_test_run(100);
+    EXPECT_EQ(eval("R.get_variable('$b')"), "true"); // set true, toggled twice
+    EXPECT_EQ(eval("R.get_variable('$s')"), "");
+    EXPECT_EQ(eval("R.get_variable('$d')"), "4"); // back to its default
+    EXPECT_EQ(eval("R.widgets.max.obj:get_text()"), "50");
+    EXPECT_EQ(eval("R.get_variable('$n')"), "1"); // a field write leaves the value alone
+    EXPECT_EQ(eval("R.widgets.out1.obj:get_text()"), "cn-hit");
+    EXPECT_EQ(eval("R.widgets.out2.obj:get_text()"), "id-hit");
+    EXPECT_EQ(eval("R.widgets.out3.obj:get_text()"), "else");
+
+    lv_test_mouse_click_at(160, 210);
+    lv_test_run(100);
+    const std::string position = eval("R.widgets.sld.obj:get_value()");
+    EXPECT_NE(position, "0");
+    EXPECT_EQ(eval("R.get_variable('$n')"), position);
+    EXPECT_EQ(eval("R.widgets.out4.obj:get_text()"), position);
 }
 
 // The panel's own "opened" and "closed" run their bindings; a swipe up on the open panel closes it.

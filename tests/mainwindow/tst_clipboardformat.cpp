@@ -22,8 +22,8 @@ class TestClipboardFormat : public QObject
         QTest::addColumn<QStringList>("widgetIds");
         QTest::newRow("not json") << QByteArray("{nope") << QStringList();
         QTest::newRow("top-level array") << QByteArray("[{\"widgetId\":\"a\"}]") << QStringList();
-        QTest::newRow("schema letter case") << doc("[{\"widgetId\":\"a\"}]", "\"Peltra-FenTarn-widget-instances\"")
-                                            << QStringList();
+        QTest::newRow("schema letter case")
+            << doc("[{\"widgetId\":\"a\"}]", "\"Peltra-FenTarn-widget-instances\"") << QStringList();
         QTest::newRow("schema not text") << doc("[{\"widgetId\":\"a\"}]", "1") << QStringList();
         QTest::newRow("no version, fine") << doc("[{\"widgetId\":\"a\"}]") << QStringList{"a"};
         QTest::newRow("version 2, fine") << QByteArray("{\"schema\":\"peltra-FenTarn-widget-instances\",\"version\":2,"
@@ -52,14 +52,14 @@ class TestClipboardFormat : public QObject
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("visible");
         QTest::newRow("only the type") << QByteArray("{\"widgetId\":\"a\"}") << -1 << 100 << 100 << true;
-        QTest::newRow("fractional tab index") << QByteArray("{\"widgetId\":\"a\",\"tabIndex\":2.5}") << -1 << 100 << 100
-                                              << true;
+        QTest::newRow("fractional tab index")
+            << QByteArray("{\"widgetId\":\"a\",\"tabIndex\":2.5}") << -1 << 100 << 100 << true;
         QTest::newRow("width as text") << QByteArray("{\"widgetId\":\"a\",\"width\":\"120\"}") << -1 << 100 << 100
                                        << true;
-        QTest::newRow("height beyond 32 bits") << QByteArray("{\"widgetId\":\"a\",\"height\":3000000000}") << -1 << 100
-                                               << 100 << true;
-        QTest::newRow("visible not bool") << QByteArray("{\"widgetId\":\"a\",\"visible\":0,\"tabIndex\":2}") << 2
-                                          << 100 << 100 << true;
+        QTest::newRow("height beyond 32 bits")
+            << QByteArray("{\"widgetId\":\"a\",\"height\":3000000000}") << -1 << 100 << 100 << true;
+        QTest::newRow("visible not bool")
+            << QByteArray("{\"widgetId\":\"a\",\"visible\":0,\"tabIndex\":2}") << 2 << 100 << 100 << true;
         QTest::newRow("given") << QByteArray("{\"widgetId\":\"a\",\"width\":7,\"height\":9,\"visible\":false}") << -1
                                << 7 << 9 << false;
     }

@@ -14,6 +14,9 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QSignalSpy>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
@@ -142,12 +145,14 @@ class TestProjectCommands : public QObject
         fixture.reset(new MainWindowFixture);
         fixture->writeProgramFile(QStringLiteral("lua/widgets/basic/button.lua"),
                                   "__widget_meta = { id = \"w_button\", name = \"Button\", category = \"basic\" }\n");
-        fixture->writeProgramFile(QStringLiteral("lua/widgets/global/clock.lua"),
-                                  "__widget_meta = { id = \"w_clock\", name = \"Clock\", category = \"global\","
-                                  " is_global = true, has_independent_canvas = true, default_size = { w = 0, h = 0 } }\n");
-        fixture->writeProgramFile(QStringLiteral("lua/widgets/global/ticker.lua"),
-                                  "__widget_meta = { id = \"w_ticker\", name = \"Ticker\", category = \"global\","
-                                  " is_global = true, has_independent_canvas = true, default_size = { w = 50, h = 30 } }\n");
+        fixture->writeProgramFile(
+            QStringLiteral("lua/widgets/global/clock.lua"),
+            "__widget_meta = { id = \"w_clock\", name = \"Clock\", category = \"global\","
+            " is_global = true, has_independent_canvas = true, default_size = { w = 0, h = 0 } }\n");
+        fixture->writeProgramFile(
+            QStringLiteral("lua/widgets/global/ticker.lua"),
+            "__widget_meta = { id = \"w_ticker\", name = \"Ticker\", category = \"global\","
+            " is_global = true, has_independent_canvas = true, default_size = { w = 50, h = 30 } }\n");
         QFile panel(QStringLiteral(TARN_PROGRAM_DIR "/lua/widgets/global_widgets/notification_panel.lua"));
         QVERIFY(panel.open(QIODevice::ReadOnly));
         fixture->writeProgramFile(QStringLiteral("lua/widgets/global_widgets/notification_panel.lua"), panel.readAll());
@@ -351,7 +356,8 @@ class TestProjectCommands : public QObject
 
     void lastOrdinaryScreenStays()
     {
-        open({screen("s0", "Main", 0), screen("np", "Panel", 1, "notification_panel")});
+        // The ordinary screen is of the type named "normal": it still counts as the last one.
+        open({screen("s0", "Main", 0, "normal"), screen("np", "Panel", 1, "notification_panel")});
         window->onScreenDeleteRequested(QStringLiteral("s0"));
         QCOMPARE(record().screens.size(), 2);
         QCOMPARE(stack()->count(), 0);
@@ -380,7 +386,12 @@ class TestProjectCommands : public QObject
         ScreenData b = record().screens.at(0);
         b.gestureBindings.clear();
         b.name = QStringLiteral("Renamed");
+        window->onAddNotificationPanel(QString(), QStringLiteral("w_clock"));
+        QVERIFY(window->screenTabMap().contains("__global_w_clock__"));
         window->onScreensChanged({a, b});
+        // A global page is no page of the list: it closes, its widget stays.
+        QVERIFY(!window->screenTabMap().contains("__global_w_clock__"));
+        QCOMPARE(record().globalWidgets.size(), 1);
         QCOMPARE(screenIds(record()), (QStringList{"s2", "bar", "s0"}));
         QCOMPARE(findScreen(record(), "s0")->name, QStringLiteral("Renamed"));
         QCOMPARE(findScreen(record(), "s0")->gestureBindings.value("left").toString(), QStringLiteral("s2"));
@@ -697,8 +708,7 @@ class TestProjectCommands : public QObject
         QTest::newRow("known point and name") << "known,$speed" << QStringList();
         QTest::newRow("name taken") << "Q1,speed,boolean" << QStringList{"$speed_2|boolean|Q1|" + g};
         QTest::newRow("quoted separators") << "\"A,B;C\"\tname\tlist" << QStringList{"$name|list|A,B;C|" + g};
-        QTest::newRow("quoted line break and quote") << "\"L1\nL\"\"2\";q"
-                                                     << QStringList{"$q|string|L1\nL\"2|" + g};
+        QTest::newRow("quoted line break and quote") << "\"L1\nL\"\"2\";q" << QStringList{"$q|string|L1\nL\"2|" + g};
     }
     void importTable()
     {
@@ -760,6 +770,58 @@ class TestProjectCommands : public QObject
         window->onUndo();
         QCOMPARE(record().dataVariables.at(before).id, a);
         QCOMPARE(record().dataVariables.at(before + 2).id, c);
+    }
+    // ---- Dialogs and binding editors ----
+
+    void newScreenDialog()
+    {
+        WidgetMeta clock;
+        clock.id = QStringLiteral("w_clock");
+        NewScreenDialog plain({}, false);
+        QCOMPARE(plain.screenType(), QStringLiteral("screen"));
+        QCOMPARE(plain.screenName(), QStringLiteral("Screen"));
+        QCOMPARE(plain.globalWidgetType(), QString());
+        plain.nameEdit()->setText(QStringLiteral("   "));
+        plain.onAccept();
+        QCOMPARE(plain.result(), int(QDialog::Rejected));
+        QCOMPARE(answers->asked.last(), QStringLiteral("提示|请输入图页名称。"));
+        plain.typeGroup()->button(2)->click();
+        QVERIFY(!plain.nameEdit()->isEnabled());
+        QCOMPARE(plain.screenType(), QStringLiteral("global_widget"));
+        plain.typeGroup()->button(0)->click();
+        QVERIFY(plain.nameEdit()->isEnabled());
+        QVERIFY(plain.globalBox()->isHidden());
+
+        NewScreenDialog taken({clock}, true);
+        QCOMPARE(taken.globalWidgetType(), QStringLiteral("w_clock"));
+        QVERIFY(!taken.globalWidgetButton()->isEnabled());
+        QCOMPARE(taken.globalWidgetButton()->toolTip(), QStringLiteral("全局控件已存在"));
+    }
+
+    void bindingEditors()
+    {
+        open({screen("s0", "Main", 0)});
+        showScreen("s0");
+        answers->onDialog = [](QDialog *d) {
+            return d->inherits("VariableBindingDialog") ? int(QDialog::Accepted) : 0;
+        };
+        window->onVariableBindingRequested(QStringLiteral("w_s0"));
+        QCOMPARE(answers->dialogs, 1);
+        QVERIFY(logLines(*window).join('\n').contains(QStringLiteral("变量绑定已更新：w_s0")));
+        window->onVariableBindingRequested(QString());
+        QCOMPARE(answers->dialogs, 1);
+
+        // The event panel selects the instance without announcing it and shows its dock.
+        CanvasScene *scene = sceneOf("s0");
+        QSignalSpy selection(scene, &QGraphicsScene::selectionChanged);
+        window->onEventPanelRequested(QStringLiteral("w_s0"));
+        QVERIFY(scene->itemForInstance(QStringLiteral("w_s0"))->isSelected());
+        QCOMPARE(selection.count(), 0);
+        QDockWidget *dock = nullptr;
+        for (QDockWidget *d : window->findChildren<QDockWidget *>())
+            if (d->inherits("EventBindingDock"))
+                dock = d;
+        QVERIFY(dock && !dock->isHidden());
     }
 };
 

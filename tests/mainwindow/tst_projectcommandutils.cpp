@@ -14,8 +14,7 @@ class TestProjectCommandUtils : public QObject
         QTest::addColumn<QString>("expected");
         QTest::newRow("first copy") << "Main" << QStringList{"Main"} << "Main_copy";
         QTest::newRow("copy taken starts at 2") << "Main" << QStringList{"Main", "Main_copy"} << "Main_copy_2";
-        QTest::newRow("next free") << "Main" << QStringList{"Main_copy", "Main_copy_2", "Main_copy_3"}
-                                   << "Main_copy_4";
+        QTest::newRow("next free") << "Main" << QStringList{"Main_copy", "Main_copy_2", "Main_copy_3"} << "Main_copy_4";
         QTest::newRow("blank name") << "  " << QStringList() << "Screen_copy";
         QTest::newRow("trimmed") << " Main " << QStringList() << "Main_copy";
     }
@@ -59,10 +58,10 @@ class TestProjectCommandUtils : public QObject
         WidgetInstance w;
         w.properties = {{"x", -4}, {"y", "10"}, {"width", "wide"}, {"height", 0.2}, {"label", 7}};
         scaleWidgetInstance(w, 2.0, 0.5);
-        QCOMPARE(w.properties.value("x").toInt(), 0);        // at least 0
-        QCOMPARE(w.properties.value("y").toInt(), 5);        // a text holding a number counts
+        QCOMPARE(w.properties.value("x").toInt(), 0);            // at least 0
+        QCOMPARE(w.properties.value("y").toInt(), 5);            // a text holding a number counts
         QCOMPARE(w.properties.value("width"), QVariant("wide")); // not a number: unchanged
-        QCOMPARE(w.properties.value("height").toInt(), 1);   // at least 1
+        QCOMPARE(w.properties.value("height").toInt(), 1);       // at least 1
         QCOMPARE(w.properties.value("label").toInt(), 7);
     }
 

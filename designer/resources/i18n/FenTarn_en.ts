@@ -1195,4 +1195,430 @@ or right-click the canvas to add widgets</translation>
             <translation>Variable name cannot contain '.'</translation>
         </message>
     </context>
+    <context>
+        <name>PropertyPanelDock</name>
+        <message>
+            <source>user_permissions.json 中没有用户组。</source>
+            <translation>user_permissions.json has no user groups.</translation>
+        </message>
+        <message>
+            <source>user_permissions.json 格式错误。</source>
+            <translation>user_permissions.json is malformed.</translation>
+        </message>
+        <message>
+            <source>下拉屏</source>
+            <translation>Notification Panel</translation>
+        </message>
+        <message>
+            <source>下拉屏根控件缺失</source>
+            <translation>Notification panel root widget is missing</translation>
+        </message>
+        <message>
+            <source>不设置</source>
+            <translation>Not set</translation>
+        </message>
+        <message>
+            <source>交换宽度和高度</source>
+            <translation>Swap Width and Height</translation>
+        </message>
+        <message>
+            <source>仅用于组态编辑，不导出为 LVGL 控件</source>
+            <translation>For editing only; not exported as an LVGL widget</translation>
+        </message>
+        <message>
+            <source>从用户权限文件中选择用户组</source>
+            <translation>Select user group from permission file</translation>
+        </message>
+        <message>
+            <source>从磁盘选择图片文件并复制到工程 image 目录</source>
+            <translation>Select an image file from disk and copy to project image directory</translation>
+        </message>
+        <message>
+            <source>从磁盘选择字体文件并复制到工程 fonts 目录</source>
+            <translation>Select a font file from disk and copy to project fonts directory</translation>
+        </message>
+        <message>
+            <source>例如: admin, operator, guest</source>
+            <translation>e.g. admin, operator, guest</translation>
+        </message>
+        <message>
+            <source>其它</source>
+            <translation>Other</translation>
+        </message>
+        <message>
+            <source>删除选中的帧</source>
+            <translation>delete Selected Frames</translation>
+        </message>
+        <message>
+            <source>动画</source>
+            <translation>Animation</translation>
+        </message>
+        <message>
+            <source>动画时长</source>
+            <translation>Animation Duration</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>向上滑动</source>
+            <translation>Gesture Top</translation>
+        </message>
+        <message>
+            <source>向下滑动</source>
+            <translation>Gesture Bottom</translation>
+        </message>
+        <message>
+            <source>向右滑动</source>
+            <translation>Gesture Right</translation>
+        </message>
+        <message>
+            <source>向左滑动</source>
+            <translation>Gesture Left</translation>
+        </message>
+        <message>
+            <source>图片文件 (*.png *.bmp *.jpg *.jpeg *.gif *.svg *.webp);;所有文件 (*.*)</source>
+            <translation>Image Files (*.png *.bmp *.jpg *.jpeg *.gif *.svg *.webp);;All Files (*.*)</translation>
+        </message>
+        <message>
+            <source>图片文件 (*.png *.bmp *.jpg *.jpeg *.webp);;所有文件 (*.*)</source>
+            <translation>Image Files (*.png *.bmp *.jpg *.jpeg *.webp);;All Files (*.*)</translation>
+        </message>
+        <message>
+            <source>图片文件</source>
+            <translation>Image Files</translation>
+        </message>
+        <message>
+            <source>圆角半径</source>
+            <translation>Corner Radius</translation>
+        </message>
+        <message>
+            <source>基本信息</source>
+            <translation>Basic Information</translation>
+        </message>
+        <message>
+            <source>外观</source>
+            <translation>Appearance</translation>
+        </message>
+        <message>
+            <source>字体文件 (*.ttf *.otf *.bin);;所有文件 (*.*)</source>
+            <translation>Font Files (*.ttf *.otf *.bin);;All Files (*.*)</translation>
+        </message>
+        <message>
+            <source>字体文件</source>
+            <translation>Font File</translation>
+        </message>
+        <message>
+            <source>字体文件不存在：%1</source>
+            <translation>Font file does not exist: %1</translation>
+        </message>
+        <message>
+            <source>宽度</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>对象</source>
+            <translation>Object</translation>
+        </message>
+        <message>
+            <source>尺寸</source>
+            <translation>Size</translation>
+        </message>
+        <message>
+            <source>属性</source>
+            <translation>Properties</translation>
+        </message>
+        <message>
+            <source>工程默认字体</source>
+            <translation>Project Default Font</translation>
+        </message>
+        <message>
+            <source>手势唤醒</source>
+            <translation>Gesture Wake</translation>
+        </message>
+        <message>
+            <source>手势阈值</source>
+            <translation>Gesture Threshold</translation>
+        </message>
+        <message>
+            <source>把手</source>
+            <translation>Handle</translation>
+        </message>
+        <message>
+            <source>把手宽度</source>
+            <translation>Handle Width</translation>
+        </message>
+        <message>
+            <source>把手颜色</source>
+            <translation>Handle Color</translation>
+        </message>
+        <message>
+            <source>把手高度</source>
+            <translation>Handle Height</translation>
+        </message>
+        <message>
+            <source>折叠/展开属性面板</source>
+            <translation>Collapse/Expand Property Panel</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Tip</translation>
+        </message>
+        <message>
+            <source>无可用变量</source>
+            <translation>No variables available</translation>
+        </message>
+        <message>
+            <source>无法创建字体目录：%1</source>
+            <translation>Cannot create font directory: %1</translation>
+        </message>
+        <message>
+            <source>无法拷贝字体文件到：%1</source>
+            <translation>Cannot copy font file to: %1</translation>
+        </message>
+        <message>
+            <source>显示把手</source>
+            <translation>Show Handle</translation>
+        </message>
+        <message>
+            <source>未找到用户权限文件：
+%1
+
+请先在用户权限管理中配置用户组。</source>
+            <translation>User permission file not found:
+%1
+
+Please configure user groups in user permission management first.</translation>
+        </message>
+        <message>
+            <source>浏览...</source>
+            <translation>Browse...</translation>
+        </message>
+        <message>
+            <source>添加</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>画布</source>
+            <translation>Canvas</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>类型</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>组合</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>背景不透明度</source>
+            <translation>Background Opacity</translation>
+        </message>
+        <message>
+            <source>背景色</source>
+            <translation>Background Color</translation>
+        </message>
+        <message>
+            <source>背景颜色</source>
+            <translation>Background Color</translation>
+        </message>
+        <message>
+            <source>行为</source>
+            <translation>Behavior</translation>
+        </message>
+        <message>
+            <source>解析失败</source>
+            <translation>Parse Failed</translation>
+        </message>
+        <message>
+            <source>说明</source>
+            <translation>Note</translation>
+        </message>
+        <message>
+            <source>请先保存工程后再导入图片。</source>
+            <translation>please save the project before importing images.</translation>
+        </message>
+        <message>
+            <source>请先保存工程后再导入字体文件</source>
+            <translation>Please save the project before importing font files</translation>
+        </message>
+        <message>
+            <source>请先保存工程后再导入字体文件。</source>
+            <translation>Please save the project before importing font files.</translation>
+        </message>
+        <message>
+            <source>请先保存工程后再选择权限组。</source>
+            <translation>Please save the project before selecting a permission group.</translation>
+        </message>
+        <message>
+            <source>边框宽度</source>
+            <translation>Border Width</translation>
+        </message>
+        <message>
+            <source>边框色</source>
+            <translation>Border Color</translation>
+        </message>
+        <message>
+            <source>选择动画帧</source>
+            <translation>select Animation Frame</translation>
+        </message>
+        <message>
+            <source>选择图片</source>
+            <translation>Select Image</translation>
+        </message>
+        <message>
+            <source>选择字体</source>
+            <translation>Select Font</translation>
+        </message>
+        <message>
+            <source>选择权限组</source>
+            <translation>Select Permission Group</translation>
+        </message>
+        <message>
+            <source>选择画布背景色</source>
+            <translation>Select Canvas Background Color</translation>
+        </message>
+        <message>
+            <source>选择颜色</source>
+            <translation>Select Color</translation>
+        </message>
+        <message>
+            <source>页面滑动切换</source>
+            <translation>Gesture</translation>
+        </message>
+        <message>
+            <source>高度</source>
+            <translation>Height</translation>
+        </message>
+        <message>
+            <source>默认可见</source>
+            <translation>Default Visible</translation>
+        </message>
+        <message>
+            <source>高级</source>
+            <translation>Advanced</translation>
+        </message>
+        <message>
+            <source>（该组件没有可编辑属性）</source>
+            <translation>(This widget has no editable properties)</translation>
+        </message>
+        <message>
+            <source>（请选择单个控件，或点击空白处编辑画布）</source>
+            <translation>(Select a single widget, or click empty space to edit the canvas)</translation>
+        </message>
+        <message>
+            <source>请先保存工程（Ctrl+S），系统将自动创建 image 目录以存放图片资源。
+
+保存后再次点击"浏览..."即可选择图片。</source>
+            <translation>Please save the project first (Ctrl+S). The image directory will be created for image resources.
+
+After saving, click "Browse..." again to select an image.</translation>
+        </message>
+        <message>
+            <source>当前工程尚未导入任何网络变量，且网关未连接。
+请先通过"网关点位"面板连接网关，或在"工程树"导入变量。</source>
+            <translation>The project has no network variables and the gateway is not connected.
+Connect the gateway in the "Gateway Points" panel first, or import variables in the "Project Tree".</translation>
+        </message>
+        <message>
+            <source>Bind to network variable</source>
+            <translation>Bind to network variable</translation>
+        </message>
+        <message>
+            <source>Unbind variable</source>
+            <translation>Unbind variable</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenManagerDock</name>
+        <message>
+            <source>图页管理</source>
+            <translation>Screen Manager</translation>
+        </message>
+        <message>
+            <source>新增</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>复制</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>普通图页</source>
+            <translation>Normal Screen</translation>
+        </message>
+        <message>
+            <source>通知面板</source>
+            <translation>Notification Panel</translation>
+        </message>
+        <message>
+            <source>状态栏</source>
+            <translation>Status Bar</translation>
+        </message>
+        <message>
+            <source>全局控件</source>
+            <translation>Global Widgets</translation>
+        </message>
+        <message>
+            <source>重命名</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>名称：</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>错误</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>请先在列表中选择一个图页</source>
+            <translation>Please select a screen from the list first</translation>
+        </message>
+        <message>
+            <source>全局控件不支持复制。</source>
+            <translation>Global widgets do not support copying.</translation>
+        </message>
+        <message>
+            <source>通知面板为单实例，不支持复制。</source>
+            <translation>The notification panel is a single instance and does not support copying.</translation>
+        </message>
+        <message>
+            <source>状态栏不支持复制。</source>
+            <translation>The status bar does not support copying.</translation>
+        </message>
+        <message>
+            <source>选中的图页数据无效，请刷新列表后重试</source>
+            <translation>Selected screen data is invalid. Please refresh the list and try again.</translation>
+        </message>
+        <message>
+            <source>全局控件请通过菜单「编辑 → 删除全局控件」操作。</source>
+            <translation>Delete global widgets with the menu "Edit → Delete Global Widget".</translation>
+        </message>
+        <message>
+            <source>至少保留一个普通图页，无法删除。</source>
+            <translation>At least one normal screen must be kept. Cannot delete.</translation>
+        </message>
+        <message>
+            <source>确认删除</source>
+            <translation>Confirm Delete</translation>
+        </message>
+        <message>
+            <source>确定要删除「%1」吗？此操作可通过撤销恢复。</source>
+            <translation>Delete "%1"? This can be undone.</translation>
+        </message>
+    </context>
 </TS>

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/eventbinding.h"
+
+#include <QList>
+#include <QPointer>
+#include <QUndoCommand>
+
+class CanvasScene;
+
+// Replaces the whole binding list of one instance; a run of edits on one instance is one undo step.
+class SetEventBindingsCommand : public QUndoCommand
+{
+  public:
+    enum { Id = 0xEB01 };
+
+    SetEventBindingsCommand(CanvasScene *scene, const QString &instanceId, QList<EventBinding> oldEvents,
+                            QList<EventBinding> newEvents, const QString &text, QUndoCommand *parent = nullptr);
+    ~SetEventBindingsCommand() override;
+
+    void undo() override;
+    void redo() override;
+    int id() const override { return Id; }
+    bool mergeWith(const QUndoCommand *other) override;
+
+    QString instanceId() const { return m_instanceId; }
+
+  private:
+    // Guarded: a stack can outlive its scene's tab during teardown.
+    QPointer<CanvasScene> m_scene;
+    QString m_instanceId;
+    QList<EventBinding> m_oldEvents;
+    QList<EventBinding> m_newEvents;
+};
