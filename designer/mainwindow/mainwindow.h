@@ -458,6 +458,8 @@ class MainWindow : public QMainWindow
     QString projectPath;
     bool projectOpen = false;
     bool closing = false;
+    // While a project's pages open one after another, the docks follow only the page shown last.
+    bool openingProjectTabs = false;
     QString activeScreenId;
     QStringList recentProjects;
     QList<WidgetInstance> clipboardInstances;

@@ -116,6 +116,8 @@ bool MainWindow::focusStackOwner(QUndoStack *stack)
 
 void MainWindow::syncDocksToActiveScreen()
 {
+    if (openingProjectTabs)
+        return;
     if (gatewayPointDock)
         gatewayPointDock->setProject(&project);
     if (!projectTreeDock)
@@ -365,10 +367,15 @@ void MainWindow::loadProjectIntoUi()
     if (screenManagerDock)
         screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
     const QList<ScreenData> screens = project.screens;
+    // Each opened tab becomes current; rebuilding the project tree for every one of them made
+    // opening a large project quadratic in its widgets.
+    openingProjectTabs = true;
     for (const ScreenData &screen : screens)
         openScreenTab(screen.id);
+    openingProjectTabs = false;
     if (!project.screens.isEmpty())
         activateScreenTab(project.screens.first().id);
+    syncDocksToActiveScreen();
     updateNotificationPanelActions();
 }
 
