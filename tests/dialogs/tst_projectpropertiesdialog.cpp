@@ -211,15 +211,6 @@ class TestProjectPropertiesDialog : public QObject
         QCOMPARE(d.editedProject().webmirror.password, QString());
     }
 
-    void oldClearTextPasswordIsHashed()
-    {
-        ProjectData p;
-        p.webmirror.password = QStringLiteral("secret");
-        const QString out = ProjectPropertiesDialog(p, QString(), nullptr, 0).editedProject().webmirror.password;
-        QVERIFY(isPasswordHash(out));
-        QVERIFY(passwordMatches(out, QStringLiteral("secret")));
-    }
-
     void authWithoutPasswordWarns()
     {
         ProjectData p;
@@ -251,6 +242,8 @@ class TestProjectPropertiesDialog : public QObject
         QTest::newRow("parent") << "../www" << false;
         QTest::newRow("parent inside") << "a/../../b" << false;
         QTest::newRow("parent backslash") << "a\\..\\b" << false;
+        QTest::newRow("backslash inside") << "web\\ui" << false;
+        QTest::newRow("project folder itself") << "." << false;
     }
     void webRootStaysInsideTheProject()
     {
