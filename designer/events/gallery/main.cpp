@@ -94,7 +94,17 @@ int main(int argc, char **argv)
     EventBinding b;
     b.eventName = QStringLiteral("value_changed");
     b.actions = {bright, color, speed, pending};
-    scene.setInstanceEvents("s1", {b});
+    EventAction module = action("__call_module__", "common.page_navigation", "call_module", {{"page", "main"}},
+                                "goto_page");
+    module.condition = QStringLiteral("e.value > 50");
+    EventAction script = action("__custom_code__", "自定义脚本", "custom_code", {});
+    script.code = QStringLiteral("local v = e.value\nprint('value', v)\n");
+    EventBinding released;
+    released.eventName = QStringLiteral("released");
+    released.actions = {module, script};
+    EventBinding pressed;
+    pressed.eventName = QStringLiteral("pressed");
+    scene.setInstanceEvents("s1", {b, released, pressed});
 
     ProjectData project;
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("conditions")) {
@@ -107,13 +117,18 @@ int main(int argc, char **argv)
     EventBindingDock dock;
     dock.setProject(&project);
     dock.setWidgetMetas(metas);
+    ActionModuleMeta navigation;
+    navigation.id = QStringLiteral("page_navigation");
+    navigation.name = QStringLiteral("页面导航");
+    navigation.modulePath = QStringLiteral("common.page_navigation");
+    dock.setActionModules({navigation});
     dock.setScene(&scene, false);
     for (QGraphicsItem *item : scene.items()) {
         auto *ci = qgraphicsitem_cast<CanvasItem *>(item);
         if (ci && ci->instance().instanceId == QLatin1String("s1"))
             ci->setSelected(true);
     }
-    dock.resize(760, 420);
+    dock.resize(900, 460);
     dock.show();
     return app.exec();
 }
