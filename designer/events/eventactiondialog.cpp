@@ -293,7 +293,8 @@ const DataVariable *EventActionDialog::variableByName(const QString &name) const
 
 void EventActionDialog::reloadProperties(const QString &preferredKey, bool fillValue)
 {
-    const QString preferred = preferredKey.isEmpty() ? m_propertyCombo->currentText() : preferredKey;
+    // The key, not the entry's text: a labelled entry reads "label (key)".
+    const QString preferred = preferredKey.isEmpty() ? currentPropertyKey() : preferredKey;
     const QString targetId = currentTargetId();
     const bool isVariable = targetId.startsWith(QLatin1Char('$'));
     const DataVariable *variable = isVariable ? variableByName(targetId) : nullptr;
