@@ -52,24 +52,23 @@ QString newActionId()
 }
 
 // The card palette: one name per use, so rows that share a value still say what they colour.
-namespace Card
-{
-const char *const eventChip = "#7c3aed";
-const char *const eventChipMuted = "#ddd6fe";
-const char *const headerTitle = "#2563eb";
-const char *const actionTitle = "#475569";
-const char *const targetChip = "#059669";
-const char *const addButton = "#2563eb";
-const char *const condition = "#7c3aed";
-const char *const deleteButton = "#dc2626";
-const char *const promptChoose = "#d97706";
-const char *const moduleFunction = "#1e293b";
-const char *const muted = "#64748b";
-const char *const onStrong = "#ffffff";
-const char *const actionRow = "#f7f8fb";
-const char *const pendingRow = "#eef1f6";
-const char *const closingRow = "#f0f4ff";
-} // namespace Card
+const struct CardPalette {
+    const char *eventChip = "#7c3aed";
+    const char *eventChipMuted = "#ddd6fe";
+    const char *headerTitle = "#2563eb";
+    const char *actionTitle = "#475569";
+    const char *targetChip = "#059669";
+    const char *addButton = "#2563eb";
+    const char *condition = "#7c3aed";
+    const char *deleteButton = "#dc2626";
+    const char *promptChoose = "#d97706";
+    const char *moduleFunction = "#1e293b";
+    const char *muted = "#64748b";
+    const char *onStrong = "#ffffff";
+    const char *actionRow = "#f7f8fb";
+    const char *pendingRow = "#eef1f6";
+    const char *closingRow = "#f0f4ff";
+} Card;
 
 QString chipStyle(const char *background, const char *text)
 {
@@ -99,7 +98,7 @@ QLabel *eventChip(const QString &label, bool muted, QWidget *parent)
     chip->setObjectName(QStringLiteral("eventChip"));
     chip->setFixedWidth(110);
     chip->setAlignment(Qt::AlignCenter);
-    chip->setStyleSheet(muted ? chipStyle(Card::eventChipMuted, Card::muted) : chipStyle(Card::eventChip, Card::onStrong));
+    chip->setStyleSheet(muted ? chipStyle(Card.eventChipMuted, Card.muted) : chipStyle(Card.eventChip, Card.onStrong));
     return chip;
 }
 
@@ -118,7 +117,7 @@ QLabel *targetChip(const EventAction &action, bool isVariable, QWidget *parent)
     chip->setObjectName(QStringLiteral("targetChip"));
     chip->setFixedWidth(130);
     chip->setAlignment(Qt::AlignCenter);
-    chip->setStyleSheet(chipStyle(Card::targetChip, Card::onStrong));
+    chip->setStyleSheet(chipStyle(Card.targetChip, Card.onStrong));
     return chip;
 }
 
@@ -131,7 +130,7 @@ QToolButton *addButton(const QString &tip, QWidget *parent)
     b->setFixedSize(22, 22);
     b->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:%2;border:0;font-weight:bold;font-size:13px;"
                                     "border-radius:11px;}QToolButton:hover{background:#3498db;}")
-                         .arg(QLatin1String(Card::addButton), QLatin1String(Card::onStrong)));
+                         .arg(QLatin1String(Card.addButton), QLatin1String(Card.onStrong)));
     return b;
 }
 
@@ -144,7 +143,7 @@ QToolButton *deleteButton(const QString &tip, QWidget *parent)
     b->setFixedSize(22, 22);
     b->setStyleSheet(QStringLiteral("QToolButton{background:transparent;color:%1;border:0;font-size:11px;}"
                                     "QToolButton:hover{background:%1;color:white;border-radius:3px;}")
-                         .arg(QLatin1String(Card::deleteButton)));
+                         .arg(QLatin1String(Card.deleteButton)));
     return b;
 }
 
@@ -157,7 +156,7 @@ QToolButton *conditionButton(const QString &tip, QWidget *parent)
     b->setFixedHeight(20);
     b->setStyleSheet(QStringLiteral("QToolButton{background:transparent;color:%1;border:1px solid %1;border-radius:3px;"
                                     "padding:1px 3px;font-size:10px;}QToolButton:hover{background:%1;color:white;}")
-                         .arg(QLatin1String(Card::condition)));
+                         .arg(QLatin1String(Card.condition)));
     return b;
 }
 
@@ -515,7 +514,7 @@ void EventBindingDock::buildCards(const WidgetMeta &meta, const QList<EventBindi
     title->setObjectName(QStringLiteral("eventDockHeader"));
     title->setStyleSheet(QStringLiteral("background:%1; color:%2; padding:4px 10px; border-radius:4px; "
                                         "font-weight:bold;")
-                             .arg(QLatin1String(Card::headerTitle), QLatin1String(Card::onStrong)));
+                             .arg(QLatin1String(Card.headerTitle), QLatin1String(Card.onStrong)));
     hh->addWidget(title);
     hh->addStretch();
     m_contentLayout->addWidget(header);
@@ -547,7 +546,7 @@ void EventBindingDock::buildCards(const WidgetMeta &meta, const QList<EventBindi
     add->setFixedSize(26, 26);
     add->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:%2;border:0;font-weight:bold;font-size:14px;"
                                       "border-radius:13px;}QToolButton:hover{background:#3498db;}")
-                           .arg(QLatin1String(Card::addButton), QLatin1String(Card::onStrong)));
+                           .arg(QLatin1String(Card.addButton), QLatin1String(Card.onStrong)));
     m_addEventButton = add;
     connect(add, &QToolButton::clicked, this, &EventBindingDock::pickEvent);
     h->addWidget(add);
@@ -601,7 +600,7 @@ void EventBindingDock::addEventCard(const EventBinding &binding, const QString &
 
     QHBoxLayout *h = nullptr;
     if (!binding.actions.isEmpty()) {
-        QWidget *row = cardRow(m_content, Card::closingRow, "closingRow", &h);
+        QWidget *row = cardRow(m_content, Card.closingRow, "closingRow", &h);
         h->addWidget(eventChip(label, true, row));
         h->addWidget(arrow(row));
         auto *add = addButton(tr("继续添加目标控件/变量"), row);
@@ -611,20 +610,20 @@ void EventBindingDock::addEventCard(const EventBinding &binding, const QString &
                                                      QStringLiteral("border-radius:10px")));
         connect(add, &QToolButton::clicked, this, [this, eventName] { addTargets(eventName); });
         h->addWidget(add);
-        h->addWidget(promptLabel(tr("添加更多目标"), Card::muted, row));
+        h->addWidget(promptLabel(tr("添加更多目标"), Card.muted, row));
         h->addStretch();
         auto *del = deleteButton(tr("删除此事件"), row);
         connect(del, &QToolButton::clicked, this, [this, eventName] { removeEvent(eventName); });
         h->addWidget(del);
         m_contentLayout->addWidget(row);
     } else {
-        QWidget *row = cardRow(m_content, Card::actionRow, "emptyEventRow", &h);
+        QWidget *row = cardRow(m_content, Card.actionRow, "emptyEventRow", &h);
         h->addWidget(eventChip(label, false, row));
         h->addWidget(arrow(row));
         auto *add = addButton(tr("选择目标控件/变量"), row);
         connect(add, &QToolButton::clicked, this, [this, eventName] { addTargets(eventName); });
         h->addWidget(add);
-        h->addWidget(promptLabel(tr("选择目标"), Card::promptChoose, row));
+        h->addWidget(promptLabel(tr("选择目标"), Card.promptChoose, row));
         h->addStretch();
         auto *del = deleteButton(tr("删除事件"), row);
         connect(del, &QToolButton::clicked, this, [this, eventName] { removeEvent(eventName); });
@@ -637,7 +636,7 @@ void EventBindingDock::addPendingRow(const QString &eventName, const QString &la
                                      bool isVariable, const QStringList &chosenKeys)
 {
     QHBoxLayout *h = nullptr;
-    QWidget *row = cardRow(m_content, Card::pendingRow, "pendingRow", &h);
+    QWidget *row = cardRow(m_content, Card.pendingRow, "pendingRow", &h);
     h->addWidget(eventChip(label, false, row));
     h->addWidget(arrow(row));
     h->addWidget(targetChip(action, isVariable, row));
@@ -647,8 +646,8 @@ void EventBindingDock::addPendingRow(const QString &eventName, const QString &la
     connect(add, &QToolButton::clicked, this,
             [=, this] { pickProperty(eventName, targetId, targetName, isVariable, chosenKeys); });
     h->addWidget(add);
-    h->addWidget(chosenKeys.isEmpty() ? promptLabel(tr("选择属性"), Card::promptChoose, row)
-                                      : promptLabel(tr("添加更多属性"), Card::muted, row));
+    h->addWidget(chosenKeys.isEmpty() ? promptLabel(tr("选择属性"), Card.promptChoose, row)
+                                      : promptLabel(tr("添加更多属性"), Card.muted, row));
     h->addStretch();
     auto *del = deleteButton(tr("删除此目标"), row);
     connect(del, &QToolButton::clicked, this, [this, eventName, targetId] { removeTarget(eventName, targetId); });
@@ -660,7 +659,7 @@ void EventBindingDock::addActionRow(const QString &eventName, const QString &lab
                                     bool isVariable, bool carries)
 {
     QHBoxLayout *h = nullptr;
-    QWidget *row = cardRow(m_content, Card::actionRow, "actionRow", &h);
+    QWidget *row = cardRow(m_content, Card.actionRow, "actionRow", &h);
     h->addWidget(eventChip(label, false, row));
     h->addWidget(arrow(row));
     h->addWidget(targetChip(action, isVariable, row));
@@ -690,7 +689,7 @@ void EventBindingDock::addActionRow(const QString &eventName, const QString &lab
     titleLabel->setFixedWidth(90);
     titleLabel->setStyleSheet(QStringLiteral("color:%1; background:%2; padding:2px 5px; border-radius:2px; "
                                              "font-size:11px;")
-                                  .arg(QLatin1String(Card::actionTitle), QLatin1String(Card::onStrong)));
+                                  .arg(QLatin1String(Card.actionTitle), QLatin1String(Card.onStrong)));
     h->addWidget(titleLabel);
     QWidget *editor = makeValueEditor(eventName, action, type, options, carries);
     editor->setParent(row);
@@ -741,7 +740,7 @@ void EventBindingDock::addModuleRow(const QString &eventName, const QString &lab
 {
     auto *row = new QWidget(m_content);
     row->setObjectName(QStringLiteral("moduleRow"));
-    row->setStyleSheet(QStringLiteral("QWidget{background:%1;}").arg(QLatin1String(Card::actionRow)));
+    row->setStyleSheet(QStringLiteral("QWidget{background:%1;}").arg(QLatin1String(Card.actionRow)));
     row->setCursor(Qt::PointingHandCursor);
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(4, 2, 4, 2);
@@ -759,18 +758,18 @@ void EventBindingDock::addModuleRow(const QString &eventName, const QString &lab
     chip->setObjectName(QStringLiteral("moduleChip"));
     chip->setFixedHeight(20);
     chip->setStyleSheet(QStringLiteral("background:%1;color:%2;padding:3px 8px;border-radius:4px;font-size:11px;")
-                            .arg(QLatin1String(Card::actionTitle), QLatin1String(Card::onStrong)));
+                            .arg(QLatin1String(Card.actionTitle), QLatin1String(Card.onStrong)));
     h->addWidget(chip);
     auto *function = new QLabel(action.method, row);
     function->setObjectName(QStringLiteral("moduleFunction"));
     function->setStyleSheet(
-        QStringLiteral("color:%1;font-size:12px;padding:0 4px;").arg(QLatin1String(Card::moduleFunction)));
+        QStringLiteral("color:%1;font-size:12px;padding:0 4px;").arg(QLatin1String(Card.moduleFunction)));
     h->addWidget(function);
     if (!action.condition.isEmpty()) {
         auto *mark = conditionButton(tr("设置执行条件（可选）"), row);
         mark->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:white;border:0;border-radius:3px;"
                                            "padding:1px 3px;font-size:10px;}")
-                                .arg(QLatin1String(Card::condition)));
+                                .arg(QLatin1String(Card.condition)));
         h->addWidget(mark);
     }
     h->addStretch();

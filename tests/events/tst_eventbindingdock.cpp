@@ -3,6 +3,8 @@
 #include "canvasfixture.h"
 #include "events/eventactiondialog.h"
 #include "events/eventbindingdock.h"
+#include "events/eventselectpopup.h"
+#include "events/propertyselectpopup.h"
 #include "events/seteventbindingscommand.h"
 #include "model/projectdata.h"
 
@@ -775,6 +777,60 @@ class TstEventBindingDock : public QObject
         QCOMPARE(actions.size(), 2);
         QCOMPARE(actions.last().targetId, QStringLiteral("b"));
         Prompts::setHandler(nullptr);
+    }
+
+    // The English catalogue: a language change retitles the dock and draws the cards anew; the
+    // name tables the pickers translate all have English entries.
+    void languageChange()
+    {
+        EventAction a = action("v", "$speed");
+        a.method = QStringLiteral("cycle");
+        m_scene->setInstanceEvents(QStringLiteral("a"), {binding(QStringLiteral("changed"), {a}),
+                                                         binding(QStringLiteral("pressed"))});
+        select(QStringLiteral("a"));
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/FenTarn_en")));
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_dock->windowTitle(), QStringLiteral("Event Binding"));
+        QCOMPARE(labelText(row(QStringLiteral("actionRow")), QStringLiteral("valueTitle")),
+                 QStringLiteral("Cycle Value ="));
+        QCOMPARE(row(QStringLiteral("actionRow"))->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))->placeholderText(),
+                 QStringLiteral("e.g. en,zh_CN"));
+        QCOMPARE(labelText(row(QStringLiteral("closingRow")), QStringLiteral("promptLabel")),
+                 QStringLiteral("Add More Targets"));
+        QCOMPARE(labelText(row(QStringLiteral("emptyEventRow")), QStringLiteral("promptLabel")),
+                 QStringLiteral("Select Target"));
+        m_dock->addEvent(QStringLiteral("clicked"), QString());
+        QCOMPARE(m_scene->undoStack()->text(m_scene->undoStack()->count() - 1), QStringLiteral("Add Event clicked"));
+
+        QStringList untranslated;
+        auto check = [&](const char *context, const char *source) {
+            if (english.translate(context, source).isEmpty())
+                untranslated << QStringLiteral("%1: %2").arg(QLatin1String(context), QString::fromUtf8(source));
+        };
+        for (const char *label : eventTypeDisplayNames)
+            check("EventSelectPopup", label);
+        for (const char *name : propertyDisplayNames())
+            check("PropertySelectPopup", name);
+        for (const char *method : {"set", "cycle", "increment", "decrement", "toggle", "set_true", "set_false",
+                                   "append", "clear", "reset"})
+            QVERIFY2(EventBindingDock::variableMethodTitle(QLatin1String(method)) != QLatin1String(method), method);
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+        QCOMPARE(english.translate("EventSelectPopup", "切换"), QStringLiteral("Toggle"));
+        QCOMPARE(english.translate("PropertySelectPopup", "背景颜色"), QStringLiteral("Background Color"));
+
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_dock->windowTitle(), QStringLiteral("事件绑定"));
+        QCOMPARE(labelText(row(QStringLiteral("actionRow")), QStringLiteral("valueTitle")), QStringLiteral("轮转值 ="));
+
+        // The Chinese catalogue gives the English-source texts their Chinese forms.
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/i18n/FenTarn_zh_CN")));
+        QCOMPARE(chinese.translate("EventActionDialog", "Call Module"), QStringLiteral("调用模块"));
+        QCOMPARE(chinese.translate("EventBindingDock", "Load Screen"), QStringLiteral("加载屏幕"));
+        QCOMPARE(chinese.translate("ConditionValueDialog", "Conditional Values"), QStringLiteral("条件值"));
     }
 };
 
