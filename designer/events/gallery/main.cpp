@@ -1,7 +1,8 @@
-// events_gallery [dock|conditions]: one window to look at; nothing is saved.
+// events_gallery [dock|conditions|module]: one window to look at; nothing is saved.
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "events/conditionvaluedialog.h"
+#include "events/eventactiondialog.h"
 #include "events/eventbindingdock.h"
 #include "model/projectdata.h"
 
@@ -114,13 +115,26 @@ int main(int argc, char **argv)
         dialog.show();
         return app.exec();
     }
-    EventBindingDock dock;
-    dock.setProject(&project);
-    dock.setWidgetMetas(metas);
     ActionModuleMeta navigation;
     navigation.id = QStringLiteral("page_navigation");
     navigation.name = QStringLiteral("页面导航");
     navigation.modulePath = QStringLiteral("common.page_navigation");
+    ModuleActionMeta go;
+    go.id = QStringLiteral("goto_page");
+    go.name = QStringLiteral("Go to page");
+    go.params = {{QStringLiteral("page"), QStringLiteral("string"), QStringLiteral("Page"), QStringLiteral("main")},
+                 {QStringLiteral("animate"), QStringLiteral("boolean"), QStringLiteral("Animate"), true},
+                 {QStringLiteral("time"), QStringLiteral("number"), QStringLiteral("Duration"), 300}};
+    navigation.actions = {go};
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("module")) {
+        EventActionDialog dialog(QStringLiteral("value_changed"), {}, scene.instances(), metas, {}, {navigation});
+        dialog.fixActionType(QStringLiteral("call_module"));
+        dialog.show();
+        return app.exec();
+    }
+    EventBindingDock dock;
+    dock.setProject(&project);
+    dock.setWidgetMetas(metas);
     dock.setActionModules({navigation});
     dock.setScene(&scene, false);
     for (QGraphicsItem *item : scene.items()) {
