@@ -3062,4 +3062,655 @@ For: slider → LED brightness, slider → volume and the like</translation>
             <translation>Call Module</translation>
         </message>
     </context>
+    <context>
+        <name>NewProjectDialog</name>
+        <message>
+            <source>自定义工程</source>
+            <translation>Custom Project</translation>
+        </message>
+        <message>
+            <source>模板工程</source>
+            <translation>Template Project</translation>
+        </message>
+        <message>
+            <source>自定义…</source>
+            <translation>Custom...</translation>
+        </message>
+        <message>
+            <source>新建工程</source>
+            <translation>New Project</translation>
+        </message>
+        <message>
+            <source>工程类型</source>
+            <translation>Project Type</translation>
+        </message>
+        <message>
+            <source>模板</source>
+            <translation>Template</translation>
+        </message>
+        <message>
+            <source>详情</source>
+            <translation>Details</translation>
+        </message>
+        <message>
+            <source>输入工程名称</source>
+            <translation>Enter project name</translation>
+        </message>
+        <message>
+            <source>工程名称：</source>
+            <translation>Project Name:</translation>
+        </message>
+        <message>
+            <source>选择保存目录</source>
+            <translation>Select a folder</translation>
+        </message>
+        <message>
+            <source>浏览…</source>
+            <translation>Browse...</translation>
+        </message>
+        <message>
+            <source>存储路径：</source>
+            <translation>Location:</translation>
+        </message>
+        <message>
+            <source>分辨率：</source>
+            <translation>Resolution:</translation>
+        </message>
+        <message>
+            <source>宽：</source>
+            <translation>W:</translation>
+        </message>
+        <message>
+            <source>高：</source>
+            <translation>H:</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>创建</source>
+            <translation>Create</translation>
+        </message>
+        <message>
+            <source>组态工程</source>
+            <translation>Configuration Project</translation>
+        </message>
+        <message>
+            <source>通用 HMI 组态工程，适用于工业控制面板、楼宇自动化、设备监控等场景。&lt;br/&gt;&lt;br/&gt;&lt;b&gt;特性：&lt;/b&gt;&lt;br/&gt;• 可视化拖拽布局，支持多图页管理&lt;br/&gt;• 内置丰富组件库&lt;br/&gt;• 工程自动编译为 Lua 脚本&lt;br/&gt;• 支持分辨率、颜色深度、目标平台灵活配置</source>
+            <translation>A general HMI configuration project for industrial control panels, building automation, equipment monitoring and similar uses.&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Features:&lt;/b&gt;&lt;br/&gt;• Visual drag-and-drop layout with multiple screens&lt;br/&gt;• A rich built-in widget library&lt;br/&gt;• Projects compile to Lua scripts automatically&lt;br/&gt;• Resolution, colour depth and target platform are configurable</translation>
+        </message>
+        <message>
+            <source>选择存储路径</source>
+            <translation>Select Storage Path</translation>
+        </message>
+        <message>
+            <source>工程名称不能为空。</source>
+            <translation>Project name cannot be empty.</translation>
+        </message>
+        <message>
+            <source>工程名称包含非法字符。</source>
+            <translation>Project name contains invalid characters.</translation>
+        </message>
+        <message>
+            <source>请选择一个工程模板。</source>
+            <translation>Please select a project template.</translation>
+        </message>
+        <message>
+            <source>请选择存储路径。</source>
+            <translation>Please select a storage path.</translation>
+        </message>
+        <message>
+            <source>存储路径不存在，请选择有效目录。</source>
+            <translation>Storage path does not exist, please select a valid directory.</translation>
+        </message>
+        <message>
+            <source>该路径下已存在同名目录，请修改工程名称。</source>
+            <translation>A directory with the same name already exists. Please change the project name.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProjectPropertiesDialog</name>
+        <message>
+            <source>工程属性</source>
+            <translation>Project Properties</translation>
+        </message>
+        <message>
+            <source>工程</source>
+            <translation>Project</translation>
+        </message>
+        <message>
+            <source>基本信息</source>
+            <translation>Basic Information</translation>
+        </message>
+        <message>
+            <source>工程名称：</source>
+            <translation>Project Name:</translation>
+        </message>
+        <message>
+            <source>作者：</source>
+            <translation>Author:</translation>
+        </message>
+        <message>
+            <source>描述：</source>
+            <translation>Description:</translation>
+        </message>
+        <message>
+            <source>目标配置</source>
+            <translation>Target</translation>
+        </message>
+        <message>
+            <source>分辨率（px）：</source>
+            <translation>Resolution (px):</translation>
+        </message>
+        <message>
+            <source>颜色深度：</source>
+            <translation>Colour depth:</translation>
+        </message>
+        <message>
+            <source>目标平台：</source>
+            <translation>Target platform:</translation>
+        </message>
+        <message>
+            <source>资源配置</source>
+            <translation>Resources</translation>
+        </message>
+        <message>
+            <source>图片资源路径：</source>
+            <translation>Image path:</translation>
+        </message>
+        <message>
+            <source>Linux 图片路径：</source>
+            <translation>Linux image path:</translation>
+        </message>
+        <message>
+            <source>外观与字体</source>
+            <translation>Appearance &amp; Font</translation>
+        </message>
+        <message>
+            <source>字体</source>
+            <translation>Font</translation>
+        </message>
+        <message>
+            <source>（未选择，使用默认字体）</source>
+            <translation>(none: the default font)</translation>
+        </message>
+        <message>
+            <source>浏览…</source>
+            <translation>Browse...</translation>
+        </message>
+        <message>
+            <source>清除</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>请先保存工程后再选择字体文件</source>
+            <translation>Save the project before choosing a font file</translation>
+        </message>
+        <message>
+            <source>字体文件：</source>
+            <translation>Font file:</translation>
+        </message>
+        <message>
+            <source>默认字号：</source>
+            <translation>Default size:</translation>
+        </message>
+        <message>
+            <source>国际化</source>
+            <translation>Internationalisation</translation>
+        </message>
+        <message>
+            <source>例如：: 或 ; 或 |</source>
+            <translation>e.g. : or ; or |</translation>
+        </message>
+        <message>
+            <source>分隔符：</source>
+            <translation>Separator:</translation>
+        </message>
+        <message>
+            <source>例如：en, zh_CN</source>
+            <translation>e.g. en, zh_CN</translation>
+        </message>
+        <message>
+            <source>语言顺序：</source>
+            <translation>Language order:</translation>
+        </message>
+        <message>
+            <source>与网络数据中 语言1&lt;分隔符&gt;语言2 的先后顺序一致</source>
+            <translation>Same order as language1&lt;separator&gt;language2 in network data</translation>
+        </message>
+        <message>
+            <source>通信</source>
+            <translation>Communication</translation>
+        </message>
+        <message>
+            <source>HMI网关配置</source>
+            <translation>HMI Gateway</translation>
+        </message>
+        <message>
+            <source>例如：</source>
+            <translation>e.g. </translation>
+        </message>
+        <message>
+            <source>HMI 地址：</source>
+            <translation>HMI address:</translation>
+        </message>
+        <message>
+            <source>数据接口</source>
+            <translation>Data Interface</translation>
+        </message>
+        <message>
+            <source>启用启动时自动连接</source>
+            <translation>Connect automatically at start</translation>
+        </message>
+        <message>
+            <source>WebSocket 路径：</source>
+            <translation>WebSocket path:</translation>
+        </message>
+        <message>
+            <source>HTTP 查询 token，可为空</source>
+            <translation>Token for HTTP queries, may be empty</translation>
+        </message>
+        <message>
+            <source>设为默认</source>
+            <translation>Set as Default</translation>
+        </message>
+        <message>
+            <source>将此 Token 保存为设计器的默认网关 Token，用于没有 Token 的工程</source>
+            <translation>Keep this token as the designer's default gateway token, used for projects without one</translation>
+        </message>
+        <message>
+            <source>Token：</source>
+            <translation>Token:</translation>
+        </message>
+        <message>
+            <source>连接超时：</source>
+            <translation>Connect timeout:</translation>
+        </message>
+        <message>
+            <source>网页镜像</source>
+            <translation>Web Mirror</translation>
+        </message>
+        <message>
+            <source>启用（设备启动 HTTP/WS 镜像服务）</source>
+            <translation>Enabled (the device starts the HTTP/WS mirror)</translation>
+        </message>
+        <message>
+            <source>监听端口：</source>
+            <translation>Port:</translation>
+        </message>
+        <message>
+            <source>最大客户端：</source>
+            <translation>Max clients:</translation>
+        </message>
+        <message>
+            <source>要求访问口令</source>
+            <translation>Require a password</translation>
+        </message>
+        <message>
+            <source>清除口令</source>
+            <translation>Clear Password</translation>
+        </message>
+        <message>
+            <source>口令：</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>再次输入新口令</source>
+            <translation>Type the new password again</translation>
+        </message>
+        <message>
+            <source>确认口令：</source>
+            <translation>Confirm:</translation>
+        </message>
+        <message>
+            <source>未设置口令：所有浏览器都将被拒绝接入。</source>
+            <translation>No password set: every browser will be refused.</translation>
+        </message>
+        <message>
+            <source>前端页面目录，相对工程目录，随工程下装</source>
+            <translation>Folder of the browser page, relative to the project folder, downloaded with the project</translation>
+        </message>
+        <message>
+            <source>页面目录：</source>
+            <translation>Page folder:</translation>
+        </message>
+        <message>
+            <source>工程信息</source>
+            <translation>Project Info</translation>
+        </message>
+        <message>
+            <source>创建时间：</source>
+            <translation>Created:</translation>
+        </message>
+        <message>
+            <source>更新时间：</source>
+            <translation>Updated:</translation>
+        </message>
+        <message>
+            <source>工程 ID：</source>
+            <translation>Project ID:</translation>
+        </message>
+        <message>
+            <source>两次输入的口令不一致。</source>
+            <translation>The two passwords differ.</translation>
+        </message>
+        <message>
+            <source>页面目录必须位于工程目录内（不能是绝对路径，不能包含 &quot;..&quot;）。</source>
+            <translation>The page folder must lie inside the project folder (no absolute path, no &quot;..&quot;).</translation>
+        </message>
+        <message>
+            <source>已设置；留空则保持原口令</source>
+            <translation>Set; leave empty to keep it</translation>
+        </message>
+        <message>
+            <source>开启口令时必填；留空则一律拒绝接入</source>
+            <translation>Required with a password; empty refuses every browser</translation>
+        </message>
+        <message>
+            <source>Token</source>
+            <translation>Token</translation>
+        </message>
+        <message>
+            <source>无法保存默认 Token：%1</source>
+            <translation>Cannot keep the default token: %1</translation>
+        </message>
+        <message>
+            <source>选择字体文件</source>
+            <translation>Select Font File</translation>
+        </message>
+        <message>
+            <source>字体文件 (*.ttf *.otf);;所有文件 (*.*)</source>
+            <translation>Font files (*.ttf *.otf);;All files (*.*)</translation>
+        </message>
+    </context>
+    <context>
+        <name>NewScreenDialog</name>
+        <message>
+            <source>新增页面</source>
+            <translation>Add Screen</translation>
+        </message>
+        <message>
+            <source>页面类型</source>
+            <translation>Screen Type</translation>
+        </message>
+        <message>
+            <source>普通图页</source>
+            <translation>Normal Screen</translation>
+        </message>
+        <message>
+            <source>通知面板</source>
+            <translation>Notification Panel</translation>
+        </message>
+        <message>
+            <source>全局控件（独立组态）</source>
+            <translation>Global Widget (Independent Canvas)</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>输入图页名称...</source>
+            <translation>Enter screen name...</translation>
+        </message>
+        <message>
+            <source>方向：顶部（固定）</source>
+            <translation>Direction: Top (fixed)</translation>
+        </message>
+        <message>
+            <source>全局控件 - 选择类型</source>
+            <translation>Global Widget - Select Type</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>全局控件已存在</source>
+            <translation>Global widget already exists</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>请输入图页名称。</source>
+            <translation>Please enter a screen name.</translation>
+        </message>
+    </context>
+    <context>
+        <name>NotificationPanelConfigDialog</name>
+        <message>
+            <source>下拉屏配置编辑器</source>
+            <translation>Notification Panel Config Editor</translation>
+        </message>
+        <message>
+            <source>尺寸设置</source>
+            <translation>Size Settings</translation>
+        </message>
+        <message>
+            <source>工程画布: %1 × %2 px</source>
+            <translation>Project canvas: %1 × %2 px</translation>
+        </message>
+        <message>
+            <source>宽度:</source>
+            <translation>Width:</translation>
+        </message>
+        <message>
+            <source>高度:</source>
+            <translation>Height:</translation>
+        </message>
+        <message>
+            <source>应用尺寸</source>
+            <translation>Apply Size</translation>
+        </message>
+        <message>
+            <source>✓ 尺寸有效</source>
+            <translation>✓ Size valid</translation>
+        </message>
+        <message>
+            <source>属性编辑</source>
+            <translation>Property Editor</translation>
+        </message>
+        <message>
+            <source>显示高级选项</source>
+            <translation>Show Advanced Options</translation>
+        </message>
+        <message>
+            <source>布局</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>X:</source>
+            <translation>X:</translation>
+        </message>
+        <message>
+            <source>Y:</source>
+            <translation>Y:</translation>
+        </message>
+        <message>
+            <source>外观</source>
+            <translation>Appearance</translation>
+        </message>
+        <message>
+            <source>背景色:</source>
+            <translation>Background:</translation>
+        </message>
+        <message>
+            <source>点击选择背景色</source>
+            <translation>Click to choose the background colour</translation>
+        </message>
+        <message>
+            <source>背景不透明度:</source>
+            <translation>Background opacity:</translation>
+        </message>
+        <message>
+            <source>0=完全透明, 255=完全不透明</source>
+            <translation>0 = fully transparent, 255 = opaque</translation>
+        </message>
+        <message>
+            <source>边框色:</source>
+            <translation>Border colour:</translation>
+        </message>
+        <message>
+            <source>点击选择边框色</source>
+            <translation>Click to choose the border colour</translation>
+        </message>
+        <message>
+            <source>边框宽度:</source>
+            <translation>Border width:</translation>
+        </message>
+        <message>
+            <source>圆角半径:</source>
+            <translation>Corner radius:</translation>
+        </message>
+        <message>
+            <source>把手</source>
+            <translation>Handle</translation>
+        </message>
+        <message>
+            <source>显示拖拽把手:</source>
+            <translation>Show drag handle:</translation>
+        </message>
+        <message>
+            <source>把手颜色:</source>
+            <translation>Handle colour:</translation>
+        </message>
+        <message>
+            <source>点击选择把手颜色</source>
+            <translation>Click to choose the handle colour</translation>
+        </message>
+        <message>
+            <source>把手宽度:</source>
+            <translation>Handle width:</translation>
+        </message>
+        <message>
+            <source>把手高度:</source>
+            <translation>Handle height:</translation>
+        </message>
+        <message>
+            <source>动画</source>
+            <translation>Animation</translation>
+        </message>
+        <message>
+            <source>动画时长:</source>
+            <translation>Duration:</translation>
+        </message>
+        <message>
+            <source>面板滑入/滑出的动画时长</source>
+            <translation>How long the panel takes to slide in or out</translation>
+        </message>
+        <message>
+            <source>行为</source>
+            <translation>Behaviour</translation>
+        </message>
+        <message>
+            <source>默认可见:</source>
+            <translation>Visible at start:</translation>
+        </message>
+        <message>
+            <source>启动后默认显示面板</source>
+            <translation>Show the panel after start</translation>
+        </message>
+        <message>
+            <source>顶部手势唤醒:</source>
+            <translation>Top swipe opens:</translation>
+        </message>
+        <message>
+            <source>启用后可从屏幕顶部向下滑动唤醒面板</source>
+            <translation>When on, a swipe down from the top edge opens the panel</translation>
+        </message>
+        <message>
+            <source>手势阈值:</source>
+            <translation>Swipe threshold:</translation>
+        </message>
+        <message>
+            <source>预览区（下拉屏动画预览）</source>
+            <translation>Preview (panel animation)</translation>
+        </message>
+        <message>
+            <source>展开</source>
+            <translation>Expand</translation>
+        </message>
+        <message>
+            <source>重置动画</source>
+            <translation>Reset Animation</translation>
+        </message>
+        <message>
+            <source>▶ 已收起</source>
+            <translation>▶ Collapsed</translation>
+        </message>
+        <message>
+            <source>保存配置</source>
+            <translation>Save Config</translation>
+        </message>
+        <message>
+            <source>预览效果</source>
+            <translation>Preview Effect</translation>
+        </message>
+        <message>
+            <source>重置默认</source>
+            <translation>Reset Default</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>选择背景色</source>
+            <translation>Choose Background Colour</translation>
+        </message>
+        <message>
+            <source>选择边框色</source>
+            <translation>Choose Border Colour</translation>
+        </message>
+        <message>
+            <source>选择把手颜色</source>
+            <translation>Choose Handle Colour</translation>
+        </message>
+        <message>
+            <source>宽度不能小于 %1 px</source>
+            <translation>Width cannot be below %1 px</translation>
+        </message>
+        <message>
+            <source>宽度不能超过 %1 px（工程画布限制）</source>
+            <translation>Width cannot exceed %1 px (project canvas limit)</translation>
+        </message>
+        <message>
+            <source>高度不能小于 %1 px</source>
+            <translation>Height cannot be below %1 px</translation>
+        </message>
+        <message>
+            <source>高度不能超过 %1 px</source>
+            <translation>Height cannot exceed %1 px</translation>
+        </message>
+        <message>
+            <source>▼ 展开中...</source>
+            <translation>▼ Expanding...</translation>
+        </message>
+        <message>
+            <source>▶ 收起中...</source>
+            <translation>▶ Collapsing...</translation>
+        </message>
+        <message>
+            <source>▼ 已展开</source>
+            <translation>▼ Expanded</translation>
+        </message>
+        <message>
+            <source>收起</source>
+            <translation>Collapse</translation>
+        </message>
+    </context>
+    <context>
+        <name>NotificationPanelPreviewWidget</name>
+        <message>
+            <source>下拉屏预览</source>
+            <translation>Panel preview</translation>
+        </message>
+    </context>
 </TS>
