@@ -374,39 +374,42 @@ void NotificationPanelConfigDialog::setSwatch(QPushButton *swatch, const QString
     swatch->setStyleSheet(kSwatchStyle.arg(color));
 }
 
+QVariantMap NotificationPanelConfigDialog::editorValues() const
+{
+    return {
+        {QStringLiteral("width"), m_width->value()},
+        {QStringLiteral("height"), m_height->value()},
+        {QStringLiteral("bg_opa"), m_bgOpa->value()},
+        {QStringLiteral("border_width"), m_borderWidth->value()},
+        {QStringLiteral("radius"), m_radius->value()},
+        {QStringLiteral("show_handle"), m_showHandle->isChecked()},
+        {QStringLiteral("handle_width"), m_handleWidth->value()},
+        {QStringLiteral("handle_height"), m_handleHeight->value()},
+        {QStringLiteral("anim_duration"), m_animDuration->value()},
+        {QStringLiteral("visible"), m_visible->isChecked()},
+        {QStringLiteral("gesture_enabled"), m_gestureEnabled->isChecked()},
+        {QStringLiteral("gesture_threshold"), m_gestureThreshold->value()},
+    };
+}
+
 void NotificationPanelConfigDialog::updatePreview()
 {
-    QVariantMap shown;
-    shown.insert(QStringLiteral("width"), m_width->value());
-    shown.insert(QStringLiteral("height"), m_height->value());
+    QVariantMap shown = editorValues();
+    for (const char *key : {"anim_duration", "visible", "gesture_enabled", "gesture_threshold"})
+        shown.remove(QLatin1String(key));
     shown.insert(QStringLiteral("bg_color"), m_bgColor);
-    shown.insert(QStringLiteral("bg_opa"), m_bgOpa->value());
     shown.insert(QStringLiteral("border_color"), m_borderColor);
-    shown.insert(QStringLiteral("border_width"), m_borderWidth->value());
-    shown.insert(QStringLiteral("radius"), m_radius->value());
-    shown.insert(QStringLiteral("show_handle"), m_showHandle->isChecked());
     shown.insert(QStringLiteral("handle_color"), m_handleColor);
-    shown.insert(QStringLiteral("handle_width"), m_handleWidth->value());
-    shown.insert(QStringLiteral("handle_height"), m_handleHeight->value());
     m_preview->setConfig(shown);
 }
 
 void NotificationPanelConfigDialog::onEditorChanged()
 {
-    m_map.insert(QStringLiteral("width"), m_width->value());
-    m_map.insert(QStringLiteral("height"), m_height->value());
+    const QVariantMap values = editorValues();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_map.insert(it.key(), it.value());
     m_map.insert(QStringLiteral("x"), 0);
     m_map.insert(QStringLiteral("y"), m_y->value());
-    m_map.insert(QStringLiteral("bg_opa"), m_bgOpa->value());
-    m_map.insert(QStringLiteral("border_width"), m_borderWidth->value());
-    m_map.insert(QStringLiteral("radius"), m_radius->value());
-    m_map.insert(QStringLiteral("show_handle"), m_showHandle->isChecked());
-    m_map.insert(QStringLiteral("handle_width"), m_handleWidth->value());
-    m_map.insert(QStringLiteral("handle_height"), m_handleHeight->value());
-    m_map.insert(QStringLiteral("anim_duration"), m_animDuration->value());
-    m_map.insert(QStringLiteral("visible"), m_visible->isChecked());
-    m_map.insert(QStringLiteral("gesture_enabled"), m_gestureEnabled->isChecked());
-    m_map.insert(QStringLiteral("gesture_threshold"), m_gestureThreshold->value());
     updatePreview();
 }
 
@@ -498,23 +501,11 @@ void NotificationPanelConfigDialog::onResetDefaults()
 
 QVariantMap NotificationPanelConfigDialog::config() const
 {
-    QVariantMap result;
+    QVariantMap result = editorValues();
     result.insert(QStringLiteral("x"), 0);
     result.insert(QStringLiteral("y"), m_map.value(QStringLiteral("y"), 0).toInt());
-    result.insert(QStringLiteral("width"), m_width->value());
-    result.insert(QStringLiteral("height"), m_height->value());
     result.insert(QStringLiteral("bg_color"), m_bgColor);
-    result.insert(QStringLiteral("bg_opa"), m_bgOpa->value());
     result.insert(QStringLiteral("border_color"), m_borderColor);
-    result.insert(QStringLiteral("border_width"), m_borderWidth->value());
-    result.insert(QStringLiteral("radius"), m_radius->value());
-    result.insert(QStringLiteral("show_handle"), m_showHandle->isChecked());
     result.insert(QStringLiteral("handle_color"), m_handleColor);
-    result.insert(QStringLiteral("handle_width"), m_handleWidth->value());
-    result.insert(QStringLiteral("handle_height"), m_handleHeight->value());
-    result.insert(QStringLiteral("anim_duration"), m_animDuration->value());
-    result.insert(QStringLiteral("visible"), m_visible->isChecked());
-    result.insert(QStringLiteral("gesture_enabled"), m_gestureEnabled->isChecked());
-    result.insert(QStringLiteral("gesture_threshold"), m_gestureThreshold->value());
     return result;
 }

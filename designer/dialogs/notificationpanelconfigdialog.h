@@ -51,6 +51,8 @@ class NotificationPanelConfigDialog : public QDialog
   private:
     void buildUi();
     void setEditorsFromMap();
+    // The keys whose value lives in an editor (all but "x", "y" and the three colours).
+    QVariantMap editorValues() const;
     void updatePreview();
     void chooseColor(const QString &key, const QString &title);
     void setSwatch(QPushButton *swatch, const QString &color);
