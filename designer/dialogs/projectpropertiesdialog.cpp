@@ -314,6 +314,9 @@ bool ProjectPropertiesDialog::isValidWebRoot(const QString &text)
 
 QString ProjectPropertiesDialog::validationError() const
 {
+    // The project view has no editor for these rows: a stored web root is written back as it was.
+    if (m_mode == 0)
+        return QString();
     if (m_password->text() != m_passwordConfirm->text())
         return tr("两次输入的口令不一致。");
     if (!isValidWebRoot(m_webroot->text()))

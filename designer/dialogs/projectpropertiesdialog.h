@@ -33,7 +33,7 @@ class ProjectPropertiesDialog : public QDialog
     ProjectData editedProject() const;
 
     // The first problem that keeps OK disabled (mismatched password, web root outside the
-    // project); empty when the input is valid.
+    // project) in the communication view; empty when the input is valid.
     QString validationError() const;
 
     // The web root as a folder inside the project, as the runtime requires. Empty text is valid

@@ -254,6 +254,13 @@ class TestProjectPropertiesDialog : public QObject
         QCOMPARE(okButton(d)->isEnabled(), valid);
         if (valid)
             QCOMPARE(d.editedProject().webmirror.webroot, text.isEmpty() ? QStringLiteral("webroot") : text);
+
+        // The project view cannot edit the web root, so a stored one never blocks it.
+        ProjectData stored;
+        stored.webmirror.webroot = text;
+        ProjectPropertiesDialog projectView(stored, QString(), nullptr, 0);
+        QVERIFY(okButton(projectView)->isEnabled());
+        QCOMPARE(projectView.editedProject().webmirror.webroot, text.isEmpty() ? QStringLiteral("webroot") : text);
     }
 
     void fontImport()
