@@ -1824,6 +1824,10 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
     <context>
         <name>UserPermissionsDialog</name>
         <message>
+            <source>无法读取文件：%1</source>
+            <translation>Cannot read the file: %1</translation>
+        </message>
+        <message>
             <source>用户权限管理</source>
             <translation>User Permission Management</translation>
         </message>
