@@ -273,6 +273,13 @@ EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑�
     showEmptyHint();
 }
 
+// The cards go while the dock is whole: a script editor losing its focus as the window closes
+// would otherwise call back into a dock half destroyed.
+EventBindingDock::~EventBindingDock()
+{
+    delete m_scrollArea;
+}
+
 void EventBindingDock::setProject(ProjectData *project)
 {
     m_project = project;
