@@ -100,8 +100,8 @@ int main(int argc, char **argv)
     EventBinding b;
     b.eventName = QStringLiteral("value_changed");
     b.actions = {bright, color, speed, pending};
-    EventAction module = action("__call_module__", "common.page_navigation", "call_module", {{"page", "main"}},
-                                "goto_page");
+    EventAction module =
+        action("__call_module__", "common.page_navigation", "call_module", {{"page", "main"}}, "goto_page");
     module.condition = QStringLiteral("e.value > 50");
     EventAction script = action("__custom_code__", "自定义脚本", "custom_code", {});
     script.code = QStringLiteral("local v = e.value\nprint('value', v)\n");
