@@ -475,6 +475,14 @@
             <translation>Please open a page first, then insert a widget.</translation>
         </message>
         <message>
+            <source>当前画布不接受该控件：%1</source>
+            <translation>The current canvas does not accept this widget: %1</translation>
+        </message>
+        <message>
+            <source>已插入控件：%1</source>
+            <translation>Widget inserted: %1</translation>
+        </message>
+        <message>
             <source>(空)</source>
             <translation>(Empty)</translation>
         </message>
