@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +73,9 @@ class UserPrompts : public PromptHandler
             newProject, [&] { return newProject->projectName(); }, name);
         fill(
             newProject, [&] { return newProject->projectLocation(); }, location);
+        // 800 x 480 is no preset: the user picks the custom row, then types the size.
+        if (auto *list = newProject->findChild<QListWidget *>(QStringLiteral("resolutionList")))
+            list->setCurrentRow(list->count() - 1);
         for (QSpinBox *box : newProject->findChildren<QSpinBox *>()) {
             const int old = box->value();
             const QSize before(newProject->resolutionWidth(), newProject->resolutionHeight());
