@@ -3063,6 +3063,467 @@ For: slider → LED brightness, slider → volume and the like</translation>
         </message>
     </context>
     <context>
+        <name>AlarmConfigurationDialog</name>
+        <message>
+            <source>报警与事件编辑</source>
+            <translation>Alarms and Events Edit</translation>
+        </message>
+        <message>
+            <source>报警规则</source>
+            <translation>Alarm Rules</translation>
+        </message>
+        <message>
+            <source>新增规则</source>
+            <translation>Add Rule</translation>
+        </message>
+        <message>
+            <source>规则详情</source>
+            <translation>Rule Details</translation>
+        </message>
+        <message>
+            <source>启用</source>
+            <translation>Enable</translation>
+        </message>
+        <message>
+            <source>New Event</source>
+            <translation>New Event</translation>
+        </message>
+        <message>
+            <source>New Event %1</source>
+            <translation>New Event %1</translation>
+        </message>
+        <message>
+            <source>报警名称：</source>
+            <translation>Alarm Name:</translation>
+        </message>
+        <message>
+            <source>报警描述</source>
+            <translation>Alarm description</translation>
+        </message>
+        <message>
+            <source>报警描述：</source>
+            <translation>Description:</translation>
+        </message>
+        <message>
+            <source>报警来源</source>
+            <translation>Alarm Source</translation>
+        </message>
+        <message>
+            <source>报警种类：</source>
+            <translation>Alarm Type:</translation>
+        </message>
+        <message>
+            <source>点值超出范围</source>
+            <translation>Point Value Out‑of‑Range</translation>
+        </message>
+        <message>
+            <source>质量不为 Good</source>
+            <translation>Quality Not Good</translation>
+        </message>
+        <message>
+            <source>间隔时间：</source>
+            <translation>Interval:</translation>
+        </message>
+        <message>
+            <source>单位：</source>
+            <translation>Unit:</translation>
+        </message>
+        <message>
+            <source>关联点ID</source>
+            <translation>Related point ID</translation>
+        </message>
+        <message>
+            <source>关联点ID：</source>
+            <translation>Related Point:</translation>
+        </message>
+        <message>
+            <source>下下限：</source>
+            <translation>Low-Low:</translation>
+        </message>
+        <message>
+            <source>下限：</source>
+            <translation>Low:</translation>
+        </message>
+        <message>
+            <source>上限：</source>
+            <translation>High:</translation>
+        </message>
+        <message>
+            <source>上上限：</source>
+            <translation>High-High:</translation>
+        </message>
+        <message>
+            <source>抖动延时(ms)：</source>
+            <translation>Debounce (ms):</translation>
+        </message>
+        <message>
+            <source>删除此规则</source>
+            <translation>Delete This Rule</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>删除确认</source>
+            <translation>Delete Confirmation</translation>
+        </message>
+        <message>
+            <source>确定要删除报警规则「%1」吗？</source>
+            <translation>Delete the alarm rule &quot;%1&quot;?</translation>
+        </message>
+        <message>
+            <source>无可用变量</source>
+            <translation>No variables available</translation>
+        </message>
+        <message>
+            <source>当前工程没有可选择的数据变量，请先在工程中导入变量。</source>
+            <translation>The project has no data variables to choose from. Import variables into the project first.</translation>
+        </message>
+        <message>
+            <source>保存失败</source>
+            <translation>Save Failed</translation>
+        </message>
+        <message>
+            <source>请先打开或保存工程。</source>
+            <translation>Please open or save the project first.</translation>
+        </message>
+        <message>
+            <source>无法写入文件：%1
+%2</source>
+            <translation>Cannot write the file: %1
+%2</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Load Failed</translation>
+        </message>
+        <message>
+            <source>无法读取报警配置：%1</source>
+            <translation>Cannot read the alarm configuration: %1</translation>
+        </message>
+        <message>
+            <source>JSON 格式错误：期望数组格式</source>
+            <translation>JSON format error: expected array format</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenSaverConfigurationDialog</name>
+        <message>
+            <source>屏保配置</source>
+            <translation>screensaver settings</translation>
+        </message>
+        <message>
+            <source>启用屏保</source>
+            <translation>Enable screensaver</translation>
+        </message>
+        <message>
+            <source>屏保时间：</source>
+            <translation>screensaver timer:</translation>
+        </message>
+        <message>
+            <source> 秒</source>
+            <translation> s</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>保存失败</source>
+            <translation>Save Failed</translation>
+        </message>
+        <message>
+            <source>请先打开或保存工程。</source>
+            <translation>Please open or save the project first.</translation>
+        </message>
+        <message>
+            <source>无法保存屏保配置文件。</source>
+            <translation>Fail to save the screensaver configuration file.</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Load Failed</translation>
+        </message>
+        <message>
+            <source>无法读取屏保配置：%1</source>
+            <translation>Cannot read the screensaver configuration: %1</translation>
+        </message>
+        <message>
+            <source>JSON 格式错误：期望对象格式</source>
+            <translation>JSON format error: expected object format</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserPermissionsDialog</name>
+        <message>
+            <source>无法读取文件：%1</source>
+            <translation>Cannot read the file: %1</translation>
+        </message>
+        <message>
+            <source>用户权限管理</source>
+            <translation>User Permission Management</translation>
+        </message>
+        <message>
+            <source>用户组</source>
+            <translation>User Groups</translation>
+        </message>
+        <message>
+            <source>新增用户组</source>
+            <translation>Add User Group</translation>
+        </message>
+        <message>
+            <source>用户</source>
+            <translation>Users</translation>
+        </message>
+        <message>
+            <source>用户名</source>
+            <translation>Username</translation>
+        </message>
+        <message>
+            <source>可管理</source>
+            <translation>Can Manage</translation>
+        </message>
+        <message>
+            <source>备注</source>
+            <translation>Notes</translation>
+        </message>
+        <message>
+            <source>新增用户</source>
+            <translation>Add User</translation>
+        </message>
+        <message>
+            <source>删除用户</source>
+            <translation>Delete User</translation>
+        </message>
+        <message>
+            <source>设置密码…</source>
+            <translation>Set Password...</translation>
+        </message>
+        <message>
+            <source>编辑用户组</source>
+            <translation>Edit User Group</translation>
+        </message>
+        <message>
+            <source>删除用户组</source>
+            <translation>Delete User Group</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>默认管理员</source>
+            <translation>Default Admin</translation>
+        </message>
+        <message>
+            <source>管理员组</source>
+            <translation>Admin Group</translation>
+        </message>
+        <message>
+            <source>工程师组</source>
+            <translation>Engineer Group</translation>
+        </message>
+        <message>
+            <source>普通用户组</source>
+            <translation>Regular User Group</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Load Failed</translation>
+        </message>
+        <message>
+            <source>JSON 解析错误：%1</source>
+            <translation>JSON parse error: %1</translation>
+        </message>
+        <message>
+            <source>JSON 格式错误：期望数组格式</source>
+            <translation>JSON format error: expected array format</translation>
+        </message>
+        <message>
+            <source>%1 下的用户</source>
+            <translation>Users under %1</translation>
+        </message>
+        <message>
+            <source>普通</source>
+            <translation>Regular</translation>
+        </message>
+        <message>
+            <source>无数据</source>
+            <translation>No Data</translation>
+        </message>
+        <message>
+            <source>请输入用户组名称:</source>
+            <translation>Enter user group name:</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>请先选择一个用户组。</source>
+            <translation>Please select a user group first.</translation>
+        </message>
+        <message>
+            <source>重命名用户组</source>
+            <translation>Rename User Group</translation>
+        </message>
+        <message>
+            <source>请输入新的用户组名称:</source>
+            <translation>Enter new user group name:</translation>
+        </message>
+        <message>
+            <source>确认删除</source>
+            <translation>Confirm Delete</translation>
+        </message>
+        <message>
+            <source>确定要删除用户组「%1」及其下的所有用户吗？</source>
+            <translation>Delete the user group &quot;%1&quot; and all its users?</translation>
+        </message>
+        <message>
+            <source>必填</source>
+            <translation>Required</translation>
+        </message>
+        <message>
+            <source>可选</source>
+            <translation>Optional</translation>
+        </message>
+        <message>
+            <source>备注（可选）</source>
+            <translation>Notes (optional)</translation>
+        </message>
+        <message>
+            <source>用户名:</source>
+            <translation>Username:</translation>
+        </message>
+        <message>
+            <source>密码:</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>备注:</source>
+            <translation>Notes:</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>用户名不能为空。</source>
+            <translation>Username cannot be empty.</translation>
+        </message>
+        <message>
+            <source>请先在右侧表格中选择一个用户。</source>
+            <translation>Please select a user from the table on the right first.</translation>
+        </message>
+        <message>
+            <source>确定要删除用户「%1」吗？</source>
+            <translation>Delete the user &quot;%1&quot;?</translation>
+        </message>
+        <message>
+            <source>设置密码</source>
+            <translation>Set Password</translation>
+        </message>
+        <message>
+            <source>为用户「%1」设置新密码。</source>
+            <translation>Set a new password for the user &quot;%1&quot;.</translation>
+        </message>
+        <message>
+            <source>设置管理员密码</source>
+            <translation>Set Administrator Password</translation>
+        </message>
+        <message>
+            <source>用户「%1」（%2）可以管理，但还没有密码。请先为其设置密码，然后再保存。</source>
+            <translation>The user &quot;%1&quot; (%2) can manage but has no password. Set one before saving.</translation>
+        </message>
+        <message>
+            <source>当前工程尚未保存，无法写入权限文件。
+请先保存工程后再试。</source>
+            <translation>The project has not been saved yet, so the permission file cannot be written.
+Please save the project first and try again.</translation>
+        </message>
+        <message>
+            <source>保存失败</source>
+            <translation>Save Failed</translation>
+        </message>
+        <message>
+            <source>无法写入文件：%1
+%2</source>
+            <translation>Cannot write the file: %1
+%2</translation>
+        </message>
+        <message>
+            <source>保存成功</source>
+            <translation>Save Successful</translation>
+        </message>
+        <message>
+            <source>用户权限数据已保存到：
+%1</source>
+            <translation>User permission data saved to:
+%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>PasswordEntryDialog</name>
+        <message>
+            <source>新密码:</source>
+            <translation>New password:</translation>
+        </message>
+        <message>
+            <source>确认密码:</source>
+            <translation>Confirm password:</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>请输入密码。</source>
+            <translation>Enter a password.</translation>
+        </message>
+        <message>
+            <source>两次输入的密码不一致。</source>
+            <translation>The two passwords do not match.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProjectConfigFile</name>
+        <message>
+            <source>%1
+
+文件：%2
+保存时原文件将保留为：%3</source>
+            <translation>%1
+
+File: %2
+On saving, the original file is kept as: %3</translation>
+        </message>
+        <message>
+            <source>无法保留原文件 %1：%2</source>
+            <translation>Cannot keep the original file as %1: %2</translation>
+        </message>
+    </context>
+    <context>
         <name>NewProjectDialog</name>
         <message>
             <source>自定义工程</source>
