@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -76,6 +77,9 @@ int main(int argc, char **argv)
     project.webmirror.enabled = true;
     ProjectPropertiesDialog properties(project, QStringLiteral("/home/operator/projects/Line2"), nullptr, 0);
     ok &= shoot(properties, out + QStringLiteral("dialog-project-properties.png"));
+    ProjectPropertiesDialog fontView(project, QStringLiteral("/home/operator/projects/Line2"), nullptr, 0);
+    fontView.findChild<QTabWidget *>()->setCurrentIndex(1);
+    ok &= shoot(fontView, out + QStringLiteral("dialog-project-properties-font.png"));
     ProjectPropertiesDialog communication(project, QStringLiteral("/home/operator/projects/Line2"), nullptr, 1);
     ok &= shoot(communication, out + QStringLiteral("dialog-communication.png"));
 
