@@ -59,7 +59,8 @@ NewScreenDialog::NewScreenDialog(const QList<WidgetMeta> &globalWidgetTypes, boo
     m_globalTypeGroup = new QButtonGroup(this);
     for (int i = 0; i < globalWidgetTypes.size(); ++i) {
         const WidgetMeta &meta = globalWidgetTypes.at(i);
-        const QString label = meta.name.isEmpty() ? meta.id : QCoreApplication::translate("WidgetMeta", meta.name.toUtf8().constData());
+        const QString label =
+            meta.name.isEmpty() ? meta.id : QCoreApplication::translate("WidgetMeta", meta.name.toUtf8().constData());
         auto *button = new QRadioButton(QStringLiteral("📌 ") + label, m_globalBox);
         button->setProperty("widgetTypeId", meta.id);
         button->setChecked(i == 0);
@@ -67,9 +68,8 @@ NewScreenDialog::NewScreenDialog(const QList<WidgetMeta> &globalWidgetTypes, boo
         m_globalTypeButtons.append(button);
         globalLayout->addWidget(button);
     }
-    connect(m_globalTypeGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        m_globalWidgetType = m_globalTypeButtons.at(id)->property("widgetTypeId").toString();
-    });
+    connect(m_globalTypeGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { m_globalWidgetType = m_globalTypeButtons.at(id)->property("widgetTypeId").toString(); });
     m_globalBox->hide();
     layout->addWidget(m_globalBox);
 

@@ -66,8 +66,8 @@ void selectByData(QComboBox *box, const QVariant &data)
 }
 } // namespace
 
-ProjectPropertiesDialog::ProjectPropertiesDialog(const ProjectData &project, const QString &projectDir,
-                                                 QWidget *parent, int mode)
+ProjectPropertiesDialog::ProjectPropertiesDialog(const ProjectData &project, const QString &projectDir, QWidget *parent,
+                                                 int mode)
     : QDialog(parent), m_project(project), m_projectDir(projectDir), m_mode(mode)
 {
     buildUi();

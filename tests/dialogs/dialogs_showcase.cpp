@@ -40,8 +40,7 @@ bool shoot(QWidget &dialog, const QString &file, const std::function<void()> &pr
         settle(600);
     }
     const QRect frame = dialog.frameGeometry();
-    const bool ok =
-        dialog.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file);
+    const bool ok = dialog.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file);
     dialog.hide();
     std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "failed", qPrintable(file));
     return ok;

@@ -132,9 +132,12 @@ class TestNotificationPanel : public QObject
         QFETCH(int, shownWidth);
         QFETCH(int, shownHeight);
         QFETCH(int, widthLimit);
-        const QVariantMap stored{{QStringLiteral("width"), width},         {QStringLiteral("height"), height},
-                                 {QStringLiteral("x"), 30},                {QStringLiteral("y"), 12},
-                                 {QStringLiteral("handle_color"), "#010203"}, {QStringLiteral("custom_key"), "kept"},
+        const QVariantMap stored{{QStringLiteral("width"), width},
+                                 {QStringLiteral("height"), height},
+                                 {QStringLiteral("x"), 30},
+                                 {QStringLiteral("y"), 12},
+                                 {QStringLiteral("handle_color"), "#010203"},
+                                 {QStringLiteral("custom_key"), "kept"},
                                  {QStringLiteral("bg_opa"), 999}};
         NotificationPanelConfigDialog d(canvasWidth, canvasHeight, stored, panelMeta({{"radius", 9}}));
         QCOMPARE(spin(d, "width")->value(), shownWidth);
@@ -216,8 +219,8 @@ class TestNotificationPanel : public QObject
     void resetGivesAnEmptyMapsDefaults()
     {
         DialogPrompts prompts;
-        const QVariantMap stored{{QStringLiteral("bg_opa"), 200}, {QStringLiteral("width"), 600},
-                                 {QStringLiteral("y"), 7}};
+        const QVariantMap stored{
+            {QStringLiteral("bg_opa"), 200}, {QStringLiteral("width"), 600}, {QStringLiteral("y"), 7}};
         // A canvas too low for a panel, so "应用尺寸" can report a problem that the reset clears.
         NotificationPanelConfigDialog d(1024, 40, stored, panelMeta({{QStringLiteral("bg_opa"), 128}}));
         QCOMPARE(spin(d, "bg_opa")->value(), 200);

@@ -91,10 +91,18 @@ class TestProjectPropertiesDialog : public QObject
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("default port hidden") << "10.0.0.5:8085" << "10.0.0.5" << QString() << "10.0.0.5:8085";
-        QTest::newRow("other port kept") << "10.0.0.5:9000" << "10.0.0.5:9000" << QString() << "10.0.0.5:9000";
-        QTest::newRow("typed without port") << "" << "" << " gw.local " << "gw.local:8085";
-        QTest::newRow("emptied") << "10.0.0.5:8085" << "10.0.0.5" << " " << "";
+        QTest::newRow("default port hidden") << "10.0.0.5:8085"
+                                             << "10.0.0.5" << QString() << "10.0.0.5:8085";
+        QTest::newRow("other port kept") << "10.0.0.5:9000"
+                                         << "10.0.0.5:9000" << QString() << "10.0.0.5:9000";
+        QTest::newRow("typed without port") << ""
+                                            << ""
+                                            << " gw.local "
+                                            << "gw.local:8085";
+        QTest::newRow("emptied") << "10.0.0.5:8085"
+                                 << "10.0.0.5"
+                                 << " "
+                                 << "";
     }
     void serverAddress()
     {
