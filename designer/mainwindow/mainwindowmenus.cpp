@@ -2,6 +2,7 @@
 // insert actions.
 #include "mainwindow/mainwindow.h"
 
+#include "canvas/canvasscene.h"
 #include "canvas/canvasview.h"
 #include "foundation/designerpalette.h"
 #include "mainwindow/themedicon.h"
@@ -347,10 +348,13 @@ void MainWindow::retranslateWidgetInsertActions()
 
 void MainWindow::insertWidgetIntoCurrentScreen(const QString &widgetId, const QString &displayName)
 {
-    // Until the screen tabs land no page is open, so there is no scene to add the widget to; they
-    // add it at the canvas centre and report "已插入控件：%1" or "当前画布不接受该控件：%1".
-    Q_UNUSED(widgetId);
-    Q_UNUSED(displayName);
-    if (!currentScene())
+    CanvasScene *scene = currentScene();
+    if (!scene) {
         appendLog(tr("请先打开一个图页，再插入控件。"));
+        return;
+    }
+    const QSize canvas = scene->canvasSize();
+    const QString instanceId = scene->addWidget(widgetId, QPointF(canvas.width() / 2.0, canvas.height() / 2.0));
+    appendLog(instanceId.isEmpty() ? tr("当前画布不接受该控件：%1").arg(displayName)
+                                   : tr("已插入控件：%1").arg(displayName));
 }
