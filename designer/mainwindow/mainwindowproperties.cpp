@@ -5,8 +5,13 @@
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/screentab.h"
+#include "dialogs/alarmconfigurationdialog.h"
+#include "dialogs/projectpropertiesdialog.h"
+#include "dialogs/screensaverconfigurationdialog.h"
+#include "dialogs/userpermissionsdialog.h"
 #include "foundation/programenvironment.h"
 #include "foundation/prompts.h"
+#include "mainwindow/mergedatavariables.h"
 #include "mainwindow/projectcommandutils.h"
 #include "variables/gatewaypointdock.h"
 #include "widgetlib/screentyperegistry.h"
@@ -96,31 +101,57 @@ void MainWindow::onProjectProperties()
 {
     if (!projectOpen)
         return;
+    // The dialog and a rescaling see the pages as they are edited now.
     syncScenesToProject();
-    // The dialog comes with the project dialogs; applyProjectProperties takes its result.
+    ProjectPropertiesDialog dialog(project, projectFolder(), this, 0);
+    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+        return;
+    applyProjectProperties(dialog.editedProject());
 }
 
 void MainWindow::onCommunication()
 {
     if (!projectOpen)
         return;
-    // The dialog comes with the project dialogs; applyCommunication takes its result.
+    ProjectPropertiesDialog dialog(project, projectFolder(), this, 1);
+    if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+        return;
+    applyCommunication(dialog.editedProject());
 }
 
 void MainWindow::onAlarmAndEvent()
 {
     if (!requireSavedProject(tr("报警与事件")))
         return;
+    const bool gateway = gatewayPointDock && gatewayPointDock->hasPoints();
+    const QList<DataVariable> variables = mergeDataVariables(
+        project.dataVariables, gateway ? gatewayPointDock->gatewayVariables() : QList<DataVariable>());
+    auto *dialog = new AlarmConfigurationDialog(projectFolder(), variables, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (gatewayPointDock)
+        connect(dialog, &AlarmConfigurationDialog::pointSelected, gatewayPointDock,
+                &GatewayPointDock::ensureVariableImported);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    appendLog(tr("打开报警配置"));
 }
 
 void MainWindow::onScreenSaverSettings()
 {
     if (!requireSavedProject(tr("屏保设置")))
         return;
+    ScreenSaverConfigurationDialog dialog(projectFolder(), this);
+    if (Prompts::execDialog(&dialog) == QDialog::Accepted)
+        appendLog(tr("保存屏保配置"));
 }
 
 void MainWindow::onUserManagement()
 {
     if (!requireSavedProject(tr("用户管理")))
         return;
+    auto *dialog = new UserPermissionsDialog(projectFolder(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    appendLog(tr("打开用户权限管理"));
 }
