@@ -148,7 +148,7 @@
         </message>
         <message>
             <source>全局控件</source>
-            <translation>全局widget</translation>
+            <translation>Global Widgets</translation>
         </message>
         <message>
             <source>视图(&amp;V)</source>
@@ -501,6 +501,102 @@
         <message>
             <source>获取设备数据点失败</source>
             <translation>Failed to fetch device data points</translation>
+        </message>
+        <message>
+            <source>已显示网格</source>
+            <translation>Grid shown</translation>
+        </message>
+        <message>
+            <source>已隐藏网格</source>
+            <translation>Grid hidden</translation>
+        </message>
+        <message>
+            <source>已开启网格对齐</source>
+            <translation>Snap to grid enabled</translation>
+        </message>
+        <message>
+            <source>已关闭网格对齐</source>
+            <translation>Snap to grid disabled</translation>
+        </message>
+        <message>
+            <source>已开启方向对齐</source>
+            <translation>Snap to objects enabled</translation>
+        </message>
+        <message>
+            <source>已关闭方向对齐</source>
+            <translation>Snap to objects disabled</translation>
+        </message>
+        <message>
+            <source>已开启靠近吸附</source>
+            <translation>Snap proximity enabled</translation>
+        </message>
+        <message>
+            <source>已关闭靠近吸附</source>
+            <translation>Snap proximity disabled</translation>
+        </message>
+        <message>
+            <source>设置网格大小</source>
+            <translation>Set Grid Size</translation>
+        </message>
+        <message>
+            <source>网格大小 (px):</source>
+            <translation>Grid size (px):</translation>
+        </message>
+        <message>
+            <source>网格大小已设置为 %1 px</source>
+            <translation>Grid size set to %1 px</translation>
+        </message>
+        <message>
+            <source>语言设置</source>
+            <translation>Language Settings</translation>
+        </message>
+        <message>
+            <source>选择界面语言：</source>
+            <translation>Select UI language:</translation>
+        </message>
+        <message>
+            <source>还原</source>
+            <translation>Restore</translation>
+        </message>
+        <message>
+            <source>属性</source>
+            <translation>Properties</translation>
+        </message>
+        <message>
+            <source>工程树</source>
+            <translation>Project Tree</translation>
+        </message>
+        <message>
+            <source>图页管理</source>
+            <translation>Screen Manager</translation>
+        </message>
+        <message>
+            <source>事件绑定</source>
+            <translation>Event Binding</translation>
+        </message>
+        <message>
+            <source>网关点位</source>
+            <translation>Gateway Points</translation>
+        </message>
+        <message>
+            <source>取消传输</source>
+            <translation>Cancel Transfer</translation>
+        </message>
+        <message>
+            <source>请先打开一个工程！</source>
+            <translation>Please open a project first!</translation>
+        </message>
+        <message>
+            <source>保存失败</source>
+            <translation>Save Failed</translation>
+        </message>
+        <message>
+            <source>无法保存工程：%1</source>
+            <translation>Cannot save project: %1</translation>
+        </message>
+        <message>
+            <source>工程已保存</source>
+            <translation>Project saved</translation>
         </message>
     </context>
     <context>
