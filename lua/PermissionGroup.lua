@@ -59,9 +59,28 @@ local function find_user(name)
     return nil
 end
 
+local HASH_PREFIX = "pbkdf2-sha256$"
+
+-- The library's check, which reads hashes and older clear-text passwords alike in constant time.
+-- A library without it can still compare clear text, but must never take a hash for one.
+local function password_matches(user, typed)
+    local lv = package.loaded["lvgl"] or rawget(_G, "lvgl")
+    local check = type(lv) == "table" and lv.password_check or nil
+    if type(check) == "function" then
+        return check(user.password, typed) == true
+    end
+    if user.password:sub(1, #HASH_PREFIX) == HASH_PREFIX then
+        print("[PermissionGroup] " .. tostring(user.name)
+            .. ": the password is stored hashed and this library has no lvgl.password_check; login refused")
+        return false
+    end
+    return user.password == typed
+end
+
 function P.login(name, password)
     local user = find_user(name)
-    if user == nil or user.password ~= (password or "") then
+    local typed = password == nil and "" or password
+    if user == nil or type(typed) ~= "string" or not password_matches(user, typed) then
         return false, "wrong user name or password"
     end
     P.currentUser = name

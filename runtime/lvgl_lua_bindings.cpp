@@ -7,6 +7,7 @@
 #include "lvgl_chart_lua_bindings.h"
 #include "lvgl_keyboard_lua_bindings.h"
 #include "lvgl_lua_network.h"
+#include "lvgl_lua_password.h"
 #include "lvgl_lua_sqlite.h"
 #include "webmirror.h"
 #include "lvgl_pipe_lua_bindings.h"
@@ -1300,10 +1301,10 @@ const RegTable kObjMethodUnits[] = {
 };
 
 /* Module functions of the units beside the core ones (textarea_get_text, pipe_create, the keypad
- * creator, the data client, the web mirror). */
+ * creator, the data client, the web mirror, the password check). */
 const RegTable kModuleFunctionUnits[] = {
     lvgl_get_textarea_funcs,  lvgl_get_pipe_funcs,        lvgl_get_keyboard_funcs,
-    lvgl_get_network_methods, lvgl_get_webmirror_methods,
+    lvgl_get_network_methods, lvgl_get_webmirror_methods, lvgl_get_password_funcs,
 };
 
 const size_t kObjMethodUnitCount = sizeof kObjMethodUnits / sizeof kObjMethodUnits[0];

@@ -3,6 +3,7 @@
 
 #include "lvgl_lua_password.h"
 
+#include <lua.hpp>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
@@ -125,4 +126,40 @@ extern "C" int lvgl_lua_password_check(const char *stored, const char *typed)
     } catch (...) {
         return LVGL_PASSWORD_REFUSED;
     }
+}
+
+namespace
+{
+
+int l_password_check(lua_State *L)
+{
+    size_t stored_len = 0, typed_len = 0;
+    const char *stored = luaL_checklstring(L, 1, &stored_len);
+    const char *typed = luaL_checklstring(L, 2, &typed_len);
+    // The check reads C strings: a NUL inside either text would compare only its first part.
+    if (std::strlen(stored) != stored_len || std::strlen(typed) != typed_len) {
+        lua_pushboolean(L, 0);
+        lua_pushliteral(L, "password text holds a NUL byte");
+        return 2;
+    }
+    const int result = lvgl_lua_password_check(stored, typed);
+    if (result == LVGL_PASSWORD_REFUSED) {
+        lua_pushboolean(L, 0);
+        lua_pushliteral(L, "malformed stored password");
+        return 2;
+    }
+    lua_pushboolean(L, result == LVGL_PASSWORD_MATCH);
+    return 1;
+}
+
+const luaL_Reg kPasswordFuncs[] = {
+    {"password_check", l_password_check},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+extern "C" const luaL_Reg *lvgl_get_password_funcs(void)
+{
+    return kPasswordFuncs;
 }

@@ -29,6 +29,11 @@ int lvgl_lua_password_check(const char *stored, const char *typed);
 int lvgl_lua_password_derive(const char *password, size_t password_len, const uint8_t *salt, size_t salt_len,
                              uint32_t iterations, uint8_t *out, size_t out_len);
 
+/* The module function "password_check" (stored, typed): true on a match; false on a mismatch;
+ * false and a reason for a malformed stored hash or a text holding a NUL byte. */
+struct luaL_Reg;
+const struct luaL_Reg *lvgl_get_password_funcs(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,6 +3,7 @@
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "events/conditionvaluedialog.h"
+#include "events/eventactiondialog.h"
 #include "events/eventselectpopup.h"
 #include "events/propertyselectpopup.h"
 #include "events/targetselectpopup.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUndoStack>
@@ -33,6 +35,10 @@ namespace
 const char *const kLineEditStyle = "QLineEdit { background:#ffffff; color:#1e293b; border:1px solid #cbd5e1; "
                                    "border-radius:3px; padding:2px 6px; font-size:12px; }"
                                    "QLineEdit:focus { border-color:#2563eb; }";
+// The script editor reads like the value fields: white, thin border, the accent on focus.
+const char *const kScriptEditStyle = "QPlainTextEdit { background:#ffffff; color:#1e293b; border:1px solid #cbd5e1; "
+                                     "border-radius:3px; font-family:monospace; font-size:12px; }"
+                                     "QPlainTextEdit:focus { border-color:#2563eb; }";
 const char *const kToggleOn =
     "QToolButton{background:#f59e0b;color:white;border:0;border-radius:3px;font-size:11px;font-weight:bold;}";
 const char *const kToggleOff = "QToolButton{background:transparent;color:#94a3b8;border:1px solid #cbd5e1;"
@@ -45,7 +51,116 @@ QString newActionId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QToolButton *smallButton(const QString &text, const QString &tip, QWidget *parent)
+// The card palette: one name per use, so rows that share a value still say what they colour.
+const struct CardPalette {
+    const char *eventChip = "#7c3aed";
+    const char *eventChipMuted = "#ddd6fe";
+    const char *headerTitle = "#2563eb";
+    const char *actionTitle = "#475569";
+    const char *targetChip = "#059669";
+    const char *addButton = "#2563eb";
+    const char *condition = "#7c3aed";
+    const char *deleteButton = "#dc2626";
+    const char *promptChoose = "#d97706";
+    const char *moduleFunction = "#1e293b";
+    const char *muted = "#64748b";
+    const char *onStrong = "#ffffff";
+    const char *actionRow = "#f7f8fb";
+    const char *pendingRow = "#eef1f6";
+    const char *closingRow = "#f0f4ff";
+} Card;
+
+QString chipStyle(const char *background, const char *text)
+{
+    return QStringLiteral("background:%1; color:%2; padding:2px 4px; border-radius:3px; font-size:11px; "
+                          "font-weight:bold;")
+        .arg(QLatin1String(background), QLatin1String(text));
+}
+
+// A row of a card: the row style with its background, the shared margins and spacing.
+QWidget *cardRow(QWidget *parent, const char *background, const char *objectName, QHBoxLayout **layout)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QLatin1String(objectName));
+    if (background)
+        row->setStyleSheet(QStringLiteral("QWidget { background:%1; border-bottom:1px solid #dde3ed; }")
+                               .arg(QLatin1String(background)));
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(4, 2, 4, 2);
+    h->setSpacing(4);
+    *layout = h;
+    return row;
+}
+
+QLabel *eventChip(const QString &label, bool muted, QWidget *parent)
+{
+    auto *chip = new QLabel(muted ? QStringLiteral("   %1").arg(label) : QStringLiteral("⚡ %1").arg(label), parent);
+    chip->setObjectName(QStringLiteral("eventChip"));
+    chip->setFixedWidth(110);
+    chip->setAlignment(Qt::AlignCenter);
+    chip->setStyleSheet(muted ? chipStyle(Card.eventChipMuted, Card.muted) : chipStyle(Card.eventChip, Card.onStrong));
+    return chip;
+}
+
+QLabel *arrow(QWidget *parent)
+{
+    auto *a = new QLabel(QStringLiteral("▶"), parent);
+    a->setStyleSheet(QStringLiteral("color:#94a3b8; font-size:8px; padding:0 2px;"));
+    return a;
+}
+
+QLabel *targetChip(const EventAction &action, bool isVariable, QWidget *parent)
+{
+    auto *chip = new QLabel(QStringLiteral("%1 %2").arg(isVariable ? QStringLiteral("📊") : QStringLiteral("🎛"),
+                                                         action.targetName),
+                            parent);
+    chip->setObjectName(QStringLiteral("targetChip"));
+    chip->setFixedWidth(130);
+    chip->setAlignment(Qt::AlignCenter);
+    chip->setStyleSheet(chipStyle(Card.targetChip, Card.onStrong));
+    return chip;
+}
+
+QToolButton *addButton(const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("addButton"));
+    b->setText(QStringLiteral("+"));
+    b->setToolTip(tip);
+    b->setFixedSize(22, 22);
+    b->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:%2;border:0;font-weight:bold;font-size:13px;"
+                                    "border-radius:11px;}QToolButton:hover{background:#3498db;}")
+                         .arg(QLatin1String(Card.addButton), QLatin1String(Card.onStrong)));
+    return b;
+}
+
+QToolButton *deleteButton(const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("deleteButton"));
+    b->setText(QStringLiteral("🗑"));
+    b->setToolTip(tip);
+    b->setFixedSize(22, 22);
+    b->setStyleSheet(QStringLiteral("QToolButton{background:transparent;color:%1;border:0;font-size:11px;}"
+                                    "QToolButton:hover{background:%1;color:white;border-radius:3px;}")
+                         .arg(QLatin1String(Card.deleteButton)));
+    return b;
+}
+
+QToolButton *conditionButton(const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("conditionButton"));
+    b->setText(QStringLiteral("?条件"));
+    b->setToolTip(tip);
+    b->setFixedHeight(20);
+    b->setStyleSheet(QStringLiteral("QToolButton{background:transparent;color:%1;border:1px solid %1;border-radius:3px;"
+                                    "padding:1px 3px;font-size:10px;}QToolButton:hover{background:%1;color:white;}")
+                         .arg(QLatin1String(Card.condition)));
+    return b;
+}
+
+QToolButton *toolButton(const QString &text, const QString &tip, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
     b->setText(text);
@@ -53,6 +168,47 @@ QToolButton *smallButton(const QString &text, const QString &tip, QWidget *paren
     b->setFixedSize(22, 22);
     return b;
 }
+
+QLabel *promptLabel(const QString &text, const char *colour, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("promptLabel"));
+    l->setStyleSheet(QStringLiteral("color:%1; font-size:10px;").arg(QLatin1String(colour)));
+    return l;
+}
+
+// The script of a custom-code action: several lines, committed when the editor loses focus, as a
+// one-line field would join the lines of the code.
+class ScriptEdit : public QPlainTextEdit
+{
+  public:
+    ScriptEdit(const QString &code, QWidget *parent) : QPlainTextEdit(code, parent)
+    {
+        setObjectName(QStringLiteral("scriptEdit"));
+        setMinimumHeight(24);
+        setLineWrapMode(QPlainTextEdit::NoWrap);
+        fitToLines();
+        connect(this, &QPlainTextEdit::textChanged, this, &ScriptEdit::fitToLines);
+    }
+    std::function<void(const QString &)> finished;
+
+  protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QPlainTextEdit::focusOutEvent(event);
+        if (finished)
+            finished(toPlainText());
+    }
+
+  private:
+    // Tall enough for the code up to a few lines; longer scripts scroll.
+    void fitToLines()
+    {
+        const int lines = qBound(1, document()->blockCount(), 8);
+        const int height = lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + 4;
+        setFixedHeight(qMax(24, height));
+    }
+};
 } // namespace
 
 EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑定"), parent)
@@ -83,6 +239,17 @@ EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑�
         return true;
     };
     m_pickers.selectEvent = &EventSelectPopup::selectEvent;
+    m_pickers.editModuleCall = [](const QString &eventName, const QList<ScreenData> &screens,
+                                  const QList<WidgetInstance> &instances, const QList<WidgetMeta> &metas,
+                                  const QList<DataVariable> &variables, const QList<ActionModuleMeta> &modules,
+                                  QWidget *parent, EventAction *out) {
+        EventActionDialog dialog(eventName, screens, instances, metas, variables, modules, parent);
+        dialog.fixActionType(QStringLiteral("call_module"));
+        if (Prompts::execDialog(&dialog) != QDialog::Accepted)
+            return false;
+        *out = dialog.action();
+        return true;
+    };
     m_pickers.selectTargets = [](const QList<WidgetInstance> &instances, const QList<DataVariable> &variables,
                                  const QList<ScreenData> &screens, const QString &currentId, QWidget *parent,
                                  QList<SelectedTarget> *out) {
@@ -339,9 +506,17 @@ void EventBindingDock::showInstance(const QString &instanceId)
 
 void EventBindingDock::buildCards(const WidgetMeta &meta, const QList<EventBinding> &bindings)
 {
-    auto *header = new QLabel(m_headerTitle, m_content);
-    header->setObjectName(QStringLiteral("eventDockHeader"));
-    header->setStyleSheet(QStringLiteral("font-weight:bold; padding:4px; background:#2c3e50; color:#ecf0f1;"));
+    auto *header = new QWidget(m_content);
+    auto *hh = new QHBoxLayout(header);
+    hh->setContentsMargins(4, 3, 4, 3);
+    hh->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("◆  %1").arg(m_headerTitle), header);
+    title->setObjectName(QStringLiteral("eventDockHeader"));
+    title->setStyleSheet(QStringLiteral("background:%1; color:%2; padding:4px 10px; border-radius:4px; "
+                                        "font-weight:bold;")
+                             .arg(QLatin1String(Card.headerTitle), QLatin1String(Card.onStrong)));
+    hh->addWidget(title);
+    hh->addStretch();
     m_contentLayout->addWidget(header);
 
     const QList<WidgetEventMeta> events = availableEvents(meta);
@@ -350,35 +525,28 @@ void EventBindingDock::buildCards(const WidgetMeta &meta, const QList<EventBindi
             continue;
         QString label = b.eventName;
         for (const WidgetEventMeta &e : events) {
-            if (e.name == b.eventName && !e.label.isEmpty())
-                label = e.label;
+            if (e.name == b.eventName) {
+                if (!e.label.isEmpty())
+                    label = e.label;
+                break;
+            }
         }
-        auto *eventRow = new QWidget(m_content);
-        auto *h = new QHBoxLayout(eventRow);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(4);
-        auto *chip = new QLabel(label, eventRow);
-        chip->setToolTip(b.eventName);
-        chip->setStyleSheet(
-            QStringLiteral("background:#dbeafe; color:#1e40af; padding:2px 8px; border-radius:3px; font-weight:bold;"));
-        h->addWidget(chip);
-        h->addStretch();
-        const QString eventName = b.eventName;
-        auto *addTarget = smallButton(QStringLiteral("+"), tr("添加目标"), eventRow);
-        connect(addTarget, &QToolButton::clicked, this, [this, eventName] { addTargets(eventName); });
-        h->addWidget(addTarget);
-        auto *del = smallButton(QStringLiteral("×"), tr("删除事件"), eventRow);
-        connect(del, &QToolButton::clicked, this, [this, eventName] { removeEvent(eventName); });
-        h->addWidget(del);
-        m_contentLayout->addWidget(eventRow);
-        for (const EventAction &a : b.actions)
-            addActionRow(b.eventName, a);
+        addEventCard(b, label);
     }
 
     auto *addRow = new QWidget(m_content);
+    addRow->setStyleSheet(QStringLiteral("QWidget { background:transparent; }"));
     auto *h = new QHBoxLayout(addRow);
-    h->setContentsMargins(0, 4, 0, 0);
-    auto *add = smallButton(QStringLiteral("+"), tr("添加事件"), addRow);
+    h->setContentsMargins(4, 4, 4, 4);
+    h->setSpacing(6);
+    auto *add = new QToolButton(addRow);
+    add->setObjectName(QStringLiteral("addEventButton"));
+    add->setText(QStringLiteral("+"));
+    add->setToolTip(tr("添加触发事件"));
+    add->setFixedSize(26, 26);
+    add->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:%2;border:0;font-weight:bold;font-size:14px;"
+                                      "border-radius:13px;}QToolButton:hover{background:#3498db;}")
+                           .arg(QLatin1String(Card.addButton), QLatin1String(Card.onStrong)));
     m_addEventButton = add;
     connect(add, &QToolButton::clicked, this, &EventBindingDock::pickEvent);
     h->addWidget(add);
@@ -390,104 +558,250 @@ void EventBindingDock::buildCards(const WidgetMeta &meta, const QList<EventBindi
     m_contentLayout->addStretch();
 }
 
-void EventBindingDock::addActionRow(const QString &eventName, const EventAction &action)
+void EventBindingDock::addEventCard(const EventBinding &binding, const QString &label)
 {
-    auto *row = new QWidget(m_content);
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(16, 0, 0, 0);
-    h->setSpacing(4);
-    auto *target = new QLabel(action.targetName.isEmpty() ? action.targetId : action.targetName, row);
-    target->setStyleSheet(QStringLiteral("color:#334155; padding:2px 4px;"));
-    h->addWidget(target);
-    const QString actionId = action.id;
-    const bool isVariable = action.targetId.startsWith(QLatin1Char('$'));
+    const QString eventName = binding.eventName;
+    const bool carries = eventCarriesValue(eventName);
+    // What each target already sets: the pending row of that target offers the rest.
+    QHash<QString, QStringList> chosen;
+    for (const EventAction &a : binding.actions) {
+        QString key;
+        if (a.type == QLatin1String("set_property"))
+            key = a.params.value(QStringLiteral("property")).toString();
+        else if (a.type == QLatin1String("data_variable"))
+            key = a.method;
+        if (!key.isEmpty())
+            chosen[a.targetId].append(key);
+    }
 
-    if (action.type == QLatin1String("call_module")) {
-        h->addWidget(new QLabel(QStringLiteral("%1.%2").arg(action.targetName, action.method), row), 1);
-    } else if (action.type == QLatin1String("custom_code")) {
-        auto *code = new QLineEdit(action.code, row);
-        code->setStyleSheet(QLatin1String(kLineEditStyle));
-        connect(code, &QLineEdit::editingFinished, this,
-                [this, eventName, actionId, code] { setActionCode(eventName, actionId, code->text()); });
-        h->addWidget(code, 1);
-    } else {
-        EventAction shown = action;
-        if (action.type == QLatin1String("load_screen")) {
+    for (const EventAction &a : binding.actions) {
+        if (a.type == QLatin1String("call_module")) {
+            addModuleRow(eventName, label, a);
+        } else if (a.type == QLatin1String("custom_code")) {
+            addScriptRow(eventName, label, a);
+        } else if (a.type == QLatin1String("load_screen")) {
+            EventAction shown = a;
             shown.params.insert(QStringLiteral("property"), QStringLiteral("goto_page"));
             if (!shown.params.contains(QStringLiteral("value")))
-                shown.params.insert(QStringLiteral("value"), action.targetId);
-        }
-        const QString property = shown.params.value(QStringLiteral("property")).toString();
-        const bool pending = action.method.isEmpty() && property.isEmpty() &&
-                             shown.params.value(QStringLiteral("field")).toString().isEmpty();
-        if (pending) {
-            QStringList excluded;
-            for (const EventBinding &b : currentEvents()) {
-                if (b.eventName != eventName)
-                    continue;
-                for (const EventAction &a : b.actions) {
-                    if (a.targetId != action.targetId)
-                        continue;
-                    const QString key =
-                        a.type == QLatin1String("data_variable") ? a.method : a.params.value("property").toString();
-                    if (!key.isEmpty())
-                        excluded.append(key);
-                }
-            }
-            auto *pick = new QToolButton(row);
-            pick->setText(excluded.isEmpty() ? tr("+ 选择属性") : tr("添加更多属性"));
-            const QString targetId = action.targetId, targetName = action.targetName;
-            connect(pick, &QToolButton::clicked, this,
-                    [=] { pickProperty(eventName, targetId, targetName, isVariable, excluded); });
-            h->addWidget(pick, 1);
+                shown.params.insert(QStringLiteral("value"), a.targetId);
+            addActionRow(eventName, label, shown, false, carries);
         } else {
-            QString key, title, type = QStringLiteral("string"), placeholder;
-            QList<PropertyOption> options;
-            if (isVariable && action.type != QLatin1String("load_screen")) {
-                key = action.method.isEmpty() ? shown.params.value(QStringLiteral("field")).toString() : action.method;
-                title = variableMethodTitle(key);
-                placeholder = variableMethodPlaceholder(key);
-            } else {
-                key = property;
-                title = key;
-                placeholder = tr("输入值...");
-                for (const PropertyMeta &p : widgetMetaForInstance(action.targetId).properties) {
-                    if (p.name == key) {
-                        type = p.type;
-                        title = p.label.isEmpty() ? p.name : p.label;
-                        options = p.options;
-                        break;
-                    }
-                }
-            }
-            auto *titleLabel = new QLabel(QStringLiteral("%1 =").arg(title), row);
-            titleLabel->setFixedWidth(90);
-            titleLabel->setStyleSheet(QStringLiteral("color:#475569; background:#ffffff; padding:2px 5px; "
-                                                     "border-radius:2px; font-size:11px;"));
-            h->addWidget(titleLabel);
-            QWidget *editor = makeValueEditor(eventName, shown, type, options, eventCarriesValue(eventName));
-            editor->setParent(row);
-            if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("valueLineEdit")))
-                line->setPlaceholderText(placeholder);
-            h->addWidget(editor, 1);
-
-            auto *cond = smallButton(QStringLiteral("?"), tr("条件值"), row);
-            if (!action.conditionalValues.isEmpty())
-                cond->setToolTip(action.params.value(QStringLiteral("_condSummary")).toString());
-            connect(cond, &QToolButton::clicked, this,
-                    [this, eventName, actionId, action] { editConditionalValues(eventName, actionId, action); });
-            h->addWidget(cond);
-            auto *log = smallButton(QStringLiteral("🐞"), tr("调试日志"), row);
-            log->setCheckable(true);
-            log->setChecked(action.logValue);
-            connect(log, &QToolButton::toggled, this,
-                    [this, eventName, actionId](bool on) { setActionLogValue(eventName, actionId, on); });
-            h->addWidget(log);
+            const bool isVariable = a.targetId.startsWith(QLatin1Char('$'));
+            // A variable action may name a meta field without a method; it is still configured.
+            const QString key = isVariable ? (a.method.isEmpty() ? a.params.value(QStringLiteral("field")).toString()
+                                                                  : a.method)
+                                           : a.params.value(QStringLiteral("property")).toString();
+            if (key.isEmpty())
+                addPendingRow(eventName, label, a, isVariable, chosen.value(a.targetId));
+            else
+                addActionRow(eventName, label, a, isVariable, carries);
         }
     }
-    auto *del = smallButton(QStringLiteral("×"), tr("删除属性绑定"), row);
+
+    QHBoxLayout *h = nullptr;
+    if (!binding.actions.isEmpty()) {
+        QWidget *row = cardRow(m_content, Card.closingRow, "closingRow", &h);
+        h->addWidget(eventChip(label, true, row));
+        h->addWidget(arrow(row));
+        auto *add = addButton(tr("继续添加目标控件/变量"), row);
+        // Smaller than the other add buttons; the radius follows so it stays round.
+        add->setFixedSize(20, 20);
+        add->setStyleSheet(add->styleSheet().replace(QStringLiteral("border-radius:11px"),
+                                                     QStringLiteral("border-radius:10px")));
+        connect(add, &QToolButton::clicked, this, [this, eventName] { addTargets(eventName); });
+        h->addWidget(add);
+        h->addWidget(promptLabel(tr("添加更多目标"), Card.muted, row));
+        h->addStretch();
+        auto *del = deleteButton(tr("删除此事件"), row);
+        connect(del, &QToolButton::clicked, this, [this, eventName] { removeEvent(eventName); });
+        h->addWidget(del);
+        m_contentLayout->addWidget(row);
+    } else {
+        QWidget *row = cardRow(m_content, Card.actionRow, "emptyEventRow", &h);
+        h->addWidget(eventChip(label, false, row));
+        h->addWidget(arrow(row));
+        auto *add = addButton(tr("选择目标控件/变量"), row);
+        connect(add, &QToolButton::clicked, this, [this, eventName] { addTargets(eventName); });
+        h->addWidget(add);
+        h->addWidget(promptLabel(tr("选择目标"), Card.promptChoose, row));
+        h->addStretch();
+        auto *del = deleteButton(tr("删除事件"), row);
+        connect(del, &QToolButton::clicked, this, [this, eventName] { removeEvent(eventName); });
+        h->addWidget(del);
+        m_contentLayout->addWidget(row);
+    }
+}
+
+void EventBindingDock::addPendingRow(const QString &eventName, const QString &label, const EventAction &action,
+                                     bool isVariable, const QStringList &chosenKeys)
+{
+    QHBoxLayout *h = nullptr;
+    QWidget *row = cardRow(m_content, Card.pendingRow, "pendingRow", &h);
+    h->addWidget(eventChip(label, false, row));
+    h->addWidget(arrow(row));
+    h->addWidget(targetChip(action, isVariable, row));
+    h->addWidget(arrow(row));
+    auto *add = addButton(tr("为此目标选择要控制的属性"), row);
+    const QString targetId = action.targetId, targetName = action.targetName;
+    connect(add, &QToolButton::clicked, this,
+            [=, this] { pickProperty(eventName, targetId, targetName, isVariable, chosenKeys); });
+    h->addWidget(add);
+    h->addWidget(chosenKeys.isEmpty() ? promptLabel(tr("选择属性"), Card.promptChoose, row)
+                                      : promptLabel(tr("添加更多属性"), Card.muted, row));
+    h->addStretch();
+    auto *del = deleteButton(tr("删除此目标"), row);
+    connect(del, &QToolButton::clicked, this, [this, eventName, targetId] { removeTarget(eventName, targetId); });
+    h->addWidget(del);
+    m_contentLayout->addWidget(row);
+}
+
+void EventBindingDock::addActionRow(const QString &eventName, const QString &label, const EventAction &action,
+                                    bool isVariable, bool carries)
+{
+    QHBoxLayout *h = nullptr;
+    QWidget *row = cardRow(m_content, Card.actionRow, "actionRow", &h);
+    h->addWidget(eventChip(label, false, row));
+    h->addWidget(arrow(row));
+    h->addWidget(targetChip(action, isVariable, row));
+    h->addWidget(arrow(row));
+
+    QString key, title, type = QStringLiteral("string"), placeholder;
+    QList<PropertyOption> options;
+    if (isVariable) {
+        key = action.method.isEmpty() ? action.params.value(QStringLiteral("field")).toString() : action.method;
+        title = variableMethodTitle(key);
+        placeholder = variableMethodPlaceholder(key);
+    } else {
+        key = action.params.value(QStringLiteral("property")).toString();
+        title = key;
+        placeholder = tr("输入值...");
+        for (const PropertyMeta &p : widgetMetaForInstance(action.targetId).properties) {
+            if (p.name == key) {
+                type = p.type;
+                title = p.label.isEmpty() ? p.name : p.label;
+                options = p.options;
+                break;
+            }
+        }
+    }
+    auto *titleLabel = new QLabel(QStringLiteral("%1 =").arg(title), row);
+    titleLabel->setObjectName(QStringLiteral("valueTitle"));
+    titleLabel->setFixedWidth(90);
+    titleLabel->setStyleSheet(QStringLiteral("color:%1; background:%2; padding:2px 5px; border-radius:2px; "
+                                             "font-size:11px;")
+                                  .arg(QLatin1String(Card.actionTitle), QLatin1String(Card.onStrong)));
+    h->addWidget(titleLabel);
+    QWidget *editor = makeValueEditor(eventName, action, type, options, carries);
+    editor->setParent(row);
+    if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("valueLineEdit")))
+        line->setPlaceholderText(placeholder);
+    h->addWidget(editor, 1);
+
+    const QString actionId = action.id;
+    auto *cond = conditionButton(tr("设置执行条件（可选）"), row);
+    if (!action.conditionalValues.isEmpty()) {
+        cond->setStyleSheet(QStringLiteral("QToolButton{background:#666;color:#ccc;border:0;border-radius:3px;"
+                                           "padding:2px 4px;font-size:10px;}"));
+        QString tip = tr("Condition managed by conditional values mapping");
+        const QString summary = action.params.value(QStringLiteral("_condSummary")).toString();
+        if (!summary.isEmpty())
+            tip += QLatin1Char('\n') + summary;
+        cond->setToolTip(tip);
+    } else if (!action.condition.isEmpty()) {
+        cond->setStyleSheet(QStringLiteral("QToolButton{background:#8e44ad;color:white;border:0;border-radius:3px;"
+                                           "padding:2px 4px;font-size:10px;}"));
+    }
+    // The card's copy: the dialog starts from what the row shows.
+    connect(cond, &QToolButton::clicked, this,
+            [this, eventName, actionId, action] { editConditionalValues(eventName, actionId, action); });
+    h->addWidget(cond);
+
+    const char *logOn = "QToolButton{background:#e67e22;color:white;border:0;border-radius:3px;font-size:10px;}";
+    const char *logOff = "QToolButton{background:#555;color:white;border:0;border-radius:3px;font-size:10px;}";
+    auto *log = toolButton(QStringLiteral("🔍"),
+                           tr("调试日志：启用后仿真器控制台输出此绑定的值传递详情"), row);
+    log->setObjectName(QStringLiteral("logToggle"));
+    log->setCheckable(true);
+    log->setChecked(action.logValue);
+    log->setStyleSheet(QLatin1String(action.logValue ? logOn : logOff));
+    connect(log, &QToolButton::toggled, this, [this, eventName, actionId, log, logOn, logOff](bool on) {
+        log->setStyleSheet(QLatin1String(on ? logOn : logOff));
+        setActionLogValue(eventName, actionId, on);
+    });
+    h->addWidget(log);
+
+    auto *del = deleteButton(tr("删除"), row);
     connect(del, &QToolButton::clicked, this, [this, eventName, actionId] { removeAction(eventName, actionId); });
     h->addWidget(del);
+    m_contentLayout->addWidget(row);
+}
+
+void EventBindingDock::addModuleRow(const QString &eventName, const QString &label, const EventAction &action)
+{
+    auto *row = new QWidget(m_content);
+    row->setObjectName(QStringLiteral("moduleRow"));
+    row->setStyleSheet(QStringLiteral("QWidget{background:%1;}").arg(QLatin1String(Card.actionRow)));
+    row->setCursor(Qt::PointingHandCursor);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(4, 2, 4, 2);
+    h->setSpacing(4);
+    h->addWidget(eventChip(label, false, row));
+    h->addWidget(arrow(row));
+    QString moduleName = action.targetName;
+    for (const ActionModuleMeta &m : m_actionModules) {
+        if (m.modulePath == action.targetName) {
+            moduleName = m.name;
+            break;
+        }
+    }
+    auto *chip = new QLabel(QStringLiteral("◆ %1").arg(moduleName), row);
+    chip->setObjectName(QStringLiteral("moduleChip"));
+    chip->setFixedHeight(20);
+    chip->setStyleSheet(QStringLiteral("background:%1;color:%2;padding:3px 8px;border-radius:4px;font-size:11px;")
+                            .arg(QLatin1String(Card.actionTitle), QLatin1String(Card.onStrong)));
+    h->addWidget(chip);
+    auto *function = new QLabel(action.method, row);
+    function->setObjectName(QStringLiteral("moduleFunction"));
+    function->setStyleSheet(
+        QStringLiteral("color:%1;font-size:12px;padding:0 4px;").arg(QLatin1String(Card.moduleFunction)));
+    h->addWidget(function);
+    if (!action.condition.isEmpty()) {
+        auto *mark = conditionButton(tr("设置执行条件（可选）"), row);
+        mark->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:white;border:0;border-radius:3px;"
+                                           "padding:1px 3px;font-size:10px;}")
+                                .arg(QLatin1String(Card.condition)));
+        h->addWidget(mark);
+    }
+    h->addStretch();
+    const QString actionId = action.id;
+    auto *del = deleteButton(tr("删除"), row);
+    connect(del, &QToolButton::clicked, this, [this, eventName, actionId] { removeAction(eventName, actionId); });
+    h->addWidget(del);
+    m_contentLayout->addWidget(row);
+}
+
+void EventBindingDock::addScriptRow(const QString &eventName, const QString &label, const EventAction &action)
+{
+    auto *row = new QWidget(m_content);
+    row->setObjectName(QStringLiteral("scriptRow"));
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(4, 2, 4, 2);
+    h->setSpacing(4);
+    h->addWidget(eventChip(label, false, row), 0, Qt::AlignTop);
+    h->addWidget(arrow(row), 0, Qt::AlignTop);
+    auto *lua = new QLabel(tr("Lua:"), row);
+    lua->setStyleSheet(QStringLiteral("background:#8e44ad;color:white;padding:3px 6px;border-radius:3px;"
+                                      "font-size:11px;"));
+    h->addWidget(lua, 0, Qt::AlignTop);
+    auto *code = new ScriptEdit(action.code, row);
+    code->setPlaceholderText(tr("输入 Lua 脚本"));
+    code->setStyleSheet(QLatin1String(kScriptEditStyle));
+    const QString actionId = action.id;
+    code->finished = [this, eventName, actionId](const QString &text) { setActionCode(eventName, actionId, text); };
+    h->addWidget(code, 1);
+    auto *del = deleteButton(tr("删除"), row);
+    connect(del, &QToolButton::clicked, this, [this, eventName, actionId] { removeAction(eventName, actionId); });
+    h->addWidget(del, 0, Qt::AlignTop);
     m_contentLayout->addWidget(row);
 }
 
@@ -560,7 +874,7 @@ QWidget *EventBindingDock::makeValueEditor(const QString &eventName, const Event
         line->setStyleSheet(QLatin1String(kLineEditStyle));
         connect(line, &QLineEdit::textChanged, this,
                 [this, eventName, actionId](const QString &t) { setActionValue(eventName, actionId, t); });
-        auto *pick = smallButton(QStringLiteral("…"), tr("选择颜色"), w);
+        auto *pick = toolButton(QStringLiteral("…"), tr("选择颜色"), w);
         pick->setObjectName(QStringLiteral("colorPickButton"));
         connect(pick, &QToolButton::clicked, this, [this, eventName, actionId, line] {
             QColor initial(line->text());

@@ -116,7 +116,13 @@ class EventBindingDock : public QDockWidget
     void showEmptyHint();
     void clearContent(bool disconnectWidgets);
     void buildCards(const WidgetMeta &meta, const QList<EventBinding> &bindings);
-    void addActionRow(const QString &eventName, const EventAction &action);
+    void addEventCard(const EventBinding &binding, const QString &label);
+    void addActionRow(const QString &eventName, const QString &label, const EventAction &action, bool isVariable,
+                      bool carries);
+    void addPendingRow(const QString &eventName, const QString &label, const EventAction &action, bool isVariable,
+                       const QStringList &chosenKeys);
+    void addModuleRow(const QString &eventName, const QString &label, const EventAction &action);
+    void addScriptRow(const QString &eventName, const QString &label, const EventAction &action);
     QWidget *makeValueEditor(const QString &eventName, const EventAction &action, const QString &type,
                              const QList<PropertyOption> &options, bool carries);
     QList<EventBinding> currentEvents() const;

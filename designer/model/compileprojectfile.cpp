@@ -268,15 +268,8 @@ bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString
     ProjectData project;
     if (!loadProjectFile(&project, tarnPath, error))
         return false;
-    QSaveFile file(luaPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(error, file.errorString());
     QString reason;
-    if (!writeAllBytes(file, compileToLua(project).toUtf8(), &reason)) {
-        file.cancelWriting();
+    if (!writeFileAtomically(luaPath, compileToLua(project).toUtf8(), &reason))
         return fail(error, reason);
-    }
-    if (!file.commit())
-        return fail(error, file.errorString());
     return true;
 }

@@ -20,3 +20,8 @@ bool filesHaveSameContent(const QString &a, const QString &b);
 // file; unbuffered, the write of the rest fails with the system's reason. On failure
 // returns false and fills *error (when given) with that reason.
 bool writeAllBytes(QFileDevice &file, const QByteArray &bytes, QString *error = nullptr);
+
+// Replaces path with bytes through a save-and-commit file opened unbuffered: the target changes
+// only when every byte reached the disk, so a full disk or a size limit keeps the old file whole.
+// On failure returns false and fills *error (when given) with the system's reason.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);

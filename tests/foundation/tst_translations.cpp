@@ -1,5 +1,5 @@
-// The English catalogue covers every text the ribbon, the foundation and the variable tools translate: each tr() source
-// in their code has an English text in the context of its class.
+// The English catalogue covers every text the ribbon, the foundation, the variable tools and the event editor
+// translate: each tr() source in their code has an English text in the context of its class.
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -34,7 +34,8 @@ QString unescaped(const QString &literal)
 // member functions the file defines, qualified with the file's namespace.
 QList<Source> trSources(const QStringList &folders)
 {
-    static const QRegularExpression trCall(QStringLiteral("\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    static const QRegularExpression trCall(
+        QStringLiteral("(?:\\b(\\w+)::)?\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
     static const QRegularExpression ns(QStringLiteral("^namespace ([\\w:]+)\\s*$"),
                                        QRegularExpression::MultilineOption);
     static const QRegularExpression ctor(QStringLiteral("^(\\w+)::\\1\\("), QRegularExpression::MultilineOption);
@@ -53,8 +54,12 @@ QList<Source> trSources(const QStringList &folders)
             if (space.hasMatch() && !context.isEmpty())
                 context = space.captured(1) + QStringLiteral("::") + context;
             auto calls = trCall.globalMatch(code);
-            while (calls.hasNext())
-                out.append({QFileInfo(path).fileName(), context, unescaped(calls.next().captured(1))});
+            // "Other::tr(" translates in the context of the class it names.
+            while (calls.hasNext()) {
+                const QRegularExpressionMatch call = calls.next();
+                const QString named = call.captured(1);
+                out.append({QFileInfo(path).fileName(), named.isEmpty() ? context : named, unescaped(call.captured(2))});
+            }
         }
     }
     return out;
@@ -72,7 +77,8 @@ class TestTranslations : public QObject
         QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
         const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
         const QList<Source> sources = trSources(
-            {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables")});
+            {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables"),
+             root + QStringLiteral("events")});
         // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
         QStringList contexts;
         for (const Source &s : sources)

@@ -8,12 +8,38 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QUndoStack>
 
 namespace pb = projectbuilder;
+
+namespace
+{
+// Makes the template of that id current in the dialog, listing it first when no category holds it.
+void chooseTemplate(NewProjectDialog *dialog, const QString &id)
+{
+    QListWidget *list = dialog->templateList();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toString() == id) {
+            list->setCurrentRow(i);
+            return;
+        }
+    auto *item = new QListWidgetItem(id, list);
+    item->setData(Qt::UserRole, id);
+    item->setData(Qt::UserRole + 2, id);
+    list->setCurrentItem(item);
+}
+
+void chooseCustomSize(NewProjectDialog *dialog, int width, int height)
+{
+    dialog->resolutionList()->setCurrentRow(dialog->resolutionList()->count() - 1);
+    dialog->widthBox()->setValue(width);
+    dialog->heightBox()->setValue(height);
+}
+} // namespace
 
 // Opening, saving, closing and creating projects; the save question on every road out; the
 // recent-projects list.
@@ -357,9 +383,8 @@ class TestProjectLifecycle : public QObject
             auto *dialog = static_cast<NewProjectDialog *>(d);
             dialog->nameEdit()->setText(QStringLiteral(" plant "));
             dialog->locationEdit()->setText(dir.path());
-            dialog->templateBox()->setEditText(templateId);
-            dialog->widthBox()->setValue(800);
-            dialog->heightBox()->setValue(480);
+            chooseTemplate(dialog, templateId);
+            chooseCustomSize(dialog, 800, 480);
         };
         MainWindow w;
         w.onNewProject();
@@ -455,7 +480,7 @@ class TestProjectLifecycle : public QObject
             auto *dialog = static_cast<NewProjectDialog *>(d);
             dialog->nameEdit()->setText(name);
             dialog->locationEdit()->setText(location);
-            dialog->templateBox()->setEditText(templateId);
+            chooseTemplate(dialog, templateId);
         };
         w.onNewProject();
         settle();
@@ -481,9 +506,9 @@ class TestProjectLifecycle : public QObject
             auto *dialog = static_cast<NewProjectDialog *>(d);
             dialog->nameEdit()->setText(QStringLiteral("line2"));
             dialog->locationEdit()->setText(dir.path());
-            dialog->templateBox()->setCurrentIndex(dialog->templateBox()->findText(QStringLiteral("dash.tarn")));
-            dialog->widthBox()->setValue(800);
-            dialog->heightBox()->setValue(480);
+            dialog->categoryList()->setCurrentRow(1);
+            dialog->templateList()->setCurrentItem(dialog->templateList()->findItems(QStringLiteral("dash"), Qt::MatchExactly).value(0));
+            chooseCustomSize(dialog, 800, 480);
         };
         MainWindow w;
         w.onNewProject();

@@ -1,7 +1,8 @@
-// events_gallery [dock|conditions]: one window to look at; nothing is saved.
+// events_gallery [dock|conditions|module]: one window to look at; nothing is saved.
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "events/conditionvaluedialog.h"
+#include "events/eventactiondialog.h"
 #include "events/eventbindingdock.h"
 #include "model/projectdata.h"
 
@@ -94,7 +95,17 @@ int main(int argc, char **argv)
     EventBinding b;
     b.eventName = QStringLiteral("value_changed");
     b.actions = {bright, color, speed, pending};
-    scene.setInstanceEvents("s1", {b});
+    EventAction module = action("__call_module__", "common.page_navigation", "call_module", {{"page", "main"}},
+                                "goto_page");
+    module.condition = QStringLiteral("e.value > 50");
+    EventAction script = action("__custom_code__", "自定义脚本", "custom_code", {});
+    script.code = QStringLiteral("local v = e.value\nprint('value', v)\n");
+    EventBinding released;
+    released.eventName = QStringLiteral("released");
+    released.actions = {module, script};
+    EventBinding pressed;
+    pressed.eventName = QStringLiteral("pressed");
+    scene.setInstanceEvents("s1", {b, released, pressed});
 
     ProjectData project;
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("conditions")) {
@@ -104,16 +115,34 @@ int main(int argc, char **argv)
         dialog.show();
         return app.exec();
     }
+    ActionModuleMeta navigation;
+    navigation.id = QStringLiteral("page_navigation");
+    navigation.name = QStringLiteral("页面导航");
+    navigation.modulePath = QStringLiteral("common.page_navigation");
+    ModuleActionMeta go;
+    go.id = QStringLiteral("goto_page");
+    go.name = QStringLiteral("Go to page");
+    go.params = {{QStringLiteral("page"), QStringLiteral("string"), QStringLiteral("Page"), QStringLiteral("main")},
+                 {QStringLiteral("animate"), QStringLiteral("boolean"), QStringLiteral("Animate"), true},
+                 {QStringLiteral("time"), QStringLiteral("number"), QStringLiteral("Duration"), 300}};
+    navigation.actions = {go};
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("module")) {
+        EventActionDialog dialog(QStringLiteral("value_changed"), {}, scene.instances(), metas, {}, {navigation});
+        dialog.fixActionType(QStringLiteral("call_module"));
+        dialog.show();
+        return app.exec();
+    }
     EventBindingDock dock;
     dock.setProject(&project);
     dock.setWidgetMetas(metas);
+    dock.setActionModules({navigation});
     dock.setScene(&scene, false);
     for (QGraphicsItem *item : scene.items()) {
         auto *ci = qgraphicsitem_cast<CanvasItem *>(item);
         if (ci && ci->instance().instanceId == QLatin1String("s1"))
             ci->setSelected(true);
     }
-    dock.resize(760, 420);
+    dock.resize(900, 460);
     dock.show();
     return app.exec();
 }

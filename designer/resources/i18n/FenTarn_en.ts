@@ -513,6 +513,72 @@
             <source>+ Add ELSE</source>
             <translation>+ Add ELSE</translation>
         </message>
+        <message>
+            <source>IF</source>
+            <translation>IF</translation>
+        </message>
+        <message>
+            <source>ELSE IF</source>
+            <translation>ELSE IF</translation>
+        </message>
+        <message>
+            <source>ELSE</source>
+            <translation>ELSE</translation>
+        </message>
+        <message>
+            <source>Conditional Values</source>
+            <translation>Conditional Values</translation>
+        </message>
+        <message>
+            <source>Define IF / ELSE IF / ELSE branches. First matching condition wins.</source>
+            <translation>Define IF / ELSE IF / ELSE branches. First matching condition wins.</translation>
+        </message>
+        <message>
+            <source>Visual</source>
+            <translation>Visual</translation>
+        </message>
+        <message>
+            <source>Manual Code (Lua)</source>
+            <translation>Manual Code (Lua)</translation>
+        </message>
+        <message>
+            <source>One line per branch: condition -&gt; value
+  e.value == true  -&gt;  Switch_1-NO:switch1-on
+  e.value == false -&gt;  Switch_1-OFF:switch1-off
+  true             -&gt;  Default Text</source>
+            <translation>One line per branch: condition -&gt; value
+  e.value == true  -&gt;  Switch_1-NO:switch1-on
+  e.value == false -&gt;  Switch_1-OFF:switch1-off
+  true             -&gt;  Default Text</translation>
+        </message>
+        <message>
+            <source>Preview:</source>
+            <translation>Preview:</translation>
+        </message>
+        <message>
+            <source>Remove branch</source>
+            <translation>Remove branch</translation>
+        </message>
+        <message>
+            <source>When</source>
+            <translation>When</translation>
+        </message>
+        <message>
+            <source>value</source>
+            <translation>value</translation>
+        </message>
+        <message>
+            <source>(always matches)</source>
+            <translation>(always matches)</translation>
+        </message>
+        <message>
+            <source>output value</source>
+            <translation>output value</translation>
+        </message>
+        <message>
+            <source>An IF or ELSE IF branch needs a condition; as written it would be read as ELSE.</source>
+            <translation>An IF or ELSE IF branch needs a condition; as written it would be read as ELSE.</translation>
+        </message>
     </context>
     <context>
         <name>fenribbon::ui::RibbonBarWidget</name>
@@ -899,6 +965,50 @@ or right-click the canvas to add widgets</translation>
         <message>
             <source>  [内置]</source>
             <translation>  [Built-in]</translation>
+        </message>
+        <message>
+            <source>设置值</source>
+            <translation>Set Value</translation>
+        </message>
+        <message>
+            <source>轮转值</source>
+            <translation>Cycle Value</translation>
+        </message>
+        <message>
+            <source>递增</source>
+            <translation>Increment</translation>
+        </message>
+        <message>
+            <source>递减</source>
+            <translation>Decrement</translation>
+        </message>
+        <message>
+            <source>切换</source>
+            <translation>Toggle</translation>
+        </message>
+        <message>
+            <source>设为 true</source>
+            <translation>Set to true</translation>
+        </message>
+        <message>
+            <source>设为 false</source>
+            <translation>Set to false</translation>
+        </message>
+        <message>
+            <source>追加文本</source>
+            <translation>Append Text</translation>
+        </message>
+        <message>
+            <source>清空</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>重置</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>修改事件绑定</source>
+            <translation>Modify Event Binding</translation>
         </message>
     </context>
     <context>
@@ -1627,6 +1737,1329 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
         <message>
             <source>确定要删除「%1」吗？此操作可通过撤销恢复。</source>
             <translation>Delete "%1"? This can be undone.</translation>
+        </message>
+    </context>
+    <context>
+        <name>EventBindingDock</name>
+        <message>
+            <source>事件绑定</source>
+            <translation>Event Binding</translation>
+        </message>
+        <message>
+            <source>选择颜色</source>
+            <translation>Select Color</translation>
+        </message>
+        <message>
+            <source>组合</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>如: en,zh_CN</source>
+            <translation>e.g. en,zh_CN</translation>
+        </message>
+        <message>
+            <source>步长值</source>
+            <translation>Step Value</translation>
+        </message>
+        <message>
+            <source>（无需填写）</source>
+            <translation>(leave blank)</translation>
+        </message>
+        <message>
+            <source>输入值...</source>
+            <translation>Enter value...</translation>
+        </message>
+        <message>
+            <source>在画布上选中一个控件以配置事件绑定</source>
+            <translation>Select a widget on canvas to configure event bindings</translation>
+        </message>
+        <message>
+            <source>添加触发事件</source>
+            <translation>Add Trigger Event</translation>
+        </message>
+        <message>
+            <source>添加事件</source>
+            <translation>Add Event</translation>
+        </message>
+        <message>
+            <source>继续添加目标控件/变量</source>
+            <translation>Continue adding target widgets/variables</translation>
+        </message>
+        <message>
+            <source>添加更多目标</source>
+            <translation>Add More Targets</translation>
+        </message>
+        <message>
+            <source>删除此事件</source>
+            <translation>Delete this event</translation>
+        </message>
+        <message>
+            <source>选择目标控件/变量</source>
+            <translation>Select target widget/variable</translation>
+        </message>
+        <message>
+            <source>选择目标</source>
+            <translation>Select Target</translation>
+        </message>
+        <message>
+            <source>删除事件</source>
+            <translation>Delete Event</translation>
+        </message>
+        <message>
+            <source>为此目标选择要控制的属性</source>
+            <translation>Select properties to control for this target</translation>
+        </message>
+        <message>
+            <source>选择属性</source>
+            <translation>Select Property</translation>
+        </message>
+        <message>
+            <source>添加更多属性</source>
+            <translation>Add More Properties</translation>
+        </message>
+        <message>
+            <source>删除此目标</source>
+            <translation>Delete this target</translation>
+        </message>
+        <message>
+            <source>设置执行条件（可选）</source>
+            <translation>Set Execution Condition (optional)</translation>
+        </message>
+        <message>
+            <source>Condition managed by conditional values mapping</source>
+            <translation>Condition managed by conditional values mapping</translation>
+        </message>
+        <message>
+            <source>调试日志：启用后仿真器控制台输出此绑定的值传递详情</source>
+            <translation>Debug Log: outputs value transfer details of this binding to simulator console when enabled</translation>
+        </message>
+        <message>
+            <source>删除</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>Lua:</source>
+            <translation>Lua:</translation>
+        </message>
+        <message>
+            <source>输入 Lua 脚本</source>
+            <translation>Enter Lua script</translation>
+        </message>
+        <message>
+            <source>点击切换为「事件值」模式
+运行时自动使用触发事件携带的数值（如滑块当前值）
+适用：滑块 → LED 亮度、滑块 → 音量 等场景</source>
+            <translation>Click to switch to "Event Value" mode
+At run time the value carried by the triggering event is used (e.g. the slider's current value)
+For: slider → LED brightness, slider → volume and the like</translation>
+        </message>
+        <message>
+            <source>此事件不携带值（如按钮点击事件），无法使用「事件值」模式</source>
+            <translation>This event carries no value (e.g. button click), "Event Value" mode is unavailable</translation>
+        </message>
+        <message>
+            <source>⚡ 来自事件</source>
+            <translation>⚡ From Event</translation>
+        </message>
+        <message>
+            <source>添加事件 %1</source>
+            <translation>Add Event %1</translation>
+        </message>
+        <message>
+            <source>删除事件 %1</source>
+            <translation>Delete Event %1</translation>
+        </message>
+        <message>
+            <source>添加目标</source>
+            <translation>Add Target</translation>
+        </message>
+        <message>
+            <source>Custom Script</source>
+            <translation>Custom Script</translation>
+        </message>
+        <message>
+            <source>Load Screen</source>
+            <translation>Load Screen</translation>
+        </message>
+        <message>
+            <source>删除目标</source>
+            <translation>Delete Target</translation>
+        </message>
+        <message>
+            <source>删除属性绑定</source>
+            <translation>Delete Property Binding</translation>
+        </message>
+        <message>
+            <source>选择属性 %1</source>
+            <translation>Select Property %1</translation>
+        </message>
+        <message>
+            <source>更新条件值</source>
+            <translation>Update Conditional Values</translation>
+        </message>
+        <message>
+            <source>启用调试日志</source>
+            <translation>Enable Debug Log</translation>
+        </message>
+        <message>
+            <source>关闭调试日志</source>
+            <translation>Disable Debug Log</translation>
+        </message>
+        <message>
+            <source>编辑自定义脚本</source>
+            <translation>Edit Custom Script</translation>
+        </message>
+        <message>
+            <source>修改属性值</source>
+            <translation>Modify Property Value</translation>
+        </message>
+        <message>
+            <source>切换为固定值</source>
+            <translation>Switch to Fixed Value</translation>
+        </message>
+        <message>
+            <source>切换为事件值</source>
+            <translation>Switch to Event Value</translation>
+        </message>
+    </context>
+    <context>
+        <name>EventSelectPopup</name>
+        <message>
+            <source>选择事件</source>
+            <translation>Select Event</translation>
+        </message>
+        <message>
+            <source>选择触发事件</source>
+            <translation>Select Trigger Event</translation>
+        </message>
+        <message>
+            <source>搜索事件...</source>
+            <translation>Search events...</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>已有绑定（可继续追加目标）</source>
+            <translation>Already bound (more targets can be added)</translation>
+        </message>
+        <message>
+            <source>点击</source>
+            <translation>Clicked</translation>
+        </message>
+        <message>
+            <source>长按</source>
+            <translation>Long Pressed</translation>
+        </message>
+        <message>
+            <source>按下</source>
+            <translation>Pressed</translation>
+        </message>
+        <message>
+            <source>释放</source>
+            <translation>Released</translation>
+        </message>
+        <message>
+            <source>值改变</source>
+            <translation>Value_changed</translation>
+        </message>
+        <message>
+            <source>状态改变</source>
+            <translation>State_changed</translation>
+        </message>
+        <message>
+            <source>更新</source>
+            <translation>Updated</translation>
+        </message>
+        <message>
+            <source>切换</source>
+            <translation>Toggle</translation>
+        </message>
+        <message>
+            <source>角度变更</source>
+            <translation>Angle Changed</translation>
+        </message>
+        <message>
+            <source>自定义值输入</source>
+            <translation>Custom Value Input</translation>
+        </message>
+        <message>
+            <source>到达最小值</source>
+            <translation>Reach Min</translation>
+        </message>
+        <message>
+            <source>到达最大值</source>
+            <translation>Reach Max</translation>
+        </message>
+        <message>
+            <source>获得焦点</source>
+            <translation>focused</translation>
+        </message>
+        <message>
+            <source>失去焦点</source>
+            <translation>defocused</translation>
+        </message>
+        <message>
+            <source>回车提交</source>
+            <translation>submit(Enter)</translation>
+        </message>
+        <message>
+            <source>写入</source>
+            <translation>Write</translation>
+        </message>
+    </context>
+    <context>
+        <name>PropertySelectPopup</name>
+        <message>
+            <source>布尔</source>
+            <translation>Boolean</translation>
+        </message>
+        <message>
+            <source>数值</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <source>颜色</source>
+            <translation>Color</translation>
+        </message>
+        <message>
+            <source>枚举</source>
+            <translation>Enum</translation>
+        </message>
+        <message>
+            <source>文本</source>
+            <translation>Text</translation>
+        </message>
+        <message>
+            <source>选择属性</source>
+            <translation>Select Property</translation>
+        </message>
+        <message>
+            <source>搜索属性...</source>
+            <translation>Search properties...</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>设置值 (set)</source>
+            <translation>Set Value (set)</translation>
+        </message>
+        <message>
+            <source>轮转值 (cycle)  — 如: en,zh_CN</source>
+            <translation>Cycle Value (cycle) — e.g. en,zh_CN</translation>
+        </message>
+        <message>
+            <source>追加文本 (append)</source>
+            <translation>Append Text (append)</translation>
+        </message>
+        <message>
+            <source>清空 (clear)</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>递增 (increment)</source>
+            <translation>Increment</translation>
+        </message>
+        <message>
+            <source>递减 (decrement)</source>
+            <translation>Decrement</translation>
+        </message>
+        <message>
+            <source>重置为默认值 (reset)</source>
+            <translation>Reset to Default (reset)</translation>
+        </message>
+        <message>
+            <source>切换 (toggle)</source>
+            <translation>Toggle</translation>
+        </message>
+        <message>
+            <source>设为 true</source>
+            <translation>Set to true</translation>
+        </message>
+        <message>
+            <source>设为 false</source>
+            <translation>Set to false</translation>
+        </message>
+        <message>
+            <source>是否可见</source>
+            <translation>Visible</translation>
+        </message>
+        <message>
+            <source>是否启用</source>
+            <translation>Enabled</translation>
+        </message>
+        <message>
+            <source>已锁定</source>
+            <translation>Locked</translation>
+        </message>
+        <message>
+            <source>X</source>
+            <translation>X</translation>
+        </message>
+        <message>
+            <source>Y</source>
+            <translation>Y</translation>
+        </message>
+        <message>
+            <source>宽度</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>高度</source>
+            <translation>Height</translation>
+        </message>
+        <message>
+            <source>对齐</source>
+            <translation>Align</translation>
+        </message>
+        <message>
+            <source>水平对齐</source>
+            <translation>Horizontal Align</translation>
+        </message>
+        <message>
+            <source>垂直对齐</source>
+            <translation>Vertical Align</translation>
+        </message>
+        <message>
+            <source>位置</source>
+            <translation>Position</translation>
+        </message>
+        <message>
+            <source>背景颜色</source>
+            <translation>Background Color</translation>
+        </message>
+        <message>
+            <source>按下背景颜色</source>
+            <translation>Pressed Background Color</translation>
+        </message>
+        <message>
+            <source>禁用背景颜色</source>
+            <translation>Disabled Background Color</translation>
+        </message>
+        <message>
+            <source>禁用背景</source>
+            <translation>Disabled Background</translation>
+        </message>
+        <message>
+            <source>按下背景</source>
+            <translation>Pressed Background</translation>
+        </message>
+        <message>
+            <source>关闭背景颜色</source>
+            <translation>Off Background Color</translation>
+        </message>
+        <message>
+            <source>开启背景颜色</source>
+            <translation>On Background Color</translation>
+        </message>
+        <message>
+            <source>边框颜色</source>
+            <translation>Border Color</translation>
+        </message>
+        <message>
+            <source>边框宽度</source>
+            <translation>Border Width</translation>
+        </message>
+        <message>
+            <source>圆角</source>
+            <translation>Corner Radius</translation>
+        </message>
+        <message>
+            <source>不透明度</source>
+            <translation>Opacity</translation>
+        </message>
+        <message>
+            <source>背景不透明度</source>
+            <translation>Background Opacity</translation>
+        </message>
+        <message>
+            <source>标签</source>
+            <translation>Label</translation>
+        </message>
+        <message>
+            <source>字体</source>
+            <translation>Font</translation>
+        </message>
+        <message>
+            <source>字号</source>
+            <translation>Font Size</translation>
+        </message>
+        <message>
+            <source>字体族</source>
+            <translation>Font Family</translation>
+        </message>
+        <message>
+            <source>文本颜色</source>
+            <translation>Text Color</translation>
+        </message>
+        <message>
+            <source>值</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <source>最小值</source>
+            <translation>Minimum</translation>
+        </message>
+        <message>
+            <source>最大值</source>
+            <translation>Maximum</translation>
+        </message>
+        <message>
+            <source>步长</source>
+            <translation>Step</translation>
+        </message>
+        <message>
+            <source>开关状态</source>
+            <translation>Switch State</translation>
+        </message>
+        <message>
+            <source>按下状态</source>
+            <translation>Pressed State</translation>
+        </message>
+        <message>
+            <source>选中项</source>
+            <translation>Selected Item</translation>
+        </message>
+        <message>
+            <source>亮度</source>
+            <translation>Brightness</translation>
+        </message>
+        <message>
+            <source>点亮</source>
+            <translation>Lit</translation>
+        </message>
+        <message>
+            <source>字段</source>
+            <translation>Field</translation>
+        </message>
+        <message>
+            <source>占位文本</source>
+            <translation>Placeholder Text</translation>
+        </message>
+        <message>
+            <source>最大长度</source>
+            <translation>Max Length</translation>
+        </message>
+        <message>
+            <source>密码模式</source>
+            <translation>Password Mode</translation>
+        </message>
+        <message>
+            <source>权限组</source>
+            <translation>Permission Group</translation>
+        </message>
+        <message>
+            <source>需要认证</source>
+            <translation>Require Authentication</translation>
+        </message>
+        <message>
+            <source>图片源</source>
+            <translation>Image Source</translation>
+        </message>
+        <message>
+            <source>图标</source>
+            <translation>Icon</translation>
+        </message>
+        <message>
+            <source>图片</source>
+            <translation>Image</translation>
+        </message>
+        <message>
+            <source>方向</source>
+            <translation>Orientation</translation>
+        </message>
+        <message>
+            <source>模式</source>
+            <translation>Mode</translation>
+        </message>
+        <message>
+            <source>轨道背景颜色</source>
+            <translation>Track Background Color</translation>
+        </message>
+        <message>
+            <source>指示条颜色</source>
+            <translation>Indicator Color</translation>
+        </message>
+        <message>
+            <source>指示条圆角百分比</source>
+            <translation>Indicator Corner Ratio (%)</translation>
+        </message>
+        <message>
+            <source>轨道圆角比例(%)</source>
+            <translation>Track Corner Ratio (%)</translation>
+        </message>
+        <message>
+            <source>点击处理函数</source>
+            <translation>Click Handler</translation>
+        </message>
+        <message>
+            <source>值改变处理函数</source>
+            <translation>Value Changed Handler</translation>
+        </message>
+        <message>
+            <source>覆盖图片</source>
+            <translation>Override Image</translation>
+        </message>
+        <message>
+            <source>覆盖背景</source>
+            <translation>Override Background</translation>
+        </message>
+        <message>
+            <source>覆盖文本颜色</source>
+            <translation>Override Text Color</translation>
+        </message>
+        <message>
+            <source>覆盖文本</source>
+            <translation>Override Text</translation>
+        </message>
+        <message>
+            <source>阈值</source>
+            <translation>Threshold</translation>
+        </message>
+        <message>
+            <source>启用规则1</source>
+            <translation>Enable Rule 1</translation>
+        </message>
+        <message>
+            <source>启用规则2</source>
+            <translation>Enable Rule 2</translation>
+        </message>
+        <message>
+            <source>启用规则3</source>
+            <translation>Enable Rule 3</translation>
+        </message>
+        <message>
+            <source>绑定变量</source>
+            <translation>Bound Variable</translation>
+        </message>
+        <message>
+            <source>默认背景</source>
+            <translation>Default Background</translation>
+        </message>
+        <message>
+            <source>默认文本颜色</source>
+            <translation>Default Text Color</translation>
+        </message>
+        <message>
+            <source>默认文本</source>
+            <translation>Default Text</translation>
+        </message>
+        <message>
+            <source>默认图片</source>
+            <translation>Default Image</translation>
+        </message>
+        <message>
+            <source>曲线数量</source>
+            <translation>Series Count</translation>
+        </message>
+        <message>
+            <source>显示网格</source>
+            <translation>Show Grid</translation>
+        </message>
+        <message>
+            <source>网格颜色</source>
+            <translation>Grid Color</translation>
+        </message>
+        <message>
+            <source>权限认证</source>
+            <translation>Permission Authentication</translation>
+        </message>
+        <message>
+            <source>循环次数</source>
+            <translation>Loop Count</translation>
+        </message>
+        <message>
+            <source>内部对齐</source>
+            <translation>Inner Align</translation>
+        </message>
+        <message>
+            <source>占位文本颜色</source>
+            <translation>Placeholder Color</translation>
+        </message>
+        <message>
+            <source>滑块颜色</source>
+            <translation>Slider Knob Color</translation>
+        </message>
+        <message>
+            <source>滑块边框颜色</source>
+            <translation>Knob Border Color</translation>
+        </message>
+        <message>
+            <source>滑块边框宽度</source>
+            <translation>Knob Border Width</translation>
+        </message>
+        <message>
+            <source>滑块圆角比例(%)</source>
+            <translation>Knob Corner Ratio (%)</translation>
+        </message>
+        <message>
+            <source>对齐方式</source>
+            <translation>Alignment</translation>
+        </message>
+        <message>
+            <source>长文本模式</source>
+            <translation>Long Text Mode</translation>
+        </message>
+        <message>
+            <source>字间距</source>
+            <translation>Letter Spacing</translation>
+        </message>
+        <message>
+            <source>行间距</source>
+            <translation>Line Spacing</translation>
+        </message>
+        <message>
+            <source>允许字符</source>
+            <translation>Accepted Characters</translation>
+        </message>
+        <message>
+            <source>单行</source>
+            <translation>Single Line</translation>
+        </message>
+        <message>
+            <source>只读</source>
+            <translation>Read Only</translation>
+        </message>
+        <message>
+            <source>点亮颜色</source>
+            <translation>Lit Color</translation>
+        </message>
+        <message>
+            <source>形状</source>
+            <translation>Shape</translation>
+        </message>
+        <message>
+            <source>粗细</source>
+            <translation>Thickness</translation>
+        </message>
+        <message>
+            <source>点亮亮度</source>
+            <translation>Lit Brightness</translation>
+        </message>
+        <message>
+            <source>熄灭亮度</source>
+            <translation>Off Brightness</translation>
+        </message>
+        <message>
+            <source>间隙</source>
+            <translation>Gap</translation>
+        </message>
+        <message>
+            <source>光晕</source>
+            <translation>Glow</translation>
+        </message>
+        <message>
+            <source>字体文件</source>
+            <translation>Font File</translation>
+        </message>
+        <message>
+            <source>规则1阈值</source>
+            <translation>Rule 1 Threshold</translation>
+        </message>
+        <message>
+            <source>规则1文本</source>
+            <translation>Rule 1 Text</translation>
+        </message>
+        <message>
+            <source>规则1颜色</source>
+            <translation>Rule 1 Color</translation>
+        </message>
+        <message>
+            <source>规则1背景颜色</source>
+            <translation>Rule 1 Background Color</translation>
+        </message>
+        <message>
+            <source>位数</source>
+            <translation>Digits</translation>
+        </message>
+        <message>
+            <source>小数位数</source>
+            <translation>Decimal Places</translation>
+        </message>
+        <message>
+            <source>前导零</source>
+            <translation>Leading Zeros</translation>
+        </message>
+        <message>
+            <source>显示符号</source>
+            <translation>Show Sign</translation>
+        </message>
+        <message>
+            <source>规则2图片</source>
+            <translation>Rule 2 Image</translation>
+        </message>
+        <message>
+            <source>规则3运算符</source>
+            <translation>Rule 3 Operator</translation>
+        </message>
+        <message>
+            <source>规则3阈值</source>
+            <translation>Rule 3 Threshold</translation>
+        </message>
+        <message>
+            <source>规则3图片</source>
+            <translation>Rule 3 Image</translation>
+        </message>
+        <message>
+            <source>旋转</source>
+            <translation>Rotation</translation>
+        </message>
+        <message>
+            <source>交互行为</source>
+            <translation>Interaction</translation>
+        </message>
+        <message>
+            <source>可点击</source>
+            <translation>Clickable</translation>
+        </message>
+        <message>
+            <source>水平缩放</source>
+            <translation>Horizontal Scale</translation>
+        </message>
+        <message>
+            <source>垂直缩放</source>
+            <translation>Vertical Scale</translation>
+        </message>
+        <message>
+            <source>规则1图片</source>
+            <translation>Rule 1 Image</translation>
+        </message>
+        <message>
+            <source>规则2运算符</source>
+            <translation>Rule 2 Operator</translation>
+        </message>
+        <message>
+            <source>规则2阈值</source>
+            <translation>Rule 2 Threshold</translation>
+        </message>
+        <message>
+            <source>规则2文本</source>
+            <translation>Rule 2 Text</translation>
+        </message>
+        <message>
+            <source>规则2颜色</source>
+            <translation>Rule 2 Color</translation>
+        </message>
+        <message>
+            <source>规则2背景颜色</source>
+            <translation>Rule 2 Background Color</translation>
+        </message>
+        <message>
+            <source>规则3文本</source>
+            <translation>Rule 3 Text</translation>
+        </message>
+        <message>
+            <source>规则3颜色</source>
+            <translation>Rule 3 Color</translation>
+        </message>
+        <message>
+            <source>规则3背景颜色</source>
+            <translation>Rule 3 Background Color</translation>
+        </message>
+        <message>
+            <source>可交互</source>
+            <translation>Interactive</translation>
+        </message>
+        <message>
+            <source>背景弧颜色</source>
+            <translation>Background Arc Color</translation>
+        </message>
+        <message>
+            <source>指示弧颜色</source>
+            <translation>Indicator Arc Color</translation>
+        </message>
+        <message>
+            <source>弧宽</source>
+            <translation>Arc Width</translation>
+        </message>
+        <message>
+            <source>圆头</source>
+            <translation>Rounded Ends</translation>
+        </message>
+        <message>
+            <source>旋钮颜色</source>
+            <translation>Knob Color</translation>
+        </message>
+        <message>
+            <source>起始角度</source>
+            <translation>Start Angle</translation>
+        </message>
+        <message>
+            <source>结束角度</source>
+            <translation>End Angle</translation>
+        </message>
+        <message>
+            <source>显示旋钮</source>
+            <translation>Show Knob</translation>
+        </message>
+        <message>
+            <source>弹窗背景</source>
+            <translation>Popup Background</translation>
+        </message>
+        <message>
+            <source>弹窗宽度</source>
+            <translation>Popup Width</translation>
+        </message>
+        <message>
+            <source>弹窗高度</source>
+            <translation>Popup Height</translation>
+        </message>
+        <message>
+            <source>弹窗圆角</source>
+            <translation>Popup Radius</translation>
+        </message>
+        <message>
+            <source>弹窗边框宽度</source>
+            <translation>Popup Border Width</translation>
+        </message>
+        <message>
+            <source>弹窗边框颜色</source>
+            <translation>Popup Border Color</translation>
+        </message>
+        <message>
+            <source>弹窗标题</source>
+            <translation>Popup Title</translation>
+        </message>
+        <message>
+            <source>退出权限</source>
+            <translation>Log Out Permission</translation>
+        </message>
+        <message>
+            <source>显示百分比文本</source>
+            <translation>Show Percentage Text</translation>
+        </message>
+        <message>
+            <source>中心文本颜色</source>
+            <translation>Center Text Color</translation>
+        </message>
+        <message>
+            <source>中心文本字号</source>
+            <translation>Center Text Font Size</translation>
+        </message>
+        <message>
+            <source>日志文本颜色</source>
+            <translation>Log Text Color</translation>
+        </message>
+        <message>
+            <source>日志字号</source>
+            <translation>Log Font Size</translation>
+        </message>
+        <message>
+            <source>表头背景颜色</source>
+            <translation>Header Background Color</translation>
+        </message>
+        <message>
+            <source>时间栏文本颜色</source>
+            <translation>Time Bar Text Color</translation>
+        </message>
+        <message>
+            <source>翻页按钮颜色</source>
+            <translation>Page Button Color</translation>
+        </message>
+        <message>
+            <source>翻页按钮文本颜色</source>
+            <translation>Page Button Text Color</translation>
+        </message>
+        <message>
+            <source>显示时间栏</source>
+            <translation>Show Time Bar</translation>
+        </message>
+        <message>
+            <source>开始时间</source>
+            <translation>Start Time</translation>
+        </message>
+        <message>
+            <source>结束时间</source>
+            <translation>End Time</translation>
+        </message>
+        <message>
+            <source>每页行数</source>
+            <translation>Rows per Page</translation>
+        </message>
+        <message>
+            <source>第1列宽度</source>
+            <translation>Column 1 Width</translation>
+        </message>
+        <message>
+            <source>第2列宽度</source>
+            <translation>Column 2 Width</translation>
+        </message>
+        <message>
+            <source>第3列宽度</source>
+            <translation>Column 3 Width</translation>
+        </message>
+        <message>
+            <source>第4列宽度</source>
+            <translation>Column 4 Width</translation>
+        </message>
+        <message>
+            <source>第5列宽度</source>
+            <translation>Column 5 Width</translation>
+        </message>
+        <message>
+            <source>第6列宽度</source>
+            <translation>Column 6 Width</translation>
+        </message>
+        <message>
+            <source>第7列宽度</source>
+            <translation>Column 7 Width</translation>
+        </message>
+        <message>
+            <source>时间栏高度</source>
+            <translation>Time Bar Height</translation>
+        </message>
+        <message>
+            <source>有效点数</source>
+            <translation>Active Points</translation>
+        </message>
+        <message>
+            <source>Y轴文本颜色</source>
+            <translation>Y Axis Text Color</translation>
+        </message>
+        <message>
+            <source>Y轴字号</source>
+            <translation>Y Axis Font Size</translation>
+        </message>
+        <message>
+            <source>X轴文本颜色</source>
+            <translation>X Axis Text Color</translation>
+        </message>
+        <message>
+            <source>X轴字号</source>
+            <translation>X Axis Font Size</translation>
+        </message>
+        <message>
+            <source>点数</source>
+            <translation>Point Count</translation>
+        </message>
+        <message>
+            <source>角度范围</source>
+            <translation>Angle Range</translation>
+        </message>
+        <message>
+            <source>小刻度颜色</source>
+            <translation>Minor Tick Color</translation>
+        </message>
+        <message>
+            <source>刻度标签颜色</source>
+            <translation>Scale Label Color</translation>
+        </message>
+        <message>
+            <source>刻度标签字号</source>
+            <translation>Scale Label Font Size</translation>
+        </message>
+        <message>
+            <source>指针颜色</source>
+            <translation>Needle Color</translation>
+        </message>
+        <message>
+            <source>指针宽度</source>
+            <translation>Needle Width</translation>
+        </message>
+        <message>
+            <source>显示数值文本</source>
+            <translation>Show Value Text</translation>
+        </message>
+        <message>
+            <source>数值文本颜色</source>
+            <translation>Value Text Color</translation>
+        </message>
+        <message>
+            <source>数值文本字号</source>
+            <translation>Value Text Font Size</translation>
+        </message>
+        <message>
+            <source>数值后缀</source>
+            <translation>Value Suffix</translation>
+        </message>
+        <message>
+            <source>刻度总数</source>
+            <translation>Total Ticks</translation>
+        </message>
+        <message>
+            <source>主刻度间隔</source>
+            <translation>Major Tick Interval</translation>
+        </message>
+        <message>
+            <source>显示标签</source>
+            <translation>Show Labels</translation>
+        </message>
+        <message>
+            <source>主刻度长度</source>
+            <translation>Major Tick Length</translation>
+        </message>
+        <message>
+            <source>小刻度长度</source>
+            <translation>Minor Tick Length</translation>
+        </message>
+        <message>
+            <source>主刻度颜色</source>
+            <translation>Major Tick Color</translation>
+        </message>
+        <message>
+            <source>进度指示色</source>
+            <translation>Progress Color</translation>
+        </message>
+        <message>
+            <source>轨道颜色</source>
+            <translation>Track Color</translation>
+        </message>
+        <message>
+            <source>圆环宽度</source>
+            <translation>Ring Width</translation>
+        </message>
+        <message>
+            <source>圆环边距</source>
+            <translation>Ring Margin</translation>
+        </message>
+        <message>
+            <source>数值文本垂直偏移</source>
+            <translation>Value Text Vertical Offset</translation>
+        </message>
+        <message>
+            <source>帧</source>
+            <translation>Frames</translation>
+        </message>
+        <message>
+            <source>时长</source>
+            <translation>Duration</translation>
+        </message>
+        <message>
+            <source>重复</source>
+            <translation>Repeat</translation>
+        </message>
+        <message>
+            <source>初始标签数量</source>
+            <translation>Initial Tab Count</translation>
+        </message>
+        <message>
+            <source>标签1标题</source>
+            <translation>Tab 1 Title</translation>
+        </message>
+        <message>
+            <source>标签2标题</source>
+            <translation>Tab 2 Title</translation>
+        </message>
+        <message>
+            <source>标签栏位置</source>
+            <translation>Tab Bar Position</translation>
+        </message>
+        <message>
+            <source>标签栏大小</source>
+            <translation>Tab Bar Size</translation>
+        </message>
+        <message>
+            <source>标题文本颜色</source>
+            <translation>Title Text Color</translation>
+        </message>
+        <message>
+            <source>选中项背景颜色</source>
+            <translation>Selected Item Background Color</translation>
+        </message>
+        <message>
+            <source>标题背景颜色</source>
+            <translation>Title Background Color</translation>
+        </message>
+        <message>
+            <source>标签背景颜色</source>
+            <translation>Tab Background Color</translation>
+        </message>
+        <message>
+            <source>标签3标题</source>
+            <translation>Tab 3 Title</translation>
+        </message>
+        <message>
+            <source>标签4标题</source>
+            <translation>Tab 4 Title</translation>
+        </message>
+        <message>
+            <source>标签5标题</source>
+            <translation>Tab 5 Title</translation>
+        </message>
+        <message>
+            <source>标签6标题</source>
+            <translation>Tab 6 Title</translation>
+        </message>
+        <message>
+            <source>标签7标题</source>
+            <translation>Tab 7 Title</translation>
+        </message>
+        <message>
+            <source>标签8标题</source>
+            <translation>Tab 8 Title</translation>
+        </message>
+        <message>
+            <source>可见行数</source>
+            <translation>Visible Rows</translation>
+        </message>
+        <message>
+            <source>无限滚动</source>
+            <translation>Infinite Scrolling</translation>
+        </message>
+        <message>
+            <source>选中背景颜色</source>
+            <translation>Selected Background Color</translation>
+        </message>
+        <message>
+            <source>选中文本颜色</source>
+            <translation>Selected Text Color</translation>
+        </message>
+        <message>
+            <source>标签1值</source>
+            <translation>Tab 1 Value</translation>
+        </message>
+        <message>
+            <source>标签2值</source>
+            <translation>Tab 2 Value</translation>
+        </message>
+        <message>
+            <source>标签3值</source>
+            <translation>Tab 3 Value</translation>
+        </message>
+        <message>
+            <source>标签4值</source>
+            <translation>Tab 4 Value</translation>
+        </message>
+        <message>
+            <source>标签5值</source>
+            <translation>Tab 5 Value</translation>
+        </message>
+        <message>
+            <source>标签6值</source>
+            <translation>Tab 6 Value</translation>
+        </message>
+        <message>
+            <source>标签7值</source>
+            <translation>Tab 7 Value</translation>
+        </message>
+        <message>
+            <source>标签8值</source>
+            <translation>Tab 8 Value</translation>
+        </message>
+    </context>
+    <context>
+        <name>TargetSelectPopup</name>
+        <message>
+            <source>选择目标控件 / 变量</source>
+            <translation>Select Target Widget / Variable</translation>
+        </message>
+        <message>
+            <source>勾选目标控件或变量（可多选，已绑定的不再显示）</source>
+            <translation>Check target widgets or variables (several allowed; bound ones are not listed)</translation>
+        </message>
+        <message>
+            <source>搜索控件名 / 变量名...</source>
+            <translation>Search widget / variable name...</translation>
+        </message>
+        <message>
+            <source>搜索</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>🖼  控件</source>
+            <translation>🖼  Widgets</translation>
+        </message>
+        <message>
+            <source>组合</source>
+            <translation>Group</translation>
+        </message>
+        <message>
+            <source>自身</source>
+            <translation>Self</translation>
+        </message>
+        <message>
+            <source>自身引用：修改显示属性（颜色/文字/可见性）完全安全。</source>
+            <translation>Self reference: changing display properties (colour/text/visibility) is completely safe.</translation>
+        </message>
+        <message>
+            <source>如需修改 value 且同一事件也监听 value，建议添加条件防护。</source>
+            <translation>To change value while the same event listens to value, add a condition as a guard.</translation>
+        </message>
+        <message>
+            <source>📊  变量</source>
+            <translation>📊  Variables</translation>
+        </message>
+        <message>
+            <source>数值</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <source>字符串</source>
+            <translation>String</translation>
+        </message>
+        <message>
+            <source>布尔</source>
+            <translation>Boolean</translation>
+        </message>
+        <message>
+            <source>🗺️  页面</source>
+            <translation>🗺️  Pages</translation>
+        </message>
+        <message>
+            <source>📝  自定义脚本</source>
+            <translation>📝  Custom Script</translation>
+        </message>
+        <message>
+            <source>自定义 Lua 脚本 (custom_code)</source>
+            <translation>Custom Lua Script (custom_code)</translation>
+        </message>
+        <message>
+            <source>自定义脚本</source>
+            <translation>Custom Script</translation>
+        </message>
+        <message>
+            <source>Call Module</source>
+            <translation>Call Module</translation>
+        </message>
+        <message>
+            <source>共 %1 个控件，%2 个变量，%3 个页面可选</source>
+            <translation>%1 widget(s), %2 variable(s), %3 page(s) available</translation>
+        </message>
+        <message>
+            <source>已选 %1 个目标</source>
+            <translation>%1 target(s) selected</translation>
+        </message>
+    </context>
+    <context>
+        <name>EventActionDialog</name>
+        <message>
+            <source>Load Screen</source>
+            <translation>Load Screen</translation>
+        </message>
+        <message>
+            <source>Custom Code</source>
+            <translation>Custom Code</translation>
+        </message>
+        <message>
+            <source>Set Property</source>
+            <translation>Set Property</translation>
+        </message>
+        <message>
+            <source>Call Method</source>
+            <translation>Call Method</translation>
+        </message>
+        <message>
+            <source>Call Module</source>
+            <translation>Call Module</translation>
         </message>
     </context>
 </TS>

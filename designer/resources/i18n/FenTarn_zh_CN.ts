@@ -121,6 +121,72 @@
             <source>+ Add ELSE</source>
             <translation>+ 添加 ELSE</translation>
         </message>
+        <message>
+            <source>IF</source>
+            <translation>IF</translation>
+        </message>
+        <message>
+            <source>ELSE IF</source>
+            <translation>ELSE IF</translation>
+        </message>
+        <message>
+            <source>ELSE</source>
+            <translation>ELSE</translation>
+        </message>
+        <message>
+            <source>Conditional Values</source>
+            <translation>条件值</translation>
+        </message>
+        <message>
+            <source>Define IF / ELSE IF / ELSE branches. First matching condition wins.</source>
+            <translation>定义 IF / ELSE IF / ELSE 分支，按顺序取第一个成立的条件。</translation>
+        </message>
+        <message>
+            <source>Visual</source>
+            <translation>可视化</translation>
+        </message>
+        <message>
+            <source>Manual Code (Lua)</source>
+            <translation>手写代码 (Lua)</translation>
+        </message>
+        <message>
+            <source>One line per branch: condition -&gt; value
+  e.value == true  -&gt;  Switch_1-NO:switch1-on
+  e.value == false -&gt;  Switch_1-OFF:switch1-off
+  true             -&gt;  Default Text</source>
+            <translation>每行一个分支：条件 -&gt; 值
+  e.value == true  -&gt;  Switch_1-NO:switch1-on
+  e.value == false -&gt;  Switch_1-OFF:switch1-off
+  true             -&gt;  默认文本</translation>
+        </message>
+        <message>
+            <source>Preview:</source>
+            <translation>预览：</translation>
+        </message>
+        <message>
+            <source>Remove branch</source>
+            <translation>删除分支</translation>
+        </message>
+        <message>
+            <source>When</source>
+            <translation>当</translation>
+        </message>
+        <message>
+            <source>value</source>
+            <translation>值</translation>
+        </message>
+        <message>
+            <source>(always matches)</source>
+            <translation>（总是成立）</translation>
+        </message>
+        <message>
+            <source>output value</source>
+            <translation>输出值</translation>
+        </message>
+        <message>
+            <source>An IF or ELSE IF branch needs a condition; as written it would be read as ELSE.</source>
+            <translation>IF 或 ELSE IF 分支需要条件；按现在的写法它会被当作 ELSE。</translation>
+        </message>
     </context>
     <context>
         <name>AdsorbConfigDialog</name>
@@ -479,6 +545,55 @@
         <message>
             <source>确定要删除「%1」吗？此操作可通过撤销恢复。</source>
             <translation>确定要删除「%1」吗？此操作可通过撤销恢复。</translation>
+        </message>
+    </context>
+    <context>
+        <name>EventBindingDock</name>
+        <message>
+            <source>Condition managed by conditional values mapping</source>
+            <translation>条件由条件值映射管理</translation>
+        </message>
+        <message>
+            <source>Lua:</source>
+            <translation>Lua:</translation>
+        </message>
+        <message>
+            <source>Custom Script</source>
+            <translation>自定义脚本</translation>
+        </message>
+        <message>
+            <source>Load Screen</source>
+            <translation>加载屏幕</translation>
+        </message>
+    </context>
+    <context>
+        <name>TargetSelectPopup</name>
+        <message>
+            <source>Call Module</source>
+            <translation>调用模块</translation>
+        </message>
+    </context>
+    <context>
+        <name>EventActionDialog</name>
+        <message>
+            <source>Load Screen</source>
+            <translation>加载屏幕</translation>
+        </message>
+        <message>
+            <source>Custom Code</source>
+            <translation>自定义代码</translation>
+        </message>
+        <message>
+            <source>Set Property</source>
+            <translation>设置属性</translation>
+        </message>
+        <message>
+            <source>Call Method</source>
+            <translation>调用方法</translation>
+        </message>
+        <message>
+            <source>Call Module</source>
+            <translation>调用模块</translation>
         </message>
     </context>
 </TS>

@@ -189,6 +189,13 @@ rawset(L, "screen_load_anim", function(s, kind, time, delay, del)
     active_screen = s
 end)
 rawset(L, "get_mouse_y", function() return mouse_y end)
+-- Clear text only: the real check's hashes are tested against the library itself.
+rawset(L, "password_check", function(stored, typed)
+    if type(stored) ~= "string" or type(typed) ~= "string" then
+        fail("password_check: both arguments must be strings")
+    end
+    return stored == typed
+end)
 local Timer = { __index = { delete = function(t) t.deleted = true end } }
 rawset(L, "timer_create", function(f, period)
     check_args("timer_create", "fi", { f, period })
