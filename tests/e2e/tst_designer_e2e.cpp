@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,13 +73,29 @@ class UserPrompts : public PromptHandler
             newProject, [&] { return newProject->projectName(); }, name);
         fill(
             newProject, [&] { return newProject->projectLocation(); }, location);
-        for (QSpinBox *box : newProject->findChildren<QSpinBox *>()) {
-            const int old = box->value();
-            const QSize before(newProject->resolutionWidth(), newProject->resolutionHeight());
-            box->setValue(old + 1);
-            const bool isWidth = newProject->resolutionWidth() != before.width();
-            const bool isHeight = newProject->resolutionHeight() != before.height();
-            box->setValue(isWidth ? width : isHeight ? height : old);
+        // A resolution is a row of a list, typed into spin boxes, or both (a "custom" row).
+        const QSize wanted(width, height);
+        const auto sizeRead = [&] { return QSize(newProject->resolutionWidth(), newProject->resolutionHeight()); };
+        const auto typeSize = [&] {
+            for (QSpinBox *box : newProject->findChildren<QSpinBox *>()) {
+                const int old = box->value();
+                const QSize before = sizeRead();
+                box->setValue(old + 1);
+                const bool isWidth = sizeRead().width() != before.width();
+                const bool isHeight = sizeRead().height() != before.height();
+                box->setValue(isWidth ? width : isHeight ? height : old);
+            }
+        };
+        typeSize();
+        for (QListWidget *list : newProject->findChildren<QListWidget *>()) {
+            for (int row = 0; row < list->count() && sizeRead() != wanted; ++row) {
+                const int old = list->currentRow();
+                const QString before = newProject->templateId();
+                list->setCurrentRow(row);
+                typeSize();
+                if (sizeRead() != wanted || newProject->templateId() != before)
+                    list->setCurrentRow(old);
+            }
         }
         readName = newProject->projectName();
         readLocation = newProject->projectLocation();
