@@ -244,10 +244,13 @@ void TestDesignerE2e::newProjectToRunningPanel()
     QVERIFY(visible.width() > 100 && visible.height() > 100);
     const QPointF dropScene = visible.topLeft() + QPointF(40, 30);
     const QPoint dropAt = view->mapFromScene(dropScene);
-    QTest::mousePress(labelTool, Qt::LeftButton, {}, labelTool->rect().center());
-    QTest::mouseMove(labelTool, labelTool->rect().center() + QPoint(QApplication::startDragDistance() + 10, 12));
-    QTest::mouseRelease(labelTool, Qt::LeftButton, {},
-                        labelTool->rect().center() + QPoint(QApplication::startDragDistance() + 10, 12));
+    // On a real display the drag would wait for the real pointer: there the press is left out.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QTest::mousePress(labelTool, Qt::LeftButton, {}, labelTool->rect().center());
+        QTest::mouseMove(labelTool, labelTool->rect().center() + QPoint(QApplication::startDragDistance() + 10, 12));
+        QTest::mouseRelease(labelTool, Qt::LeftButton, {},
+                            labelTool->rect().center() + QPoint(QApplication::startDragDistance() + 10, 12));
+    }
     QMimeData mime;
     mime.setData(labelTool->dragMimeType(), labelTool->dragPayload());
     QDragEnterEvent enter(dropAt + QPoint(8, 8), Qt::CopyAction, &mime, Qt::LeftButton, {});
@@ -309,6 +312,16 @@ void TestDesignerE2e::newProjectToRunningPanel()
     const QString script = folder + QStringLiteral("/project.lua");
     QTRY_VERIFY(QFileInfo::exists(script));
     QVERIFY2(prompts.warnings.isEmpty(), qPrintable(prompts.warnings.join(QLatin1Char('\n'))));
+    // TARN_E2E_SIMULATE=ms (by hand, on a real display): the Run command starts the simulator
+    // on the compiled project and the test waits that long, for a screenshot of both windows.
+    if (const int ms = qEnvironmentVariableIntValue("TARN_E2E_SIMULATE")) {
+        w.setSimulatorProgram(QStringLiteral(TARN_PROGRAM_DIR "/FenTarnSimulator"));
+        fenribbon::ui::RibbonToolButton *runTool = showRibbonButton(w, QStringLiteral("startRun"));
+        QVERIFY(runTool);
+        QTest::mouseClick(runTool, Qt::LeftButton);
+        QTest::qWait(ms);
+        w.onStopRun();
+    }
     CanvasItem::setPreviewRenderer({});
 
     // The compiled project on the runtime's test display at the project's resolution.
