@@ -1,5 +1,10 @@
 // The English catalogue covers every text the ribbon, the foundation, the variable tools and the event editor
-// translate: each tr() source in their code has an English text in the context of its class.
+// translate: each tr() source in their code has an English text in the context of its class. The metadata
+// catalogues cover every widget-library text the designer shows through them.
+#include "model/datavariable.h"
+#include "model/projectdata.h"
+#include "widgetlib/widgetlibrary.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -65,6 +70,54 @@ QList<Source> trSources(const QStringList &folders)
     return out;
 }
 
+// A text the designer shows through a metadata catalogue, with where it comes from.
+struct MetaText {
+    const char *context;
+    QString text;
+    QString origin;
+};
+
+// What the views pass through the metadata catalogue: widget names, descriptions and categories
+// ("WidgetMeta"); the label (or name) of every shown property, its group, description and option
+// labels (or values) ("PropertyMeta"); descriptions of the built-in variables ("VariableMeta").
+QList<MetaText> shownMetaTexts(const QList<WidgetMeta> &metas)
+{
+    QList<MetaText> out;
+    const auto add = [&out](const char *context, const QString &text, const QString &origin) {
+        if (!text.isEmpty())
+            out.append({context, text, origin});
+    };
+    for (const QString &category : widgetCategoryOrder())
+        add("WidgetMeta", category, QStringLiteral("toolbox category"));
+    for (const WidgetMeta &m : metas) {
+        const QString where = QFileInfo(m.luaFilePath).fileName();
+        add("WidgetMeta", m.name, where);
+        add("WidgetMeta", m.description, where);
+        add("WidgetMeta", m.category, where);
+        for (const PropertyMeta &p : m.properties) {
+            if (p.hidden)
+                continue;
+            const QString what = where + QStringLiteral(": ") + p.name;
+            add("PropertyMeta", p.label.isEmpty() ? p.name : p.label, what);
+            add("PropertyMeta", p.group, what);
+            add("PropertyMeta", p.description, what);
+            for (const PropertyOption &o : p.options)
+                add("PropertyMeta", o.label.isEmpty() ? o.value : o.label, what + QStringLiteral(" option"));
+        }
+    }
+    ProjectData project;
+    ensureBuiltinVariables(project);
+    for (const DataVariable &v : project.dataVariables)
+        add("VariableMeta", v.description, v.name);
+    return out;
+}
+
+bool hasChinese(const QString &text)
+{
+    static const QRegularExpression cjk(QStringLiteral("[\\x{3400}-\\x{4dbf}\\x{4e00}-\\x{9fff}]"));
+    return cjk.match(text).hasMatch();
+}
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -95,6 +148,36 @@ class TestTranslations : public QObject
             const QString english = catalogue.translate(s.context.toUtf8().constData(), s.text.toUtf8().constData());
             if (english.isEmpty())
                 missing << QStringLiteral("%1 [%2]: \"%3\"").arg(s.file, s.context, s.text);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // Start-up installs the Chinese metadata catalogue, so each widget-library text needs a Chinese form;
+    // the English switch installs its catalogue on top of that one, so each needs an English form too,
+    // or the Chinese one would show through.
+    void metadataCataloguesCoverShippedWidgets()
+    {
+        QTranslator chinese, english;
+        QVERIFY(chinese.load(QStringLiteral(":/i18n/FenTarn_meta_zh_CN")));
+        QVERIFY(english.load(QStringLiteral(":/i18n/FenTarn_meta_en")));
+        const QList<WidgetMeta> metas =
+            scanWidgetLibrary(qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/lua/widgets"));
+        QVERIFY(metas.size() >= 20);
+        const QList<MetaText> texts = shownMetaTexts(metas);
+        QStringList missing;
+        QSet<QString> seen; // shared texts such as "Visible" are reported once
+        for (const MetaText &t : texts) {
+            const QString key = QLatin1String(t.context) + QLatin1Char('/') + t.text;
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            const QByteArray source = t.text.toUtf8();
+            const QString zh = chinese.translate(t.context, source.constData());
+            const QString en = english.translate(t.context, source.constData());
+            if (!hasChinese(zh))
+                missing << QStringLiteral("zh_CN %1 [%2]: \"%3\" -> \"%4\"").arg(t.origin, t.context, t.text, zh);
+            if (en.isEmpty() || hasChinese(en))
+                missing << QStringLiteral("en %1 [%2]: \"%3\" -> \"%4\"").arg(t.origin, t.context, t.text, en);
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }

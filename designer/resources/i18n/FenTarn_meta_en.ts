@@ -91,6 +91,158 @@
         <source>Status Bar</source>
         <translation>Status Bar</translation>
     </message>
+    <message>
+        <source>Animated Image</source>
+        <translation>Animated Image</translation>
+    </message>
+    <message>
+        <source>Gauge</source>
+        <translation>Gauge</translation>
+    </message>
+    <message>
+        <source>Check Box</source>
+        <translation>Check Box</translation>
+    </message>
+    <message>
+        <source>Drop-down List</source>
+        <translation>Drop-down List</translation>
+    </message>
+    <message>
+        <source>Tab Container</source>
+        <translation>Tab Container</translation>
+    </message>
+    <message>
+        <source>Text Input</source>
+        <translation>Text Input</translation>
+    </message>
+    <message>
+        <source>Buttons and Labels</source>
+        <translation>Buttons and Labels</translation>
+    </message>
+    <message>
+        <source>Data and Information Display</source>
+        <translation>Data and Information Display</translation>
+    </message>
+    <message>
+        <source>Controls and Inputs</source>
+        <translation>Controls and Inputs</translation>
+    </message>
+    <message>
+        <source>Images and Animations</source>
+        <translation>Images and Animations</translation>
+    </message>
+    <message>
+        <source>Chart Widgets</source>
+        <translation>Chart Widgets</translation>
+    </message>
+    <message>
+        <source>System Operations</source>
+        <translation>System Operations</translation>
+    </message>
+    <message>
+        <source>Page Containers</source>
+        <translation>Page Containers</translation>
+    </message>
+    <message>
+        <source>Global Widgets</source>
+        <translation>Global Widgets</translation>
+    </message>
+    <message>
+        <source>Custom Widgets</source>
+        <translation>Custom Widgets</translation>
+    </message>
+    <message>
+        <source>A bar along one screen edge, shown over every ordinary page</source>
+        <translation>A bar along one screen edge, shown over every ordinary page</translation>
+    </message>
+    <message>
+        <source>A grid of text cells; rows are separated by semicolons, cells by commas</source>
+        <translation>A grid of text cells; rows are separated by semicolons, cells by commas</translation>
+    </message>
+    <message>
+        <source>A line through points given as x1,y1,x2,y2,...</source>
+        <translation>A line through points given as x1,y1,x2,y2,...</translation>
+    </message>
+    <message>
+        <source>A number pad that types into a text input and confirms or cancels the entry</source>
+        <translation>A number pad that types into a text input and confirms or cancels the entry</translation>
+    </message>
+    <message>
+        <source>A panel that groups child widgets</source>
+        <translation>A panel that groups child widgets</translation>
+    </message>
+    <message>
+        <source>A panel that slides down from the top edge over every page</source>
+        <translation>A panel that slides down from the top edge over every page</translation>
+    </message>
+    <message>
+        <source>A pipe whose dashes show the flow of a medium</source>
+        <translation>A pipe whose dashes show the flow of a medium</translation>
+    </message>
+    <message>
+        <source>A push button with a text label</source>
+        <translation>A push button with a text label</translation>
+    </message>
+    <message>
+        <source>A round scale with ticks, labels and a needle</source>
+        <translation>A round scale with ticks, labels and a needle</translation>
+    </message>
+    <message>
+        <source>A round slider or level indicator</source>
+        <translation>A round slider or level indicator</translation>
+    </message>
+    <message>
+        <source>A status lamp that is on or off</source>
+        <translation>A status lamp that is on or off</translation>
+    </message>
+    <message>
+        <source>A text field; pairs with the numeric keypad</source>
+        <translation>A text field; pairs with the numeric keypad</translation>
+    </message>
+    <message>
+        <source>A tick box with a text</source>
+        <translation>A tick box with a text</translation>
+    </message>
+    <message>
+        <source>A toggle switch</source>
+        <translation>A toggle switch</translation>
+    </message>
+    <message>
+        <source>Child widgets on tab pages; a child on tab -1 shows on every page</source>
+        <translation>Child widgets on tab pages; a child on tab -1 shows on every page</translation>
+    </message>
+    <message>
+        <source>Choose an option by rolling a wheel</source>
+        <translation>Choose an option by rolling a wheel</translation>
+    </message>
+    <message>
+        <source>Choose one option from a list that opens on click</source>
+        <translation>Choose one option from a list that opens on click</translation>
+    </message>
+    <message>
+        <source>Plays a GIF animation</source>
+        <translation>Plays a GIF animation</translation>
+    </message>
+    <message>
+        <source>Plots a series of values</source>
+        <translation>Plots a series of values</translation>
+    </message>
+    <message>
+        <source>Sets a value by dragging</source>
+        <translation>Sets a value by dragging</translation>
+    </message>
+    <message>
+        <source>Shows a PNG, BMP or JPEG picture</source>
+        <translation>Shows a PNG, BMP or JPEG picture</translation>
+    </message>
+    <message>
+        <source>Shows a value as a filled bar</source>
+        <translation>Shows a value as a filled bar</translation>
+    </message>
+    <message>
+        <source>Static or bound text</source>
+        <translation>Static or bound text</translation>
+    </message>
 </context>
 <context>
     <name>PropertyMeta</name>
@@ -154,6 +306,594 @@
         <source>Opacity</source>
         <translation>Opacity</translation>
     </message>
+    <message>
+        <source>0 allows any length</source>
+        <translation>0 allows any length</translation>
+    </message>
+    <message>
+        <source>0 repeats for ever</source>
+        <translation>0 repeats for ever</translation>
+    </message>
+    <message>
+        <source>A date format as understood by os.date</source>
+        <translation>A date format as understood by os.date</translation>
+    </message>
+    <message>
+        <source>Accepted characters</source>
+        <translation>Accepted characters</translation>
+    </message>
+    <message>
+        <source>Active tab</source>
+        <translation>Active tab</translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation>Alignment</translation>
+    </message>
+    <message>
+        <source>Angle range</source>
+        <translation>Angle range</translation>
+    </message>
+    <message>
+        <source>Arc width</source>
+        <translation>Arc width</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Background opacity</source>
+        <translation>Background opacity</translation>
+    </message>
+    <message>
+        <source>Bar</source>
+        <translation>Bar</translation>
+    </message>
+    <message>
+        <source>Behaviour</source>
+        <translation>Behaviour</translation>
+    </message>
+    <message>
+        <source>Border colour</source>
+        <translation>Border colour</translation>
+    </message>
+    <message>
+        <source>Border width</source>
+        <translation>Border width</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Cells</source>
+        <translation>Cells</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Chart type</source>
+        <translation>Chart type</translation>
+    </message>
+    <message>
+        <source>Clip</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>Clock format</source>
+        <translation>Clock format</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Column width</source>
+        <translation>Column width</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>Comma-separated values of the series</source>
+        <translation>Comma-separated values of the series</translation>
+    </message>
+    <message>
+        <source>Confirm key colour</source>
+        <translation>Confirm key colour</translation>
+    </message>
+    <message>
+        <source>Contain</source>
+        <translation>Contain</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>Corner radius</source>
+        <translation>Corner radius</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Dots</source>
+        <translation>Dots</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Edge</translation>
+    </message>
+    <message>
+        <source>End angle</source>
+        <translation>End angle</translation>
+    </message>
+    <message>
+        <source>Endless</source>
+        <translation>Endless</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation>Ends</translation>
+    </message>
+    <message>
+        <source>Fill colour</source>
+        <translation>Fill colour</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Flowing</source>
+        <translation>Flowing</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>GIF file</source>
+        <translation>GIF file</translation>
+    </message>
+    <message>
+        <source>Handle</source>
+        <translation>Handle</translation>
+    </message>
+    <message>
+        <source>Handle colour</source>
+        <translation>Handle colour</translation>
+    </message>
+    <message>
+        <source>Handle height</source>
+        <translation>Handle height</translation>
+    </message>
+    <message>
+        <source>Handle width</source>
+        <translation>Handle width</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Horizontal lines</source>
+        <translation>Horizontal lines</translation>
+    </message>
+    <message>
+        <source>Key colour</source>
+        <translation>Key colour</translation>
+    </message>
+    <message>
+        <source>Key font size</source>
+        <translation>Key font size</translation>
+    </message>
+    <message>
+        <source>Key gap</source>
+        <translation>Key gap</translation>
+    </message>
+    <message>
+        <source>Key radius</source>
+        <translation>Key radius</translation>
+    </message>
+    <message>
+        <source>Knob colour</source>
+        <translation>Knob colour</translation>
+    </message>
+    <message>
+        <source>L shape</source>
+        <translation>L shape</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Long text</source>
+        <translation>Long text</translation>
+    </message>
+    <message>
+        <source>Major tick every</source>
+        <translation>Major tick every</translation>
+    </message>
+    <message>
+        <source>Maximum length</source>
+        <translation>Maximum length</translation>
+    </message>
+    <message>
+        <source>Medium colour</source>
+        <translation>Medium colour</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Name or instance id of the text input the keypad types into</source>
+        <translation>Name or instance id of the text input the keypad types into</translation>
+    </message>
+    <message>
+        <source>Needle colour</source>
+        <translation>Needle colour</translation>
+    </message>
+    <message>
+        <source>Needle width</source>
+        <translation>Needle width</translation>
+    </message>
+    <message>
+        <source>New values</source>
+        <translation>New values</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Off colour</source>
+        <translation>Off colour</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>On colour</source>
+        <translation>On colour</translation>
+    </message>
+    <message>
+        <source>One line</source>
+        <translation>One line</translation>
+    </message>
+    <message>
+        <source>Only these characters can be typed; empty allows all</source>
+        <translation>Only these characters can be typed; empty allows all</translation>
+    </message>
+    <message>
+        <source>Only users of this group may press the button; empty allows everyone</source>
+        <translation>Only users of this group may press the button; empty allows everyone</translation>
+    </message>
+    <message>
+        <source>Open at start</source>
+        <translation>Open at start</translation>
+    </message>
+    <message>
+        <source>Open by swiping down</source>
+        <translation>Open by swiping down</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Orientation</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>Padding</source>
+        <translation>Padding</translation>
+    </message>
+    <message>
+        <source>Pairs of coordinates inside the widget</source>
+        <translation>Pairs of coordinates inside the widget</translation>
+    </message>
+    <message>
+        <source>Panel colour</source>
+        <translation>Panel colour</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Pipe colour</source>
+        <translation>Pipe colour</translation>
+    </message>
+    <message>
+        <source>Placeholder</source>
+        <translation>Placeholder</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Playing</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Pressed colour</source>
+        <translation>Pressed colour</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <translation>Repeats</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>Reverse</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Round</source>
+        <translation>Round</translation>
+    </message>
+    <message>
+        <source>Round ends</source>
+        <translation>Round ends</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Scatter</source>
+        <translation>Scatter</translation>
+    </message>
+    <message>
+        <source>Scroll</source>
+        <translation>Scroll</translation>
+    </message>
+    <message>
+        <source>Scroll round</source>
+        <translation>Scroll round</translation>
+    </message>
+    <message>
+        <source>Scrollable</source>
+        <translation>Scrollable</translation>
+    </message>
+    <message>
+        <source>Selected index</source>
+        <translation>Selected index</translation>
+    </message>
+    <message>
+        <source>Series colour</source>
+        <translation>Series colour</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>Shift left</source>
+        <translation>Shift left</translation>
+    </message>
+    <message>
+        <source>Show clock</source>
+        <translation>Show clock</translation>
+    </message>
+    <message>
+        <source>Show handle</source>
+        <translation>Show handle</translation>
+    </message>
+    <message>
+        <source>Show labels</source>
+        <translation>Show labels</translation>
+    </message>
+    <message>
+        <source>Show user</source>
+        <translation>Show user</translation>
+    </message>
+    <message>
+        <source>Slide time</source>
+        <translation>Slide time</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Start angle</source>
+        <translation>Start angle</translation>
+    </message>
+    <message>
+        <source>Stretch</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Swipe distance</source>
+        <translation>Swipe distance</translation>
+    </message>
+    <message>
+        <source>T shape</source>
+        <translation>T shape</translation>
+    </message>
+    <message>
+        <source>Tab bar</source>
+        <translation>Tab bar</translation>
+    </message>
+    <message>
+        <source>Tab bar size</source>
+        <translation>Tab bar size</translation>
+    </message>
+    <message>
+        <source>Tab names</source>
+        <translation>Tab names</translation>
+    </message>
+    <message>
+        <source>Tabs</source>
+        <translation>Tabs</translation>
+    </message>
+    <message>
+        <source>Tenths of a degree</source>
+        <translation>Tenths of a degree</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Text input</source>
+        <translation>Text input</translation>
+    </message>
+    <message>
+        <source>The options, separated by semicolons or line breaks</source>
+        <translation>The options, separated by semicolons or line breaks</translation>
+    </message>
+    <message>
+        <source>The tab titles, separated by semicolons</source>
+        <translation>The tab titles, separated by semicolons</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>Thickness</translation>
+    </message>
+    <message>
+        <source>Tick colour</source>
+        <translation>Tick colour</translation>
+    </message>
+    <message>
+        <source>Ticked</source>
+        <translation>Ticked</translation>
+    </message>
+    <message>
+        <source>Ticks</source>
+        <translation>Ticks</translation>
+    </message>
+    <message>
+        <source>Tile</source>
+        <translation>Tile</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>Track colour</source>
+        <translation>Track colour</translation>
+    </message>
+    <message>
+        <source>User group</source>
+        <translation>User group</translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Vertical lines</source>
+        <translation>Vertical lines</translation>
+    </message>
+    <message>
+        <source>Visible rows</source>
+        <translation>Visible rows</translation>
+    </message>
+    <message>
+        <source>Wrap</source>
+        <translation>Wrap</translation>
+    </message>
+    <message>
+        <source>Wrap around</source>
+        <translation>Wrap around</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Y maximum</source>
+        <translation>Y maximum</translation>
+    </message>
+    <message>
+        <source>Y minimum</source>
+        <translation>Y minimum</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
 </context>
 <context>
     <name>VariableMeta</name>
@@ -188,6 +928,10 @@
     <message>
         <source>Current Language</source>
         <translation>Current Language</translation>
+    </message>
+    <message>
+        <source>Current UI language, switchable via button action or gateway point</source>
+        <translation>Current UI language, switchable via button action or gateway point</translation>
     </message>
 </context>
 <context>
