@@ -159,11 +159,9 @@ int runBench(int screens, int perScreen)
     std::printf("  repaint, nothing changed                               %9.1f ms\n", againMs);
 
     // The compile command as the user runs it; the Lua runtime comes from the build's program folder.
-    ProgramEnvironment::setProgramDir(QStringLiteral(TARN_PROGRAM_DIR));
     t.restart();
     const bool compiled = w.onCompileProject();
     const double compileMs = t.nsecsElapsed() / 1e6;
-    ProgramEnvironment::setProgramDir(QString());
     std::printf("  compile: write back, save, deploy, generate            %9.1f ms%s\n", compileMs,
                 compiled ? "" : " (failed)");
 

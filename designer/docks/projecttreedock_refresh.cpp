@@ -200,9 +200,16 @@ bool ProjectTreeDock::matchesFilter(const ProjectItemCard *card) const
 void ProjectTreeDock::onFilterChanged(const QString &text)
 {
     const QString needle = text.trimmed();
-    for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards))
-        for (ProjectItemCard *card : cards)
-            card->setVisible(needle.isEmpty() || card->title().contains(needle, Qt::CaseInsensitive));
+    for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards)) {
+        for (ProjectItemCard *card : cards) {
+            const bool shown = needle.isEmpty() || card->title().contains(needle, Qt::CaseInsensitive);
+            // Showing a card polishes it under the dock's style sheet even inside a folded body;
+            // after a rebuild every card is new and not hidden by hand, so most need nothing.
+            const bool hiddenByFilter = card->isHidden() && card->testAttribute(Qt::WA_WState_ExplicitShowHide);
+            if (hiddenByFilter == shown)
+                card->setVisible(shown);
+        }
+    }
 }
 
 void ProjectTreeDock::onCardClicked(ProjectItemCard *card)

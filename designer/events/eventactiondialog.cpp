@@ -98,7 +98,8 @@ EventActionDialog::EventActionDialog(const QString &eventName, const QList<Scree
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(new QWidget(m_stack));
     m_code = new QPlainTextEdit(m_stack);
-    m_code->setPlaceholderText(QStringLiteral("-- self = current widget instance, e = event\nprint('event triggered')"));
+    m_code->setPlaceholderText(
+        QStringLiteral("-- self = current widget instance, e = event\nprint('event triggered')"));
     m_stack->addWidget(m_code);
     auto *propertyPage = new QWidget(m_stack);
     auto *propertyForm = new QFormLayout(propertyPage);
@@ -307,8 +308,7 @@ void EventActionDialog::reloadProperties(const QString &preferredKey, bool fillV
         if (variable) {
             for (const VariableMetaField &field : variable->metaFields) {
                 const bool labelled = !field.label.isEmpty() && field.label != field.name;
-                m_propertyCombo->addItem(labelled ? QStringLiteral("%1 (%2)").arg(field.label, field.name)
-                                                  : field.name,
+                m_propertyCombo->addItem(labelled ? QStringLiteral("%1 (%2)").arg(field.label, field.name) : field.name,
                                          field.name);
                 m_propertyCombo->setItemData(m_propertyCombo->count() - 1, field.name, PropertyKeyRole);
                 if (field.name == preferred && current < 0)

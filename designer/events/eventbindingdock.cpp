@@ -111,9 +111,9 @@ QLabel *arrow(QWidget *parent)
 
 QLabel *targetChip(const EventAction &action, bool isVariable, QWidget *parent)
 {
-    auto *chip = new QLabel(QStringLiteral("%1 %2").arg(isVariable ? QStringLiteral("📊") : QStringLiteral("🎛"),
-                                                         action.targetName),
-                            parent);
+    auto *chip = new QLabel(
+        QStringLiteral("%1 %2").arg(isVariable ? QStringLiteral("📊") : QStringLiteral("🎛"), action.targetName),
+        parent);
     chip->setObjectName(QStringLiteral("targetChip"));
     chip->setFixedWidth(130);
     chip->setAlignment(Qt::AlignCenter);
@@ -271,6 +271,13 @@ EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑�
         return QColorDialog::getColor(initial, parent, tr("选择颜色"));
     };
     showEmptyHint();
+}
+
+// The cards go while the dock is whole: a script editor losing its focus as the window closes
+// would otherwise call back into a dock half destroyed.
+EventBindingDock::~EventBindingDock()
+{
+    delete m_scrollArea;
 }
 
 void EventBindingDock::setProject(ProjectData *project)
@@ -588,9 +595,9 @@ void EventBindingDock::addEventCard(const EventBinding &binding, const QString &
         } else {
             const bool isVariable = a.targetId.startsWith(QLatin1Char('$'));
             // A variable action may name a meta field without a method; it is still configured.
-            const QString key = isVariable ? (a.method.isEmpty() ? a.params.value(QStringLiteral("field")).toString()
-                                                                  : a.method)
-                                           : a.params.value(QStringLiteral("property")).toString();
+            const QString key =
+                isVariable ? (a.method.isEmpty() ? a.params.value(QStringLiteral("field")).toString() : a.method)
+                           : a.params.value(QStringLiteral("property")).toString();
             if (key.isEmpty())
                 addPendingRow(eventName, label, a, isVariable, chosen.value(a.targetId));
             else
@@ -606,8 +613,8 @@ void EventBindingDock::addEventCard(const EventBinding &binding, const QString &
         auto *add = addButton(tr("继续添加目标控件/变量"), row);
         // Smaller than the other add buttons; the radius follows so it stays round.
         add->setFixedSize(20, 20);
-        add->setStyleSheet(add->styleSheet().replace(QStringLiteral("border-radius:11px"),
-                                                     QStringLiteral("border-radius:10px")));
+        add->setStyleSheet(
+            add->styleSheet().replace(QStringLiteral("border-radius:11px"), QStringLiteral("border-radius:10px")));
         connect(add, &QToolButton::clicked, this, [this, eventName] { addTargets(eventName); });
         h->addWidget(add);
         h->addWidget(promptLabel(tr("添加更多目标"), Card.muted, row));
@@ -718,8 +725,7 @@ void EventBindingDock::addActionRow(const QString &eventName, const QString &lab
 
     const char *logOn = "QToolButton{background:#e67e22;color:white;border:0;border-radius:3px;font-size:10px;}";
     const char *logOff = "QToolButton{background:#555;color:white;border:0;border-radius:3px;font-size:10px;}";
-    auto *log = toolButton(QStringLiteral("🔍"),
-                           tr("调试日志：启用后仿真器控制台输出此绑定的值传递详情"), row);
+    auto *log = toolButton(QStringLiteral("🔍"), tr("调试日志：启用后仿真器控制台输出此绑定的值传递详情"), row);
     log->setObjectName(QStringLiteral("logToggle"));
     log->setCheckable(true);
     log->setChecked(action.logValue);

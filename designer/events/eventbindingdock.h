@@ -57,6 +57,7 @@ class EventBindingDock : public QDockWidget
     };
 
     explicit EventBindingDock(QWidget *parent = nullptr);
+    ~EventBindingDock() override;
 
     void setProject(ProjectData *project);
     void setGatewayPointDock(GatewayPointDock *dock);

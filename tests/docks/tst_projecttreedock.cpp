@@ -371,6 +371,10 @@ class TestProjectTreeDock : public QObject
         ProjectTreeDock dock;
         dock.setProject(&project);
         dock.setActiveScene(scene.get(), "s", "S");
+        // An empty filter leaves the new cards of folded sections alone: showing each one would
+        // polish it under the style sheet, which made opening a large project slow.
+        for (ProjectItemCard *card : dock.sectionCards("screens"))
+            QVERIFY(!card->testAttribute(Qt::WA_WState_Polished));
         dock.searchEdit()->setText(QStringLiteral("  moTor "));
         QCOMPARE(visibleTitles(dock.sectionCards("screens")), QStringList{"Motor"});
         QCOMPARE(visibleTitles(dock.sectionCards("global_widgets")), QStringList{"GMOTOR"});

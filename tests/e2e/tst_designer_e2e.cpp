@@ -73,16 +73,29 @@ class UserPrompts : public PromptHandler
             newProject, [&] { return newProject->projectName(); }, name);
         fill(
             newProject, [&] { return newProject->projectLocation(); }, location);
-        // 800 x 480 is no preset: the user picks the custom row, then types the size.
-        if (auto *list = newProject->findChild<QListWidget *>(QStringLiteral("resolutionList")))
-            list->setCurrentRow(list->count() - 1);
-        for (QSpinBox *box : newProject->findChildren<QSpinBox *>()) {
-            const int old = box->value();
-            const QSize before(newProject->resolutionWidth(), newProject->resolutionHeight());
-            box->setValue(old + 1);
-            const bool isWidth = newProject->resolutionWidth() != before.width();
-            const bool isHeight = newProject->resolutionHeight() != before.height();
-            box->setValue(isWidth ? width : isHeight ? height : old);
+        // A resolution is a row of a list, typed into spin boxes, or both (a "custom" row).
+        const QSize wanted(width, height);
+        const auto sizeRead = [&] { return QSize(newProject->resolutionWidth(), newProject->resolutionHeight()); };
+        const auto typeSize = [&] {
+            for (QSpinBox *box : newProject->findChildren<QSpinBox *>()) {
+                const int old = box->value();
+                const QSize before = sizeRead();
+                box->setValue(old + 1);
+                const bool isWidth = sizeRead().width() != before.width();
+                const bool isHeight = sizeRead().height() != before.height();
+                box->setValue(isWidth ? width : isHeight ? height : old);
+            }
+        };
+        typeSize();
+        for (QListWidget *list : newProject->findChildren<QListWidget *>()) {
+            for (int row = 0; row < list->count() && sizeRead() != wanted; ++row) {
+                const int old = list->currentRow();
+                const QString before = newProject->templateId();
+                list->setCurrentRow(row);
+                typeSize();
+                if (sizeRead() != wanted || newProject->templateId() != before)
+                    list->setCurrentRow(old);
+            }
         }
         readName = newProject->projectName();
         readLocation = newProject->projectLocation();
@@ -231,10 +244,13 @@ void TestDesignerE2e::newProjectToRunningPanel()
     QVERIFY(visible.width() > 100 && visible.height() > 100);
     const QPointF dropScene = visible.topLeft() + QPointF(40, 30);
     const QPoint dropAt = view->mapFromScene(dropScene);
-    QTest::mousePress(labelTool, Qt::LeftButton, {}, labelTool->rect().center());
-    QTest::mouseMove(labelTool, labelTool->rect().center() + QPoint(QApplication::startDragDistance() + 10, 12));
-    QTest::mouseRelease(labelTool, Qt::LeftButton, {},
-                        labelTool->rect().center() + QPoint(QApplication::startDragDistance() + 10, 12));
+    // On a real display the drag would wait for the real pointer: there the press is left out.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QTest::mousePress(labelTool, Qt::LeftButton, {}, labelTool->rect().center());
+        QTest::mouseMove(labelTool, labelTool->rect().center() + QPoint(QApplication::startDragDistance() + 10, 12));
+        QTest::mouseRelease(labelTool, Qt::LeftButton, {},
+                            labelTool->rect().center() + QPoint(QApplication::startDragDistance() + 10, 12));
+    }
     QMimeData mime;
     mime.setData(labelTool->dragMimeType(), labelTool->dragPayload());
     QDragEnterEvent enter(dropAt + QPoint(8, 8), Qt::CopyAction, &mime, Qt::LeftButton, {});
@@ -296,6 +312,16 @@ void TestDesignerE2e::newProjectToRunningPanel()
     const QString script = folder + QStringLiteral("/project.lua");
     QTRY_VERIFY(QFileInfo::exists(script));
     QVERIFY2(prompts.warnings.isEmpty(), qPrintable(prompts.warnings.join(QLatin1Char('\n'))));
+    // TARN_E2E_SIMULATE=ms (by hand, on a real display): the Run command starts the simulator
+    // on the compiled project and the test waits that long, for a screenshot of both windows.
+    if (const int ms = qEnvironmentVariableIntValue("TARN_E2E_SIMULATE")) {
+        w.setSimulatorProgram(QStringLiteral(TARN_PROGRAM_DIR "/FenTarnSimulator"));
+        fenribbon::ui::RibbonToolButton *runTool = showRibbonButton(w, QStringLiteral("startRun"));
+        QVERIFY(runTool);
+        QTest::mouseClick(runTool, Qt::LeftButton);
+        QTest::qWait(ms);
+        w.onStopRun();
+    }
     CanvasItem::setPreviewRenderer({});
 
     // The compiled project on the runtime's test display at the project's resolution.

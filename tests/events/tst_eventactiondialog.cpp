@@ -34,7 +34,7 @@ DataVariable variable(const QString &name, const QString &type, const QVariant &
 }
 
 PropertyMeta prop(const QString &name, const QString &type, const QString &label = QString(),
-                      const QVariant &def = QVariant())
+                  const QVariant &def = QVariant())
 {
     PropertyMeta p;
     p.name = name;

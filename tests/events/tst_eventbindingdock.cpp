@@ -446,11 +446,10 @@ class TstEventBindingDock : public QObject
         std::unique_ptr<CanvasScene> panel(m_fixture->scene(CanvasScene::NotificationPanel, QSize(400, 300)));
         WidgetInstance root = inst(QStringLiteral("root"), QStringLiteral("notification_panel"), 0, 0, 400, 300);
         root.events = {binding(QStringLiteral("opened"))};
-        panel->loadInstances({root, inst(QStringLiteral("k"), QStringLiteral("slider"), 10, 10, 50, 20,
-                                         QStringLiteral("root")),
-                              inst(QStringLiteral("k2"), QStringLiteral("slider"), 100, 10, 50, 20,
-                                   QStringLiteral("root"))},
-                             {});
+        panel->loadInstances(
+            {root, inst(QStringLiteral("k"), QStringLiteral("slider"), 10, 10, 50, 20, QStringLiteral("root")),
+             inst(QStringLiteral("k2"), QStringLiteral("slider"), 100, 10, 50, 20, QStringLiteral("root"))},
+            {});
         QCOMPARE(panel->rootInstanceId(), QStringLiteral("root"));
         m_dock->setScene(panel.get(), true);
         QCOMPARE(m_dock->currentInstanceId(), QStringLiteral("root"));
@@ -531,9 +530,8 @@ class TstEventBindingDock : public QObject
             return PropertyChoice();
         };
         select(QStringLiteral("a"));
-        QCOMPARE(rowNames(), QStringList({QString(), "actionRow", "pendingRow", "pendingRow", "actionRow",
-                                          "closingRow", "moduleRow", "moduleRow", "closingRow", "emptyEventRow",
-                                          QString()}));
+        QCOMPARE(rowNames(), QStringList({QString(), "actionRow", "pendingRow", "pendingRow", "actionRow", "closingRow",
+                                          "moduleRow", "moduleRow", "closingRow", "emptyEventRow", QString()}));
         QCOMPARE(labelText(rows().first(), QStringLiteral("eventDockHeader")), QStringLiteral("◆  A"));
         QCOMPARE(labelText(row(QStringLiteral("actionRow")), QStringLiteral("eventChip")), QStringLiteral("⚡ 值改变"));
         QCOMPARE(labelText(row(QStringLiteral("actionRow")), QStringLiteral("targetChip")), QStringLiteral("🎛 B"));
@@ -595,11 +593,26 @@ class TstEventBindingDock : public QObject
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("placeholder");
-        QTest::newRow("cycle") << "cycle" << "" << "轮转值 =" << "如: en,zh_CN";
-        QTest::newRow("toggle") << "toggle" << "" << "切换 =" << "（无需填写）";
-        QTest::newRow("increment") << "increment" << "" << "递增 =" << "步长值";
-        QTest::newRow("outside the table") << "blink" << "" << "blink =" << "输入值...";
-        QTest::newRow("meta field only") << "" << "quality" << "quality =" << "输入值...";
+        QTest::newRow("cycle") << "cycle"
+                               << ""
+                               << "轮转值 ="
+                               << "如: en,zh_CN";
+        QTest::newRow("toggle") << "toggle"
+                                << ""
+                                << "切换 ="
+                                << "（无需填写）";
+        QTest::newRow("increment") << "increment"
+                                   << ""
+                                   << "递增 ="
+                                   << "步长值";
+        QTest::newRow("outside the table") << "blink"
+                                           << ""
+                                           << "blink ="
+                                           << "输入值...";
+        QTest::newRow("meta field only") << ""
+                                         << "quality"
+                                         << "quality ="
+                                         << "输入值...";
     }
     void methodTitles()
     {
@@ -641,8 +654,9 @@ class TstEventBindingDock : public QObject
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         toggle = toggleOf(0); // rebuilt: the badge stands for the editor
         QVERIFY(toggle->isChecked());
-        QVERIFY(!row(QStringLiteral("actionRow"))->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))->isVisibleTo(
-            m_dock.get()));
+        QVERIFY(!row(QStringLiteral("actionRow"))
+                     ->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))
+                     ->isVisibleTo(m_dock.get()));
         toggle->click();
         got = m_scene->instanceEvents("a").first().actions.first();
         QVERIFY(!got.params.contains("valueSource"));
@@ -651,8 +665,9 @@ class TstEventBindingDock : public QObject
         // An event without a value: the muted toggle, the editor, and the stored key left alone.
         QToolButton *muted = toggleOf(1);
         QVERIFY(!muted->isEnabled() && !muted->isChecked());
-        QVERIFY(row(QStringLiteral("actionRow"), 1)->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))->isVisibleTo(
-            m_dock.get()));
+        QVERIFY(row(QStringLiteral("actionRow"), 1)
+                    ->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))
+                    ->isVisibleTo(m_dock.get()));
         QCOMPARE(m_scene->instanceEvents("a").at(1).actions.first().params.value("valueSource").toString(),
                  QStringLiteral("event"));
     }
@@ -701,13 +716,12 @@ class TstEventBindingDock : public QObject
         module.id = QStringLiteral("__call_module__");
         module.isCallModule = true;
         QList<EventAction> results;
-        m_dock->pickers().editModuleCall = [&](const QString &, const QList<ScreenData> &,
-                                               const QList<WidgetInstance> &, const QList<WidgetMeta> &,
-                                               const QList<DataVariable> &, const QList<ActionModuleMeta> &, QWidget *,
-                                               EventAction *out) {
-            *out = results.takeFirst();
-            return true;
-        };
+        m_dock->pickers().editModuleCall =
+            [&](const QString &, const QList<ScreenData> &, const QList<WidgetInstance> &, const QList<WidgetMeta> &,
+                const QList<DataVariable> &, const QList<ActionModuleMeta> &, QWidget *, EventAction *out) {
+                *out = results.takeFirst();
+                return true;
+            };
         EventAction whole;
         whole.id = QStringLiteral("from-dialog");
         whole.type = QStringLiteral("call_module");
@@ -785,8 +799,8 @@ class TstEventBindingDock : public QObject
     {
         EventAction a = action("v", "$speed");
         a.method = QStringLiteral("cycle");
-        m_scene->setInstanceEvents(QStringLiteral("a"), {binding(QStringLiteral("changed"), {a}),
-                                                         binding(QStringLiteral("pressed"))});
+        m_scene->setInstanceEvents(QStringLiteral("a"),
+                                   {binding(QStringLiteral("changed"), {a}), binding(QStringLiteral("pressed"))});
         select(QStringLiteral("a"));
         QTranslator english;
         QVERIFY(english.load(QStringLiteral(":/i18n/FenTarn_en")));
@@ -795,7 +809,9 @@ class TstEventBindingDock : public QObject
         QCOMPARE(m_dock->windowTitle(), QStringLiteral("Event Binding"));
         QCOMPARE(labelText(row(QStringLiteral("actionRow")), QStringLiteral("valueTitle")),
                  QStringLiteral("Cycle Value ="));
-        QCOMPARE(row(QStringLiteral("actionRow"))->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))->placeholderText(),
+        QCOMPARE(row(QStringLiteral("actionRow"))
+                     ->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))
+                     ->placeholderText(),
                  QStringLiteral("e.g. en,zh_CN"));
         QCOMPARE(labelText(row(QStringLiteral("closingRow")), QStringLiteral("promptLabel")),
                  QStringLiteral("Add More Targets"));
@@ -813,8 +829,8 @@ class TstEventBindingDock : public QObject
             check("EventSelectPopup", label);
         for (const char *name : propertyDisplayNames())
             check("PropertySelectPopup", name);
-        for (const char *method : {"set", "cycle", "increment", "decrement", "toggle", "set_true", "set_false",
-                                   "append", "clear", "reset"})
+        for (const char *method :
+             {"set", "cycle", "increment", "decrement", "toggle", "set_true", "set_false", "append", "clear", "reset"})
             QVERIFY2(EventBindingDock::variableMethodTitle(QLatin1String(method)) != QLatin1String(method), method);
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
         QCOMPARE(english.translate("EventSelectPopup", "切换"), QStringLiteral("Toggle"));

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGraphicsItem>
 #include <QImage>
+#include <QTranslator>
 
 namespace
 {
@@ -60,6 +61,10 @@ EventAction action(const QString &target, const QString &name, const QString &ty
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The designer's start-up catalogue, so the English-source dialogs read as they do there.
+    QTranslator chinese;
+    if (chinese.load(QStringLiteral(":/i18n/FenTarn_zh_CN")))
+        QApplication::installTranslator(&chinese);
     CanvasItem::setPreviewRenderer([](const WidgetMeta &, const WidgetInstance &, int w, int h) {
         QImage img(w, h, QImage::Format_ARGB32);
         img.fill(QColor(200, 210, 230));
@@ -95,8 +100,8 @@ int main(int argc, char **argv)
     EventBinding b;
     b.eventName = QStringLiteral("value_changed");
     b.actions = {bright, color, speed, pending};
-    EventAction module = action("__call_module__", "common.page_navigation", "call_module", {{"page", "main"}},
-                                "goto_page");
+    EventAction module =
+        action("__call_module__", "common.page_navigation", "call_module", {{"page", "main"}}, "goto_page");
     module.condition = QStringLiteral("e.value > 50");
     EventAction script = action("__custom_code__", "自定义脚本", "custom_code", {});
     script.code = QStringLiteral("local v = e.value\nprint('value', v)\n");
