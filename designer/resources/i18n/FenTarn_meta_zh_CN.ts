@@ -91,6 +91,62 @@
         <source>Status Bar</source>
         <translation>状态栏</translation>
     </message>
+    <message>
+        <source>Buttons and Labels</source>
+        <translation>按钮与标签</translation>
+    </message>
+    <message>
+        <source>Chart Widgets</source>
+        <translation>图表控件</translation>
+    </message>
+    <message>
+        <source>Controls and Inputs</source>
+        <translation>控制与输入</translation>
+    </message>
+    <message>
+        <source>Data and Information Display</source>
+        <translation>数据与信息显示</translation>
+    </message>
+    <message>
+        <source>Global Widgets</source>
+        <translation>全局控件</translation>
+    </message>
+    <message>
+        <source>Images and Animations</source>
+        <translation>图片与动画</translation>
+    </message>
+    <message>
+        <source>Page Containers</source>
+        <translation>页面容器</translation>
+    </message>
+    <message>
+        <source>System Operations</source>
+        <translation>系统操作</translation>
+    </message>
+    <message>
+        <source>Animated Image</source>
+        <translation>动画图片</translation>
+    </message>
+    <message>
+        <source>Check Box</source>
+        <translation>复选框</translation>
+    </message>
+    <message>
+        <source>Drop-down List</source>
+        <translation>下拉框</translation>
+    </message>
+    <message>
+        <source>Gauge</source>
+        <translation>仪表</translation>
+    </message>
+    <message>
+        <source>Tab Container</source>
+        <translation>选项卡</translation>
+    </message>
+    <message>
+        <source>Text Input</source>
+        <translation>文本框</translation>
+    </message>
 </context>
 <context>
     <name>PropertyMeta</name>
