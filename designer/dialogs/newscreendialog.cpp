@@ -3,6 +3,7 @@
 #include "foundation/prompts.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,11 +55,21 @@ NewScreenDialog::NewScreenDialog(const QList<WidgetMeta> &globalWidgetTypes, boo
 
     m_globalBox = new QGroupBox(tr("全局控件 - 选择类型"), this);
     auto *globalLayout = new QVBoxLayout(m_globalBox);
-    auto *globalGroup = new QButtonGroup(this);
-    auto *statusBar = new QRadioButton(QStringLiteral("📌 Status Bar"), m_globalBox);
-    statusBar->setChecked(true);
-    globalGroup->addButton(statusBar, 0);
-    globalLayout->addWidget(statusBar);
+    // One choice per global-widget type; the checked one is what the window adds.
+    m_globalTypeGroup = new QButtonGroup(this);
+    for (int i = 0; i < globalWidgetTypes.size(); ++i) {
+        const WidgetMeta &meta = globalWidgetTypes.at(i);
+        const QString label =
+            meta.name.isEmpty() ? meta.id : QCoreApplication::translate("WidgetMeta", meta.name.toUtf8().constData());
+        auto *button = new QRadioButton(QStringLiteral("📌 ") + label, m_globalBox);
+        button->setProperty("widgetTypeId", meta.id);
+        button->setChecked(i == 0);
+        m_globalTypeGroup->addButton(button, i);
+        m_globalTypeButtons.append(button);
+        globalLayout->addWidget(button);
+    }
+    connect(m_globalTypeGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { m_globalWidgetType = m_globalTypeButtons.at(id)->property("widgetTypeId").toString(); });
     m_globalBox->hide();
     layout->addWidget(m_globalBox);
 

@@ -24,7 +24,7 @@ class NewScreenDialog : public QDialog
     QString screenName() const;
     // "screen", "notification_panel" or "global_widget".
     QString screenType() const { return m_type; }
-    // The first candidate's id; empty without candidates.
+    // The id of the checked global-widget type (the first at the start); empty without candidates.
     QString globalWidgetType() const { return m_globalWidgetType; }
 
     // The controls, for the window's own tests.
@@ -33,6 +33,8 @@ class NewScreenDialog : public QDialog
     QRadioButton *globalWidgetButton() const { return m_globalButton; }
     QGroupBox *panelBox() const { return m_panelBox; }
     QGroupBox *globalBox() const { return m_globalBox; }
+    // One radio button per global-widget type, in the order given.
+    const QList<QRadioButton *> &globalTypeButtons() const { return m_globalTypeButtons; }
 
   public slots:
     void onTypeChanged();
@@ -46,4 +48,6 @@ class NewScreenDialog : public QDialog
     QLineEdit *m_nameEdit = nullptr;
     QGroupBox *m_panelBox = nullptr;
     QGroupBox *m_globalBox = nullptr;
+    QButtonGroup *m_globalTypeGroup = nullptr;
+    QList<QRadioButton *> m_globalTypeButtons;
 };

@@ -19,14 +19,14 @@ ProjectConfigFile::Status ProjectConfigFile::read(QJsonDocument *document, QStri
         if (error)
             *error = file.errorString();
         m_keepBackup = true;
-        return Unusable;
+        return Unreadable;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
         m_keepBackup = true;
-        return Unusable;
+        return Unreadable;
     }
     QJsonParseError parseError;
     *document = QJsonDocument::fromJson(bytes, &parseError);
@@ -34,7 +34,7 @@ ProjectConfigFile::Status ProjectConfigFile::read(QJsonDocument *document, QStri
         if (error)
             *error = parseError.errorString();
         m_keepBackup = true;
-        return Unusable;
+        return Malformed;
     }
     return Loaded;
 }

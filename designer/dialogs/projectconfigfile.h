@@ -12,14 +12,15 @@ class QWidget;
 class ProjectConfigFile
 {
   public:
-    enum Status { Missing, Loaded, Unusable };
+    // Unreadable: the file exists but cannot be opened or read; Malformed: it is no JSON.
+    enum Status { Missing, Loaded, Unreadable, Malformed };
 
     explicit ProjectConfigFile(const QString &path);
 
     QString path() const { return m_path; }
     QString backupPath() const { return m_path + QLatin1String(".bak"); }
 
-    // Reads and parses the file. Unusable (with *error) when it cannot be opened or parsed.
+    // Reads and parses the file; on Unreadable and Malformed fills *error with the reason.
     Status read(QJsonDocument *document, QString *error);
     // Marks a file that was read but is not of the shape its dialog expects.
     void markUnusable() { m_keepBackup = true; }

@@ -4,6 +4,7 @@
 #include "docks/fontimport.h"
 #include "foundation/dialogstyle.h"
 #include "foundation/prompts.h"
+#include "model/compileprojectfile.h"
 #include "model/passwordhash.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -66,8 +66,8 @@ void selectByData(QComboBox *box, const QVariant &data)
 }
 } // namespace
 
-ProjectPropertiesDialog::ProjectPropertiesDialog(const ProjectData &project, const QString &projectDir,
-                                                 QWidget *parent, int mode)
+ProjectPropertiesDialog::ProjectPropertiesDialog(const ProjectData &project, const QString &projectDir, QWidget *parent,
+                                                 int mode)
     : QDialog(parent), m_project(project), m_projectDir(projectDir), m_mode(mode)
 {
     buildUi();
@@ -309,19 +309,14 @@ void ProjectPropertiesDialog::loadFromProject()
 bool ProjectPropertiesDialog::isValidWebRoot(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return true;
-    // Absolute forms of either platform: "/x", "\x", "C:..." (the device and Windows designers).
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (t.startsWith(QLatin1Char('/')) || t.startsWith(QLatin1Char('\\')) || drive.match(t).hasMatch() ||
-        QDir::isAbsolutePath(t))
-        return false;
-    const QStringList parts = t.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
-    return !parts.contains(QStringLiteral(".."));
+    return t.isEmpty() || isProjectWebRoot(t);
 }
 
 QString ProjectPropertiesDialog::validationError() const
 {
+    // The project view has no editor for these rows: a stored web root is written back as it was.
+    if (m_mode == 0)
+        return QString();
     if (m_password->text() != m_passwordConfirm->text())
         return tr("两次输入的口令不一致。");
     if (!isValidWebRoot(m_webroot->text()))
@@ -390,17 +385,8 @@ QString ProjectPropertiesDialog::storedPasswordForResult() const
         }
         return m_hashed;
     }
-    if (m_passwordCleared)
-        return QString();
-    const QString stored = m_project.webmirror.password;
-    if (stored.isEmpty() || isPasswordHash(stored))
-        return stored;
-    // An old clear-text password keeps working but leaves the dialog in the stored form.
-    if (m_hashedText != stored || m_hashed.isEmpty()) {
-        m_hashedText = stored;
-        m_hashed = hashPassword(stored);
-    }
-    return m_hashed;
+    // Nothing typed: the stored form stays (an old clear-text one is hashed when the project is saved).
+    return m_passwordCleared ? QString() : m_project.webmirror.password;
 }
 
 ProjectData ProjectPropertiesDialog::editedProject() const

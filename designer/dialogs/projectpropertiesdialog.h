@@ -28,15 +28,15 @@ class ProjectPropertiesDialog : public QDialog
     ~ProjectPropertiesDialog() override;
 
     // A fresh copy of the given record with the editors applied (the communication view applies
-    // only its own rows). The web mirror's password is stored hashed: a new one when typed, an old
-    // clear-text one rehashed, a stored hash kept.
+    // only its own rows). A web mirror password typed anew is stored hashed; otherwise the stored
+    // one is kept (or emptied by "清除口令").
     ProjectData editedProject() const;
 
     // The first problem that keeps OK disabled (mismatched password, web root outside the
-    // project); empty when the input is valid.
+    // project) in the communication view; empty when the input is valid.
     QString validationError() const;
 
-    // The web root as a project-relative folder: no absolute path, no "..". Empty text is valid
+    // The web root as a folder inside the project, as the runtime requires. Empty text is valid
     // (it stands for "webroot").
     static bool isValidWebRoot(const QString &text);
 

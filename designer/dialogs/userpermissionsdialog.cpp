@@ -118,7 +118,9 @@ void UserPermissionsDialog::loadGroups()
     QJsonDocument document;
     QString reason;
     const ProjectConfigFile::Status status = m_file.read(&document, &reason);
-    if (status == ProjectConfigFile::Unusable) {
+    if (status == ProjectConfigFile::Unreadable) {
+        m_file.reportUnusable(this, tr("加载失败"), tr("无法读取文件：%1").arg(reason));
+    } else if (status == ProjectConfigFile::Malformed) {
         m_file.reportUnusable(this, tr("加载失败"), tr("JSON 解析错误：%1").arg(reason));
     } else if (status == ProjectConfigFile::Loaded && !document.isArray()) {
         m_file.markUnusable();

@@ -1,5 +1,6 @@
 #include "prompts.h"
 
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -135,6 +136,11 @@ QString PromptHandler::getSaveFileName(QWidget *parent, const QString &caption, 
 QString PromptHandler::getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
     return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+QColor PromptHandler::getColor(QWidget *parent, const QColor &initial, const QString &title)
+{
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 PromptHandler *Prompts::handler()

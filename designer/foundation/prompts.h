@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
@@ -34,6 +35,8 @@ class PromptHandler
     virtual QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     virtual QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     virtual QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+    // An invalid colour when the user cancelled.
+    virtual QColor getColor(QWidget *parent, const QColor &initial, const QString &title);
     // Runs a modal dialog; the default runs exec().
     virtual int execDialog(QDialog *dialog);
 };

@@ -143,6 +143,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
 
     gatewayPointDock = new GatewayPointDock(this);
     gatewayPointDock->setProject(&project);
+    connect(gatewayPointDock, &GatewayPointDock::gatewayConnectionFinished, this,
+            &MainWindow::onGatewayConnectionFinished);
 
     networkManager = new QNetworkAccessManager(this);
 
@@ -283,13 +285,6 @@ bool MainWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr
     if (frameHandler && frameHandler->handleNativeEvent(eventType, message, result))
         return true;
     return QMainWindow::nativeEvent(eventType, message, result);
-}
-
-void MainWindow::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        updateMaximizeButton();
 }
 
 void MainWindow::updateMaximizeButton()

@@ -38,6 +38,7 @@ class QNetworkAccessManager;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTranslator;
 class QUndoStack;
 class ScreenManagerDock;
 class ScreenTab;
@@ -110,6 +111,14 @@ class MainWindow : public QMainWindow
     int countNotificationPanels() const;
     bool hasNotificationPanel() const;
 
+    // Language: replaces the catalogues of the last switch ("en" or "zh_CN") and has every window
+    // retranslate; the pair start-up installed stays beneath.
+    static void loadTranslations(const QString &locale);
+    // The catalogues of the last switch that still exist (none before the first switch).
+    static QList<QTranslator *> switchedTranslators();
+    void retranslateUi();
+    void retranslateRibbonPanels();
+
     // Widget insert actions
     void rebuildWidgetInsertActions();
     void retranslateWidgetInsertActions();
@@ -135,7 +144,15 @@ class MainWindow : public QMainWindow
     void loadProjectIntoUi();
     const ProjectData &projectRecord() const { return project; }
     QString projectFilePath() const { return projectPath; }
+    // The absolute folder of the project file; empty while the project has no file path.
+    QString projectFolder() const;
     bool isProjectOpen() const { return projectOpen; }
+
+    // The properties dialog's result taken over: the whole record (a new canvas size rescales
+    // the pages and rebuilds the tabs, a new font renews the previews), or only the data-client
+    // and web-mirror settings, which are saved at once; false when that save failed.
+    void applyProjectProperties(const ProjectData &edited);
+    bool applyCommunication(const ProjectData &edited);
 
     // Layouts
     void enterProjectLayout();
@@ -217,6 +234,11 @@ class MainWindow : public QMainWindow
     fenribbon::RibbonBar *ribbonBar() const { return ribbon; }
     QList<fenribbon::QuickAccessItem> quickAccessItemList() const { return quickAccessItems; }
     QComboBox *themeSelector() const { return themeComboBox; }
+    // The title bar's buttons: 0 minimise, 1 maximise or restore, 2 close; null without a ribbon.
+    QAction *windowButtonAction(int kind) const
+    {
+        return kind == 0 ? minimizeAction : kind == 1 ? maximizeAction : kind == 2 ? closeAction : nullptr;
+    }
 
   public slots:
     void onExit();
@@ -282,6 +304,21 @@ class MainWindow : public QMainWindow
     void onUpload();
     void onFirmwareUpgrade();
     void onNewBindingPreviewSample();
+    // Grid and snap switches, the grid size and the language
+    void onToggleShowGrid();
+    void onToggleSnapGrid();
+    void onToggleSnapObjects();
+    void onToggleSnapProximity();
+    void onSetGridSize();
+    void onSwitchToZhCN();
+    void onSwitchToEn();
+    void onLanguageSettings();
+    // Project settings and the project's configuration dialogs
+    void onProjectProperties();
+    void onCommunication();
+    void onAlarmAndEvent();
+    void onScreenSaverSettings();
+    void onUserManagement();
 
   protected:
     void closeEvent(QCloseEvent *event) override;
@@ -339,6 +376,13 @@ class MainWindow : public QMainWindow
     void onTabCloseRequested(int index);
     void onCurrentTabChanged(int index);
     void addCommandActionsToWindow();
+    void rebuildWelcomePage();
+    // One grid or snap switch: sets the field, applies and saves the settings, logs the state.
+    void applySnapSwitch(bool SnapSettings::*field, QAction *action, const QString &onText, const QString &offText,
+                         bool repaint);
+    void repaintOpenScenes();
+    // Shows "请先打开一个工程！" under the title and returns false without an open, saved project.
+    bool requireSavedProject(const QString &title);
 
     MainWindowForm *ui = nullptr;
     ProjectTreeDock *projectTreeDock = nullptr;

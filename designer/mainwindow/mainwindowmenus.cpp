@@ -64,21 +64,22 @@ void MainWindow::buildMenusAndRibbon()
     themeComboBox = nullptr;
     userManagementAction = new QAction(tr("用户管理"), this);
     alarmAndEventAction = new QAction(tr("报警与事件"), this);
-    // Every command that has no handler yet stays off until its issue connects it.
-    const QList<QAction *> pending = {projectPropertiesAction,
-                                      communicationAction,
-                                      screenSaverSettingsAction,
-                                      snapGridAction,
-                                      snapObjectsAction,
-                                      snapProximityAction,
-                                      showGridAction,
-                                      gridSizeAction,
-                                      switchZhCnAction,
-                                      switchEnAction,
-                                      userManagementAction,
-                                      alarmAndEventAction};
-    for (QAction *action : pending)
-        action->setEnabled(false);
+    const QList<QPair<QAction *, void (MainWindow::*)()>> commands = {
+        {projectPropertiesAction, &MainWindow::onProjectProperties},
+        {communicationAction, &MainWindow::onCommunication},
+        {screenSaverSettingsAction, &MainWindow::onScreenSaverSettings},
+        {snapGridAction, &MainWindow::onToggleSnapGrid},
+        {snapObjectsAction, &MainWindow::onToggleSnapObjects},
+        {snapProximityAction, &MainWindow::onToggleSnapProximity},
+        {showGridAction, &MainWindow::onToggleShowGrid},
+        {gridSizeAction, &MainWindow::onSetGridSize},
+        {switchZhCnAction, &MainWindow::onSwitchToZhCN},
+        {switchEnAction, &MainWindow::onSwitchToEn},
+        {userManagementAction, &MainWindow::onUserManagement},
+        {alarmAndEventAction, &MainWindow::onAlarmAndEvent},
+    };
+    for (const auto &command : commands)
+        connect(command.first, &QAction::triggered, this, command.second);
     connect(newProjectAction, &QAction::triggered, this, &MainWindow::onNewProject);
     connect(openProjectAction, &QAction::triggered, this, &MainWindow::onOpenProject);
     connect(closeProjectAction, &QAction::triggered, this, &MainWindow::onCloseProject);

@@ -5,8 +5,11 @@
 #include "docks/propertypaneldock.h"
 #include "docks/screenmanagerdock.h"
 #include "events/eventbindingdock.h"
+#include "canvas/canvasscene.h"
+#include "canvas/screentab.h"
 #include "foundation/designerpalette.h"
 #include "foundation/designertheme.h"
+#include "foundation/prompts.h"
 #include "foundation/themeaware.h"
 #include "foundation/welcomewidget.h"
 #include "mainwindow/settingspaths.h"
@@ -45,8 +48,8 @@ bool readJsonFile(const QString &path, QJsonObject *object)
     if (!file.exists())
         return false;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning("settings file %s unreadable (%s); using the default",
-                 qPrintable(QDir::toNativeSeparators(path)), qPrintable(file.errorString()));
+        qWarning("settings file %s unreadable (%s); using the default", qPrintable(QDir::toNativeSeparators(path)),
+                 qPrintable(file.errorString()));
         return false;
     }
     QJsonParseError error;
@@ -151,5 +154,72 @@ void MainWindow::saveSnapSettings()
 
 void MainWindow::applySnapSettingsToScenes()
 {
-    // Every open tab's scene takes the record; no page tab opens before the screen tabs land.
+    for (ScreenTab *tab : std::as_const(screenTabs))
+        if (tab && tab->scene())
+            tab->scene()->setSnapSettings(snapSettings);
+}
+
+namespace
+{
+// The new state of a switch: its action's check state (the action toggled itself before its
+// handler ran), or the current value inverted when there is no action.
+bool nextSwitchState(const QAction *action, bool current)
+{
+    return action ? action->isChecked() : !current;
+}
+} // namespace
+
+void MainWindow::applySnapSwitch(bool SnapSettings::*field, QAction *action, const QString &onText,
+                                 const QString &offText, bool repaint)
+{
+    const bool on = nextSwitchState(action, snapSettings.*field);
+    snapSettings.*field = on;
+    applySnapSettingsToScenes();
+    saveSnapSettings();
+    if (repaint)
+        repaintOpenScenes();
+    appendLog(on ? onText : offText);
+}
+
+void MainWindow::repaintOpenScenes()
+{
+    for (ScreenTab *tab : std::as_const(screenTabs))
+        if (tab && tab->scene())
+            tab->scene()->update();
+}
+
+void MainWindow::onToggleShowGrid()
+{
+    applySnapSwitch(&SnapSettings::showGrid, showGridAction, tr("已显示网格"), tr("已隐藏网格"), true);
+}
+
+void MainWindow::onToggleSnapGrid()
+{
+    applySnapSwitch(&SnapSettings::snapToGrid, snapGridAction, tr("已开启网格对齐"), tr("已关闭网格对齐"), false);
+}
+
+void MainWindow::onToggleSnapObjects()
+{
+    applySnapSwitch(&SnapSettings::snapToObjects, snapObjectsAction, tr("已开启方向对齐"), tr("已关闭方向对齐"), false);
+}
+
+void MainWindow::onToggleSnapProximity()
+{
+    applySnapSwitch(&SnapSettings::snapProximity, snapProximityAction, tr("已开启靠近吸附"), tr("已关闭靠近吸附"),
+                    false);
+}
+
+void MainWindow::onSetGridSize()
+{
+    int size = snapSettings.gridSize;
+    if (!Prompts::handler()->getInt(this, tr("设置网格大小"), tr("网格大小 (px):"), snapSettings.gridSize, 1, 200, 1,
+                                    &size))
+        return;
+    // Accepting the unchanged value still saves and repaints: the file and the canvas are
+    // brought in line with what the dialog showed.
+    snapSettings.gridSize = size;
+    applySnapSettingsToScenes();
+    saveSnapSettings();
+    repaintOpenScenes();
+    appendLog(tr("网格大小已设置为 %1 px").arg(size));
 }

@@ -35,12 +35,12 @@ QString globalPageKey(const QString &typeId)
 {
     return QStringLiteral("__global_%1__").arg(typeId);
 }
+} // namespace
 
-QString projectFolder(const QString &projectPath)
+QString MainWindow::projectFolder() const
 {
     return projectPath.isEmpty() ? QString() : QFileInfo(projectPath).absolutePath();
 }
-} // namespace
 
 QString MainWindow::firstOpenTabKey() const
 {
@@ -233,7 +233,7 @@ void MainWindow::openScreenTab(const QString &screenId)
     record.height = size.height();
     auto *tab = new ScreenTab(record, size, widgetLibrary, globals, centralTabs);
     if (CanvasScene *scene = tab->scene()) {
-        scene->setProjectDir(projectFolder(projectPath));
+        scene->setProjectDir(projectFolder());
         if (type.hasIndependentCanvas)
             scene->setGlobalWidgetsOnly(false);
         scene->setProperty(kShowsGlobals, normal && scene->kind() == CanvasScene::OrdinaryScreen);
@@ -363,7 +363,7 @@ void MainWindow::loadProjectIntoUi()
     pasteCount = 0;
     activeScreenId.clear();
     fillMissingInstanceNames();
-    CanvasItem::setProjectFont(project.font.file, project.font.size, projectFolder(projectPath));
+    CanvasItem::setProjectFont(project.font.file, project.font.size, projectFolder());
     if (screenManagerDock)
         screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
     const QList<ScreenData> screens = project.screens;
@@ -670,7 +670,7 @@ void MainWindow::onGlobalWidgetOpenRequested(const QString &widgetTypeId)
             scene->setKind(CanvasScene::GlobalWidgetPage);
             scene->refreshItemFlags();
         }
-        scene->setProjectDir(projectFolder(projectPath));
+        scene->setProjectDir(projectFolder());
         scene->setProperty(kPageIds, ids);
     }
     tab->setProperty("tabKind", QStringLiteral("global_widget"));

@@ -221,10 +221,6 @@ bool deployLuaRuntimeFromProgramDir(const QString &projectDir, const QString &pr
     return writeWidgetManifest(projectDir, error);
 }
 
-namespace
-{
-
-// The runtime's rule, so the designer never deploys a page the panel will not serve.
 bool isProjectWebRoot(const QString &webroot)
 {
     if (webroot.isEmpty() || webroot.contains(QLatin1Char('\\')) || webroot.startsWith(QLatin1Char('/')) ||
@@ -239,8 +235,6 @@ bool isProjectWebRoot(const QString &webroot)
     }
     return inside;
 }
-
-} // namespace
 
 bool deployWebMirrorPage(const QString &projectDir, const WebMirrorSettings &settings, const QString &programDir,
                          QString *error)

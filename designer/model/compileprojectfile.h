@@ -30,6 +30,11 @@ bool deployLuaRuntimeFromProgramDir(const QString &projectDir, const QString &pr
 bool deployWebMirrorPage(const QString &projectDir, const WebMirrorSettings &settings, const QString &programDir,
                          QString *error = nullptr);
 
+// The runtime's rule for a web root, so the designer never deploys a page the panel will not
+// serve: a folder inside the project written relative to it with "/" (not empty, not absolute,
+// no drive, no backslash, no ".." part, not the project folder itself).
+bool isProjectWebRoot(const QString &webroot);
+
 // Reads the ".tarn" file at tarnPath and writes the generated program to luaPath.
 bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString *error = nullptr);
 

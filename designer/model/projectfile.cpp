@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include "filecopy.h"
+#include "passwordhash.h"
 
 bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
 {
@@ -51,7 +52,16 @@ bool saveProjectFile(const ProjectData &project, const QString &path, QString *e
             *error = file.errorString();
         return false;
     }
-    if (!writeAllBytes(file, QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented), error)) {
+    // An old clear-text web mirror password is written in its hashed form (it keeps working).
+    QJsonObject json;
+    if (!project.webmirror.password.isEmpty() && !isPasswordHash(project.webmirror.password)) {
+        ProjectData stored = project;
+        stored.webmirror.password = hashPassword(project.webmirror.password);
+        json = projectToJson(stored);
+    } else {
+        json = projectToJson(project);
+    }
+    if (!writeAllBytes(file, QJsonDocument(json).toJson(QJsonDocument::Indented), error)) {
         file.cancelWriting();
         return false;
     }

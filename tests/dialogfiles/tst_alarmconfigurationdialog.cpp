@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 
 namespace
@@ -176,6 +177,26 @@ class TstAlarmConfigurationDialog : public QObject
         QCOMPARE(dialog.rules().at(0).alarmType, QString::fromUtf8("点值超出范围"));
         dialog.kindCombo()->setCurrentIndex(1);
         QCOMPARE(dialog.rules().at(0).alarmType, QString::fromUtf8("质量不为 Good"));
+    }
+
+    void theEnglishCatalogueStillStoresSourceText()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/FenTarn_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        {
+            AlarmConfigurationDialog dialog(m_dir->path(), {});
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Alarms and Events Edit"));
+            QCOMPARE(dialog.kindCombo()->itemText(1), QStringLiteral("Quality Not Good"));
+            QCOMPARE(dialog.rules().at(0).name, QStringLiteral("New Event"));
+            dialog.kindCombo()->setCurrentIndex(1);
+            dialog.onSave();
+        }
+        QCoreApplication::removeTranslator(&english);
+        const QByteArray out = readBytes(configPath());
+        QVERIFY2(out.contains(QString::fromUtf8("\"alarmType\": \"质量不为 Good\"").toUtf8()), out.constData());
+        AlarmConfigurationDialog chinese(m_dir->path(), {});
+        QCOMPARE(chinese.kindCombo()->currentIndex(), 1);
     }
 
     void anEditWritesOnlyItsField()

@@ -10,6 +10,7 @@
 #include "model/passwordhash.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -385,6 +386,23 @@ class TstUserPermissionsDialog : public QObject
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"user_permissions.json"});
         dialog.onSave();
         QVERIFY(m_prompts->messages.last().startsWith(QString::fromUtf8("保存成功|")));
+    }
+
+    void aFolderInPlaceOfTheFileIsReportedAndLeftAlone()
+    {
+        QVERIFY(QDir().mkpath(configPath() + "/inside"));
+        UserPermissionsDialog dialog(m_dir->path());
+        QCOMPARE(dialog.groupList()->count(), 3);
+        QCOMPARE(m_prompts->messages.size(), 1);
+        QVERIFY2(m_prompts->messages.at(0).startsWith(QString::fromUtf8("加载失败|无法读取文件：")),
+                 qPrintable(m_prompts->messages.at(0)));
+        m_prompts->dialogAnswer = typePassword(QStringLiteral("pw"));
+        dialog.onSave();
+        QCOMPARE(m_prompts->messages.size(), 2);
+        QVERIFY2(m_prompts->messages.at(1).startsWith(QString::fromUtf8("保存失败|无法写入文件：")),
+                 qPrintable(m_prompts->messages.at(1)));
+        QVERIFY(QFileInfo(configPath() + "/inside").isDir());
+        QCOMPARE(dialog.groups().size(), 3);
     }
 
   private:

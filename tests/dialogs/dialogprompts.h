@@ -28,7 +28,14 @@ class DialogPrompts : public PromptHandler
         return directory;
     }
 
+    QColor getColor(QWidget *, const QColor &, const QString &title) override
+    {
+        captions << title;
+        return color;
+    }
+
     QString openFile;
+    QColor color;
     QString directory;
     QStringList captions;
     QStringList messages;

@@ -81,18 +81,42 @@ class TestNewProjectDialog : public QObject
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("error");
-        QTest::newRow("valid, trimmed") << "  plant  " << "docs" << "";
-        QTest::newRow("dot and space inside") << "line 2.v1" << "docs" << "";
-        QTest::newRow("blank") << "   " << "docs" << "工程名称不能为空。";
-        QTest::newRow("backslash") << "a\\b" << "docs" << "工程名称包含非法字符。";
-        QTest::newRow("colon") << "a:b" << "" << "工程名称包含非法字符。";
-        QTest::newRow("bar") << "a|b" << "docs" << "工程名称包含非法字符。";
-        QTest::newRow("control character") << "a\tb" << "docs" << "工程名称包含非法字符。";
-        QTest::newRow("no location") << "plant" << " " << "请选择存储路径。";
-        QTest::newRow("missing location") << "plant" << "docs/none" << "存储路径不存在，请选择有效目录。";
-        QTest::newRow("file as location") << "plant" << "docs/file" << "存储路径不存在，请选择有效目录。";
-        QTest::newRow("taken folder") << "taken" << "docs" << "该路径下已存在同名目录，请修改工程名称。";
-        QTest::newRow("taken by a file") << " file " << "docs" << "该路径下已存在同名目录，请修改工程名称。";
+        QTest::newRow("valid, trimmed") << "  plant  "
+                                        << "docs"
+                                        << "";
+        QTest::newRow("dot and space inside") << "line 2.v1"
+                                              << "docs"
+                                              << "";
+        QTest::newRow("blank") << "   "
+                               << "docs"
+                               << "工程名称不能为空。";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "docs"
+                                   << "工程名称包含非法字符。";
+        QTest::newRow("colon") << "a:b"
+                               << ""
+                               << "工程名称包含非法字符。";
+        QTest::newRow("bar") << "a|b"
+                             << "docs"
+                             << "工程名称包含非法字符。";
+        QTest::newRow("control character") << "a\tb"
+                                           << "docs"
+                                           << "工程名称包含非法字符。";
+        QTest::newRow("no location") << "plant"
+                                     << " "
+                                     << "请选择存储路径。";
+        QTest::newRow("missing location") << "plant"
+                                          << "docs/none"
+                                          << "存储路径不存在，请选择有效目录。";
+        QTest::newRow("file as location") << "plant"
+                                          << "docs/file"
+                                          << "存储路径不存在，请选择有效目录。";
+        QTest::newRow("taken folder") << "taken"
+                                      << "docs"
+                                      << "该路径下已存在同名目录，请修改工程名称。";
+        QTest::newRow("taken by a file") << " file "
+                                         << "docs"
+                                         << "该路径下已存在同名目录，请修改工程名称。";
     }
     void validation()
     {
@@ -170,8 +194,8 @@ class TestNewProjectDialog : public QObject
         withFiles.categoryList()->setCurrentRow(1);
         QCOMPARE(templateNames(withFiles), (QStringList{QStringLiteral("Line.Overview"), QStringLiteral("b")}));
         const QString expected =
-            QStringLiteral("tpl_file:") + QFileInfo(program.filePath(QStringLiteral("template/Line.Overview.tarn")))
-                                              .absoluteFilePath();
+            QStringLiteral("tpl_file:") +
+            QFileInfo(program.filePath(QStringLiteral("template/Line.Overview.tarn"))).absoluteFilePath();
         QCOMPARE(withFiles.templateId(), expected);
         QVERIFY(withFiles.createButton()->isEnabled());
         QVERIFY(withFiles.findChild<QLabel *>(QStringLiteral("templateDescription"))

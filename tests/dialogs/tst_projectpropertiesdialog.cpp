@@ -91,10 +91,18 @@ class TestProjectPropertiesDialog : public QObject
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("default port hidden") << "10.0.0.5:8085" << "10.0.0.5" << QString() << "10.0.0.5:8085";
-        QTest::newRow("other port kept") << "10.0.0.5:9000" << "10.0.0.5:9000" << QString() << "10.0.0.5:9000";
-        QTest::newRow("typed without port") << "" << "" << " gw.local " << "gw.local:8085";
-        QTest::newRow("emptied") << "10.0.0.5:8085" << "10.0.0.5" << " " << "";
+        QTest::newRow("default port hidden") << "10.0.0.5:8085"
+                                             << "10.0.0.5" << QString() << "10.0.0.5:8085";
+        QTest::newRow("other port kept") << "10.0.0.5:9000"
+                                         << "10.0.0.5:9000" << QString() << "10.0.0.5:9000";
+        QTest::newRow("typed without port") << ""
+                                            << ""
+                                            << " gw.local "
+                                            << "gw.local:8085";
+        QTest::newRow("emptied") << "10.0.0.5:8085"
+                                 << "10.0.0.5"
+                                 << " "
+                                 << "";
     }
     void serverAddress()
     {
@@ -211,15 +219,6 @@ class TestProjectPropertiesDialog : public QObject
         QCOMPARE(d.editedProject().webmirror.password, QString());
     }
 
-    void oldClearTextPasswordIsHashed()
-    {
-        ProjectData p;
-        p.webmirror.password = QStringLiteral("secret");
-        const QString out = ProjectPropertiesDialog(p, QString(), nullptr, 0).editedProject().webmirror.password;
-        QVERIFY(isPasswordHash(out));
-        QVERIFY(passwordMatches(out, QStringLiteral("secret")));
-    }
-
     void authWithoutPasswordWarns()
     {
         ProjectData p;
@@ -251,6 +250,8 @@ class TestProjectPropertiesDialog : public QObject
         QTest::newRow("parent") << "../www" << false;
         QTest::newRow("parent inside") << "a/../../b" << false;
         QTest::newRow("parent backslash") << "a\\..\\b" << false;
+        QTest::newRow("backslash inside") << "web\\ui" << false;
+        QTest::newRow("project folder itself") << "." << false;
     }
     void webRootStaysInsideTheProject()
     {
@@ -261,6 +262,13 @@ class TestProjectPropertiesDialog : public QObject
         QCOMPARE(okButton(d)->isEnabled(), valid);
         if (valid)
             QCOMPARE(d.editedProject().webmirror.webroot, text.isEmpty() ? QStringLiteral("webroot") : text);
+
+        // The project view cannot edit the web root, so a stored one never blocks it.
+        ProjectData stored;
+        stored.webmirror.webroot = text;
+        ProjectPropertiesDialog projectView(stored, QString(), nullptr, 0);
+        QVERIFY(okButton(projectView)->isEnabled());
+        QCOMPARE(projectView.editedProject().webmirror.webroot, text.isEmpty() ? QStringLiteral("webroot") : text);
     }
 
     void fontImport()

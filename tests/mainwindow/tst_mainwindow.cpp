@@ -224,26 +224,11 @@ class TestMainWindow : public QObject
                                        QStringLiteral("insertWidget.w_label")}));
         QVERIFY(!actions.contains(QStringLiteral("recentProjects")));
         QVERIFY(!actions.contains(QStringLiteral("themeSelector")));
-        // Commands whose handlers come later stay off; the project life cycle, undo, edit and
-        // arrange, compile, run, download, the sample, the view commands, exit, the ribbon switch and inserts work.
-        const QSet<QString> working = {
-            QStringLiteral("exit"), QStringLiteral("collapseRibbon"), QStringLiteral("newProject"),
-            QStringLiteral("openProject"), QStringLiteral("closeProject"), QStringLiteral("save"),
-            QStringLiteral("saveAs"), QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("zoomIn"),
-            QStringLiteral("zoomOut"), QStringLiteral("zoomReset"), QStringLiteral("showElementId"),
-            QStringLiteral("showTouchArea"),
-            // The edit and arrange commands; the panel commands wait for an open project.
-            QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("delete"),
-            QStringLiteral("selectAll"), QStringLiteral("group"), QStringLiteral("ungroup"),
-            QStringLiteral("alignLeft"), QStringLiteral("alignRight"), QStringLiteral("alignTop"),
-            QStringLiteral("alignBottom"), QStringLiteral("alignVCenter"), QStringLiteral("alignHCenter"),
-            QStringLiteral("alignJustifyH"), QStringLiteral("alignJustifyV"), QStringLiteral("moveToFront"),
-            QStringLiteral("moveToBack"), QStringLiteral("moveForward"), QStringLiteral("moveBackward"),
-            // Compile, run, download, upgrade and the sample.
-            QStringLiteral("compileProject"), QStringLiteral("startRun"), QStringLiteral("stopRun"),
-            QStringLiteral("upload"), QStringLiteral("firmwareUpgrade"), QStringLiteral("newBindingSample")};
+        // Every command works; only the notification-panel commands wait for an open project.
+        const QSet<QString> waiting = {QStringLiteral("notificationPanel"), QStringLiteral("addNotificationPanel"),
+                                       QStringLiteral("removeNotificationPanel")};
         for (const QString &id : std::as_const(fixed))
-            QCOMPARE(actions.value(id)->isEnabled(), working.contains(id));
+            QCOMPARE(actions.value(id)->isEnabled(), !waiting.contains(id));
         for (const QString &id : std::as_const(inserts))
             QVERIFY(actions.value(id)->isEnabled());
         // Check states and shortcuts of the table.
@@ -279,11 +264,11 @@ class TestMainWindow : public QObject
         group->trigger();
         QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 菜单操作：组合")));
 
+        // Actions made outside the legacy menus write no menu line.
+        RecordingPrompts prompts;
         const int before = logLines(w).size();
-        for (const char *id : {"userManagement", "alarmAndEvent"}) {
-            actions.value(QLatin1String(id))->setEnabled(true);
+        for (const char *id : {"userManagement", "alarmAndEvent"})
             actions.value(QLatin1String(id))->trigger();
-        }
         QCOMPARE(logLines(w).size(), before);
     }
 

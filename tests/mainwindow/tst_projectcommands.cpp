@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QUndoStack>
 
@@ -53,12 +54,14 @@ class Answers : public PromptHandler
         ++dialogs;
         return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
     }
+    QColor getColor(QWidget *, const QColor &, const QString &) override { return color; }
 
     QStringList asked;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     QString text;
     int dialogs = 0;
     std::function<int(QDialog *)> onDialog;
+    QColor color;
 };
 
 WidgetInstance widget(const QString &id, const QString &name, const QString &type = QStringLiteral("w_button"))
@@ -479,10 +482,11 @@ class TestProjectCommands : public QObject
         open({screen("s0", "Main", 0)});
         window->onAddNotificationPanel(QStringLiteral("Drop"));
         const QString id = record().screens.last().id;
-        answers->onDialog = [](QDialog *d) {
+        answers->onDialog = [this](QDialog *d) {
             auto *dialog = qobject_cast<NotificationPanelConfigDialog *>(d);
             qobject_cast<QSpinBox *>(dialog->editor("height"))->setValue(150);
-            qobject_cast<QLineEdit *>(dialog->editor("bg_color"))->setText(QStringLiteral("#102030"));
+            answers->color = QColor(QStringLiteral("#102030"));
+            qobject_cast<QPushButton *>(dialog->editor("bg_color"))->click();
             return int(QDialog::Accepted);
         };
         // Tab open: the scene follows.
@@ -495,9 +499,10 @@ class TestProjectCommands : public QObject
 
         // Tab closed: the stored root instance follows too.
         window->closeScreenTab(id);
-        answers->onDialog = [](QDialog *d) {
+        answers->onDialog = [this](QDialog *d) {
             auto *dialog = qobject_cast<NotificationPanelConfigDialog *>(d);
-            qobject_cast<QLineEdit *>(dialog->editor("bg_color"))->setText(QStringLiteral("#abcdef"));
+            answers->color = QColor(QStringLiteral("#abcdef"));
+            qobject_cast<QPushButton *>(dialog->editor("bg_color"))->click();
             qobject_cast<QSpinBox *>(dialog->editor("handle_width"))->setValue(60);
             return int(QDialog::Accepted);
         };

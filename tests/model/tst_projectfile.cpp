@@ -1,5 +1,7 @@
 #include "model/projectdata.h"
 #include "model/projectfile.h"
+#include "model/compileprojectfile.h"
+#include "model/passwordhash.h"
 #include "filelimit.h"
 
 #include <QDir>
@@ -242,6 +244,31 @@ class TestProjectFile : public QObject
         QVERIFY(loadProjectFile(&again, path, &error));
         p.screens[0].widgets[0].events.removeLast();
         QCOMPARE(again, p);
+    }
+
+    // An old clear-text web mirror password keeps working and leaves the designer only hashed, in
+    // the ".tarn" and so in the program compiled from it; a stored hash is written as it is.
+    void clearTextMirrorPasswordIsSavedHashed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.tarn"));
+        ProjectData p;
+        p.webmirror.password = QStringLiteral("secret");
+        QVERIFY(saveProjectFile(p, path));
+        QVERIFY(!readAll(path).contains("secret"));
+        ProjectData loaded;
+        QVERIFY(loadProjectFile(&loaded, path));
+        QVERIFY(isPasswordHash(loaded.webmirror.password));
+        QVERIFY(passwordMatches(loaded.webmirror.password, QStringLiteral("secret")));
+        const QByteArray first = readAll(path);
+        QVERIFY(saveProjectFile(loaded, path));
+        QCOMPARE(readAll(path), first);
+
+        const QString lua = dir.filePath(QStringLiteral("project.lua"));
+        QString error;
+        QVERIFY2(compileProjectFile(path, lua, &error), qPrintable(error));
+        QVERIFY(readAll(lua).contains(loaded.webmirror.password.toUtf8()));
+        QVERIFY(!readAll(lua).contains("\"secret\""));
     }
 
     void fileNames_data()

@@ -148,7 +148,7 @@
         </message>
         <message>
             <source>全局控件</source>
-            <translation>全局widget</translation>
+            <translation>Global Widgets</translation>
         </message>
         <message>
             <source>视图(&amp;V)</source>
@@ -501,6 +501,102 @@
         <message>
             <source>获取设备数据点失败</source>
             <translation>Failed to fetch device data points</translation>
+        </message>
+        <message>
+            <source>已显示网格</source>
+            <translation>Grid shown</translation>
+        </message>
+        <message>
+            <source>已隐藏网格</source>
+            <translation>Grid hidden</translation>
+        </message>
+        <message>
+            <source>已开启网格对齐</source>
+            <translation>Snap to grid enabled</translation>
+        </message>
+        <message>
+            <source>已关闭网格对齐</source>
+            <translation>Snap to grid disabled</translation>
+        </message>
+        <message>
+            <source>已开启方向对齐</source>
+            <translation>Snap to objects enabled</translation>
+        </message>
+        <message>
+            <source>已关闭方向对齐</source>
+            <translation>Snap to objects disabled</translation>
+        </message>
+        <message>
+            <source>已开启靠近吸附</source>
+            <translation>Snap proximity enabled</translation>
+        </message>
+        <message>
+            <source>已关闭靠近吸附</source>
+            <translation>Snap proximity disabled</translation>
+        </message>
+        <message>
+            <source>设置网格大小</source>
+            <translation>Set Grid Size</translation>
+        </message>
+        <message>
+            <source>网格大小 (px):</source>
+            <translation>Grid size (px):</translation>
+        </message>
+        <message>
+            <source>网格大小已设置为 %1 px</source>
+            <translation>Grid size set to %1 px</translation>
+        </message>
+        <message>
+            <source>语言设置</source>
+            <translation>Language Settings</translation>
+        </message>
+        <message>
+            <source>选择界面语言：</source>
+            <translation>Select UI language:</translation>
+        </message>
+        <message>
+            <source>还原</source>
+            <translation>Restore</translation>
+        </message>
+        <message>
+            <source>属性</source>
+            <translation>Properties</translation>
+        </message>
+        <message>
+            <source>工程树</source>
+            <translation>Project Tree</translation>
+        </message>
+        <message>
+            <source>图页管理</source>
+            <translation>Screen Manager</translation>
+        </message>
+        <message>
+            <source>事件绑定</source>
+            <translation>Event Binding</translation>
+        </message>
+        <message>
+            <source>网关点位</source>
+            <translation>Gateway Points</translation>
+        </message>
+        <message>
+            <source>取消传输</source>
+            <translation>Cancel Transfer</translation>
+        </message>
+        <message>
+            <source>请先打开一个工程！</source>
+            <translation>Please open a project first!</translation>
+        </message>
+        <message>
+            <source>保存失败</source>
+            <translation>Save Failed</translation>
+        </message>
+        <message>
+            <source>无法保存工程：%1</source>
+            <translation>Cannot save project: %1</translation>
+        </message>
+        <message>
+            <source>工程已保存</source>
+            <translation>Project saved</translation>
         </message>
     </context>
     <context>
@@ -3060,6 +3156,1118 @@ For: slider → LED brightness, slider → volume and the like</translation>
         <message>
             <source>Call Module</source>
             <translation>Call Module</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlarmConfigurationDialog</name>
+        <message>
+            <source>报警与事件编辑</source>
+            <translation>Alarms and Events Edit</translation>
+        </message>
+        <message>
+            <source>报警规则</source>
+            <translation>Alarm Rules</translation>
+        </message>
+        <message>
+            <source>新增规则</source>
+            <translation>Add Rule</translation>
+        </message>
+        <message>
+            <source>规则详情</source>
+            <translation>Rule Details</translation>
+        </message>
+        <message>
+            <source>启用</source>
+            <translation>Enable</translation>
+        </message>
+        <message>
+            <source>New Event</source>
+            <translation>New Event</translation>
+        </message>
+        <message>
+            <source>New Event %1</source>
+            <translation>New Event %1</translation>
+        </message>
+        <message>
+            <source>报警名称：</source>
+            <translation>Alarm Name:</translation>
+        </message>
+        <message>
+            <source>报警描述</source>
+            <translation>Alarm description</translation>
+        </message>
+        <message>
+            <source>报警描述：</source>
+            <translation>Description:</translation>
+        </message>
+        <message>
+            <source>报警来源</source>
+            <translation>Alarm Source</translation>
+        </message>
+        <message>
+            <source>报警种类：</source>
+            <translation>Alarm Type:</translation>
+        </message>
+        <message>
+            <source>点值超出范围</source>
+            <translation>Point Value Out‑of‑Range</translation>
+        </message>
+        <message>
+            <source>质量不为 Good</source>
+            <translation>Quality Not Good</translation>
+        </message>
+        <message>
+            <source>间隔时间：</source>
+            <translation>Interval:</translation>
+        </message>
+        <message>
+            <source>单位：</source>
+            <translation>Unit:</translation>
+        </message>
+        <message>
+            <source>关联点ID</source>
+            <translation>Related point ID</translation>
+        </message>
+        <message>
+            <source>关联点ID：</source>
+            <translation>Related Point:</translation>
+        </message>
+        <message>
+            <source>下下限：</source>
+            <translation>Low-Low:</translation>
+        </message>
+        <message>
+            <source>下限：</source>
+            <translation>Low:</translation>
+        </message>
+        <message>
+            <source>上限：</source>
+            <translation>High:</translation>
+        </message>
+        <message>
+            <source>上上限：</source>
+            <translation>High-High:</translation>
+        </message>
+        <message>
+            <source>抖动延时(ms)：</source>
+            <translation>Debounce (ms):</translation>
+        </message>
+        <message>
+            <source>删除此规则</source>
+            <translation>Delete This Rule</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>删除确认</source>
+            <translation>Delete Confirmation</translation>
+        </message>
+        <message>
+            <source>确定要删除报警规则「%1」吗？</source>
+            <translation>Delete the alarm rule &quot;%1&quot;?</translation>
+        </message>
+        <message>
+            <source>无可用变量</source>
+            <translation>No variables available</translation>
+        </message>
+        <message>
+            <source>当前工程没有可选择的数据变量，请先在工程中导入变量。</source>
+            <translation>The project has no data variables to choose from. Import variables into the project first.</translation>
+        </message>
+        <message>
+            <source>保存失败</source>
+            <translation>Save Failed</translation>
+        </message>
+        <message>
+            <source>请先打开或保存工程。</source>
+            <translation>Please open or save the project first.</translation>
+        </message>
+        <message>
+            <source>无法写入文件：%1
+%2</source>
+            <translation>Cannot write the file: %1
+%2</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Load Failed</translation>
+        </message>
+        <message>
+            <source>无法读取报警配置：%1</source>
+            <translation>Cannot read the alarm configuration: %1</translation>
+        </message>
+        <message>
+            <source>JSON 格式错误：期望数组格式</source>
+            <translation>JSON format error: expected array format</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScreenSaverConfigurationDialog</name>
+        <message>
+            <source>屏保配置</source>
+            <translation>screensaver settings</translation>
+        </message>
+        <message>
+            <source>启用屏保</source>
+            <translation>Enable screensaver</translation>
+        </message>
+        <message>
+            <source>屏保时间：</source>
+            <translation>screensaver timer:</translation>
+        </message>
+        <message>
+            <source> 秒</source>
+            <translation> s</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>保存失败</source>
+            <translation>Save Failed</translation>
+        </message>
+        <message>
+            <source>请先打开或保存工程。</source>
+            <translation>Please open or save the project first.</translation>
+        </message>
+        <message>
+            <source>无法保存屏保配置文件。</source>
+            <translation>Fail to save the screensaver configuration file.</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Load Failed</translation>
+        </message>
+        <message>
+            <source>无法读取屏保配置：%1</source>
+            <translation>Cannot read the screensaver configuration: %1</translation>
+        </message>
+        <message>
+            <source>JSON 格式错误：期望对象格式</source>
+            <translation>JSON format error: expected object format</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserPermissionsDialog</name>
+        <message>
+            <source>无法读取文件：%1</source>
+            <translation>Cannot read the file: %1</translation>
+        </message>
+        <message>
+            <source>用户权限管理</source>
+            <translation>User Permission Management</translation>
+        </message>
+        <message>
+            <source>用户组</source>
+            <translation>User Groups</translation>
+        </message>
+        <message>
+            <source>新增用户组</source>
+            <translation>Add User Group</translation>
+        </message>
+        <message>
+            <source>用户</source>
+            <translation>Users</translation>
+        </message>
+        <message>
+            <source>用户名</source>
+            <translation>Username</translation>
+        </message>
+        <message>
+            <source>可管理</source>
+            <translation>Can Manage</translation>
+        </message>
+        <message>
+            <source>备注</source>
+            <translation>Notes</translation>
+        </message>
+        <message>
+            <source>新增用户</source>
+            <translation>Add User</translation>
+        </message>
+        <message>
+            <source>删除用户</source>
+            <translation>Delete User</translation>
+        </message>
+        <message>
+            <source>设置密码…</source>
+            <translation>Set Password...</translation>
+        </message>
+        <message>
+            <source>编辑用户组</source>
+            <translation>Edit User Group</translation>
+        </message>
+        <message>
+            <source>删除用户组</source>
+            <translation>Delete User Group</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>默认管理员</source>
+            <translation>Default Admin</translation>
+        </message>
+        <message>
+            <source>管理员组</source>
+            <translation>Admin Group</translation>
+        </message>
+        <message>
+            <source>工程师组</source>
+            <translation>Engineer Group</translation>
+        </message>
+        <message>
+            <source>普通用户组</source>
+            <translation>Regular User Group</translation>
+        </message>
+        <message>
+            <source>加载失败</source>
+            <translation>Load Failed</translation>
+        </message>
+        <message>
+            <source>JSON 解析错误：%1</source>
+            <translation>JSON parse error: %1</translation>
+        </message>
+        <message>
+            <source>JSON 格式错误：期望数组格式</source>
+            <translation>JSON format error: expected array format</translation>
+        </message>
+        <message>
+            <source>%1 下的用户</source>
+            <translation>Users under %1</translation>
+        </message>
+        <message>
+            <source>普通</source>
+            <translation>Regular</translation>
+        </message>
+        <message>
+            <source>无数据</source>
+            <translation>No Data</translation>
+        </message>
+        <message>
+            <source>请输入用户组名称:</source>
+            <translation>Enter user group name:</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>请先选择一个用户组。</source>
+            <translation>Please select a user group first.</translation>
+        </message>
+        <message>
+            <source>重命名用户组</source>
+            <translation>Rename User Group</translation>
+        </message>
+        <message>
+            <source>请输入新的用户组名称:</source>
+            <translation>Enter new user group name:</translation>
+        </message>
+        <message>
+            <source>确认删除</source>
+            <translation>Confirm Delete</translation>
+        </message>
+        <message>
+            <source>确定要删除用户组「%1」及其下的所有用户吗？</source>
+            <translation>Delete the user group &quot;%1&quot; and all its users?</translation>
+        </message>
+        <message>
+            <source>必填</source>
+            <translation>Required</translation>
+        </message>
+        <message>
+            <source>可选</source>
+            <translation>Optional</translation>
+        </message>
+        <message>
+            <source>备注（可选）</source>
+            <translation>Notes (optional)</translation>
+        </message>
+        <message>
+            <source>用户名:</source>
+            <translation>Username:</translation>
+        </message>
+        <message>
+            <source>密码:</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>备注:</source>
+            <translation>Notes:</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>用户名不能为空。</source>
+            <translation>Username cannot be empty.</translation>
+        </message>
+        <message>
+            <source>请先在右侧表格中选择一个用户。</source>
+            <translation>Please select a user from the table on the right first.</translation>
+        </message>
+        <message>
+            <source>确定要删除用户「%1」吗？</source>
+            <translation>Delete the user &quot;%1&quot;?</translation>
+        </message>
+        <message>
+            <source>设置密码</source>
+            <translation>Set Password</translation>
+        </message>
+        <message>
+            <source>为用户「%1」设置新密码。</source>
+            <translation>Set a new password for the user &quot;%1&quot;.</translation>
+        </message>
+        <message>
+            <source>设置管理员密码</source>
+            <translation>Set Administrator Password</translation>
+        </message>
+        <message>
+            <source>用户「%1」（%2）可以管理，但还没有密码。请先为其设置密码，然后再保存。</source>
+            <translation>The user &quot;%1&quot; (%2) can manage but has no password. Set one before saving.</translation>
+        </message>
+        <message>
+            <source>当前工程尚未保存，无法写入权限文件。
+请先保存工程后再试。</source>
+            <translation>The project has not been saved yet, so the permission file cannot be written.
+Please save the project first and try again.</translation>
+        </message>
+        <message>
+            <source>保存失败</source>
+            <translation>Save Failed</translation>
+        </message>
+        <message>
+            <source>无法写入文件：%1
+%2</source>
+            <translation>Cannot write the file: %1
+%2</translation>
+        </message>
+        <message>
+            <source>保存成功</source>
+            <translation>Save Successful</translation>
+        </message>
+        <message>
+            <source>用户权限数据已保存到：
+%1</source>
+            <translation>User permission data saved to:
+%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>PasswordEntryDialog</name>
+        <message>
+            <source>新密码:</source>
+            <translation>New password:</translation>
+        </message>
+        <message>
+            <source>确认密码:</source>
+            <translation>Confirm password:</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>请输入密码。</source>
+            <translation>Enter a password.</translation>
+        </message>
+        <message>
+            <source>两次输入的密码不一致。</source>
+            <translation>The two passwords do not match.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProjectConfigFile</name>
+        <message>
+            <source>%1
+
+文件：%2
+保存时原文件将保留为：%3</source>
+            <translation>%1
+
+File: %2
+On saving, the original file is kept as: %3</translation>
+        </message>
+        <message>
+            <source>无法保留原文件 %1：%2</source>
+            <translation>Cannot keep the original file as %1: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>NewProjectDialog</name>
+        <message>
+            <source>自定义工程</source>
+            <translation>Custom Project</translation>
+        </message>
+        <message>
+            <source>模板工程</source>
+            <translation>Template Project</translation>
+        </message>
+        <message>
+            <source>自定义…</source>
+            <translation>Custom...</translation>
+        </message>
+        <message>
+            <source>新建工程</source>
+            <translation>New Project</translation>
+        </message>
+        <message>
+            <source>工程类型</source>
+            <translation>Project Type</translation>
+        </message>
+        <message>
+            <source>模板</source>
+            <translation>Template</translation>
+        </message>
+        <message>
+            <source>详情</source>
+            <translation>Details</translation>
+        </message>
+        <message>
+            <source>输入工程名称</source>
+            <translation>Enter project name</translation>
+        </message>
+        <message>
+            <source>工程名称：</source>
+            <translation>Project Name:</translation>
+        </message>
+        <message>
+            <source>选择保存目录</source>
+            <translation>Select a folder</translation>
+        </message>
+        <message>
+            <source>浏览…</source>
+            <translation>Browse...</translation>
+        </message>
+        <message>
+            <source>存储路径：</source>
+            <translation>Location:</translation>
+        </message>
+        <message>
+            <source>分辨率：</source>
+            <translation>Resolution:</translation>
+        </message>
+        <message>
+            <source>宽：</source>
+            <translation>W:</translation>
+        </message>
+        <message>
+            <source>高：</source>
+            <translation>H:</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>创建</source>
+            <translation>Create</translation>
+        </message>
+        <message>
+            <source>组态工程</source>
+            <translation>Configuration Project</translation>
+        </message>
+        <message>
+            <source>通用 HMI 组态工程，适用于工业控制面板、楼宇自动化、设备监控等场景。&lt;br/&gt;&lt;br/&gt;&lt;b&gt;特性：&lt;/b&gt;&lt;br/&gt;• 可视化拖拽布局，支持多图页管理&lt;br/&gt;• 内置丰富组件库&lt;br/&gt;• 工程自动编译为 Lua 脚本&lt;br/&gt;• 支持分辨率、颜色深度、目标平台灵活配置</source>
+            <translation>A general HMI configuration project for industrial control panels, building automation, equipment monitoring and similar uses.&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Features:&lt;/b&gt;&lt;br/&gt;• Visual drag-and-drop layout with multiple screens&lt;br/&gt;• A rich built-in widget library&lt;br/&gt;• Projects compile to Lua scripts automatically&lt;br/&gt;• Resolution, colour depth and target platform are configurable</translation>
+        </message>
+        <message>
+            <source>选择存储路径</source>
+            <translation>Select Storage Path</translation>
+        </message>
+        <message>
+            <source>工程名称不能为空。</source>
+            <translation>Project name cannot be empty.</translation>
+        </message>
+        <message>
+            <source>工程名称包含非法字符。</source>
+            <translation>Project name contains invalid characters.</translation>
+        </message>
+        <message>
+            <source>请选择一个工程模板。</source>
+            <translation>Please select a project template.</translation>
+        </message>
+        <message>
+            <source>请选择存储路径。</source>
+            <translation>Please select a storage path.</translation>
+        </message>
+        <message>
+            <source>存储路径不存在，请选择有效目录。</source>
+            <translation>Storage path does not exist, please select a valid directory.</translation>
+        </message>
+        <message>
+            <source>该路径下已存在同名目录，请修改工程名称。</source>
+            <translation>A directory with the same name already exists. Please change the project name.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProjectPropertiesDialog</name>
+        <message>
+            <source>工程属性</source>
+            <translation>Project Properties</translation>
+        </message>
+        <message>
+            <source>工程</source>
+            <translation>Project</translation>
+        </message>
+        <message>
+            <source>基本信息</source>
+            <translation>Basic Information</translation>
+        </message>
+        <message>
+            <source>工程名称：</source>
+            <translation>Project Name:</translation>
+        </message>
+        <message>
+            <source>作者：</source>
+            <translation>Author:</translation>
+        </message>
+        <message>
+            <source>描述：</source>
+            <translation>Description:</translation>
+        </message>
+        <message>
+            <source>目标配置</source>
+            <translation>Target</translation>
+        </message>
+        <message>
+            <source>分辨率（px）：</source>
+            <translation>Resolution (px):</translation>
+        </message>
+        <message>
+            <source>颜色深度：</source>
+            <translation>Colour depth:</translation>
+        </message>
+        <message>
+            <source>目标平台：</source>
+            <translation>Target platform:</translation>
+        </message>
+        <message>
+            <source>资源配置</source>
+            <translation>Resources</translation>
+        </message>
+        <message>
+            <source>图片资源路径：</source>
+            <translation>Image path:</translation>
+        </message>
+        <message>
+            <source>Linux 图片路径：</source>
+            <translation>Linux image path:</translation>
+        </message>
+        <message>
+            <source>外观与字体</source>
+            <translation>Appearance &amp; Font</translation>
+        </message>
+        <message>
+            <source>字体</source>
+            <translation>Font</translation>
+        </message>
+        <message>
+            <source>（未选择，使用默认字体）</source>
+            <translation>(none: the default font)</translation>
+        </message>
+        <message>
+            <source>浏览…</source>
+            <translation>Browse...</translation>
+        </message>
+        <message>
+            <source>清除</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>请先保存工程后再选择字体文件</source>
+            <translation>Save the project before choosing a font file</translation>
+        </message>
+        <message>
+            <source>字体文件：</source>
+            <translation>Font file:</translation>
+        </message>
+        <message>
+            <source>默认字号：</source>
+            <translation>Default size:</translation>
+        </message>
+        <message>
+            <source>国际化</source>
+            <translation>Internationalisation</translation>
+        </message>
+        <message>
+            <source>例如：: 或 ; 或 |</source>
+            <translation>e.g. : or ; or |</translation>
+        </message>
+        <message>
+            <source>分隔符：</source>
+            <translation>Separator:</translation>
+        </message>
+        <message>
+            <source>例如：en, zh_CN</source>
+            <translation>e.g. en, zh_CN</translation>
+        </message>
+        <message>
+            <source>语言顺序：</source>
+            <translation>Language order:</translation>
+        </message>
+        <message>
+            <source>与网络数据中 语言1&lt;分隔符&gt;语言2 的先后顺序一致</source>
+            <translation>Same order as language1&lt;separator&gt;language2 in network data</translation>
+        </message>
+        <message>
+            <source>通信</source>
+            <translation>Communication</translation>
+        </message>
+        <message>
+            <source>HMI网关配置</source>
+            <translation>HMI Gateway</translation>
+        </message>
+        <message>
+            <source>例如：</source>
+            <translation>e.g. </translation>
+        </message>
+        <message>
+            <source>HMI 地址：</source>
+            <translation>HMI address:</translation>
+        </message>
+        <message>
+            <source>数据接口</source>
+            <translation>Data Interface</translation>
+        </message>
+        <message>
+            <source>启用启动时自动连接</source>
+            <translation>Connect automatically at start</translation>
+        </message>
+        <message>
+            <source>WebSocket 路径：</source>
+            <translation>WebSocket path:</translation>
+        </message>
+        <message>
+            <source>HTTP 查询 token，可为空</source>
+            <translation>Token for HTTP queries, may be empty</translation>
+        </message>
+        <message>
+            <source>设为默认</source>
+            <translation>Set as Default</translation>
+        </message>
+        <message>
+            <source>将此 Token 保存为设计器的默认网关 Token，用于没有 Token 的工程</source>
+            <translation>Keep this token as the designer's default gateway token, used for projects without one</translation>
+        </message>
+        <message>
+            <source>Token：</source>
+            <translation>Token:</translation>
+        </message>
+        <message>
+            <source>连接超时：</source>
+            <translation>Connect timeout:</translation>
+        </message>
+        <message>
+            <source>网页镜像</source>
+            <translation>Web Mirror</translation>
+        </message>
+        <message>
+            <source>启用（设备启动 HTTP/WS 镜像服务）</source>
+            <translation>Enabled (the device starts the HTTP/WS mirror)</translation>
+        </message>
+        <message>
+            <source>监听端口：</source>
+            <translation>Port:</translation>
+        </message>
+        <message>
+            <source>最大客户端：</source>
+            <translation>Max clients:</translation>
+        </message>
+        <message>
+            <source>要求访问口令</source>
+            <translation>Require a password</translation>
+        </message>
+        <message>
+            <source>清除口令</source>
+            <translation>Clear Password</translation>
+        </message>
+        <message>
+            <source>口令：</source>
+            <translation>Password:</translation>
+        </message>
+        <message>
+            <source>再次输入新口令</source>
+            <translation>Type the new password again</translation>
+        </message>
+        <message>
+            <source>确认口令：</source>
+            <translation>Confirm:</translation>
+        </message>
+        <message>
+            <source>未设置口令：所有浏览器都将被拒绝接入。</source>
+            <translation>No password set: every browser will be refused.</translation>
+        </message>
+        <message>
+            <source>前端页面目录，相对工程目录，随工程下装</source>
+            <translation>Folder of the browser page, relative to the project folder, downloaded with the project</translation>
+        </message>
+        <message>
+            <source>页面目录：</source>
+            <translation>Page folder:</translation>
+        </message>
+        <message>
+            <source>工程信息</source>
+            <translation>Project Info</translation>
+        </message>
+        <message>
+            <source>创建时间：</source>
+            <translation>Created:</translation>
+        </message>
+        <message>
+            <source>更新时间：</source>
+            <translation>Updated:</translation>
+        </message>
+        <message>
+            <source>工程 ID：</source>
+            <translation>Project ID:</translation>
+        </message>
+        <message>
+            <source>两次输入的口令不一致。</source>
+            <translation>The two passwords differ.</translation>
+        </message>
+        <message>
+            <source>页面目录必须位于工程目录内（不能是绝对路径，不能包含 &quot;..&quot;）。</source>
+            <translation>The page folder must lie inside the project folder (no absolute path, no &quot;..&quot;).</translation>
+        </message>
+        <message>
+            <source>已设置；留空则保持原口令</source>
+            <translation>Set; leave empty to keep it</translation>
+        </message>
+        <message>
+            <source>开启口令时必填；留空则一律拒绝接入</source>
+            <translation>Required with a password; empty refuses every browser</translation>
+        </message>
+        <message>
+            <source>Token</source>
+            <translation>Token</translation>
+        </message>
+        <message>
+            <source>无法保存默认 Token：%1</source>
+            <translation>Cannot keep the default token: %1</translation>
+        </message>
+        <message>
+            <source>选择字体文件</source>
+            <translation>Select Font File</translation>
+        </message>
+        <message>
+            <source>字体文件 (*.ttf *.otf);;所有文件 (*.*)</source>
+            <translation>Font files (*.ttf *.otf);;All files (*.*)</translation>
+        </message>
+    </context>
+    <context>
+        <name>NewScreenDialog</name>
+        <message>
+            <source>新增页面</source>
+            <translation>Add Screen</translation>
+        </message>
+        <message>
+            <source>页面类型</source>
+            <translation>Screen Type</translation>
+        </message>
+        <message>
+            <source>普通图页</source>
+            <translation>Normal Screen</translation>
+        </message>
+        <message>
+            <source>通知面板</source>
+            <translation>Notification Panel</translation>
+        </message>
+        <message>
+            <source>全局控件（独立组态）</source>
+            <translation>Global Widget (Independent Canvas)</translation>
+        </message>
+        <message>
+            <source>名称</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>输入图页名称...</source>
+            <translation>Enter screen name...</translation>
+        </message>
+        <message>
+            <source>方向：顶部（固定）</source>
+            <translation>Direction: Top (fixed)</translation>
+        </message>
+        <message>
+            <source>全局控件 - 选择类型</source>
+            <translation>Global Widget - Select Type</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>全局控件已存在</source>
+            <translation>Global widget already exists</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>请输入图页名称。</source>
+            <translation>Please enter a screen name.</translation>
+        </message>
+    </context>
+    <context>
+        <name>NotificationPanelConfigDialog</name>
+        <message>
+            <source>下拉屏配置编辑器</source>
+            <translation>Notification Panel Config Editor</translation>
+        </message>
+        <message>
+            <source>尺寸设置</source>
+            <translation>Size Settings</translation>
+        </message>
+        <message>
+            <source>工程画布: %1 × %2 px</source>
+            <translation>Project canvas: %1 × %2 px</translation>
+        </message>
+        <message>
+            <source>宽度:</source>
+            <translation>Width:</translation>
+        </message>
+        <message>
+            <source>高度:</source>
+            <translation>Height:</translation>
+        </message>
+        <message>
+            <source>应用尺寸</source>
+            <translation>Apply Size</translation>
+        </message>
+        <message>
+            <source>✓ 尺寸有效</source>
+            <translation>✓ Size valid</translation>
+        </message>
+        <message>
+            <source>属性编辑</source>
+            <translation>Property Editor</translation>
+        </message>
+        <message>
+            <source>显示高级选项</source>
+            <translation>Show Advanced Options</translation>
+        </message>
+        <message>
+            <source>布局</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>X:</source>
+            <translation>X:</translation>
+        </message>
+        <message>
+            <source>Y:</source>
+            <translation>Y:</translation>
+        </message>
+        <message>
+            <source>外观</source>
+            <translation>Appearance</translation>
+        </message>
+        <message>
+            <source>背景色:</source>
+            <translation>Background:</translation>
+        </message>
+        <message>
+            <source>点击选择背景色</source>
+            <translation>Click to choose the background colour</translation>
+        </message>
+        <message>
+            <source>背景不透明度:</source>
+            <translation>Background opacity:</translation>
+        </message>
+        <message>
+            <source>0=完全透明, 255=完全不透明</source>
+            <translation>0 = fully transparent, 255 = opaque</translation>
+        </message>
+        <message>
+            <source>边框色:</source>
+            <translation>Border colour:</translation>
+        </message>
+        <message>
+            <source>点击选择边框色</source>
+            <translation>Click to choose the border colour</translation>
+        </message>
+        <message>
+            <source>边框宽度:</source>
+            <translation>Border width:</translation>
+        </message>
+        <message>
+            <source>圆角半径:</source>
+            <translation>Corner radius:</translation>
+        </message>
+        <message>
+            <source>把手</source>
+            <translation>Handle</translation>
+        </message>
+        <message>
+            <source>显示拖拽把手:</source>
+            <translation>Show drag handle:</translation>
+        </message>
+        <message>
+            <source>把手颜色:</source>
+            <translation>Handle colour:</translation>
+        </message>
+        <message>
+            <source>点击选择把手颜色</source>
+            <translation>Click to choose the handle colour</translation>
+        </message>
+        <message>
+            <source>把手宽度:</source>
+            <translation>Handle width:</translation>
+        </message>
+        <message>
+            <source>把手高度:</source>
+            <translation>Handle height:</translation>
+        </message>
+        <message>
+            <source>动画</source>
+            <translation>Animation</translation>
+        </message>
+        <message>
+            <source>动画时长:</source>
+            <translation>Duration:</translation>
+        </message>
+        <message>
+            <source>面板滑入/滑出的动画时长</source>
+            <translation>How long the panel takes to slide in or out</translation>
+        </message>
+        <message>
+            <source>行为</source>
+            <translation>Behaviour</translation>
+        </message>
+        <message>
+            <source>默认可见:</source>
+            <translation>Visible at start:</translation>
+        </message>
+        <message>
+            <source>启动后默认显示面板</source>
+            <translation>Show the panel after start</translation>
+        </message>
+        <message>
+            <source>顶部手势唤醒:</source>
+            <translation>Top swipe opens:</translation>
+        </message>
+        <message>
+            <source>启用后可从屏幕顶部向下滑动唤醒面板</source>
+            <translation>When on, a swipe down from the top edge opens the panel</translation>
+        </message>
+        <message>
+            <source>手势阈值:</source>
+            <translation>Swipe threshold:</translation>
+        </message>
+        <message>
+            <source>预览区（下拉屏动画预览）</source>
+            <translation>Preview (panel animation)</translation>
+        </message>
+        <message>
+            <source>展开</source>
+            <translation>Expand</translation>
+        </message>
+        <message>
+            <source>重置动画</source>
+            <translation>Reset Animation</translation>
+        </message>
+        <message>
+            <source>▶ 已收起</source>
+            <translation>▶ Collapsed</translation>
+        </message>
+        <message>
+            <source>保存配置</source>
+            <translation>Save Config</translation>
+        </message>
+        <message>
+            <source>预览效果</source>
+            <translation>Preview Effect</translation>
+        </message>
+        <message>
+            <source>重置默认</source>
+            <translation>Reset Default</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>选择背景色</source>
+            <translation>Choose Background Colour</translation>
+        </message>
+        <message>
+            <source>选择边框色</source>
+            <translation>Choose Border Colour</translation>
+        </message>
+        <message>
+            <source>选择把手颜色</source>
+            <translation>Choose Handle Colour</translation>
+        </message>
+        <message>
+            <source>宽度不能小于 %1 px</source>
+            <translation>Width cannot be below %1 px</translation>
+        </message>
+        <message>
+            <source>宽度不能超过 %1 px（工程画布限制）</source>
+            <translation>Width cannot exceed %1 px (project canvas limit)</translation>
+        </message>
+        <message>
+            <source>高度不能小于 %1 px</source>
+            <translation>Height cannot be below %1 px</translation>
+        </message>
+        <message>
+            <source>高度不能超过 %1 px</source>
+            <translation>Height cannot exceed %1 px</translation>
+        </message>
+        <message>
+            <source>▼ 展开中...</source>
+            <translation>▼ Expanding...</translation>
+        </message>
+        <message>
+            <source>▶ 收起中...</source>
+            <translation>▶ Collapsing...</translation>
+        </message>
+        <message>
+            <source>▼ 已展开</source>
+            <translation>▼ Expanded</translation>
+        </message>
+        <message>
+            <source>收起</source>
+            <translation>Collapse</translation>
+        </message>
+    </context>
+    <context>
+        <name>NotificationPanelPreviewWidget</name>
+        <message>
+            <source>下拉屏预览</source>
+            <translation>Panel preview</translation>
         </message>
     </context>
 </TS>
