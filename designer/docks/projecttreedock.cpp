@@ -277,6 +277,7 @@ void ProjectTreeDock::fullRebuild()
     qDebug().noquote() << "void ProjectTreeDock::fullRebuild()";
     const QString rememberedId = selectedInstanceId();
     m_rebuilding = true;
+    m_rebuildIcons.clear();
 
     // Sections keep their state by key across rebuilds.
     QHash<QString, bool> expandedBefore;
@@ -476,6 +477,7 @@ void ProjectTreeDock::fullRebuild()
     else
         m_contentLayout->addStretch();
     m_rebuilding = false;
+    m_rebuildIcons.clear();
 
     m_cardsByInstanceId.clear();
     for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards))

@@ -6,6 +6,7 @@
 
 #include <QDockWidget>
 #include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -144,6 +145,9 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QString m_builtForScreenId;
     bool m_built = false;
     bool m_rebuilding = false;
+    // Icons by file name for the rebuild under way: the icon cache checks the file on disk for
+    // every card, and ten thousand cards share a handful of icons.
+    QHash<QString, QIcon> m_rebuildIcons;
     bool m_selecting = false;
     bool m_refreshPending = false;
 };

@@ -90,8 +90,17 @@ ProjectItemCard *ProjectTreeDock::makeWidgetCard(const WidgetInstance &instance,
     QVariantMap data;
     data.insert(QStringLiteral("widgetId"), instance.widgetId);
     data.insert(QStringLiteral("screenId"), screenId);
-    auto *card = new ProjectItemCard(1, title, iconOf(widgetTypeIconName(instance.widgetId)), instance.instanceId, data,
-                                     m_contentWidget);
+    const QString iconName = widgetTypeIconName(instance.widgetId);
+    QIcon icon;
+    if (!m_rebuilding) {
+        icon = iconOf(iconName);
+    } else {
+        auto it = m_rebuildIcons.find(iconName);
+        if (it == m_rebuildIcons.end())
+            it = m_rebuildIcons.insert(iconName, iconOf(iconName));
+        icon = *it;
+    }
+    auto *card = new ProjectItemCard(1, title, icon, instance.instanceId, data, m_contentWidget);
     card->setToolTip(title);
     return card;
 }

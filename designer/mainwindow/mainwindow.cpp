@@ -175,10 +175,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
         eventBindingDock->raise();
     }
 
-    welcomeWidget = new WelcomeWidget;
-    connect(welcomeWidget, &WelcomeWidget::newProjectRequested, this, &MainWindow::onNewProject);
-    connect(welcomeWidget, &WelcomeWidget::openProjectRequested, this, &MainWindow::onOpenProject);
-    connect(welcomeWidget, &WelcomeWidget::openRecentRequested, this, &MainWindow::onOpenRecentProject);
+    welcomeWidget = createWelcomePage();
 
     centralTabs = new QTabWidget(this);
     centralTabs->setObjectName(QStringLiteral("centralTabs"));

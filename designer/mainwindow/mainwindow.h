@@ -376,6 +376,8 @@ class MainWindow : public QMainWindow
     void onTabCloseRequested(int index);
     void onCurrentTabChanged(int index);
     void addCommandActionsToWindow();
+    // A parentless welcome page with its three commands connected.
+    WelcomeWidget *createWelcomePage();
     void rebuildWelcomePage();
     // One grid or snap switch: sets the field, applies and saves the settings, logs the state.
     void applySnapSwitch(bool SnapSettings::*field, QAction *action, const QString &onText, const QString &offText,

@@ -135,6 +135,15 @@ void MainWindow::changeEvent(QEvent *event)
     updateWindowTitle();
 }
 
+WelcomeWidget *MainWindow::createWelcomePage()
+{
+    auto *page = new WelcomeWidget;
+    connect(page, &WelcomeWidget::newProjectRequested, this, &MainWindow::onNewProject);
+    connect(page, &WelcomeWidget::openProjectRequested, this, &MainWindow::onOpenProject);
+    connect(page, &WelcomeWidget::openRecentRequested, this, &MainWindow::onOpenRecentProject);
+    return page;
+}
+
 void MainWindow::rebuildWelcomePage()
 {
     if (!centralTabs)
@@ -145,10 +154,7 @@ void MainWindow::rebuildWelcomePage()
     if (index >= 0)
         centralTabs->removeTab(index);
     delete welcomeWidget;
-    welcomeWidget = new WelcomeWidget;
-    connect(welcomeWidget, &WelcomeWidget::newProjectRequested, this, &MainWindow::onNewProject);
-    connect(welcomeWidget, &WelcomeWidget::openProjectRequested, this, &MainWindow::onOpenProject);
-    connect(welcomeWidget, &WelcomeWidget::openRecentRequested, this, &MainWindow::onOpenRecentProject);
+    welcomeWidget = createWelcomePage();
     welcomeWidget->setRecentProjects(recentProjects);
     applyRibbonIcons(ribbonIconsConfig, ribbonIconTheme);
     if (index < 0) {

@@ -40,16 +40,16 @@ bool MainWindow::requireSavedProject(const QString &title)
 
 void MainWindow::applyProjectProperties(const ProjectData &edited)
 {
-    const ProjectData old = project;
-    const bool sizeChanged = edited.target.width != old.target.width || edited.target.height != old.target.height;
-    const bool fontChanged = edited.font.file != old.font.file || edited.font.size != old.font.size;
+    const TargetSettings oldTarget = project.target;
+    const bool sizeChanged = edited.target.width != oldTarget.width || edited.target.height != oldTarget.height;
+    const bool fontChanged = edited.font.file != project.font.file || edited.font.size != project.font.size;
     // Assigned in place: the docks keep a pointer to this record.
     project = edited;
     project.updatedAt = ProgramEnvironment::now().toString(Qt::ISODate);
 
     if (sizeChanged) {
-        const double sx = axisFactor(project.target.width, old.target.width);
-        const double sy = axisFactor(project.target.height, old.target.height);
+        const double sx = axisFactor(project.target.width, oldTarget.width);
+        const double sy = axisFactor(project.target.height, oldTarget.height);
         for (ScreenData &screen : project.screens) {
             if (ScreenTypeRegistry::instance().info(screen.screenType).hasIndependentCanvas)
                 continue;

@@ -12,6 +12,7 @@
 #include <QStyleOptionToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fenribbon::ui
 {
@@ -111,11 +112,13 @@ QRect RibbonToolButton::menuZoneRect() const
 QSize RibbonToolButton::sizeHint() const
 {
     int w = 0;
-    const QFontMetrics fm = fontMetrics();
+    // Rounded up from the exact advance: Latin text has fractional glyph widths, and a width
+    // rounded down makes the painter elide or wrap a caption that was meant to fit.
+    const QFontMetricsF fm(font());
     if (!text().isEmpty()) {
         const QStringList lines = text().split(QLatin1Char('\n'));
         for (const QString &line : lines)
-            w = std::max(w, fm.horizontalAdvance(line));
+            w = std::max(w, int(std::ceil(fm.horizontalAdvance(line))) + 1);
     }
     QSize s;
     if (m_kind == Large)

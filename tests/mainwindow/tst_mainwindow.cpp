@@ -1,4 +1,6 @@
 #include "mainwindowfixture.h"
+#include "projectbuilder.h"
+#include "canvas/canvasscene.h"
 
 #include "ribbon/ribbonbar.h"
 #include "ribbon/ribbonbarwidget.h"
@@ -14,6 +16,9 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUndoStack>
+
+#include <algorithm>
 
 class SwallowPresses : public QObject
 {
@@ -496,6 +501,24 @@ class TestMainWindow : public QObject
         // The insert actions sit in the hidden widget menu.
         auto *bar = w.findChild<QMenuBar *>(QStringLiteral("legacyMenuBar"));
         QCOMPARE(bar->actions().first()->menu()->actions().size(), 3);
+
+        // With a page open the widget lands at the centre of its canvas, one undo step.
+        QTemporaryDir dir;
+        w.onOpenRecentProject(projectbuilder::write(projectbuilder::twoScreens(), dir.filePath("p.tarn")));
+        CanvasScene *scene = w.currentScene();
+        QVERIFY(scene);
+        const int before = int(scene->screenInstances().size());
+        actions.value(QStringLiteral("insertWidget.w_bar"))->trigger();
+        QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 已插入控件：Bar")));
+        const QList<WidgetInstance> after = scene->screenInstances();
+        QCOMPARE(int(after.size()), before + 1);
+        const auto found = std::find_if(after.cbegin(), after.cend(),
+                                        [](const WidgetInstance &i) { return i.widgetId == QLatin1String("w_bar"); });
+        QVERIFY(found != after.cend());
+        const WidgetInstance &added = *found;
+        const QPoint centre(scene->canvasSize().width() / 2, scene->canvasSize().height() / 2);
+        QVERIFY((QPoint(added.x + added.width / 2, added.y + added.height / 2) - centre).manhattanLength() <= 20);
+        QVERIFY(scene->undoStack()->canUndo());
     }
 
     void recentProjectsMenu()

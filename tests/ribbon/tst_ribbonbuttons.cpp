@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace fenribbon::ui;
 
 namespace
@@ -102,14 +104,21 @@ void TestRibbonButtons::toolButtonSizeHint()
     if (caption.isEmpty())
         button.setText(QString());
     button.setRowHeight(31);
-    const QFontMetrics fm = button.fontMetrics();
+    // The caption's exact width, rounded up, with one pixel to spare.
+    const QFontMetricsF fm(button.font());
     int w = 0;
-    for (const QString &line : caption.split(QLatin1Char('\n')))
-        w = std::max(w, caption.isEmpty() ? 0 : fm.horizontalAdvance(line));
+    qreal exact = 0;
+    for (const QString &line : caption.split(QLatin1Char('\n'))) {
+        exact = std::max(exact, fm.horizontalAdvance(line));
+        w = std::max(w, caption.isEmpty() ? 0 : int(std::ceil(fm.horizontalAdvance(line))) + 1);
+    }
     const QSize expected =
         kind == 0 ? QSize(std::max(std::max(30, w) + 12, 50), 62) : QSize(std::max(22 + 16 + w, 50), 31);
     QCOMPARE(button.sizeHint(), expected);
     QCOMPARE(button.minimumSizeHint(), QSize(50, expected.height()));
+    // At that width the painted caption is neither elided nor wrapped.
+    const qreal room = kind == 0 ? expected.width() - 12 : expected.width() - 12 - 22 - 4;
+    QVERIFY2(exact <= room, qPrintable(QStringLiteral("%1 > %2").arg(exact).arg(room)));
 }
 
 void TestRibbonButtons::toolButtonRowHeightAndForms()

@@ -598,6 +598,18 @@
             <source>工程已保存</source>
             <translation>Project saved</translation>
         </message>
+        <message>
+            <source>打开报警配置</source>
+            <translation>Alarm configuration opened</translation>
+        </message>
+        <message>
+            <source>保存屏保配置</source>
+            <translation>Screen saver settings saved</translation>
+        </message>
+        <message>
+            <source>打开用户权限管理</source>
+            <translation>User permission management opened</translation>
+        </message>
     </context>
     <context>
         <name>ConditionValueDialog</name>

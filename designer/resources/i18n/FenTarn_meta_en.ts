@@ -92,12 +92,40 @@
         <translation>Status Bar</translation>
     </message>
     <message>
-        <source>Animated Image</source>
-        <translation>Animated Image</translation>
+        <source>Buttons and Labels</source>
+        <translation>Buttons and Labels</translation>
     </message>
     <message>
-        <source>Gauge</source>
-        <translation>Gauge</translation>
+        <source>Chart Widgets</source>
+        <translation>Chart Widgets</translation>
+    </message>
+    <message>
+        <source>Controls and Inputs</source>
+        <translation>Controls and Inputs</translation>
+    </message>
+    <message>
+        <source>Data and Information Display</source>
+        <translation>Data and Information Display</translation>
+    </message>
+    <message>
+        <source>Global Widgets</source>
+        <translation>Global Widgets</translation>
+    </message>
+    <message>
+        <source>Images and Animations</source>
+        <translation>Images and Animations</translation>
+    </message>
+    <message>
+        <source>Page Containers</source>
+        <translation>Page Containers</translation>
+    </message>
+    <message>
+        <source>System Operations</source>
+        <translation>System Operations</translation>
+    </message>
+    <message>
+        <source>Animated Image</source>
+        <translation>Animated Image</translation>
     </message>
     <message>
         <source>Check Box</source>
@@ -108,44 +136,16 @@
         <translation>Drop-down List</translation>
     </message>
     <message>
+        <source>Gauge</source>
+        <translation>Gauge</translation>
+    </message>
+    <message>
         <source>Tab Container</source>
         <translation>Tab Container</translation>
     </message>
     <message>
         <source>Text Input</source>
         <translation>Text Input</translation>
-    </message>
-    <message>
-        <source>Buttons and Labels</source>
-        <translation>Buttons and Labels</translation>
-    </message>
-    <message>
-        <source>Data and Information Display</source>
-        <translation>Data and Information Display</translation>
-    </message>
-    <message>
-        <source>Controls and Inputs</source>
-        <translation>Controls and Inputs</translation>
-    </message>
-    <message>
-        <source>Images and Animations</source>
-        <translation>Images and Animations</translation>
-    </message>
-    <message>
-        <source>Chart Widgets</source>
-        <translation>Chart Widgets</translation>
-    </message>
-    <message>
-        <source>System Operations</source>
-        <translation>System Operations</translation>
-    </message>
-    <message>
-        <source>Page Containers</source>
-        <translation>Page Containers</translation>
-    </message>
-    <message>
-        <source>Global Widgets</source>
-        <translation>Global Widgets</translation>
     </message>
     <message>
         <source>Custom Widgets</source>

@@ -92,12 +92,40 @@
         <translation>状态栏</translation>
     </message>
     <message>
-        <source>Animated Image</source>
-        <translation>动画图片</translation>
+        <source>Buttons and Labels</source>
+        <translation>按钮与标签</translation>
     </message>
     <message>
-        <source>Gauge</source>
-        <translation>仪表盘</translation>
+        <source>Chart Widgets</source>
+        <translation>图表控件</translation>
+    </message>
+    <message>
+        <source>Controls and Inputs</source>
+        <translation>控制与输入</translation>
+    </message>
+    <message>
+        <source>Data and Information Display</source>
+        <translation>数据与信息显示</translation>
+    </message>
+    <message>
+        <source>Global Widgets</source>
+        <translation>全局控件</translation>
+    </message>
+    <message>
+        <source>Images and Animations</source>
+        <translation>图片与动画</translation>
+    </message>
+    <message>
+        <source>Page Containers</source>
+        <translation>页面容器</translation>
+    </message>
+    <message>
+        <source>System Operations</source>
+        <translation>系统操作</translation>
+    </message>
+    <message>
+        <source>Animated Image</source>
+        <translation>动画图片</translation>
     </message>
     <message>
         <source>Check Box</source>
@@ -105,47 +133,19 @@
     </message>
     <message>
         <source>Drop-down List</source>
-        <translation>下拉列表</translation>
+        <translation>下拉框</translation>
+    </message>
+    <message>
+        <source>Gauge</source>
+        <translation>仪表</translation>
     </message>
     <message>
         <source>Tab Container</source>
-        <translation>选项卡容器</translation>
+        <translation>选项卡</translation>
     </message>
     <message>
         <source>Text Input</source>
-        <translation>文本输入框</translation>
-    </message>
-    <message>
-        <source>Buttons and Labels</source>
-        <translation>按钮与标签</translation>
-    </message>
-    <message>
-        <source>Data and Information Display</source>
-        <translation>数据与信息显示</translation>
-    </message>
-    <message>
-        <source>Controls and Inputs</source>
-        <translation>控制与输入</translation>
-    </message>
-    <message>
-        <source>Images and Animations</source>
-        <translation>图片与动画</translation>
-    </message>
-    <message>
-        <source>Chart Widgets</source>
-        <translation>图表控件</translation>
-    </message>
-    <message>
-        <source>System Operations</source>
-        <translation>系统操作</translation>
-    </message>
-    <message>
-        <source>Page Containers</source>
-        <translation>页面容器</translation>
-    </message>
-    <message>
-        <source>Global Widgets</source>
-        <translation>全局控件</translation>
+        <translation>文本框</translation>
     </message>
     <message>
         <source>Custom Widgets</source>
@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>A number pad that types into a text input and confirms or cancels the entry</source>
-        <translation>向文本输入框输入数字并确认或取消输入的数字键盘</translation>
+        <translation>向文本框输入数字并确认或取消输入的数字键盘</translation>
     </message>
     <message>
         <source>A panel that groups child widgets</source>
@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>A text field; pairs with the numeric keypad</source>
-        <translation>文本输入框，可与数字键盘配合使用</translation>
+        <translation>输入文字的文本框，可与数字键盘配合使用</translation>
     </message>
     <message>
         <source>A tick box with a text</source>
@@ -564,7 +564,7 @@
     </message>
     <message>
         <source>Name or instance id of the text input the keypad types into</source>
-        <translation>键盘输入的目标文本输入框的名称或实例 ID</translation>
+        <translation>键盘输入的目标文本框的名称或实例 ID</translation>
     </message>
     <message>
         <source>Needle colour</source>
@@ -800,7 +800,7 @@
     </message>
     <message>
         <source>Text input</source>
-        <translation>文本输入框</translation>
+        <translation>文本框</translation>
     </message>
     <message>
         <source>The options, separated by semicolons or line breaks</source>
