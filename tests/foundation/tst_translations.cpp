@@ -44,6 +44,13 @@ QList<Source> trSources(const QStringList &folders)
     static const QRegularExpression ns(QStringLiteral("^namespace ([\\w:]+)\\s*$"),
                                        QRegularExpression::MultilineOption);
     static const QRegularExpression ctor(QStringLiteral("^(\\w+)::\\1\\("), QRegularExpression::MultilineOption);
+    // A file that splits a class up may hold no constructor; its first member definition names the class.
+    static const QRegularExpression member(QStringLiteral("^\\w[\\w:<>*& ]* \\*?&?(\\w+)::\\w+\\("),
+                                           QRegularExpression::MultilineOption);
+    // A file-local tr() helper that translates in a fixed context.
+    static const QRegularExpression localTr(
+        QStringLiteral("^QString tr\\(const char \\*\\w+\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"([\\w:]+)\""),
+        QRegularExpression::MultilineOption);
     QList<Source> out;
     for (const QString &folder : folders) {
         QDirIterator it(folder, {QStringLiteral("*.cpp")}, QDir::Files);
@@ -53,11 +60,16 @@ QList<Source> trSources(const QStringList &folders)
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QString code = QString::fromUtf8(f.readAll());
-            const QRegularExpressionMatch cls = ctor.match(code);
+            QRegularExpressionMatch cls = ctor.match(code);
+            if (!cls.hasMatch())
+                cls = member.match(code);
             QString context = cls.hasMatch() ? cls.captured(1) : QString();
             const QRegularExpressionMatch space = ns.match(code);
             if (space.hasMatch() && !context.isEmpty())
                 context = space.captured(1) + QStringLiteral("::") + context;
+            const QRegularExpressionMatch helper = localTr.match(code);
+            if (helper.hasMatch())
+                context = helper.captured(1);
             auto calls = trCall.globalMatch(code);
             // "Other::tr(" translates in the context of the class it names.
             while (calls.hasNext()) {
@@ -131,7 +143,7 @@ class TestTranslations : public QObject
         const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
         const QList<Source> sources = trSources(
             {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables"),
-             root + QStringLiteral("events")});
+             root + QStringLiteral("events"), root + QStringLiteral("docks")});
         // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
         QStringList contexts;
         for (const Source &s : sources)

@@ -1759,6 +1759,50 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
             <source>Unbind variable</source>
             <translation>Unbind variable</translation>
         </message>
+        <message>
+            <source>id</source>
+            <translation>ID</translation>
+        </message>
+        <message>
+            <source>type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>render_mode</source>
+            <translation>Render Mode</translation>
+        </message>
+        <message>
+            <source>category</source>
+            <translation>Category</translation>
+        </message>
+        <message>
+            <source>description</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>schema_version</source>
+            <translation>Schema Version</translation>
+        </message>
+        <message>
+            <source>version</source>
+            <translation>Version</translation>
+        </message>
+        <message>
+            <source>visible</source>
+            <translation>Visible</translation>
+        </message>
+        <message>
+            <source>name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>width</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>height</source>
+            <translation>Height</translation>
+        </message>
     </context>
     <context>
         <name>ScreenManagerDock</name>

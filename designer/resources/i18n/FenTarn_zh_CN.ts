@@ -459,6 +459,10 @@
             <source>height</source>
             <translation>高度</translation>
         </message>
+        <message>
+            <source>visible</source>
+            <translation>可见</translation>
+        </message>
     </context>
     <context>
         <name>ScreenManagerDock</name>
