@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,21 +60,22 @@ WidgetMeta wideType(const QString &id, int n)
     return m;
 }
 
-// The widget of the screenshots: geometry, bound data rows, a style group with a folded box.
+// The widget of the screenshots: geometry, bound data rows, a style group with a folded box. Its texts
+// are those of the shipped widget files, so the metadata catalogue shows them as the designer does.
 WidgetMeta demoType()
 {
     WidgetMeta m;
     m.id = QStringLiteral("lv_bar_basic");
     m.name = QStringLiteral("Bar");
     m.type = QStringLiteral("bar");
-    m.category = QStringLiteral("Display");
-    m.description = QStringLiteral("A horizontal or vertical bar");
+    m.category = QStringLiteral("Data and Information Display");
+    m.description = QStringLiteral("Shows a value as a filled bar");
     m.schemaVersion = QStringLiteral("1");
     m.version = QStringLiteral("1.0.0");
     PropertyMeta value = prop("value", "number", 50, "Data", "Value");
     value.bindable = true;
-    PropertyMeta running = prop("running", "boolean", false, "Data", "Running");
-    running.bindable = true;
+    PropertyMeta visible = prop("visible", "boolean", true, "Behaviour", "Visible");
+    visible.bindable = true;
     PropertyMeta fill = prop("indicator_color", "color", "#2196f3", "Style", "Fill colour");
     fill.bindable = true;
     PropertyMeta radius = prop("radius", "int", 4, "Style", "Corner radius");
@@ -81,13 +83,13 @@ WidgetMeta demoType()
     PropertyMeta border = prop("border_color", "color", "#3498db", "Style", "Border colour");
     border.advanced = true;
     PropertyMeta orient = prop("orientation", "enum", "auto", "Layout", "Orientation");
-    orient.options = {{"auto", "Auto"}, {"horizontal", "Horizontal"}, {"vertical", "Vertical"}};
-    m.properties = {prop("x", "int", 0, "Geometry"),
-                    prop("y", "int", 0, "Geometry"),
-                    prop("width", "int", 0, "Geometry"),
-                    prop("height", "int", 0, "Geometry"),
+    orient.options = {{"auto", "Automatic"}, {"horizontal", "Horizontal"}, {"vertical", "Vertical"}};
+    m.properties = {prop("x", "int", 0, "Layout", "X"),
+                    prop("y", "int", 0, "Layout", "Y"),
+                    prop("width", "int", 0, "Layout", "Width"),
+                    prop("height", "int", 0, "Layout", "Height"),
                     value,
-                    running,
+                    visible,
                     prop("bg_color", "color", "#2d3a4a", "Style", "Track colour"),
                     fill,
                     radius,
@@ -174,6 +176,12 @@ int runBench(int reps)
 int runShow(const QString &page, int theme, int ms)
 {
     DesignerTheme::apply(theme);
+    // The catalogues the designer installs at start, so the panel shows its start-up language.
+    QTranslator ui, meta;
+    if (ui.load(QStringLiteral(":/i18n/FenTarn_zh_CN")))
+        QCoreApplication::installTranslator(&ui);
+    if (meta.load(QStringLiteral(":/i18n/FenTarn_meta_zh_CN")))
+        QCoreApplication::installTranslator(&meta);
     auto *scene = new CanvasScene;
     ProjectData *project = new ProjectData;
     ScreenData s1, s2;
@@ -195,7 +203,7 @@ int runShow(const QString &page, int theme, int ms)
         scene->setWidgetLibrary({demoType()});
         WidgetInstance bar = make("level", "lv_bar_basic", 40, 60, 300, 30);
         bar.properties.insert(QStringLiteral("value"), QStringLiteral("$tank_level"));
-        bar.properties.insert(QStringLiteral("running"), QStringLiteral("$pump_running.state"));
+        bar.properties.insert(QStringLiteral("visible"), QStringLiteral("$pump_running.state"));
         bar.properties.insert(QStringLiteral("indicator_color"), QStringLiteral("$alarm_colour"));
         scene->loadInstances({bar}, {});
         scene->setScreenConfigValue(QStringLiteral("left"), QStringLiteral("alarms"));
