@@ -39,8 +39,7 @@ QString unescaped(const QString &literal)
 // member functions the file defines, qualified with the file's namespace.
 QList<Source> trSources(const QStringList &folders)
 {
-    static const QRegularExpression trCall(
-        QStringLiteral("(?:\\b(\\w+)::)?\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    static const QRegularExpression trCall(QStringLiteral("(?:\\b(\\w+)::)?\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
     static const QRegularExpression ns(QStringLiteral("^namespace ([\\w:]+)\\s*$"),
                                        QRegularExpression::MultilineOption);
     static const QRegularExpression ctor(QStringLiteral("^(\\w+)::\\1\\("), QRegularExpression::MultilineOption);
@@ -49,7 +48,8 @@ QList<Source> trSources(const QStringList &folders)
                                            QRegularExpression::MultilineOption);
     // A file-local tr() helper that translates in a fixed context.
     static const QRegularExpression localTr(
-        QStringLiteral("^QString tr\\(const char \\*\\w+\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"([\\w:]+)\""),
+        QStringLiteral(
+            "^QString tr\\(const char \\*\\w+\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"([\\w:]+)\""),
         QRegularExpression::MultilineOption);
     QList<Source> out;
     for (const QString &folder : folders) {
@@ -75,7 +75,8 @@ QList<Source> trSources(const QStringList &folders)
             while (calls.hasNext()) {
                 const QRegularExpressionMatch call = calls.next();
                 const QString named = call.captured(1);
-                out.append({QFileInfo(path).fileName(), named.isEmpty() ? context : named, unescaped(call.captured(2))});
+                out.append(
+                    {QFileInfo(path).fileName(), named.isEmpty() ? context : named, unescaped(call.captured(2))});
             }
         }
     }
@@ -141,9 +142,9 @@ class TestTranslations : public QObject
         QTranslator catalogue;
         QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
         const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
-        const QList<Source> sources = trSources(
-            {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables"),
-             root + QStringLiteral("events"), root + QStringLiteral("docks")});
+        const QList<Source> sources = trSources({root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"),
+                                                 root + QStringLiteral("variables"), root + QStringLiteral("events"),
+                                                 root + QStringLiteral("docks")});
         // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
         QStringList contexts;
         for (const Source &s : sources)
