@@ -524,7 +524,7 @@
     </message>
     <message>
         <source>Knob colour</source>
-        <translation>滑钮颜色</translation>
+        <translation>旋钮颜色</translation>
     </message>
     <message>
         <source>L shape</source>
