@@ -39,6 +39,10 @@ QList<Source> trSources(const QStringList &folders)
     static const QRegularExpression ns(QStringLiteral("^namespace ([\\w:]+)\\s*$"),
                                        QRegularExpression::MultilineOption);
     static const QRegularExpression ctor(QStringLiteral("^(\\w+)::\\1\\("), QRegularExpression::MultilineOption);
+    static const QRegularExpression member(QStringLiteral("^(?:[\\w:<>,*& ]+[\\s*&])?(\\w+)::~?\\w+\\([^;]*$"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression wrapper(
+        QStringLiteral("QString tr\\(const char \\*text\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"(\\w+)\", text\\);"));
     QList<Source> out;
     for (const QString &folder : folders) {
         QDirIterator it(folder, {QStringLiteral("*.cpp")}, QDir::Files);
@@ -48,8 +52,15 @@ QList<Source> trSources(const QStringList &folders)
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QString code = QString::fromUtf8(f.readAll());
-            const QRegularExpressionMatch cls = ctor.match(code);
+            // A file that defines no constructor names its class in its member definitions.
+            QRegularExpressionMatch cls = ctor.match(code);
+            if (!cls.hasMatch())
+                cls = member.match(code);
             QString context = cls.hasMatch() ? cls.captured(1) : QString();
+            // A file of free functions translates through a local tr() bound to one class's context.
+            const QRegularExpressionMatch bound = wrapper.match(code);
+            if (bound.hasMatch())
+                context = bound.captured(1);
             const QRegularExpressionMatch space = ns.match(code);
             if (space.hasMatch() && !context.isEmpty())
                 context = space.captured(1) + QStringLiteral("::") + context;
@@ -58,6 +69,9 @@ QList<Source> trSources(const QStringList &folders)
             while (calls.hasNext()) {
                 const QRegularExpressionMatch call = calls.next();
                 const QString named = call.captured(1);
+                // Qt's own classes translate from Qt's catalogues, not ours.
+                if (named.size() > 1 && named.at(0) == QLatin1Char('Q') && named.at(1).isUpper())
+                    continue;
                 out.append({QFileInfo(path).fileName(), named.isEmpty() ? context : named, unescaped(call.captured(2))});
             }
         }
@@ -78,7 +92,9 @@ class TestTranslations : public QObject
         const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
         const QList<Source> sources = trSources(
             {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables"),
-             root + QStringLiteral("events")});
+             root + QStringLiteral("events"), root + QStringLiteral("docks"), root + QStringLiteral("dialogs"),
+             root + QStringLiteral("mainwindow"), root + QStringLiteral("canvas"), root + QStringLiteral("snap"),
+             root + QStringLiteral("app")});
         // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
         QStringList contexts;
         for (const Source &s : sources)
@@ -96,7 +112,10 @@ class TestTranslations : public QObject
             if (english.isEmpty())
                 missing << QStringLiteral("%1 [%2]: \"%3\"").arg(s.file, s.context, s.text);
         }
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+        // One line each: the failure message alone is cut short by the test library.
+        for (const QString &line : missing)
+            qWarning().noquote() << "untranslated:" << line;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts without English").arg(missing.size())));
     }
 
     void englishTextsNameTheProduct()

@@ -1424,6 +1424,50 @@ or right-click the canvas to add widgets</translation>
     <context>
         <name>PropertyPanelDock</name>
         <message>
+            <source>id</source>
+            <translation>ID</translation>
+        </message>
+        <message>
+            <source>type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>render_mode</source>
+            <translation>Render mode</translation>
+        </message>
+        <message>
+            <source>category</source>
+            <translation>Category</translation>
+        </message>
+        <message>
+            <source>description</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>schema_version</source>
+            <translation>Schema version</translation>
+        </message>
+        <message>
+            <source>version</source>
+            <translation>Version</translation>
+        </message>
+        <message>
+            <source>visible</source>
+            <translation>Visible</translation>
+        </message>
+        <message>
+            <source>name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>width</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>height</source>
+            <translation>Height</translation>
+        </message>
+        <message>
             <source>user_permissions.json 中没有用户组。</source>
             <translation>user_permissions.json has no user groups.</translation>
         </message>

@@ -412,6 +412,10 @@
     <context>
         <name>PropertyPanelDock</name>
         <message>
+            <source>visible</source>
+            <translation>可见</translation>
+        </message>
+        <message>
             <source>Bind to network variable</source>
             <translation>绑定到网络变量</translation>
         </message>
