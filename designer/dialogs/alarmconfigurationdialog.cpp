@@ -1,5 +1,6 @@
 #include "alarmconfigurationdialog.h"
 
+#include "dialogparts.h"
 #include "foundation/prompts.h"
 #include "variables/variableselectdialog.h"
 
@@ -26,7 +27,6 @@ const char *const kKinds[] = {AlarmRule::kOutOfRange, AlarmRule::kQualityNotGood
 const char *const kKindsEnglish[] = {"Point Value Out\u2011of\u2011Range", "Quality Not Good"};
 const char *const kUnits[] = {"sec", "min", "hour"};
 
-const char kTitleStyle[] = "font-weight: bold; font-size: 13px;";
 const char kSectionStyle[] = "font-weight: bold; padding: 4px 8px; margin-top: 8px;background-color: rgba(255, 255, "
                              "255, 12); border-radius: 3px;";
 constexpr int kLabelWidth = 90;
@@ -78,26 +78,15 @@ AlarmConfigurationDialog::AlarmConfigurationDialog(const QString &projectDir, co
     auto *body = new QHBoxLayout;
     top->addLayout(body, 1);
 
-    auto *listPanel = new QWidget;
-    listPanel->setFixedWidth(220);
-    auto *listLayout = new QVBoxLayout(listPanel);
-    listLayout->setContentsMargins(4, 4, 4, 4);
-    auto *listTitle = new QLabel(tr("报警规则"));
-    listTitle->setStyleSheet(QLatin1String(kTitleStyle));
-    listLayout->addWidget(listTitle);
-    m_list = new QListWidget;
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    listLayout->addWidget(m_list, 1);
-    auto *addRule = new QPushButton(tr("新增规则"));
-    listLayout->addWidget(addRule);
-    body->addWidget(listPanel);
+    const SideListPanel side = makeSideListPanel(tr("报警规则"), tr("新增规则"), 220);
+    m_list = side.list;
+    QPushButton *addRule = side.addButton;
+    body->addWidget(side.panel);
 
     auto *detailPanel = new QWidget;
     auto *detailLayout = new QVBoxLayout(detailPanel);
     detailLayout->setContentsMargins(4, 4, 4, 4);
-    auto *detailTitle = new QLabel(tr("规则详情"));
-    detailTitle->setStyleSheet(QLatin1String(kTitleStyle));
-    detailLayout->addWidget(detailTitle);
+    detailLayout->addWidget(makeSectionTitle(tr("规则详情")));
     auto *editor = new QWidget;
     auto *rows = new QVBoxLayout(editor);
     rows->setContentsMargins(0, 8, 0, 0);
@@ -160,12 +149,10 @@ AlarmConfigurationDialog::AlarmConfigurationDialog(const QString &projectDir, co
     auto *buttonBar = new QWidget;
     auto *buttons = new QHBoxLayout(buttonBar);
     buttons->setContentsMargins(8, 4, 8, 4);
-    buttons->addStretch();
-    auto *ok = new QPushButton(tr("确定"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("取消"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const OkCancelRow row = makeOkCancelRow(tr("确定"), tr("取消"));
+    buttons->addLayout(row.layout);
+    QPushButton *ok = row.ok;
+    QPushButton *cancel = row.cancel;
     top->addWidget(buttonBar);
 
     connect(m_list, &QListWidget::currentRowChanged, this, &AlarmConfigurationDialog::onRuleSelected);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace
 {
@@ -38,21 +37,6 @@ bool setDefaultGatewayToken(const QString &token, QString *error)
     }
     QJsonObject obj;
     obj.insert(kTokenKey, token.trimmed());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!writeAllBytes(file, QJsonDocument(obj).toJson(QJsonDocument::Indented), error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, QJsonDocument(obj).toJson(QJsonDocument::Indented), error,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -1,5 +1,6 @@
 #include "screensaverconfigurationdialog.h"
 
+#include "dialogparts.h"
 #include "foundation/prompts.h"
 
 #include <QCheckBox>
@@ -34,16 +35,10 @@ ScreenSaverConfigurationDialog::ScreenSaverConfigurationDialog(const QString &pr
     form->addRow(tr("屏保时间："), m_timeout);
     top->addLayout(form);
     top->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(tr("确定"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("取消"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &ScreenSaverConfigurationDialog::onSave);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelRow buttons = makeOkCancelRow(tr("确定"), tr("取消"));
+    top->addLayout(buttons.layout);
+    connect(buttons.ok, &QPushButton::clicked, this, &ScreenSaverConfigurationDialog::onSave);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     loadConfig();
 }

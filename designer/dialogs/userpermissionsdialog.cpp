@@ -1,5 +1,6 @@
 #include "userpermissionsdialog.h"
 
+#include "dialogparts.h"
 #include "foundation/prompts.h"
 #include "model/passwordhash.h"
 #include "passwordentrydialog.h"
@@ -16,7 +17,6 @@
 
 namespace
 {
-const char kTitleStyle[] = "font-weight: bold; font-size: 13px;";
 }
 
 UserPermissionsDialog::UserPermissionsDialog(const QString &projectDir, QWidget *parent)
@@ -30,25 +30,15 @@ UserPermissionsDialog::UserPermissionsDialog(const QString &projectDir, QWidget 
     auto *body = new QHBoxLayout;
     top->addLayout(body, 1);
 
-    auto *groupPanel = new QWidget;
-    groupPanel->setFixedWidth(200);
-    auto *groupLayout = new QVBoxLayout(groupPanel);
-    groupLayout->setContentsMargins(4, 4, 4, 4);
-    auto *groupTitle = new QLabel(tr("用户组"));
-    groupTitle->setStyleSheet(QLatin1String(kTitleStyle));
-    groupLayout->addWidget(groupTitle);
-    m_list = new QListWidget;
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    groupLayout->addWidget(m_list, 1);
-    auto *addGroup = new QPushButton(tr("新增用户组"));
-    groupLayout->addWidget(addGroup);
-    body->addWidget(groupPanel);
+    const SideListPanel side = makeSideListPanel(tr("用户组"), tr("新增用户组"), 200);
+    m_list = side.list;
+    QPushButton *addGroup = side.addButton;
+    body->addWidget(side.panel);
 
     auto *userPanel = new QWidget;
     auto *userLayout = new QVBoxLayout(userPanel);
     userLayout->setContentsMargins(4, 4, 4, 4);
-    m_caption = new QLabel(tr("用户"));
-    m_caption->setStyleSheet(QLatin1String(kTitleStyle));
+    m_caption = makeSectionTitle(tr("用户"));
     userLayout->addWidget(m_caption);
     m_table = new QTableWidget(0, 3);
     m_table->setHorizontalHeaderLabels({tr("用户名"), tr("可管理"), tr("备注")});
@@ -257,16 +247,10 @@ void UserPermissionsDialog::onAddUser()
     form->addRow(tr("用户名:"), name);
     form->addRow(tr("密码:"), password);
     form->addRow(tr("备注:"), notes);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(tr("确定"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("取消"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    const OkCancelRow buttons = makeOkCancelRow(tr("确定"), tr("取消"));
+    form->addRow(buttons.layout);
+    connect(buttons.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     if (Prompts::execDialog(&dialog) != QDialog::Accepted)
         return;
     UserAccount user;
@@ -281,18 +265,26 @@ void UserPermissionsDialog::onAddUser()
     refreshUserTable();
 }
 
-void UserPermissionsDialog::onDeleteUser()
+int UserPermissionsDialog::selectedUserRow()
 {
     if (!hasSelectedGroup()) {
         Prompts::information(this, tr("提示"), tr("请先选择一个用户组。"));
-        return;
+        return -1;
     }
-    QList<UserAccount> &users = m_groups[m_selected].users;
     const int row = m_table->currentRow();
-    if (row < 0 || row >= users.size()) {
+    if (row < 0 || row >= m_groups.at(m_selected).users.size()) {
         Prompts::information(this, tr("提示"), tr("请先在右侧表格中选择一个用户。"));
-        return;
+        return -1;
     }
+    return row;
+}
+
+void UserPermissionsDialog::onDeleteUser()
+{
+    const int row = selectedUserRow();
+    if (row < 0)
+        return;
+    QList<UserAccount> &users = m_groups[m_selected].users;
     const QMessageBox::StandardButton answer =
         Prompts::question(this, tr("确认删除"), tr("确定要删除用户「%1」吗？").arg(users.at(row).name),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -304,16 +296,10 @@ void UserPermissionsDialog::onDeleteUser()
 
 void UserPermissionsDialog::onSetPassword()
 {
-    if (!hasSelectedGroup()) {
-        Prompts::information(this, tr("提示"), tr("请先选择一个用户组。"));
+    const int row = selectedUserRow();
+    if (row < 0)
         return;
-    }
     QList<UserAccount> &users = m_groups[m_selected].users;
-    const int row = m_table->currentRow();
-    if (row < 0 || row >= users.size()) {
-        Prompts::information(this, tr("提示"), tr("请先在右侧表格中选择一个用户。"));
-        return;
-    }
     PasswordEntryDialog dialog(tr("设置密码"), tr("为用户「%1」设置新密码。").arg(users.at(row).name), this);
     if (Prompts::execDialog(&dialog) != QDialog::Accepted)
         return;

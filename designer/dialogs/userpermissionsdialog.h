@@ -49,6 +49,8 @@ class UserPermissionsDialog : public QDialog
     void refreshGroupList();
     void refreshUserTable();
     bool hasSelectedGroup() const { return m_selected >= 0 && m_selected < m_groups.size(); }
+    // The table row of the selected user, or -1 after telling the user what to select first.
+    int selectedUserRow();
     // Asks for the passwords that managing users lack; false when the user cancelled.
     bool askManagerPasswords();
 

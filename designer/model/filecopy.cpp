@@ -96,12 +96,19 @@ bool writeAllBytes(QFileDevice &file, const QByteArray &bytes, QString *error)
     return true;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error,
+                         QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
+        return false;
+    }
+    if (permissions && !file.setPermissions(permissions)) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     if (!writeAllBytes(file, bytes, error)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 class QFileDevice;
@@ -23,5 +24,7 @@ bool writeAllBytes(QFileDevice &file, const QByteArray &bytes, QString *error = 
 
 // Replaces path with bytes through a save-and-commit file opened unbuffered: the target changes
 // only when every byte reached the disk, so a full disk or a size limit keeps the old file whole.
-// On failure returns false and fills *error (when given) with the system's reason.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// On failure returns false and fills *error (when given) with the system's reason. Given
+// permissions are set before the first byte is written (a secret is never readable by others).
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                         QFileDevice::Permissions permissions = {});

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include "filecopy.h"
 #include "passwordhash.h"
@@ -45,13 +44,6 @@ bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
 
 bool saveProjectFile(const ProjectData &project, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    // Unbuffered: a buffered save file can commit a cut-off file when the disk fills up.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     // An old clear-text web mirror password is written in its hashed form (it keeps working).
     QJsonObject json;
     if (!project.webmirror.password.isEmpty() && !isPasswordHash(project.webmirror.password)) {
@@ -61,16 +53,7 @@ bool saveProjectFile(const ProjectData &project, const QString &path, QString *e
     } else {
         json = projectToJson(project);
     }
-    if (!writeAllBytes(file, QJsonDocument(json).toJson(QJsonDocument::Indented), error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, QJsonDocument(json).toJson(QJsonDocument::Indented), error);
 }
 
 QString sanitizeFileName(const QString &name)
