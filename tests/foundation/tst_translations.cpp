@@ -39,18 +39,15 @@ QString unescaped(const QString &literal)
 // member functions the file defines, qualified with the file's namespace.
 QList<Source> trSources(const QStringList &folders)
 {
-    static const QRegularExpression trCall(QStringLiteral("(?:\\b(\\w+)::)?\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    static const QRegularExpression trCall(
+        QStringLiteral("(?:\\b(\\w+)::)?\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
     static const QRegularExpression ns(QStringLiteral("^namespace ([\\w:]+)\\s*$"),
                                        QRegularExpression::MultilineOption);
     static const QRegularExpression ctor(QStringLiteral("^(\\w+)::\\1\\("), QRegularExpression::MultilineOption);
-    // A file that splits a class up may hold no constructor; its first member definition names the class.
-    static const QRegularExpression member(QStringLiteral("^\\w[\\w:<>*& ]* \\*?&?(\\w+)::\\w+\\("),
+    static const QRegularExpression member(QStringLiteral("^(?:[\\w:<>,*& ]+[\\s*&])?(\\w+)::~?\\w+\\([^;]*$"),
                                            QRegularExpression::MultilineOption);
-    // A file-local tr() helper that translates in a fixed context.
-    static const QRegularExpression localTr(
-        QStringLiteral(
-            "^QString tr\\(const char \\*\\w+\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"([\\w:]+)\""),
-        QRegularExpression::MultilineOption);
+    static const QRegularExpression wrapper(
+        QStringLiteral("QString tr\\(const char \\*text\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"(\\w+)\", text\\);"));
     QList<Source> out;
     for (const QString &folder : folders) {
         QDirIterator it(folder, {QStringLiteral("*.cpp")}, QDir::Files);
@@ -60,23 +57,27 @@ QList<Source> trSources(const QStringList &folders)
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QString code = QString::fromUtf8(f.readAll());
+            // A file that defines no constructor names its class in its member definitions.
             QRegularExpressionMatch cls = ctor.match(code);
             if (!cls.hasMatch())
                 cls = member.match(code);
             QString context = cls.hasMatch() ? cls.captured(1) : QString();
+            // A file of free functions translates through a local tr() bound to one class's context.
+            const QRegularExpressionMatch bound = wrapper.match(code);
+            if (bound.hasMatch())
+                context = bound.captured(1);
             const QRegularExpressionMatch space = ns.match(code);
             if (space.hasMatch() && !context.isEmpty())
                 context = space.captured(1) + QStringLiteral("::") + context;
-            const QRegularExpressionMatch helper = localTr.match(code);
-            if (helper.hasMatch())
-                context = helper.captured(1);
             auto calls = trCall.globalMatch(code);
             // "Other::tr(" translates in the context of the class it names.
             while (calls.hasNext()) {
                 const QRegularExpressionMatch call = calls.next();
                 const QString named = call.captured(1);
-                out.append(
-                    {QFileInfo(path).fileName(), named.isEmpty() ? context : named, unescaped(call.captured(2))});
+                // Qt's own classes translate from Qt's catalogues, not ours.
+                if (named.size() > 1 && named.at(0) == QLatin1Char('Q') && named.at(1).isUpper())
+                    continue;
+                out.append({QFileInfo(path).fileName(), named.isEmpty() ? context : named, unescaped(call.captured(2))});
             }
         }
     }
@@ -142,9 +143,11 @@ class TestTranslations : public QObject
         QTranslator catalogue;
         QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
         const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
-        const QList<Source> sources = trSources({root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"),
-                                                 root + QStringLiteral("variables"), root + QStringLiteral("events"),
-                                                 root + QStringLiteral("docks")});
+        const QList<Source> sources = trSources(
+            {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables"),
+             root + QStringLiteral("events"), root + QStringLiteral("docks"), root + QStringLiteral("dialogs"),
+             root + QStringLiteral("mainwindow"), root + QStringLiteral("canvas"), root + QStringLiteral("snap"),
+             root + QStringLiteral("app")});
         // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
         QStringList contexts;
         for (const Source &s : sources)
@@ -162,7 +165,10 @@ class TestTranslations : public QObject
             if (english.isEmpty())
                 missing << QStringLiteral("%1 [%2]: \"%3\"").arg(s.file, s.context, s.text);
         }
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+        // One line each: the failure message alone is cut short by the test library.
+        for (const QString &line : missing)
+            qWarning().noquote() << "untranslated:" << line;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts without English").arg(missing.size())));
     }
 
     // Start-up installs the Chinese metadata catalogue, so each widget-library text needs a Chinese form;

@@ -169,6 +169,14 @@ class ScriptedPrompts : public RecordingPrompts
     std::function<void(QDialog *)> fillDialog;
 };
 
+// Runs queued work and the deletions it scheduled, then what those deletions queued.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 inline QStringList logLines(MainWindow &window)
 {
     QStringList lines;

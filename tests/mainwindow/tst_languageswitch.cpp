@@ -100,13 +100,6 @@ class TestLanguageSwitch : public QObject
 {
     Q_OBJECT
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
     QTranslator startupUi;
     QTranslator startupMeta;
     ChineseOnlyMeta chineseOnly;

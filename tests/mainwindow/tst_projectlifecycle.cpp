@@ -47,13 +47,6 @@ class TestProjectLifecycle : public QObject
 {
     Q_OBJECT
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
     static QStringList tabTitles(MainWindow &w)
     {
         QStringList out;

@@ -59,13 +59,6 @@ class TestProjectProperties : public QObject
 {
     Q_OBJECT
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
     struct Rig {
         MainWindowFixture fx;
         QTemporaryDir dir;

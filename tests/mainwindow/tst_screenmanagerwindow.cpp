@@ -19,13 +19,6 @@ class TestScreenManagerWindow : public QObject
 {
     Q_OBJECT
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
     struct Rig {
         MainWindowFixture fx;
         QTemporaryDir dir;

@@ -23,13 +23,6 @@ class TestScreenTabs : public QObject
 {
     Q_OBJECT
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
     struct Rig {
         MainWindowFixture fx;
         QTemporaryDir dir;

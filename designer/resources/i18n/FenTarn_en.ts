@@ -610,6 +610,354 @@
             <source>打开用户权限管理</source>
             <translation>User permission management opened</translation>
         </message>
+        <message>
+            <source>图形化绑定系统端到端预览样例：按钮事件写入数据变量，变量变化驱动标签文本。</source>
+            <translation>End-to-end preview sample of graphical binding: a button event writes a data variable, and the variable drives the label text.</translation>
+        </message>
+        <message>
+            <source>点击更新</source>
+            <translation>Click to Update</translation>
+        </message>
+        <message>
+            <source>等待直接动作</source>
+            <translation>Waiting for direct action</translation>
+        </message>
+        <message>
+            <source>等待变量绑定</source>
+            <translation>Waiting for variable binding</translation>
+        </message>
+        <message>
+            <source>按钮点击后写入，并通过 BindingGraph 更新 Label_Message.text</source>
+            <translation>Written when the button is clicked; updates Label_Message.text through BindingGraph</translation>
+        </message>
+        <message>
+            <source>按钮点击 -&gt; 直接设置标签</source>
+            <translation>Button click -&gt; set label directly</translation>
+        </message>
+        <message>
+            <source>直接动作：按钮已点击</source>
+            <translation>Direct action: button clicked</translation>
+        </message>
+        <message>
+            <source>按钮点击 -&gt; 写入 $message</source>
+            <translation>Button click -&gt; write $message</translation>
+        </message>
+        <message>
+            <source>数据变量：按钮已点击</source>
+            <translation>Data variable: button clicked</translation>
+        </message>
+        <message>
+            <source>复制元素：%1 个</source>
+            <translation>Copied elements: %1</translation>
+        </message>
+        <message>
+            <source>数量限制</source>
+            <translation>Limit Reached</translation>
+        </message>
+        <message>
+            <source>工程仅支持一个通知面板。</source>
+            <translation>A project supports only one notification panel.</translation>
+        </message>
+        <message>
+            <source>通知面板</source>
+            <translation>Notification Panel</translation>
+        </message>
+        <message>
+            <source>「%1」已存在，无需重复添加。</source>
+            <translation>&quot;%1&quot; already exists; there is no need to add it again.</translation>
+        </message>
+        <message>
+            <source>警告</source>
+            <translation>Warning</translation>
+        </message>
+        <message>
+            <source>请先创建或打开工程</source>
+            <translation>Please create or open a project first</translation>
+        </message>
+        <message>
+            <source>请先设置工程画布尺寸</source>
+            <translation>Please set the project canvas size first</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>没有通知面板，请先新增。</source>
+            <translation>There is no notification panel; please add one first.</translation>
+        </message>
+        <message>
+            <source>确认删除</source>
+            <translation>Confirm Delete</translation>
+        </message>
+        <message>
+            <source>确定要删除「%1」吗？此操作可通过撤销恢复。</source>
+            <translation>Delete &quot;%1&quot;? This can be undone.</translation>
+        </message>
+        <message>
+            <source>图页属性</source>
+            <translation>Screen Properties</translation>
+        </message>
+        <message>
+            <source>图页名称：</source>
+            <translation>Screen name:</translation>
+        </message>
+        <message>
+            <source>项目级数据变量</source>
+            <translation>Project-level data variable</translation>
+        </message>
+        <message>
+            <source>网关点位：%1</source>
+            <translation>Gateway point: %1</translation>
+        </message>
+        <message>
+            <source>已绑定的网关变量</source>
+            <translation>Bound Gateway Variables</translation>
+        </message>
+        <message>
+            <source>批量导入网关变量</source>
+            <translation>Batch Import Gateway Variables</translation>
+        </message>
+        <message>
+            <source>批量删除网关变量</source>
+            <translation>Batch Delete Gateway Variables</translation>
+        </message>
+        <message>
+            <source>变量绑定已更新：%1</source>
+            <translation>Variable binding updated: %1</translation>
+        </message>
+        <message>
+            <source>请先打开或新建一个工程。</source>
+            <translation>Please open or create a project first.</translation>
+        </message>
+        <message>
+            <source>保存工程失败：%1</source>
+            <translation>Failed to save project: %1</translation>
+        </message>
+        <message>
+            <source>部署运行时失败：%1</source>
+            <translation>Failed to deploy runtime: %1</translation>
+        </message>
+        <message>
+            <source>编译为 Lua 失败：%1</source>
+            <translation>Failed to compile to Lua: %1</translation>
+        </message>
+        <message>
+            <source>启动编译</source>
+            <translation>Compile</translation>
+        </message>
+        <message>
+            <source>当前工程尚未保存，请先保存到工程目录后再启动编译。</source>
+            <translation>The current project has not been saved. Save it to the project folder before compiling.</translation>
+        </message>
+        <message>
+            <source>编译完成，共 %1 个画面</source>
+            <translation>Compilation finished, %1 screen(s)</translation>
+        </message>
+        <message>
+            <source>启动仿真</source>
+            <translation>Start Simulation</translation>
+        </message>
+        <message>
+            <source>仿真器已在运行。</source>
+            <translation>The simulator is already running.</translation>
+        </message>
+        <message>
+            <source>当前工程尚未保存，请先保存到工程目录后再启动仿真。</source>
+            <translation>The current project has not been saved. Save it to the project folder before starting the simulation.</translation>
+        </message>
+        <message>
+            <source>未找到仿真器可执行文件：%1</source>
+            <translation>Simulator executable not found: %1</translation>
+        </message>
+        <message>
+            <source>输出</source>
+            <translation>output</translation>
+        </message>
+        <message>
+            <source>错误</source>
+            <translation>error</translation>
+        </message>
+        <message>
+            <source>仿真器已启动：%1</source>
+            <translation>Simulator started: %1</translation>
+        </message>
+        <message>
+            <source>启动参数：%0 %1 %2 %3 %4 %5</source>
+            <translation>Arguments: %0 %1 %2 %3 %4 %5</translation>
+        </message>
+        <message>
+            <source>无法启动仿真器：%1
+%2</source>
+            <translation>Cannot start the simulator: %1
+%2</translation>
+        </message>
+        <message>
+            <source>仿真器未运行</source>
+            <translation>The simulator is not running</translation>
+        </message>
+        <message>
+            <source>正在停止仿真器...</source>
+            <translation>Stopping the simulator...</translation>
+        </message>
+        <message>
+            <source>仿真器未响应，正在强制结束...</source>
+            <translation>The simulator is not responding, killing it...</translation>
+        </message>
+        <message>
+            <source>无法停止仿真器：%1</source>
+            <translation>Cannot stop the simulator: %1</translation>
+        </message>
+        <message>
+            <source>仿真器已停止</source>
+            <translation>Simulator stopped</translation>
+        </message>
+        <message>
+            <source>仿真器%1：%2</source>
+            <translation>Simulator %1: %2</translation>
+        </message>
+        <message>
+            <source>仿真器已退出，退出码：%1，状态：%2</source>
+            <translation>Simulator exited, exit code: %1, status: %2</translation>
+        </message>
+        <message>
+            <source>异常退出</source>
+            <translation>crashed</translation>
+        </message>
+        <message>
+            <source>正常退出</source>
+            <translation>normal exit</translation>
+        </message>
+        <message>
+            <source>选择样例保存目录</source>
+            <translation>Choose a Folder for the Sample</translation>
+        </message>
+        <message>
+            <source>创建样例失败</source>
+            <translation>Sample Creation Failed</translation>
+        </message>
+        <message>
+            <source>无法创建工程目录：%1</source>
+            <translation>Cannot create project folder: %1</translation>
+        </message>
+        <message>
+            <source>编译 Lua 失败：%1</source>
+            <translation>Failed to compile Lua: %1</translation>
+        </message>
+        <message>
+            <source>端到端样例已创建：%1。按 F5 可预览运行。</source>
+            <translation>End-to-end sample created: %1. Press F5 to preview it.</translation>
+        </message>
+        <message>
+            <source>是否保存当前工程的修改？</source>
+            <translation>Save changes to the current project?</translation>
+        </message>
+        <message>
+            <source>打开失败</source>
+            <translation>Open Failed</translation>
+        </message>
+        <message>
+            <source>无法打开工程：%1</source>
+            <translation>Cannot open project: %1</translation>
+        </message>
+        <message>
+            <source>新建失败</source>
+            <translation>New Project Failed</translation>
+        </message>
+        <message>
+            <source>无法加载模板：%1</source>
+            <translation>Cannot load template: %1</translation>
+        </message>
+        <message>
+            <source>存储路径不存在：%1</source>
+            <translation>Storage path does not exist: %1</translation>
+        </message>
+        <message>
+            <source>目录已存在：%1</source>
+            <translation>Folder already exists: %1</translation>
+        </message>
+        <message>
+            <source>无法创建工程文件：%1</source>
+            <translation>Cannot create project file: %1</translation>
+        </message>
+        <message>
+            <source>部署运行时失败</source>
+            <translation>Runtime Deployment Failed</translation>
+        </message>
+        <message>
+            <source>拷贝 lua 运行时到工程目录失败：%1
+仿真功能在此工程中可能不可用。</source>
+            <translation>Failed to copy the Lua runtime to the project folder: %1
+Simulation may not be available for this project.</translation>
+        </message>
+        <message>
+            <source>文件不存在</source>
+            <translation>File Not Found</translation>
+        </message>
+        <message>
+            <source>工程文件已移动或删除：
+%1</source>
+            <translation>The project file has been moved or deleted:
+%1</translation>
+        </message>
+        <message>
+            <source>Light</source>
+            <translation>Light</translation>
+        </message>
+        <message>
+            <source>Dark</source>
+            <translation>Dark</translation>
+        </message>
+        <message>
+            <source>请先通过「图页管理 → 新增」添加「%1」全局控件。</source>
+            <translation>Add the &quot;%1&quot; global widget first with &quot;Screen Manager → Add&quot;.</translation>
+        </message>
+        <message>
+            <source>已有传输正在进行。</source>
+            <translation>A transfer is already in progress.</translation>
+        </message>
+        <message>
+            <source>下装</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>请选择下装：</source>
+            <translation>Start the download?</translation>
+        </message>
+        <message>
+            <source>下装前自动编译工程...</source>
+            <translation>Compiling the project before download...</translation>
+        </message>
+        <message>
+            <source>下装已停止：编译失败</source>
+            <translation>Download stopped: compilation failed</translation>
+        </message>
+        <message>
+            <source>工程目录下未找到 project.lua 文件！
+请先编译工程。</source>
+            <translation>No project.lua file found in the project folder!
+Please compile the project first.</translation>
+        </message>
+        <message>
+            <source>是否开始升级？</source>
+            <translation>Start the upgrade?</translation>
+        </message>
+        <message>
+            <source>工程目录下未找到可升级的文件，请先编译工程。</source>
+            <translation>No files to upgrade were found in the project folder. Please compile the project first.</translation>
+        </message>
+        <message>
+            <source>  ! 未找到文件夹，跳过：%1</source>
+            <translation>  ! Folder not found, skipped: %1</translation>
+        </message>
+        <message>
+            <source>  ! 未找到文件，跳过：%1</source>
+            <translation>  ! File not found, skipped: %1</translation>
+        </message>
+        <message>
+            <source>设备地址无效：%1</source>
+            <translation>Invalid device address: %1</translation>
+        </message>
     </context>
     <context>
         <name>ConditionValueDialog</name>
@@ -971,6 +1319,50 @@
 或右键画布添加控件</source>
             <translation>Drag widgets from the Widgets menu above to start designing
 or right-click the canvas to add widgets</translation>
+        </message>
+        <message>
+            <source>添加元素：%1 (%2)，位置 %3,%4，大小 %5x%6</source>
+            <translation>Added element: %1 (%2), position %3,%4, size %5x%6</translation>
+        </message>
+        <message>
+            <source>删除元素：%1 (%2)</source>
+            <translation>Deleted element: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>修改事件：下拉屏</source>
+            <translation>Changed events: Notification Panel</translation>
+        </message>
+        <message>
+            <source>修改事件：%1</source>
+            <translation>Changed events: %1</translation>
+        </message>
+        <message>
+            <source>移动元素：%1，%2,%3 -&gt; %4,%5</source>
+            <translation>Moved element: %1, %2,%3 -&gt; %4,%5</translation>
+        </message>
+        <message>
+            <source>调整元素：%1，%2,%3 %4x%5 -&gt; %6,%7 %8x%9</source>
+            <translation>Resized element: %1, %2,%3 %4x%5 -&gt; %6,%7 %8x%9</translation>
+        </message>
+        <message>
+            <source>属性 %1.%2 需要数值，未采用：%3</source>
+            <translation>Property %1.%2 needs a number, not applied: %3</translation>
+        </message>
+        <message>
+            <source>修改属性：%1.%2，%3 -&gt; %4</source>
+            <translation>Changed property: %1.%2, %3 -&gt; %4</translation>
+        </message>
+        <message>
+            <source>修改元素名称：%1 -&gt; %2</source>
+            <translation>Renamed element: %1 -&gt; %2</translation>
+        </message>
+        <message>
+            <source>修改画布背景颜色：%1 -&gt; %2</source>
+            <translation>Changed canvas background colour: %1 -&gt; %2</translation>
+        </message>
+        <message>
+            <source>修改画布大小：%1x%2 -&gt; %3x%4</source>
+            <translation>Changed canvas size: %1x%2 -&gt; %3x%4</translation>
         </message>
     </context>
     <context>
@@ -1424,6 +1816,50 @@ or right-click the canvas to add widgets</translation>
     <context>
         <name>PropertyPanelDock</name>
         <message>
+            <source>id</source>
+            <translation>ID</translation>
+        </message>
+        <message>
+            <source>type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>render_mode</source>
+            <translation>Render mode</translation>
+        </message>
+        <message>
+            <source>category</source>
+            <translation>Category</translation>
+        </message>
+        <message>
+            <source>description</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>schema_version</source>
+            <translation>Schema version</translation>
+        </message>
+        <message>
+            <source>version</source>
+            <translation>Version</translation>
+        </message>
+        <message>
+            <source>visible</source>
+            <translation>Visible</translation>
+        </message>
+        <message>
+            <source>name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>width</source>
+            <translation>Width</translation>
+        </message>
+        <message>
+            <source>height</source>
+            <translation>Height</translation>
+        </message>
+        <message>
             <source>user_permissions.json 中没有用户组。</source>
             <translation>user_permissions.json has no user groups.</translation>
         </message>
@@ -1758,50 +2194,6 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
         <message>
             <source>Unbind variable</source>
             <translation>Unbind variable</translation>
-        </message>
-        <message>
-            <source>id</source>
-            <translation>ID</translation>
-        </message>
-        <message>
-            <source>type</source>
-            <translation>Type</translation>
-        </message>
-        <message>
-            <source>render_mode</source>
-            <translation>Render Mode</translation>
-        </message>
-        <message>
-            <source>category</source>
-            <translation>Category</translation>
-        </message>
-        <message>
-            <source>description</source>
-            <translation>Description</translation>
-        </message>
-        <message>
-            <source>schema_version</source>
-            <translation>Schema Version</translation>
-        </message>
-        <message>
-            <source>version</source>
-            <translation>Version</translation>
-        </message>
-        <message>
-            <source>visible</source>
-            <translation>Visible</translation>
-        </message>
-        <message>
-            <source>name</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <source>width</source>
-            <translation>Width</translation>
-        </message>
-        <message>
-            <source>height</source>
-            <translation>Height</translation>
         </message>
     </context>
     <context>
@@ -4324,6 +4716,97 @@ On saving, the original file is kept as: %3</translation>
         <message>
             <source>下拉屏预览</source>
             <translation>Panel preview</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeviceTransfer</name>
+        <message>
+            <source>开始下装 %1 个文件 → %2 ...</source>
+            <translation>Downloading %1 file(s) → %2 ...</translation>
+        </message>
+        <message>
+            <source>开始固件升级，共 %1 个文件 → %2</source>
+            <translation>Starting firmware upgrade, %1 file(s) → %2</translation>
+        </message>
+        <message>
+            <source>  ✗ 无法读取 %1</source>
+            <translation>  ✗ Cannot read %1</translation>
+        </message>
+        <message>
+            <source>  ✗ 无法读取：%1</source>
+            <translation>  ✗ Cannot read: %1</translation>
+        </message>
+        <message>
+            <source>传输超时（%1 秒无进展）</source>
+            <translation>Transfer timed out (no progress for %1 s)</translation>
+        </message>
+        <message>
+            <source>设备回复状态 %1</source>
+            <translation>Device replied with status %1</translation>
+        </message>
+        <message>
+            <source>  ✗ %1 下装失败：%2</source>
+            <translation>  ✗ %1 download failed: %2</translation>
+        </message>
+        <message>
+            <source>  ✗ %1 升级失败：%2</source>
+            <translation>  ✗ %1 upgrade failed: %2</translation>
+        </message>
+        <message>
+            <source>  ✓ %1 下装完成</source>
+            <translation>  ✓ %1 downloaded</translation>
+        </message>
+        <message>
+            <source>  ✓ %1 升级完成</source>
+            <translation>  ✓ %1 upgraded</translation>
+        </message>
+        <message>
+            <source>固件升级失败：%1 个文件未完成</source>
+            <translation>Firmware upgrade failed: %1 file(s) not completed</translation>
+        </message>
+        <message>
+            <source>固件升级失败</source>
+            <translation>Firmware upgrade failed</translation>
+        </message>
+        <message>
+            <source>固件升级完成</source>
+            <translation>Firmware upgrade completed</translation>
+        </message>
+        <message>
+            <source>下装失败：%1 个文件未完成，未发送完成标记</source>
+            <translation>Download failed: %1 file(s) not completed, completion mark not sent</translation>
+        </message>
+        <message>
+            <source>下装失败</source>
+            <translation>Download failed</translation>
+        </message>
+        <message>
+            <source>  ✗ image 完成标记失败：%1</source>
+            <translation>  ✗ image completion mark failed: %1</translation>
+        </message>
+        <message>
+            <source>  ✗ script 完成标记失败：%1</source>
+            <translation>  ✗ script completion mark failed: %1</translation>
+        </message>
+        <message>
+            <source>下装失败：完成标记未送达</source>
+            <translation>Download failed: completion mark not delivered</translation>
+        </message>
+        <message>
+            <source>image 文件夹下装完成，等待板端清理并覆盖旧目录</source>
+            <translation>image folder downloaded; waiting for the device to clear and replace the old folder</translation>
+        </message>
+        <message>
+            <source>下装完成，等待板端统一重启</source>
+            <translation>Download completed; waiting for the device to restart</translation>
+        </message>
+        <message>
+            <source>下装完成</source>
+            <translation>Download completed</translation>
+        </message>
+        <message>
+            <source>传输已取消</source>
+            <translation>Transfer cancelled</translation>
         </message>
     </context>
 </TS>

@@ -412,6 +412,10 @@
     <context>
         <name>PropertyPanelDock</name>
         <message>
+            <source>visible</source>
+            <translation>可见</translation>
+        </message>
+        <message>
             <source>Bind to network variable</source>
             <translation>绑定到网络变量</translation>
         </message>
@@ -458,10 +462,6 @@
         <message>
             <source>height</source>
             <translation>高度</translation>
-        </message>
-        <message>
-            <source>visible</source>
-            <translation>可见</translation>
         </message>
     </context>
     <context>
