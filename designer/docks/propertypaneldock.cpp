@@ -412,13 +412,28 @@ QVariant instanceValue(const WidgetInstance &inst, const QString &name)
         return inst.height;
     return inst.properties.value(name);
 }
+
+QVariant defaultOf(const WidgetMeta &meta, const QString &name)
+{
+    for (const PropertyMeta &p : meta.properties)
+        if (p.name == name)
+            return p.defaultValue;
+    return QVariant();
+}
 } // namespace
 
 void PropertyPanelDock::refreshValues(const WidgetInstance &instance)
 {
-    for (auto it = m_editors.constBegin(); it != m_editors.constEnd(); ++it)
-        if (it.value())
-            setEditorValue(it.value(), instanceValue(instance, it.key()));
+    // A property the instance does not store shows its type's default, as when the page was built;
+    // an empty value would show 0, "" or unchecked for a widget that never had them.
+    const WidgetMeta meta = m_scene ? m_scene->widgetMetaForType(instance.widgetId) : WidgetMeta();
+    for (auto it = m_editors.constBegin(); it != m_editors.constEnd(); ++it) {
+        if (!it.value())
+            continue;
+        const QVariant value = instanceValue(instance, it.key());
+        const bool stored = value.isValid() || instance.properties.contains(it.key());
+        setEditorValue(it.value(), stored ? value : defaultOf(meta, it.key()));
+    }
     for (auto it = m_boundLabels.constBegin(); it != m_boundLabels.constEnd(); ++it)
         if (it.value())
             showBoundLabel(it.value(), instance.properties.value(it.key()).toString());

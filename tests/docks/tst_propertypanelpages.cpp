@@ -542,6 +542,11 @@ class TstPropertyPanelPages : public QObject
         // Geometry follows too.
         f.scene->setInstanceProperty(QStringLiteral("a"), QStringLiteral("width"), 77);
         QCOMPARE(qobject_cast<QSpinBox *>(f.dock->editor(QStringLiteral("width")))->value(), 77);
+        // Properties the instance never stored keep showing the type's defaults.
+        QCOMPARE(qobject_cast<QLineEdit *>(f.dock->editor(QStringLiteral("text")))->text(), QStringLiteral("hi"));
+        WidgetInstance stored;
+        QVERIFY(f.scene->instanceData(QStringLiteral("a"), &stored));
+        QVERIFY(!stored.properties.contains(QStringLiteral("text")));
     }
 };
 
