@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 // A small widget library built in code: one type of each kind the canvas treats apart.
@@ -101,4 +102,13 @@ inline QImage renderScene(QGraphicsScene *scene, QSize size = QSize(400, 300))
     scene->render(&p, QRectF(QPointF(0, 0), size), QRectF(QPointF(0, 0), size));
     p.end();
     return img;
+}
+
+// The texts of the scene's operation log lines a spy caught, in order.
+inline QStringList logged(const QSignalSpy &spy)
+{
+    QStringList out;
+    for (const QList<QVariant> &args : spy)
+        out << args.at(0).toString();
+    return out;
 }

@@ -12,14 +12,6 @@
 namespace
 {
 
-QStringList logged(const QSignalSpy &spy)
-{
-    QStringList out;
-    for (const QList<QVariant> &args : spy)
-        out << args.at(0).toString();
-    return out;
-}
-
 void select(CanvasScene *s, const QStringList &ids)
 {
     s->clearSelection();

@@ -25,14 +25,6 @@
 namespace
 {
 
-QStringList logged(const QSignalSpy &spy)
-{
-    QStringList out;
-    for (const QList<QVariant> &args : spy)
-        out << args.at(0).toString();
-    return out;
-}
-
 QBrush canvasBrush(CanvasScene *s)
 {
     for (QGraphicsItem *g : s->items())
