@@ -5,6 +5,7 @@
 #include "docks/widgeticons.h"
 #include "foundation/designerpalette.h"
 #include "foundation/programenvironment.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +15,6 @@
 
 namespace
 {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray squareSvg(const char *fill)
 {

@@ -7,6 +7,7 @@
 #include "docks/fontimport.h"
 #include "docks/projectpaths.h"
 #include "filelimit.h"
+#include "testfiles.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,14 +26,6 @@
 
 namespace
 {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 PropertyMeta enumMeta(int options)
 {
     PropertyMeta p = prop(QStringLiteral("mode"), QStringLiteral("enum"));

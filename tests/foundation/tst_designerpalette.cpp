@@ -1,18 +1,11 @@
 #include "foundation/designerpalette.h"
 #include "foundation/programenvironment.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
 namespace
 {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QByteArray embedded(const QString &path)
 {
     QFile f(path);

@@ -6,20 +6,13 @@
 #include "foundation/notificationtoast.h"
 #include "foundation/programenvironment.h"
 #include "foundation/welcomewidget.h"
+#include "testfiles.h"
 
 #include <QtTest>
 #include <QtWidgets>
 
 namespace
 {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // Left half filled with a three-digit grey, right half with currentColor, a ring without fill.
 const QByteArray fixtureIcon =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\">"
