@@ -1,5 +1,7 @@
 #include "snap/core/adsorbengine.h"
 
+#include "snap/core/gridline.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -475,14 +477,12 @@ AdsorbGridSnap AdsorbEngine::snapToGrid(const QPointF &point, int step, int thre
     AdsorbGridSnap g;
     if (step <= 0)
         return g;
-    // The nearest grid line, halves away from zero, formed in integers; coordinates too far
-    // out for that are not captured.
+    // Coordinates too far out to round to a grid line are not captured.
     auto axis = [&](double v, double *correction, bool *snapped) {
-        const double q = v / step;
-        if (!std::isfinite(q) || std::abs(q) > 1e15)
+        const std::optional<double> line = nearestGridLine(v, step);
+        if (!line)
             return;
-        const qint64 n = qint64(std::round(q));
-        const double c = double(n * qint64(step)) - v;
+        const double c = *line - v;
         if (std::abs(c) <= threshold) {
             *correction = c;
             *snapped = true;

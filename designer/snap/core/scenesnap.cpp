@@ -1,18 +1,11 @@
 #include "snap/core/scenesnap.h"
 
+#include "snap/core/gridline.h"
+
 #include <cmath>
 
 namespace
 {
-
-// Nearest grid line, halves away from zero; nothing for values too far out to round safely.
-std::optional<double> gridLine(double v, int grid)
-{
-    const double q = v / grid;
-    if (!std::isfinite(q) || std::abs(q) > 1e15)
-        return std::nullopt;
-    return double(qint64(std::round(q)) * qint64(grid));
-}
 
 bool relativelyEqual(double a, double b)
 {
@@ -72,7 +65,7 @@ SnapResult snapPosition(const SnapSettings &settings, const QSizeF &size, const 
         auto grid = [&](double v, bool *snapped, double *out) {
             if (*snapped)
                 return;
-            const std::optional<double> g = gridLine(v, settings.gridSize);
+            const std::optional<double> g = nearestGridLine(v, settings.gridSize);
             if (g && std::abs(*g - v) <= thr) {
                 *out = *g;
                 *snapped = true;
