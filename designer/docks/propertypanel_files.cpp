@@ -122,12 +122,6 @@ QStringList PropertyPanelDock::listProjectFonts(const QString &projectDir)
     return fonts;
 }
 
-bool PropertyPanelDock::importFontFile(const QString &projectDir, const QString &sourcePath, QString *relativePath,
-                                       QString *error)
-{
-    return ::importFontFile(projectDir, sourcePath, relativePath, error);
-}
-
 namespace
 {
 // Makes the item of that data current, appending it when the list lacks it.

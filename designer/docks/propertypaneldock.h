@@ -46,8 +46,6 @@ class PropertyPanelDock : public QDockWidget
     void setEditorValue(QWidget *editor, const QVariant &value);
 
     static QStringList listProjectFonts(const QString &projectDir);
-    static bool importFontFile(const QString &projectDir, const QString &sourcePath, QString *relativePath,
-                               QString *error);
 
     // What the page shows, for inspection.
     QString currentInstanceId() const { return m_currentInstanceId; }
