@@ -192,18 +192,7 @@ void PropertyPanelDock::addGeometryRow(QFormLayout *form, const QString &key, in
 
 void PropertyPanelDock::addPropertyRow(QFormLayout *form, const PropertyMeta &meta, const WidgetInstance &instance)
 {
-    QVariant value;
-    if (meta.name == QLatin1String("x"))
-        value = instance.x;
-    else if (meta.name == QLatin1String("y"))
-        value = instance.y;
-    else if (meta.name == QLatin1String("width"))
-        value = instance.width;
-    else if (meta.name == QLatin1String("height"))
-        value = instance.height;
-    else
-        value = instance.properties.contains(meta.name) ? instance.properties.value(meta.name) : meta.defaultValue;
-
+    const QVariant value = shownValue(instance, meta.name, meta.defaultValue);
     QWidget *editor = createPropertyEditor(meta, value);
     if (meta.readOnly)
         editor->setEnabled(false);

@@ -398,21 +398,22 @@ void PropertyPanelDock::onCanvasChangedFromScene()
         buildCanvasPage();
 }
 
-namespace
-{
-QVariant instanceValue(const WidgetInstance &inst, const QString &name)
+QVariant PropertyPanelDock::shownValue(const WidgetInstance &instance, const QString &name,
+                                       const QVariant &defaultValue)
 {
     if (name == QLatin1String("x"))
-        return inst.x;
+        return instance.x;
     if (name == QLatin1String("y"))
-        return inst.y;
+        return instance.y;
     if (name == QLatin1String("width"))
-        return inst.width;
+        return instance.width;
     if (name == QLatin1String("height"))
-        return inst.height;
-    return inst.properties.value(name);
+        return instance.height;
+    return instance.properties.contains(name) ? instance.properties.value(name) : defaultValue;
 }
 
+namespace
+{
 QVariant defaultOf(const WidgetMeta &meta, const QString &name)
 {
     for (const PropertyMeta &p : meta.properties)
@@ -427,13 +428,9 @@ void PropertyPanelDock::refreshValues(const WidgetInstance &instance)
     // A property the instance does not store shows its type's default, as when the page was built;
     // an empty value would show 0, "" or unchecked for a widget that never had them.
     const WidgetMeta meta = m_scene ? m_scene->widgetMetaForType(instance.widgetId) : WidgetMeta();
-    for (auto it = m_editors.constBegin(); it != m_editors.constEnd(); ++it) {
-        if (!it.value())
-            continue;
-        const QVariant value = instanceValue(instance, it.key());
-        const bool stored = value.isValid() || instance.properties.contains(it.key());
-        setEditorValue(it.value(), stored ? value : defaultOf(meta, it.key()));
-    }
+    for (auto it = m_editors.constBegin(); it != m_editors.constEnd(); ++it)
+        if (it.value())
+            setEditorValue(it.value(), shownValue(instance, it.key(), defaultOf(meta, it.key())));
     for (auto it = m_boundLabels.constBegin(); it != m_boundLabels.constEnd(); ++it)
         if (it.value())
             showBoundLabel(it.value(), instance.properties.value(it.key()).toString());
@@ -443,7 +440,7 @@ void PropertyPanelDock::refreshGeometry(const WidgetInstance &instance)
 {
     for (const char *key : {"x", "y", "width", "height"}) {
         QWidget *w = m_geometryEditors.value(QLatin1String(key));
-        const int v = instanceValue(instance, QLatin1String(key)).toInt();
+        const int v = shownValue(instance, QLatin1String(key)).toInt();
         if (auto *spin = qobject_cast<QSpinBox *>(w)) {
             const QSignalBlocker block(spin);
             spin->setValue(v);

@@ -96,6 +96,10 @@ class PropertyPanelDock : public QDockWidget
     void refreshGeometry(const WidgetInstance &instance);
     void addReadOnlyRow(QFormLayout *form, const QString &label, const QString &text);
     void addPropertyRow(QFormLayout *form, const PropertyMeta &meta, const WidgetInstance &instance);
+    // What a row shows: x, y, width and height from the instance's geometry, another property as
+    // the instance stores it, else defaultValue (the type's default).
+    static QVariant shownValue(const WidgetInstance &instance, const QString &name,
+                               const QVariant &defaultValue = QVariant());
     QLineEdit *addNameRow(const QString &name);
     void addGeometryRow(QFormLayout *form, const QString &key, int value);
     void writeFrameList(QListWidget *list, const QString &name);
