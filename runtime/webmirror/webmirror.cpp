@@ -300,6 +300,19 @@ struct HandlerSetInit {
     HandlerSetInit() { forget_handlers_no_unref(); }
 } g_handler_init;
 
+// Undoes what start attached below the server: the pointer, the flush observer, the codec and the
+// ring. Each piece tolerates not being there, so a failed start and stop share it.
+void release_capture()
+{
+    wm_input_detach(g_wm.input);
+    g_wm.input = nullptr;
+    wm_frame_source_detach(g_wm.frame_source);
+    g_wm.frame_source = nullptr;
+    wm_codec_destroy(g_wm.codec);
+    g_wm.codec = 0;
+    wm_ring_free(&g_wm.ring);
+}
+
 } // namespace
 
 /* ---------------------------------------------------------------------------------------------- */
@@ -351,19 +364,13 @@ extern "C" int webmirror_start(uint16_t port, const webmirror_options *opts)
     if (wm_frame_source_attach(&g_wm.frame_source, disp, &g_wm.ring) != 0) {
         mirror_log("wm_frame_source_attach failed (observer already installed?)");
         g_wm.frame_source = nullptr;
-        wm_codec_destroy(g_wm.codec);
-        g_wm.codec = 0;
-        wm_ring_free(&g_wm.ring);
+        release_capture();
         return -1;
     }
     if (wm_input_attach(&g_wm.input, disp) != 0) {
         mirror_log("wm_input_attach failed");
         g_wm.input = nullptr;
-        wm_frame_source_detach(g_wm.frame_source);
-        g_wm.frame_source = nullptr;
-        wm_codec_destroy(g_wm.codec);
-        g_wm.codec = 0;
-        wm_ring_free(&g_wm.ring);
+        release_capture();
         return -1;
     }
     // The ring only sees flushes from now on: draw the screen into it before the server can take
@@ -384,13 +391,7 @@ extern "C" int webmirror_start(uint16_t port, const webmirror_options *opts)
                                         &hooks, opts->auth ? 1 : 0, opts->pass ? opts->pass : "");
     if (rc != 0) {
         mirror_log("wm_server_start failed rc=%d (port=%u)", rc, static_cast<unsigned>(port));
-        wm_input_detach(g_wm.input);
-        g_wm.input = nullptr;
-        wm_frame_source_detach(g_wm.frame_source);
-        g_wm.frame_source = nullptr;
-        wm_codec_destroy(g_wm.codec);
-        g_wm.codec = 0;
-        wm_ring_free(&g_wm.ring);
+        release_capture();
         return rc == -2 ? -2 : -1;
     }
     g_wm.server.store(server);
@@ -406,13 +407,7 @@ extern "C" int webmirror_start(uint16_t port, const webmirror_options *opts)
         wm_input_local_sniff_uninstall();
         wm_server_stop(server);
         g_wm.server.store(nullptr);
-        wm_input_detach(g_wm.input);
-        g_wm.input = nullptr;
-        wm_frame_source_detach(g_wm.frame_source);
-        g_wm.frame_source = nullptr;
-        wm_codec_destroy(g_wm.codec);
-        g_wm.codec = 0;
-        wm_ring_free(&g_wm.ring);
+        release_capture();
         return -1;
     }
     g_wm.last_tick = lv_tick_get();
@@ -439,14 +434,8 @@ extern "C" void webmirror_stop(void)
     // Joins the server thread, so the pump is done with the ring before it goes.
     wm_server_stop(g_wm.server.load());
     g_wm.server.store(nullptr);
-    wm_codec_destroy(g_wm.codec);
-    g_wm.codec = 0;
+    release_capture();
     g_wm.codec_given_up.store(0);
-    wm_input_detach(g_wm.input);
-    g_wm.input = nullptr;
-    wm_frame_source_detach(g_wm.frame_source);
-    g_wm.frame_source = nullptr;
-    wm_ring_free(&g_wm.ring);
     release_handlers();
     g_wm.last_sid.store(0);
     g_wm.lua = nullptr;

@@ -19,22 +19,10 @@
 #include "gateway_process.h"
 #include "lvgl_lua_network.h"
 #include "panel_fixture.h"
+#include "placed_widget.h"
 
 namespace
 {
-
-WidgetInstance widget(const QString &id, const QString &type, int x, int y, int w, int h)
-{
-    WidgetInstance inst;
-    inst.instanceId = id;
-    inst.widgetId = type;
-    inst.name = id;
-    inst.x = x;
-    inst.y = y;
-    inst.width = w;
-    inst.height = h;
-    return inst;
-}
 
 EventAction action(const QString &type, const QString &target)
 {
@@ -67,7 +55,7 @@ ProjectData sampleProject()
     main.name = QStringLiteral("Main");
     main.order = 0;
     main.bgColor = QStringLiteral("#000000");
-    WidgetInstance button = widget(QStringLiteral("btn"), QStringLiteral("lv_button_basic"), 20, 60, 120, 50);
+    WidgetInstance button = placedWidget(QStringLiteral("btn"), QStringLiteral("lv_button_basic"), 20, 60, 120, 50);
     button.properties[QStringLiteral("label")] = QStringLiteral("Go");
     EventBinding clicked;
     clicked.eventName = QStringLiteral("clicked");
@@ -76,14 +64,14 @@ ProjectData sampleProject()
     clicked.actions.append(set);
     clicked.actions.append(action(QStringLiteral("load_screen"), QStringLiteral("second")));
     button.events.append(clicked);
-    WidgetInstance label = widget(QStringLiteral("lbl"), QStringLiteral("lv_label_basic"), 160, 75, 140, 30);
+    WidgetInstance label = placedWidget(QStringLiteral("lbl"), QStringLiteral("lv_label_basic"), 160, 75, 140, 30);
     label.properties[QStringLiteral("text")] = QStringLiteral("$status");
     label.zOrder = 1;
-    WidgetInstance slider = widget(QStringLiteral("sld"), QStringLiteral("lv_slider_basic"), 20, 150, 280, 20);
+    WidgetInstance slider = placedWidget(QStringLiteral("sld"), QStringLiteral("lv_slider_basic"), 20, 150, 280, 20);
     main.widgets = {button, label, slider};
 
     // A status bar over every page.
-    WidgetInstance bar = widget(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, 320, 32);
+    WidgetInstance bar = placedWidget(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, 320, 32);
     bar.isGlobal = true;
     bar.properties[QStringLiteral("title")] = QStringLiteral("TarnHMI sample");
     p.globalWidgets = {bar};
@@ -93,7 +81,7 @@ ProjectData sampleProject()
     second.name = QStringLiteral("Second");
     second.order = 1;
     second.bgColor = QStringLiteral("#ffffff");
-    WidgetInstance title = widget(QStringLiteral("title"), QStringLiteral("lv_label_basic"), 10, 10, 200, 30);
+    WidgetInstance title = placedWidget(QStringLiteral("title"), QStringLiteral("lv_label_basic"), 10, 10, 200, 30);
     title.properties[QStringLiteral("text")] = QStringLiteral("Second page");
     second.widgets = {title};
 
@@ -209,7 +197,7 @@ ProjectData gatewayProject(const std::string &server)
     temp.source = QStringLiteral("gateway");
     temp.externalId = QStringLiteral("Line1.Temp");
     p.dataVariables.append(temp);
-    WidgetInstance shown = widget(QStringLiteral("temp_lbl"), QStringLiteral("lv_label_basic"), 20, 200, 100, 30);
+    WidgetInstance shown = placedWidget(QStringLiteral("temp_lbl"), QStringLiteral("lv_label_basic"), 20, 200, 100, 30);
     shown.properties[QStringLiteral("text")] = QStringLiteral("$temp");
     p.screens[0].widgets.append(shown);
     return p;

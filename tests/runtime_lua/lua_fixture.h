@@ -22,11 +22,16 @@ extern "C" {
 class LuaTest : public ::testing::Test
 {
   protected:
+    // A fixture built on this one may ask for another test display.
+    explicit LuaTest(int32_t width = 320, int32_t height = 240, lv_color_format_t format = LV_COLOR_FORMAT_ARGB8888)
+        : width_(width), height_(height), format_(format)
+    {
+    }
     void SetUp() override
     {
         lv_init();
         lv_test_tick_set(1000);
-        disp = lv_test_display_create(320, 240, LV_COLOR_FORMAT_ARGB8888);
+        disp = lv_test_display_create(width_, height_, format_);
         ASSERT_NE(disp, nullptr);
         L = lvgl_lua_runtime_create_state();
         ASSERT_NE(L, nullptr);
@@ -87,6 +92,11 @@ class LuaTest : public ::testing::Test
 
     lv_display_t *disp = nullptr;
     lua_State *L = nullptr;
+
+  private:
+    int32_t width_;
+    int32_t height_;
+    lv_color_format_t format_;
 };
 
 /* A fresh temporary folder, removed with the object. */

@@ -19,6 +19,7 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "../runtime_lua/lua_fixture.h"
 #include "lvgl.h"
 #include "lvgl_lua_runtime.h"
 #include "src/test/lv_test_display.h"
@@ -26,17 +27,15 @@ extern "C" {
 #include "wm_frame.h"
 #include "wm_test_client.h"
 
-class MirrorTest : public ::testing::Test
+class MirrorTest : public LuaTest
 {
   protected:
+    MirrorTest() : LuaTest(800, 480, LV_COLOR_FORMAT_RGB565) {}
     void SetUp() override
     {
-        lv_init();
-        lv_test_tick_set(1000);
-        disp = lv_test_display_create(800, 480, LV_COLOR_FORMAT_RGB565);
-        ASSERT_NE(disp, nullptr);
-        L = lvgl_lua_runtime_create_state();
-        ASSERT_NE(L, nullptr);
+        LuaTest::SetUp();
+        if (HasFatalFailure())
+            return;
         char tmpl[] = "/tmp/tarn_wm_XXXXXX";
         root = mkdtemp(tmpl);
         webroot = root + "/web";
@@ -51,9 +50,7 @@ class MirrorTest : public ::testing::Test
         webmirror_stop();
         if (mgr)
             bnet_mgr_free(mgr);
-        if (L)
-            lua_close(L);
-        lv_deinit();
+        LuaTest::TearDown();
         std::filesystem::remove_all(root);
     }
 
@@ -102,17 +99,6 @@ class MirrorTest : public ::testing::Test
         return c;
     }
 
-    // Runs a chunk; "" on success, else the error message. Results stay on the stack.
-    std::string run(const std::string &code)
-    {
-        lua_settop(L, 0);
-        if (luaL_loadstring(L, code.c_str()) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
-            std::string msg = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(non-string error)";
-            lua_settop(L, 0);
-            return msg;
-        }
-        return "";
-    }
     // The results of a chunk joined with ",".
     std::string eval(const std::string &code)
     {
@@ -133,8 +119,6 @@ class MirrorTest : public ::testing::Test
         return out;
     }
 
-    lv_display_t *disp = nullptr;
-    lua_State *L = nullptr;
     std::string root, webroot;
     bnet_mgr *mgr = nullptr;
     uint16_t port = 0;

@@ -35,6 +35,7 @@ extern "C" {
 #include "model/datavariable.h"
 #include "model/projectdata.h"
 #include "model/projectfile.h"
+#include "placed_widget.h"
 #include "src/test/lv_test_display.h"
 
 namespace
@@ -44,19 +45,6 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 480;
 // Exit code of a runtime built without the mirror's Lua functions: the test is skipped.
 constexpr int kNoMirror = 77;
-
-WidgetInstance widget(const QString &id, const QString &type, int x, int y, int w, int h)
-{
-    WidgetInstance inst;
-    inst.instanceId = id;
-    inst.widgetId = type;
-    inst.name = id;
-    inst.x = x;
-    inst.y = y;
-    inst.width = w;
-    inst.height = h;
-    return inst;
-}
 
 // One page: a status bar, Start and Stop buttons, a label bound to $status, a bar and a gauge
 // bound to $level.
@@ -88,7 +76,7 @@ ProjectData sampleProject(int port, bool auth, const QString &password)
     main.bgColor = QStringLiteral("#20252b");
     // Start and Stop set $status, shown by a bound label.
     auto setter = [](const QString &id, const QString &caption, int x, const QString &value) {
-        WidgetInstance button = widget(id, QStringLiteral("lv_button_basic"), x, 110, 180, 70);
+        WidgetInstance button = placedWidget(id, QStringLiteral("lv_button_basic"), x, 110, 180, 70);
         button.properties[QStringLiteral("label")] = caption;
         EventBinding clicked;
         clicked.eventName = QStringLiteral("clicked");
@@ -104,15 +92,16 @@ ProjectData sampleProject(int port, bool auth, const QString &password)
     const WidgetInstance start =
         setter(QStringLiteral("start"), QStringLiteral("Start"), 60, QStringLiteral("running"));
     const WidgetInstance stop = setter(QStringLiteral("stop"), QStringLiteral("Stop"), 260, QStringLiteral("stopped"));
-    WidgetInstance label = widget(QStringLiteral("state"), QStringLiteral("lv_label_basic"), 60, 220, 300, 40);
+    WidgetInstance label = placedWidget(QStringLiteral("state"), QStringLiteral("lv_label_basic"), 60, 220, 300, 40);
     label.properties[QStringLiteral("text")] = QStringLiteral("$status");
-    WidgetInstance bar = widget(QStringLiteral("level_bar"), QStringLiteral("lv_bar_basic"), 60, 320, 300, 30);
+    WidgetInstance bar = placedWidget(QStringLiteral("level_bar"), QStringLiteral("lv_bar_basic"), 60, 320, 300, 30);
     bar.properties[QStringLiteral("value")] = QStringLiteral("$level");
-    WidgetInstance gauge = widget(QStringLiteral("level_gauge"), QStringLiteral("lv_scale_gauge"), 470, 100, 280, 280);
+    WidgetInstance gauge =
+        placedWidget(QStringLiteral("level_gauge"), QStringLiteral("lv_scale_gauge"), 470, 100, 280, 280);
     gauge.properties[QStringLiteral("value")] = QStringLiteral("$level");
     main.widgets = {start, stop, label, bar, gauge};
 
-    WidgetInstance top = widget(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, kWidth, 40);
+    WidgetInstance top = placedWidget(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, kWidth, 40);
     top.isGlobal = true;
     top.properties[QStringLiteral("title")] = QStringLiteral("Filling line 3");
     p.globalWidgets = {top};
