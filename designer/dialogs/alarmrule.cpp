@@ -1,54 +1,23 @@
 #include "alarmrule.h"
 
-#include <cmath>
-#include <limits>
-
-namespace
-{
-
-QString stringMember(const QJsonObject &o, const char *key, const QString &fallback)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : fallback;
-}
-
-// A whole number within int; anything else (a fraction, a string of digits) takes the fallback.
-int intMember(const QJsonObject &o, const char *key, int fallback)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isDouble())
-        return fallback;
-    const double d = v.toDouble();
-    if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        return fallback;
-    return static_cast<int>(d);
-}
-
-double doubleMember(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? v.toDouble() : 0.0;
-}
-
-} // namespace
+#include "model/projectjson.h"
 
 AlarmRule AlarmRule::fromJson(const QJsonValue &value)
 {
     const QJsonObject o = value.toObject();
     AlarmRule r;
-    r.name = stringMember(o, "name", QString());
-    r.description = stringMember(o, "description", QString());
-    const QJsonValue enabled = o.value(QLatin1String("enabled"));
-    r.enabled = enabled.isBool() ? enabled.toBool() : true;
-    r.alarmType = stringMember(o, "alarmType", QString::fromUtf8(kOutOfRange));
-    r.interval = intMember(o, "interval", 30);
-    r.intervalUnit = stringMember(o, "intervalUnit", QStringLiteral("min"));
-    r.relatedPointId = stringMember(o, "relatedPointId", stringMember(o, "variable", QString()));
-    r.lowLow = doubleMember(o, "lowLow");
-    r.low = doubleMember(o, "low");
-    r.high = doubleMember(o, "high");
-    r.highHigh = doubleMember(o, "highHigh");
-    r.jitterDelayMs = intMember(o, "jitterDelayMs", 0);
+    r.name = jsonText(o, QStringLiteral("name"));
+    r.description = jsonText(o, QStringLiteral("description"));
+    r.enabled = jsonBool(o, QStringLiteral("enabled"), true);
+    r.alarmType = jsonText(o, QStringLiteral("alarmType"), QString::fromUtf8(kOutOfRange));
+    r.interval = jsonInt(o, QStringLiteral("interval"), 30);
+    r.intervalUnit = jsonText(o, QStringLiteral("intervalUnit"), QStringLiteral("min"));
+    r.relatedPointId = jsonText(o, QStringLiteral("relatedPointId"), jsonText(o, QStringLiteral("variable")));
+    r.lowLow = jsonReal(o, QStringLiteral("lowLow"));
+    r.low = jsonReal(o, QStringLiteral("low"));
+    r.high = jsonReal(o, QStringLiteral("high"));
+    r.highHigh = jsonReal(o, QStringLiteral("highHigh"));
+    r.jitterDelayMs = jsonInt(o, QStringLiteral("jitterDelayMs"), 0);
     return r;
 }
 

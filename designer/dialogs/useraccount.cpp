@@ -1,22 +1,14 @@
 #include "useraccount.h"
 
-namespace
-{
-QString stringMember(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
-} // namespace
+#include "model/projectjson.h"
 
 UserAccount UserAccount::fromJson(const QJsonObject &object)
 {
     UserAccount user;
-    user.name = stringMember(object, "name");
-    user.password = stringMember(object, "password");
-    const QJsonValue canManage = object.value(QLatin1String("canManage"));
-    user.canManage = canManage.isBool() && canManage.toBool();
-    user.notes = stringMember(object, "notes");
+    user.name = jsonText(object, QStringLiteral("name"));
+    user.password = jsonText(object, QStringLiteral("password"));
+    user.canManage = jsonBool(object, QStringLiteral("canManage"), false);
+    user.notes = jsonText(object, QStringLiteral("notes"));
     return user;
 }
 

@@ -1,10 +1,11 @@
 #include "usergroup.h"
 
+#include "model/projectjson.h"
+
 UserGroup UserGroup::fromJson(const QJsonObject &object)
 {
     UserGroup group;
-    const QJsonValue name = object.value(QLatin1String("name"));
-    group.name = name.isString() ? name.toString() : QString();
+    group.name = jsonText(object, QStringLiteral("name"));
     const QJsonArray users = object.value(QLatin1String("users")).toArray();
     for (const QJsonValue &u : users)
         if (u.isObject())

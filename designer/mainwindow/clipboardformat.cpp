@@ -36,23 +36,7 @@ EventAction actionFromJson(const QJsonObject &obj)
 QJsonObject widgetInstanceToClipboardJson(const WidgetInstance &w)
 {
     QJsonObject obj;
-    obj.insert(QStringLiteral("instanceId"), w.instanceId);
-    obj.insert(QStringLiteral("widgetId"), w.widgetId);
-    obj.insert(QStringLiteral("name"), w.name);
-    obj.insert(QStringLiteral("parentId"), w.parentId);
-    obj.insert(QStringLiteral("tabIndex"), w.tabIndex);
-    obj.insert(QStringLiteral("isGroup"), w.isGroup);
-    obj.insert(QStringLiteral("zOrder"), w.zOrder);
-    obj.insert(QStringLiteral("isGlobal"), w.isGlobal);
-    obj.insert(QStringLiteral("coordinateMode"), w.coordinateMode);
-    obj.insert(QStringLiteral("x"), w.x);
-    obj.insert(QStringLiteral("y"), w.y);
-    obj.insert(QStringLiteral("width"), w.width);
-    obj.insert(QStringLiteral("height"), w.height);
-    obj.insert(QStringLiteral("locked"), w.locked);
-    obj.insert(QStringLiteral("visible"), w.visible);
-    obj.insert(QStringLiteral("isLocked"), w.isLocked);
-    obj.insert(QStringLiteral("isHidden"), w.isHidden);
+    writeWidgetInstanceFields(obj, w);
     QJsonObject properties;
     for (auto it = w.properties.constBegin(); it != w.properties.constEnd(); ++it)
         properties.insert(it.key(), variantToJsonValue(it.value()));
@@ -79,23 +63,7 @@ QJsonObject widgetInstanceToClipboardJson(const WidgetInstance &w)
 WidgetInstance widgetInstanceFromClipboardJson(const QJsonObject &obj)
 {
     WidgetInstance w;
-    w.instanceId = jsonText(obj, QStringLiteral("instanceId"));
-    w.widgetId = jsonText(obj, QStringLiteral("widgetId"));
-    w.name = jsonText(obj, QStringLiteral("name"));
-    w.parentId = jsonText(obj, QStringLiteral("parentId"));
-    w.tabIndex = jsonInt(obj, QStringLiteral("tabIndex"), -1);
-    w.isGroup = jsonBool(obj, QStringLiteral("isGroup"), false);
-    w.zOrder = jsonInt(obj, QStringLiteral("zOrder"), 0);
-    w.isGlobal = jsonBool(obj, QStringLiteral("isGlobal"), false);
-    w.coordinateMode = jsonText(obj, QStringLiteral("coordinateMode"));
-    w.x = jsonInt(obj, QStringLiteral("x"), 0);
-    w.y = jsonInt(obj, QStringLiteral("y"), 0);
-    w.width = jsonInt(obj, QStringLiteral("width"), 100);
-    w.height = jsonInt(obj, QStringLiteral("height"), 100);
-    w.locked = jsonBool(obj, QStringLiteral("locked"), false);
-    w.visible = jsonBool(obj, QStringLiteral("visible"), true);
-    w.isLocked = jsonBool(obj, QStringLiteral("isLocked"), false);
-    w.isHidden = jsonBool(obj, QStringLiteral("isHidden"), false);
+    readWidgetInstanceFields(obj, w);
     w.properties = jsonObjectToVariantMap(jsonObject(obj, QStringLiteral("properties")));
 
     const QJsonObject events = jsonObject(obj, QStringLiteral("events"));

@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -422,9 +421,5 @@ void MainWindow::saveQuickAccessSettings()
     quickAccess.insert(QStringLiteral("belowRibbon"), ribbon->isQuickAccessBelowRibbon());
     QJsonObject root;
     root.insert(QStringLiteral("quickAccess"), quickAccess);
-    QSaveFile file(quickAccessSettingsFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    file.commit();
+    writeSettingsFile(quickAccessSettingsFilePath(), root);
 }

@@ -24,22 +24,11 @@
 #include <QJsonParseError>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
 
 namespace
 {
-// Replaces the file through a commit, so a failed write keeps the old file; failures are silent.
-void writeJsonFile(const QString &path, const QJsonObject &object)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-    file.commit();
-}
-
 // The file's top-level object; false when it is missing, unreadable or no JSON object. The caller
 // falls back to its default either way; a file that is there but rejected leaves a run-log line.
 bool readJsonFile(const QString &path, QJsonObject *object)
@@ -99,7 +88,7 @@ void MainWindow::onRibbonThemeIndexChanged(int index)
     refreshThemedWidgets();
     QJsonObject root;
     root.insert(QStringLiteral("theme"), DesignerPalette::themeFromIndex(theme));
-    writeJsonFile(themeSettingsFilePath(), root);
+    writeSettingsFile(themeSettingsFilePath(), root);
     appendLog(tr("已切换主题：%1").arg(box->itemText(index)));
     if (ribbon) {
         ribbonTemporarilyExpanded = false;
@@ -149,7 +138,7 @@ void MainWindow::saveSnapSettings()
 {
     QJsonObject root;
     root.insert(QStringLiteral("snap"), snapSettings.toJson());
-    writeJsonFile(snapSettingsFilePath(), root);
+    writeSettingsFile(snapSettingsFilePath(), root);
 }
 
 void MainWindow::applySnapSettingsToScenes()

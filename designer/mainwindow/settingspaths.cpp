@@ -1,8 +1,10 @@
 #include "mainwindow/settingspaths.h"
 
 #include "foundation/programenvironment.h"
+#include "model/filecopy.h"
 
 #include <QDir>
+#include <QJsonDocument>
 
 namespace
 {
@@ -32,4 +34,9 @@ QString quickAccessSettingsFilePath()
 QString recentProjectsFilePath()
 {
     return QDir(ProgramEnvironment::programDir()).absoluteFilePath(QStringLiteral("recent_projects.txt"));
+}
+
+void writeSettingsFile(const QString &path, const QJsonObject &object)
+{
+    writeFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }

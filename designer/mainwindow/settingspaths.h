@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 // The per-user settings files, all in the per-user configuration folder, which each call
@@ -9,3 +10,7 @@ QString snapSettingsFilePath();
 QString quickAccessSettingsFilePath();
 // The recent-projects list beside the program.
 QString recentProjectsFilePath();
+
+// Replaces a settings file with the compact object; a failed write keeps the old file whole and
+// is not reported (the setting just is not kept).
+void writeSettingsFile(const QString &path, const QJsonObject &object);

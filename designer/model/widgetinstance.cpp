@@ -90,9 +90,29 @@ bool WidgetInstance::operator==(const WidgetInstance &o) const
            isHidden == o.isHidden && properties == o.properties && events == o.events;
 }
 
-WidgetInstance widgetInstanceFromJson(const QJsonObject &obj)
+void writeWidgetInstanceFields(QJsonObject &obj, const WidgetInstance &inst)
 {
-    WidgetInstance w;
+    obj.insert(QStringLiteral("instanceId"), inst.instanceId);
+    obj.insert(QStringLiteral("widgetId"), inst.widgetId);
+    obj.insert(QStringLiteral("name"), inst.name);
+    obj.insert(QStringLiteral("parentId"), inst.parentId);
+    obj.insert(QStringLiteral("tabIndex"), inst.tabIndex);
+    obj.insert(QStringLiteral("coordinateMode"), inst.coordinateMode);
+    obj.insert(QStringLiteral("isGlobal"), inst.isGlobal);
+    obj.insert(QStringLiteral("isGroup"), inst.isGroup);
+    obj.insert(QStringLiteral("zOrder"), inst.zOrder);
+    obj.insert(QStringLiteral("x"), inst.x);
+    obj.insert(QStringLiteral("y"), inst.y);
+    obj.insert(QStringLiteral("width"), inst.width);
+    obj.insert(QStringLiteral("height"), inst.height);
+    obj.insert(QStringLiteral("locked"), inst.locked);
+    obj.insert(QStringLiteral("visible"), inst.visible);
+    obj.insert(QStringLiteral("isLocked"), inst.isLocked);
+    obj.insert(QStringLiteral("isHidden"), inst.isHidden);
+}
+
+void readWidgetInstanceFields(const QJsonObject &obj, WidgetInstance &w)
+{
     w.instanceId = jsonText(obj, QStringLiteral("instanceId"));
     w.widgetId = jsonText(obj, QStringLiteral("widgetId"));
     w.name = jsonText(obj, QStringLiteral("name"));
@@ -110,7 +130,12 @@ WidgetInstance widgetInstanceFromJson(const QJsonObject &obj)
     w.visible = jsonBool(obj, QStringLiteral("visible"), true);
     w.isLocked = jsonBool(obj, QStringLiteral("isLocked"), false);
     w.isHidden = jsonBool(obj, QStringLiteral("isHidden"), false);
+}
 
+WidgetInstance widgetInstanceFromJson(const QJsonObject &obj)
+{
+    WidgetInstance w;
+    readWidgetInstanceFields(obj, w);
     readFlattenedMap(obj, QStringLiteral("_p"), w.properties);
     if (w.properties.isEmpty())
         w.properties = legacyProperties(obj);
@@ -131,23 +156,7 @@ WidgetInstance widgetInstanceFromJson(const QJsonObject &obj)
 QJsonObject widgetInstanceToJson(const WidgetInstance &inst)
 {
     QJsonObject obj;
-    obj.insert(QStringLiteral("instanceId"), inst.instanceId);
-    obj.insert(QStringLiteral("widgetId"), inst.widgetId);
-    obj.insert(QStringLiteral("name"), inst.name);
-    obj.insert(QStringLiteral("parentId"), inst.parentId);
-    obj.insert(QStringLiteral("tabIndex"), inst.tabIndex);
-    obj.insert(QStringLiteral("coordinateMode"), inst.coordinateMode);
-    obj.insert(QStringLiteral("isGlobal"), inst.isGlobal);
-    obj.insert(QStringLiteral("isGroup"), inst.isGroup);
-    obj.insert(QStringLiteral("zOrder"), inst.zOrder);
-    obj.insert(QStringLiteral("x"), inst.x);
-    obj.insert(QStringLiteral("y"), inst.y);
-    obj.insert(QStringLiteral("width"), inst.width);
-    obj.insert(QStringLiteral("height"), inst.height);
-    obj.insert(QStringLiteral("locked"), inst.locked);
-    obj.insert(QStringLiteral("visible"), inst.visible);
-    obj.insert(QStringLiteral("isLocked"), inst.isLocked);
-    obj.insert(QStringLiteral("isHidden"), inst.isHidden);
+    writeWidgetInstanceFields(obj, inst);
     writeFlattenedMap(obj, QStringLiteral("_p"), inst.properties);
     if (!inst.events.isEmpty()) {
         const QByteArray json = QJsonDocument(eventBindingsToJson(inst.events)).toJson(QJsonDocument::Compact);

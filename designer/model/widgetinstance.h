@@ -37,3 +37,8 @@ struct WidgetInstance {
 
 WidgetInstance widgetInstanceFromJson(const QJsonObject &obj);
 QJsonObject widgetInstanceToJson(const WidgetInstance &inst);
+
+// The members other than properties and events, stored alike by the project file and the
+// clipboard; each keeps its own form of those two.
+void writeWidgetInstanceFields(QJsonObject &obj, const WidgetInstance &inst);
+void readWidgetInstanceFields(const QJsonObject &obj, WidgetInstance &w);

@@ -4,9 +4,12 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 // Answers the prompts of the three configuration dialogs: message boxes are recorded as
 // "title|text" and answered with `answer`, text inputs take the queued texts (none: cancelled),
@@ -55,3 +58,26 @@ inline QByteArray readBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// The base of the three dialogs' tests: every test gets a fresh folder for the dialog's file and
+// its own scripted prompts, both gone before the next one starts.
+class DialogFilesTest : public QObject
+{
+    Q_OBJECT
+
+  protected:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+
+  private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prompts = std::make_unique<ScriptedPrompts>();
+    }
+    void cleanup()
+    {
+        m_prompts.reset();
+        m_dir.reset();
+    }
+};

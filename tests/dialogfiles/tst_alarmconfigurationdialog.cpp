@@ -75,7 +75,7 @@ DataVariable variable(const QString &name)
 
 } // namespace
 
-class TstAlarmConfigurationDialog : public QObject
+class TstAlarmConfigurationDialog : public DialogFilesTest
 {
     Q_OBJECT
 
@@ -94,17 +94,6 @@ class TstAlarmConfigurationDialog : public QObject
     }
 
   private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prompts = std::make_unique<ScriptedPrompts>();
-    }
-    void cleanup()
-    {
-        m_prompts.reset();
-        m_dir.reset();
-    }
-
     void fileRoundTrips_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -356,10 +345,6 @@ class TstAlarmConfigurationDialog : public QObject
         QCOMPARE(readBytes(configPath() + ".bak"), bytes);
         QCOMPARE(readBytes(configPath()), QByteArray(kDefaultRule));
     }
-
-  private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
 };
 
 QTEST_MAIN(TstAlarmConfigurationDialog)

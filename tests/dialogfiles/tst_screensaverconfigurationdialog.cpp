@@ -11,24 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TstScreenSaverConfigurationDialog : public QObject
+class TstScreenSaverConfigurationDialog : public DialogFilesTest
 {
     Q_OBJECT
 
     QString configPath() const { return m_dir->filePath(QStringLiteral("screensaver_config.json")); }
 
   private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prompts = std::make_unique<ScriptedPrompts>();
-    }
-    void cleanup()
-    {
-        m_prompts.reset();
-        m_dir.reset();
-    }
-
     void fileIsReadAndWrittenBack_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -109,10 +98,6 @@ class TstScreenSaverConfigurationDialog : public QObject
         again.reject();
         QVERIFY(readBytes(configPath()).contains("\"timeoutSeconds\": 120"));
     }
-
-  private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
 };
 
 QTEST_MAIN(TstScreenSaverConfigurationDialog)

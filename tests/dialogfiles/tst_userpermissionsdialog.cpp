@@ -90,24 +90,13 @@ QStringList tableColumn(QTableWidget *table, int column)
 
 } // namespace
 
-class TstUserPermissionsDialog : public QObject
+class TstUserPermissionsDialog : public DialogFilesTest
 {
     Q_OBJECT
 
     QString configPath() const { return m_dir->filePath(QStringLiteral("user_permissions.json")); }
 
   private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_prompts = std::make_unique<ScriptedPrompts>();
-    }
-    void cleanup()
-    {
-        m_prompts.reset();
-        m_dir.reset();
-    }
-
     void theFixtureIsReadAndItsPasswordsKeptOrHashed()
     {
         QVERIFY(QFile::copy(QStringLiteral(TARN_USERS_FIXTURE), configPath()));
@@ -404,10 +393,6 @@ class TstUserPermissionsDialog : public QObject
         QVERIFY(QFileInfo(configPath() + "/inside").isDir());
         QCOMPARE(dialog.groups().size(), 3);
     }
-
-  private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
 };
 
 QTEST_MAIN(TstUserPermissionsDialog)

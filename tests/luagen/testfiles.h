@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 // Writes bytes to path, creating its folders; false on failure.
 inline bool writeTestFile(const QString &path, const QByteArray &bytes)
@@ -17,4 +19,15 @@ inline QByteArray readTestFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file under root, hidden ones too, as sorted paths relative to root.
+inline QStringList allFiles(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(root).relativeFilePath(it.next()));
+    out.sort();
+    return out;
 }

@@ -35,16 +35,6 @@ void makeRuntime(const QString &lua, bool withWidgets = true)
     writeTestFile(w + "/Basic/b.lua", "return { kind = 'b' }\n");
 }
 
-QStringList allFiles(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.append(QDir(root).relativeFilePath(it.next()));
-    out.sort();
-    return out;
-}
-
 } // namespace
 
 class TestDeployRuntime : public QObject

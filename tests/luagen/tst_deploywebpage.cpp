@@ -19,16 +19,6 @@ void makeProgram(const QString &bin)
     writeTestFile(bin + "/webroot/mirror.css", "/* style */\n");
 }
 
-QStringList allFiles(const QString &root)
-{
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out.append(QDir(root).relativeFilePath(it.next()));
-    out.sort();
-    return out;
-}
-
 WebMirrorSettings mirror(bool enabled, const QString &webroot)
 {
     WebMirrorSettings s;
