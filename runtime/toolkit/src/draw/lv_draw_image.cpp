@@ -262,7 +262,7 @@ void lv_draw_image(lv_layer_t *layer, const lv_draw_image_dsc_t *dsc, const lv_a
      * fills coords. */
     if (!sc.begin(layer, (transformed && !dsc->tile) ? nullptr : coords))
         return;
-    lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    lv_opa_t o = sc.opa(dsc->opa, dsc->base.opa);
     if (o < LV_OPA_MIN)
         return;
     const bool plain = !transformed && !dsc->tile && sc.direct;

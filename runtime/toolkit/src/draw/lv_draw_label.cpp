@@ -131,7 +131,7 @@ void lv_draw_character(lv_layer_t *layer, lv_draw_label_dsc_t *dsc, const lv_poi
     Scope sc;
     if (!sc.begin(layer, &bounds))
         return;
-    lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    lv_opa_t o = sc.opa(dsc->opa, dsc->base.opa);
     if (o < LV_OPA_MIN)
         return;
     GlyphDrawer gd(sc);
@@ -145,7 +145,7 @@ void lv_draw_label(lv_layer_t *layer, const lv_draw_label_dsc_t *dsc, const lv_a
     Scope sc;
     if (!sc.begin(layer, coords))
         return;
-    const lv_opa_t opa = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    const lv_opa_t opa = sc.opa(dsc->opa, dsc->base.opa);
     if (opa < LV_OPA_MIN)
         return;
     const lv_font_t *font = dsc->font ? dsc->font : lv_font_get_default();

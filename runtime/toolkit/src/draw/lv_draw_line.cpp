@@ -108,7 +108,7 @@ void lv_draw_line(lv_layer_t *layer, const lv_draw_line_dsc_t *dsc)
     Scope sc;
     if (!sc.begin(layer, &bounds))
         return;
-    lv_opa_t o = mul_opa(mul_opa(dsc->opa, dsc->base.opa), sc.layer_opa);
+    lv_opa_t o = sc.opa(dsc->opa, dsc->base.opa);
     if (o < LV_OPA_MIN)
         return;
     /* Points name pixels: an odd-width line runs through their centres. */

@@ -425,6 +425,8 @@ struct Scope {
     }
     double X(double x) const { return x + ox; }
     double Y(double y) const { return y + oy; }
+    /* What a primitive is drawn with: its own opacity, its descriptor base's and the layer's. */
+    lv_opa_t opa(lv_opa_t own, lv_opa_t base) const { return mul_opa(mul_opa(own, base), layer_opa); }
 };
 
 /* Rounded rectangle over whole pixels x1..x2, y1..y2 (inclusive), in buffer coordinates. */

@@ -609,22 +609,12 @@ lv_font_t *lv_tiny_ttf_create_file_ex(const char *path, int32_t font_size, lv_fo
     char real[4096];
     if (!path || !lv_fs_path_resolve(path, real, sizeof(real)))
         return nullptr;
-    uint8_t *data = nullptr;
-    size_t n = 0;
-    const lv_fs_read_res_t res = lv_fs_read_file(real, LV_FS_READ_MAX_SIZE, false, &data, &n);
+    std::vector<uint8_t> bytes;
+    const lv_fs_read_res_t res = lv_fs_read_file(real, LV_FS_READ_MAX_SIZE, false, bytes);
     if (res != LV_FS_READ_OK) {
         LV_LOG_WARN("font %s: %s", path, lv_fs_read_res_text(res));
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.assign(data, data + n);
-    } catch (...) {
-        bytes.clear();
-    }
-    std::free(data);
-    if (bytes.empty())
-        return nullptr;
     lv_font_t *font = lv_tiny_ttf_create_data_ex(bytes.data(), bytes.size(), font_size, kerning, cache_size);
     if (!font)
         return nullptr;

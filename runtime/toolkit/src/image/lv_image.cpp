@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
+#include <new>
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -304,24 +306,38 @@ bool gif_decode(const uint8_t *d, size_t n, Pixels &out, std::string &err)
     return true;
 }
 
+/* The one reader behind both forms of lv_fs_read_file: checks what path names, then reads it into
+ * the room buffer(n) gives for its n bytes (nullptr: no memory). */
+template <class Buffer>
+lv_fs_read_res_t read_whole(const char *path, size_t max_size, bool prefix_only, Buffer buffer)
+{
+    if (!path)
+        return LV_FS_READ_CANNOT_OPEN;
+    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path, "rb"), std::fclose);
+    if (!f)
+        return LV_FS_READ_CANNOT_OPEN;
+    struct stat sb;
+    if (fstat(fileno(f.get()), &sb) != 0 || !S_ISREG(sb.st_mode))
+        return LV_FS_READ_NOT_REGULAR;
+    if (sb.st_size <= 0)
+        return LV_FS_READ_EMPTY;
+    if ((uint64_t)sb.st_size > max_size && !prefix_only)
+        return LV_FS_READ_TOO_LARGE;
+    const size_t want = (size_t)LV_MIN((uint64_t)sb.st_size, (uint64_t)max_size);
+    uint8_t *bytes = buffer(want);
+    if (!bytes || std::fread(bytes, 1, want, f.get()) != want)
+        return LV_FS_READ_FAILED;
+    return LV_FS_READ_OK;
+}
+
 bool read_file(const char *path, std::vector<uint8_t> &bytes, size_t limit, std::string &err)
 {
-    uint8_t *data = nullptr;
-    size_t n = 0;
-    const lv_fs_read_res_t res = lv_fs_read_file(path, limit ? limit : LV_FS_READ_MAX_SIZE, limit != 0, &data, &n);
+    const lv_fs_read_res_t res = lv_fs_read_file(path, limit ? limit : LV_FS_READ_MAX_SIZE, limit != 0, bytes);
     if (res != LV_FS_READ_OK) {
         err = lv_fs_read_res_text(res);
         return false;
     }
-    bool ok = true;
-    try {
-        bytes.assign(data, data + n);
-    } catch (...) {
-        err = "out of memory";
-        ok = false;
-    }
-    std::free(data);
-    return ok;
+    return true;
 }
 
 bool decode_bytes(const uint8_t *d, size_t n, Pixels &out, std::string &err)
@@ -640,36 +656,20 @@ bool lv_fs_path_resolve(const char *src, char *out, size_t out_size)
 
 lv_fs_read_res_t lv_fs_read_file(const char *path, size_t max_size, bool prefix_only, uint8_t **data, size_t *size)
 {
-    if (!path || !data || !size)
+    if (!data || !size)
         return LV_FS_READ_CANNOT_OPEN;
-    FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return LV_FS_READ_CANNOT_OPEN;
-    struct stat sb;
-    lv_fs_read_res_t res = LV_FS_READ_OK;
-    size_t want = 0;
-    if (fstat(fileno(f), &sb) != 0 || !S_ISREG(sb.st_mode))
-        res = LV_FS_READ_NOT_REGULAR;
-    else if (sb.st_size <= 0)
-        res = LV_FS_READ_EMPTY;
-    else if ((uint64_t)sb.st_size > max_size && !prefix_only)
-        res = LV_FS_READ_TOO_LARGE;
-    else
-        want = (size_t)LV_MIN((uint64_t)sb.st_size, (uint64_t)max_size);
     uint8_t *bytes = nullptr;
-    if (res == LV_FS_READ_OK) {
-        bytes = static_cast<uint8_t *>(std::malloc(want));
-        if (!bytes || std::fread(bytes, 1, want, f) != want) {
-            std::free(bytes);
-            bytes = nullptr;
-            res = LV_FS_READ_FAILED;
-        }
+    size_t got = 0;
+    const lv_fs_read_res_t res = read_whole(path, max_size, prefix_only, [&](size_t n) {
+        got = n;
+        return bytes = static_cast<uint8_t *>(std::malloc(n));
+    });
+    if (res != LV_FS_READ_OK) {
+        std::free(bytes);
+        return res;
     }
-    std::fclose(f);
-    if (res == LV_FS_READ_OK) {
-        *data = bytes;
-        *size = want;
-    }
+    *data = bytes;
+    *size = got;
     return res;
 }
 
@@ -904,3 +904,19 @@ void lv_image_cache_set_size(uint32_t bytes)
 }
 
 } // extern "C"
+
+lv_fs_read_res_t lv_fs_read_file(const char *path, size_t max_size, bool prefix_only, std::vector<uint8_t> &out)
+{
+    std::vector<uint8_t> bytes;
+    const lv_fs_read_res_t res = read_whole(path, max_size, prefix_only, [&](size_t n) -> uint8_t * {
+        try {
+            bytes.resize(n);
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
+        return bytes.data();
+    });
+    if (res == LV_FS_READ_OK)
+        out.swap(bytes);
+    return res;
+}

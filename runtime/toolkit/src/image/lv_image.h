@@ -154,6 +154,12 @@ const char *lv_fs_read_res_text(lv_fs_read_res_t res);
 
 #ifdef __cplusplus
 }
+
+#include <vector>
+
+/** lv_fs_read_file straight into a vector, for C++ callers that keep the bytes (no second copy):
+ *  out is replaced on LV_FS_READ_OK only; no memory is LV_FS_READ_FAILED, as above. */
+lv_fs_read_res_t lv_fs_read_file(const char *path, size_t max_size, bool prefix_only, std::vector<uint8_t> &out);
 #endif
 
 #endif /* LV_IMAGE_DECODER_H */

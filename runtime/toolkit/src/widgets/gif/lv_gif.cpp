@@ -96,15 +96,11 @@ bool read_source(const void *src, std::vector<uint8_t> &bytes, const char **why)
         *why = "unknown drive or path too long";
         return false;
     }
-    uint8_t *data = nullptr;
-    size_t len = 0;
-    const lv_fs_read_res_t res = lv_fs_read_file(path, MAX_FILE, false, &data, &len);
+    const lv_fs_read_res_t res = lv_fs_read_file(path, MAX_FILE, false, bytes);
     if (res != LV_FS_READ_OK) {
         *why = lv_fs_read_res_text(res);
         return false;
     }
-    bytes.assign(data, data + len);
-    free(data); /* malloc'ed by lv_fs_read_file */
     return true;
 }
 
