@@ -4,6 +4,7 @@
 #include "mainwindow/uploadlist.h"
 #include "model/projectdata.h"
 #include "standin_process.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,14 +20,6 @@
 
 namespace
 {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile f(path);

@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "widgetlib/luaruntimefolder.h"
 #include "widgetlib/screentyperegistry.h"
 #include "widgetlib/widgetlibrary.h"
@@ -6,14 +7,6 @@
 
 namespace
 {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
 
 // A widget file with the given id, an optional category and extra meta keys.
 void writeWidget(const QString &path, const QByteArray &id, const QByteArray &category = {},
