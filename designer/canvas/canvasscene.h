@@ -28,6 +28,9 @@ class QGraphicsSimpleTextItem;
 class QMenu;
 class QUndoStack;
 
+// The drag format of a widget type dragged onto a page: a JSON object with "widgetId".
+inline constexpr char kWidgetDragMimeType[] = "application/x-lvgl-widget";
+
 // The editable model of one open page (an ordinary screen, the notification panel or the page of
 // the global widgets): one CanvasItem per widget instance, the widget-type table, the page's own
 // undo stack and snap engine. The project record is not touched while the page is edited; the owner

@@ -22,7 +22,7 @@ using canvasgeometry::samePosition;
 namespace
 {
 
-const QString kWidgetDragFormat = QStringLiteral("application/x-lvgl-widget");
+const QString kWidgetDragFormat = QString::fromLatin1(kWidgetDragMimeType);
 
 // A shift that brings r inside bound; a rectangle wider than the bound keeps its left edge on it.
 double shiftInto(double lo, double hi, double boundLo, double boundHi)

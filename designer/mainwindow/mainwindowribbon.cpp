@@ -1,6 +1,7 @@
 // The ribbon built from its layout file "fentarn.json", the quick-access bar and the command icons.
 #include "mainwindow/mainwindow.h"
 
+#include "canvas/canvasscene.h"
 #include "foundation/designerpalette.h"
 #include "foundation/programenvironment.h"
 #include "foundation/welcomewidget.h"
@@ -300,7 +301,7 @@ void MainWindow::buildWidgetCatalogPage(fenribbon::RibbonPageHandle *page, const
             addRibbonButton(panel, action, 0, 0, 1, 1, QStringLiteral("ribbonSmallButton"));
             QJsonObject payload;
             payload.insert(QStringLiteral("widgetId"), id);
-            panel->setActionDragData(action, QStringLiteral("application/x-lvgl-widget"),
+            panel->setActionDragData(action, QString::fromLatin1(kWidgetDragMimeType),
                                      QJsonDocument(payload).toJson(QJsonDocument::Compact));
         }
     }
