@@ -213,6 +213,40 @@ TEST(TinyTtf, SizesMetricsCacheAndFallback)
     lv_tiny_ttf_destroy(nokern);
 }
 
+// A run-time font falls back to another run-time font, here the first face of a TrueType
+// collection with CJK glyphs: a Latin-only font draws a Chinese text from it.
+TEST(TinyTtf, FallbackToAnotherTrueTypeFontOfACollection)
+{
+    std::vector<uint8_t> latin_data = read_all(kTtf);
+    std::vector<uint8_t> cjk_data = read_all("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    lv_font_t *latin = lv_tiny_ttf_create_data(latin_data.data(), latin_data.size(), 20);
+    lv_font_t *cjk = lv_tiny_ttf_create_data(cjk_data.data(), cjk_data.size(), 20);
+    ASSERT_NE(latin, nullptr);
+    ASSERT_NE(cjk, nullptr);
+    const auto ink = [&] {
+        Canvas c(80, 30, LV_COLOR_FORMAT_ARGB8888, 0);
+        lv_draw_label_dsc_t d;
+        lv_draw_label_dsc_init(&d);
+        d.font = latin;
+        d.text = "液位";
+        lv_area_t a = {0, 0, 79, 29};
+        lv_draw_label(&c.layer, &d, &a);
+        int n = 0;
+        for (int y = 0; y < 30; y++)
+            for (int x = 0; x < 80; x++)
+                n += c.at(x, y).a > 128;
+        return n;
+    };
+    EXPECT_EQ(ink(), 0); // no such glyphs of its own
+    latin->fallback = cjk;
+    EXPECT_GT(ink(), 40);
+    lv_font_glyph_dsc_t g;
+    ASSERT_TRUE(lv_font_get_glyph_dsc(latin, &g, 0x6DB2, 0));
+    EXPECT_EQ(g.resolved_font, cjk);
+    lv_tiny_ttf_destroy(latin);
+    lv_tiny_ttf_destroy(cjk);
+}
+
 TEST(TinyTtf, FromFileWithDrive)
 {
     std::string path = std::string("A:") + kTtf;
