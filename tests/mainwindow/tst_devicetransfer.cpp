@@ -1,13 +1,13 @@
 // Downloads and upgrades against the stand-in upload service, on a loopback address of this
 // process's own.
-#include "docks/fontimport.h"
 #include "mainwindow/devicetransfer.h"
-#include "mainwindow/projectutils.h"
-#include "mainwindow/uploadlist.h"
 #include "model/compileprojectfile.h"
 #include "model/datavariable.h"
+#include "model/fontimport.h"
 #include "model/projectdata.h"
 #include "model/projectfile.h"
+#include "model/projectutils.h"
+#include "model/uploadlist.h"
 #include "placed_widget.h"
 #include "standin_process.h"
 #include "stdoutcapture.h"
