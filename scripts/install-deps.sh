@@ -22,7 +22,7 @@ PACKAGES=(
   # cutting the icon outlines from the symbol font (scripts/make-icons.py)
   python3-fonttools
   # headless GUI checks and screenshots
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox xdotool
   # the web mirror's page in a real browser (tests/webmirror_browser)
   chromium nodejs
 )
