@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 
 extern "C" {
 #include <lauxlib.h>
@@ -162,6 +164,13 @@ void TestTextParity::designerAndRuntimeDrawTheSameTexts()
     // The project as a new one gets it: the program's default font in its fonts folder.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // TARN_PARITY_DUMP=prefix writes both pictures and keeps the project folder, to open it in the
+    // designer and the simulator by hand.
+    const QString dump = qEnvironmentVariable("TARN_PARITY_DUMP");
+    if (!dump.isEmpty()) {
+        dir.setAutoRemove(false);
+        std::printf("project folder: %s\n", qPrintable(dir.path()));
+    }
     const QString programFont = QStringLiteral(TARN_PROGRAM_DIR "/fonts/YaHei.ttf");
     QVERIFY2(QFileInfo::exists(programFont), qPrintable(programFont));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("fonts")));
@@ -181,9 +190,9 @@ void TestTextParity::designerAndRuntimeDrawTheSameTexts()
     const QImage runtime = runtimePicture(script, &output, &rc);
     QCOMPARE(rc, 0);
     QVERIFY2(!output.contains("project font"), output.constData());
-    if (qEnvironmentVariableIsSet("TARN_PARITY_DUMP")) {
-        designer.save(qEnvironmentVariable("TARN_PARITY_DUMP") + QStringLiteral("-designer.png"));
-        runtime.save(qEnvironmentVariable("TARN_PARITY_DUMP") + QStringLiteral("-runtime.png"));
+    if (!dump.isEmpty()) {
+        designer.save(dump + QStringLiteral("-designer.png"));
+        runtime.save(dump + QStringLiteral("-runtime.png"));
     }
 
     for (const TextRow &row : kRows) {
