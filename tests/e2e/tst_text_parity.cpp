@@ -22,7 +22,6 @@
 
 #include <cstdio>
 
-
 extern "C" {
 #include <lauxlib.h>
 #include <lua.h>
@@ -116,7 +115,8 @@ QImage designerPicture(const ProjectData &project, const QString &projectDir, QS
     page.fill(QColor(project.screens.first().bgColor));
     QPainter painter(&page);
     for (const WidgetInstance &w : project.screens.first().widgets) {
-        const auto meta = std::find_if(metas.begin(), metas.end(), [&](const WidgetMeta &m) { return m.id == w.widgetId; });
+        const auto meta =
+            std::find_if(metas.begin(), metas.end(), [&](const WidgetMeta &m) { return m.id == w.widgetId; });
         if (meta == metas.end()) {
             *error = QStringLiteral("no widget type ") + w.widgetId;
             return QImage();
