@@ -11,6 +11,7 @@
 #include "lv_obj_private.h"
 #include "../display/lv_display_private.h"
 #include "../draw/lv_draw.h"
+#include "../draw/lv_draw_raster.h"
 #include "../misc/lv_log.h"
 #include "../misc/lv_anim.h"
 #include "../stdlib/lv_mem.h"
@@ -457,10 +458,32 @@ void lv_obj_redraw(lv_layer_t *layer, lv_obj_t *obj)
         if (obj->flags & LV_OBJ_FLAG_OVERFLOW_VISIBLE)
             child_clip = obj_area;
         lv_area_t cc;
-        if (lv_area_intersect(&cc, &clip, &child_clip)) {
+        if (lv_area_intersect(&cc, &clip, &child_clip) && lv_obj_get_child_count(obj)) {
+            int32_t corner = lv_obj_get_clip_corner_radius(obj, &cc);
+            lv_layer_t masked;
+            lv_layer_t *CL = L;
+            if (corner) {
+                /* The children go into a group that is painted through the rounded outline. */
+                cairo_save(cr);
+                cairo_push_group(cr);
+                masked = *L;
+                masked.buf = nullptr;
+                masked._surface = nullptr;
+                CL = &masked;
+            }
             for (uint32_t i = 0; !g_aborted && i < lv_obj_get_child_count(obj); i++) {
-                L->_clip_area = cc;
-                lv_obj_redraw(L, obj->spec_attr->children[i]);
+                CL->_clip_area = cc;
+                lv_obj_redraw(CL, obj->spec_attr->children[i]);
+            }
+            if (corner) {
+                cairo_pop_group_to_source(cr);
+                cairo_new_path(cr);
+                const lv_area_t &o = obj->coords;
+                double ox = -layer->buf_area.x1, oy = -layer->buf_area.y1;
+                tk_draw::rrect_path(cr, o.x1 + ox, o.y1 + oy, o.x2 + ox, o.y2 + oy, corner);
+                cairo_clip(cr);
+                cairo_paint(cr);
+                cairo_restore(cr);
             }
         }
         if (!g_aborted) {
@@ -491,6 +514,19 @@ void lv_obj_redraw(lv_layer_t *layer, lv_obj_t *obj)
         cairo_pattern_destroy(pat);
     }
     layer->_clip_area = clip_ori;
+}
+
+int32_t lv_obj_get_clip_corner_radius(lv_obj_t *obj, const lv_area_t *area)
+{
+    if (!lv_obj_get_style_clip_corner(obj, LV_PART_MAIN))
+        return 0;
+    int32_t r = tk_draw::clamp_radius(lv_obj_get_style_radius(obj, LV_PART_MAIN), &obj->coords);
+    if (r <= 0)
+        return 0;
+    const lv_area_t &c = obj->coords;
+    bool left = area->x1 < c.x1 + r, right = area->x2 > c.x2 - r;
+    bool top = area->y1 < c.y1 + r, bottom = area->y2 > c.y2 - r;
+    return (left || right) && (top || bottom) ? r : 0;
 }
 
 void lv_display_refr_timer(lv_timer_t *timer)
