@@ -208,6 +208,72 @@ TEST_F(LayoutTest, PercentOfParentContentAndContentSize)
     EXPECT_EQ(LV_COORD_GET_PCT(lv_pct(-20)), -20);
 }
 
+/* Later passes lay out again only what changed; everything that depends on a change must follow it. */
+TEST_F(LayoutTest, LaterPassesFollowEveryDependentChange)
+{
+    lv_obj_t *box = plain(scr);
+    lv_obj_set_size(box, LV_SIZE_CONTENT, LV_SIZE_CONTENT);
+    lv_obj_t *label = lv_label_create(box);
+    lv_label_set_text(label, "Pump");
+    /* a drop-down's height follows its font, in a container whose size does not change */
+    lv_obj_t *fixed = plain(scr);
+    lv_obj_set_size(fixed, 200, 100);
+    lv_obj_t *dd = lv_dropdown_create(fixed);
+    lv_obj_t *half = plain(scr);
+    lv_obj_set_size(half, lv_pct(50), 10);
+    lv_obj_t *other = plain(scr);
+    lv_obj_set_size(other, 20, 20);
+    lv_obj_set_pos(other, 100, 100);
+    lv_obj_t *row = plain(scr);
+    lv_obj_set_size(row, 200, 20);
+    lv_obj_set_flex_flow(row, LV_FLEX_FLOW_ROW);
+    lv_obj_t *a = plain(row), *b = plain(row);
+    lv_obj_set_size(a, 30, 10);
+    lv_obj_set_size(b, 30, 10);
+    lv_obj_update_layout(scr);
+    int32_t w1 = lv_obj_get_width(label), h1 = lv_obj_get_height(label), dh = lv_obj_get_height(dd);
+    ASSERT_GT(w1, 0);
+
+    /* An inherited font set on the container reaches the label inside, and the container grows. */
+    lv_obj_set_style_text_font(box, &lv_font_montserrat_26, 0);
+    lv_obj_set_style_text_font(fixed, &lv_font_montserrat_26, 0);
+    lv_obj_update_layout(scr);
+    EXPECT_GT(lv_obj_get_width(label), w1);
+    EXPECT_GT(lv_obj_get_height(label), h1);
+    EXPECT_GT(lv_obj_get_height(dd), dh);
+    EXPECT_EQ(lv_obj_get_width(box), lv_obj_get_width(label));
+
+    /* The screen's padding changes its children's content box: a percent size follows. */
+    int32_t hw = lv_obj_get_width(half);
+    lv_obj_set_style_pad_left(scr, 40, 0);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_width(half), hw - 20);
+    EXPECT_EQ(lv_obj_get_x(other), 100);
+    EXPECT_EQ(other->coords.x1, 140) << "a clean sibling moves with its parent's content box";
+
+    /* A flex item that grows moves the next one; hiding it closes the gap. */
+    lv_obj_set_width(a, 50);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_x(b), 50);
+    lv_obj_add_flag(a, LV_OBJ_FLAG_HIDDEN);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_x(b), 0);
+
+    /* A deleted child no longer counts for its content-sized parent. */
+    lv_obj_t *big = plain(box);
+    lv_obj_set_size(big, 300, 5);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_width(box), 300);
+    lv_obj_delete(big);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_width(box), lv_obj_get_width(label));
+
+    /* The label's new text resizes it and the container around it. */
+    lv_label_set_text(label, "Pump 1 running");
+    lv_obj_update_layout(scr);
+    EXPECT_GT(lv_obj_get_width(box), 2 * w1);
+}
+
 TEST_F(LayoutTest, FlexRowWrapGrowAndAlign)
 {
     lv_obj_t *cont = plain(scr);

@@ -307,6 +307,11 @@ inline void fill_ring(const Raster &R, const RRect &outer, const RRect *inner, c
         int32_t fa, fb; /* fully covered by the outer shape */
         outer.full_span(dyo, &fa, &fb);
         bool in_row = inner && inner->row(y, &dyi);
+        if (!in_row && fa <= v.x1 && fb >= v.x2) {
+            /* the straight part of a row with no hole: one span */
+            fill_span(R, y, v.x1, v.x2, c, opa);
+            continue;
+        }
         int32_t ia = 1, ib = 0; /* touched by the inner shape */
         int32_t ha = 1, hb = 0; /* fully inside the inner shape */
         if (in_row) {
