@@ -307,17 +307,26 @@ inline void fill_ring(const Raster &R, const RRect &outer, const RRect *inner, c
         int32_t fa, fb; /* fully covered by the outer shape */
         outer.full_span(dyo, &fa, &fb);
         bool in_row = inner && inner->row(y, &dyi);
-        if (!in_row && fa <= v.x1 && fb >= v.x2) {
-            /* the straight part of a row with no hole: one span */
-            fill_span(R, y, v.x1, v.x2, c, opa);
-            continue;
-        }
         int32_t ia = 1, ib = 0; /* touched by the inner shape */
         int32_t ha = 1, hb = 0; /* fully inside the inner shape */
         if (in_row) {
             ia = inner->x1;
             ib = inner->x2;
             inner->full_span(dyi, &ha, &hb);
+        }
+        if (fa == outer.x1 && fb == outer.x2 && (!in_row || (ha == ia && hb == ib))) {
+            /* A row of the straight part whose hole (if any) has whole-pixel edges: one span, or the
+             * two beside the hole. */
+            if (!in_row) {
+                fill_span(R, y, LV_MAX(v.x1, fa), LV_MIN(v.x2, fb), c, opa);
+            } else {
+                int32_t l2 = LV_MIN(v.x2, ia - 1), r1 = LV_MAX(v.x1, ib + 1);
+                if (l2 >= LV_MAX(v.x1, fa))
+                    fill_span(R, y, LV_MAX(v.x1, fa), l2, c, opa);
+                if (LV_MIN(v.x2, fb) >= r1)
+                    fill_span(R, y, r1, LV_MIN(v.x2, fb), c, opa);
+            }
+            continue;
         }
         /* Break the row where the classification can change, then treat each piece as a whole. */
         int32_t pts[10] = {v.x1, fa, fb + 1, ia, ib + 1, ha, hb + 1, outer.x1, outer.x2 + 1, v.x2 + 1};
