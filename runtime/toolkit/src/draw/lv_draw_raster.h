@@ -287,9 +287,22 @@ struct RRect {
         if (dy <= 0) {
             *a = x1;
             *b = x2;
-        } else {
-            *a = x1 + r;
-            *b = x2 - r;
+            return;
+        }
+        /* In a corner row the circle still covers the pixels whose centre is within r - 0.5 of its
+         * centre (cov() gives them 255); one pixel less on each side keeps float rounding out of it. */
+        float rr = (r - 0.5f) * (r - 0.5f) - dy * dy;
+        if (rr <= 0) {
+            *a = 1;
+            *b = 0;
+            return;
+        }
+        float m = std::sqrt(rr);
+        *a = LV_MIN((int32_t)std::ceil(x1 + r - m - 0.5f) + 1, x1 + r);
+        *b = LV_MAX((int32_t)std::floor(x2 + 0.5f - r + m) - 1, x2 - r);
+        if (*a > *b) {
+            *a = 1;
+            *b = 0;
         }
     }
 };
