@@ -289,21 +289,23 @@ struct RRect {
             *b = x2;
             return;
         }
-        /* In a corner row the circle still covers the pixels whose centre is within r - 0.5 of its
-         * centre (cov() gives them 255); one pixel less on each side keeps float rounding out of it. */
-        float rr = (r - 0.5f) * (r - 0.5f) - dy * dy;
-        if (rr <= 0) {
-            *a = 1;
-            *b = 0;
+        *a = x1 + r;
+        *b = x2 - r;
+        /* In a corner row of a large radius the circle still covers the pixels whose centre is within
+         * r - 0.5 of its centre (cov() gives them 255); one pixel less on each side keeps float
+         * rounding out of it. Small corners are not worth the square root. */
+        if (r < 6)
             return;
-        }
+        float rr = (r - 0.5f) * (r - 0.5f) - dy * dy;
+        if (rr <= 4)
+            return;
         float m = std::sqrt(rr);
-        *a = LV_MIN((int32_t)std::ceil(x1 + r - m - 0.5f) + 1, x1 + r);
-        *b = LV_MAX((int32_t)std::floor(x2 + 0.5f - r + m) - 1, x2 - r);
-        if (*a > *b) {
-            *a = 1;
-            *b = 0;
-        }
+        float l = x1 + r - m - 0.5f, rgt = x2 + 0.5f - r + m;
+        int32_t li = (int32_t)l, ri = (int32_t)rgt;
+        li += l > (float)li;  /* ceil */
+        ri -= rgt < (float)ri; /* floor */
+        *a = LV_MIN(li + 1, *a);
+        *b = LV_MAX(ri - 1, *b);
     }
 };
 
