@@ -553,14 +553,25 @@ void lv_obj_mark_layout_as_dirty(lv_obj_t *obj)
     scr->scr_layout_inv = 1;
 }
 
+/* obj's descendants: their ancestors below obj are marked on the way down. */
+static void mark_subtree(lv_obj_t *obj)
+{
+    uint32_t n = lv_obj_get_child_count(obj);
+    if (n)
+        obj->child_layout_inv = 1;
+    for (uint32_t i = 0; i < n; i++) {
+        lv_obj_t *c = obj->spec_attr->children[i];
+        c->layout_inv = 1;
+        mark_subtree(c);
+    }
+}
+
 void lv_obj_mark_layout_as_dirty_recursive(lv_obj_t *obj)
 {
     if (!obj)
         return;
     lv_obj_mark_layout_as_dirty(obj);
-    uint32_t n = lv_obj_get_child_count(obj);
-    for (uint32_t i = 0; i < n; i++)
-        lv_obj_mark_layout_as_dirty_recursive(obj->spec_attr->children[i]);
+    mark_subtree(obj);
 }
 
 bool lv_obj_refr_size(lv_obj_t *obj)
