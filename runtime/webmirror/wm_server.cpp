@@ -40,6 +40,9 @@ constexpr int kFailLimit = 5;
 constexpr uint32_t kDefaultStallMs = 30000;
 constexpr int kFailRecords = 32;
 constexpr int kBearerSlots = 16;
+// A browser that vanished without closing is pinged after half of this and dropped after all of
+// it, so its place is free again well within half a minute.
+constexpr unsigned kIdleMs = 20000;
 
 void wm_log(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void wm_log(const char *fmt, ...)
@@ -139,6 +142,7 @@ struct Server {
     wm_clock_fn clock = nullptr;
     void *clock_user = nullptr;
     FailRecord fails[kFailRecords]{};
+    uint64_t fails_full_until = 0; // new addresses are refused until then
     BearerSlot bearer[kBearerSlots];
     int bearer_next = 0;
 };
@@ -421,35 +425,37 @@ bool same_addr(const bnet_addr &a, const bnet_addr &b)
     return a.family == b.family && std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
 }
 
-FailRecord *fail_record(Server *s, const bnet_addr &addr, bool create)
+// The record of addr. With create, a new one takes a free record or the oldest that bars no
+// address; none when every record bars one, since reusing it would lift that bar.
+FailRecord *fail_record(Server *s, const bnet_addr &addr, bool create, uint64_t now)
 {
-    FailRecord *oldest = nullptr;
+    FailRecord *victim = nullptr;
     for (auto &r : s->fails) {
         if (r.used && same_addr(r.addr, addr))
             return &r;
-        if (!oldest || !r.used || (oldest->used && r.window_start < oldest->window_start))
-            oldest = &r;
+        if (r.used && r.barred_until > now)
+            continue;
+        if (!victim || !r.used || (victim->used && r.window_start < victim->window_start))
+            victim = &r;
     }
-    if (!create)
+    if (!create || !victim)
         return nullptr;
-    *oldest = FailRecord{};
-    oldest->used = 1;
-    oldest->addr = addr;
-    return oldest;
+    *victim = FailRecord{};
+    victim->used = 1;
+    victim->addr = addr;
+    return victim;
+}
+
+// An address without a record is barred while the records were all taken by barred addresses.
+bool barred_addr(Server *s, const bnet_addr &addr, uint64_t now)
+{
+    FailRecord *r = fail_record(s, addr, false, now);
+    return r ? r->barred_until > now : s->fails_full_until > now;
 }
 
 bool barred(Server *s, const Session &ss, uint64_t now)
 {
-    if (!ss.has_peer)
-        return false;
-    FailRecord *r = fail_record(s, ss.peer, false);
-    return r && r->barred_until > now;
-}
-
-bool barred_addr(Server *s, const bnet_addr &addr, uint64_t now)
-{
-    FailRecord *r = fail_record(s, addr, false);
-    return r && r->barred_until > now;
+    return ss.has_peer && barred_addr(s, ss.peer, now);
 }
 
 void record_failure(Server *s, const Session &ss, uint64_t now, const char *what)
@@ -457,7 +463,14 @@ void record_failure(Server *s, const Session &ss, uint64_t now, const char *what
     wm_log("%s for a session from %s", what, ss.address);
     if (!ss.has_peer)
         return;
-    FailRecord *r = fail_record(s, ss.peer, true);
+    FailRecord *r = fail_record(s, ss.peer, true, now);
+    if (!r) {
+        if (s->fails_full_until <= now)
+            wm_log("all %d login failure records bar an address: sign-ins from other addresses refused for %u s",
+                   kFailRecords, static_cast<unsigned>(kBarMs / 1000));
+        s->fails_full_until = now + kBarMs;
+        return;
+    }
     if (r->barred_until > now)
         return;
     if (r->count == 0 || now < r->window_start || now - r->window_start >= kFailWindowMs) {
@@ -590,10 +603,16 @@ void on_request(Server *s, const bnet_event *ev)
             answer_text(s->mgr, ev->conn, 429, "Too many failed logins");
             return;
         }
+        if (bnet_ws_upgrade(s->mgr, ev->conn) != BNET_OK) {
+            // Not a handshake the layer can complete (another method, HTTP/1.0, no "Connection:
+            // upgrade"): answered and closed, or the socket would wait here for good.
+            answer_text(s->mgr, ev->conn, 400, "Bad WebSocket upgrade");
+            bnet_conn_close_after_send(s->mgr, ev->conn);
+            return;
+        }
         const char *authz = bnet_event_header(ev, "Authorization");
         if (s->auth && authz && strncasecmp(authz, "Bearer ", 7) == 0)
             remember_bearer(s, ev->conn, authz + 7);
-        bnet_ws_upgrade(s->mgr, ev->conn);
         return;
     }
     if (!ev->method || (std::strcmp(ev->method, "GET") != 0 && std::strcmp(ev->method, "HEAD") != 0)) {
@@ -831,6 +850,7 @@ bool bring_up(Server *s)
     limits.ws_message_limit = WM_INBOUND_MAX; // binary too: a larger message closes the session
     limits.send_queue_limit = WM_BACKLOG_CAP; // texts included
     limits.timeout_ms = 10000;
+    limits.ws_idle_ms = kIdleMs;
     bnet_mgr_set_limits(s->mgr, &limits);
     char err[160] = "";
     // The bind decides whether the port is free; the listing only words the message.
