@@ -43,6 +43,7 @@ constexpr int kBearerSlots = 16;
 // A browser that vanished without closing is pinged after half of this and dropped after all of
 // it, so its place is free again well within half a minute.
 constexpr unsigned kIdleMs = 20000;
+constexpr long kIdlePauseMs = 20; // the loop's pause while no connection is open
 
 void wm_log(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void wm_log(const char *fmt, ...)
@@ -876,11 +877,13 @@ void *thread_entry(void *arg)
     }
     set_gate(s, 1);
     while (s->running.load()) {
+        bool idle = false;
         {
             Lock lock(&s->mutex);
             const uint64_t t0 = mono_us();
             bnet_mgr_poll(s->mgr, 0);
             housekeeping(s);
+            idle = bnet_mgr_conn_count(s->mgr) <= 1; // the listener alone: nobody to serve
             const uint64_t held = mono_us() - t0;
             const uint32_t h = held > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(held);
             uint32_t prev = s->max_lock_hold_us.load();
@@ -891,7 +894,9 @@ void *thread_entry(void *arg)
         hooks_drain(s);
         if (s->hooks.on_poll_round)
             s->hooks.on_poll_round(s->hooks.user);
-        const timespec pause{0, 2 * 1000 * 1000};
+        // With nobody connected only a new connection can need the thread: it waits a little
+        // longer for its accept instead of waking the device 500 times a second.
+        const timespec pause{0, (idle ? kIdlePauseMs : 2) * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
     {
