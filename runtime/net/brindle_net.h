@@ -104,6 +104,9 @@ int bnet_mgr_poll(bnet_mgr *mgr, int timeout_ms);
 size_t bnet_mgr_conn_count(bnet_mgr *mgr);
 /* 1 when the id names an open connection or listener of this manager. */
 int bnet_conn_alive(bnet_mgr *mgr, bnet_conn conn);
+/* The socket descriptor of a listener or connection (-1 for an unknown one), for an owner that
+ * waits for readiness itself, outside the lock it polls under; never read, write or close it. */
+int bnet_conn_fd(bnet_mgr *mgr, bnet_conn conn);
 
 /* ---- clients ---- */
 

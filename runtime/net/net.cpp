@@ -921,6 +921,20 @@ extern "C" int bnet_conn_alive(bnet_mgr *mgr, bnet_conn conn)
     return find(mgr, conn) ? 1 : 0;
 }
 
+extern "C" int bnet_conn_fd(bnet_mgr *mgr, bnet_conn conn)
+{
+    ConnPtr c = find(mgr, conn);
+    if (!c)
+        return -1;
+    if (c->acceptor && c->acceptor->is_open())
+        return static_cast<int>(c->acceptor->native_handle());
+    if (c->stream)
+        return static_cast<int>(c->stream->socket().native_handle());
+    if (c->ws)
+        return static_cast<int>(beast::get_lowest_layer(*c->ws).socket().native_handle());
+    return -1;
+}
+
 extern "C" bnet_conn bnet_http_start(bnet_mgr *mgr, const bnet_http_request *req, bnet_handler handler, void *user,
                                      char *err, size_t err_cap)
 {

@@ -12,6 +12,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,7 +45,8 @@ constexpr int kBearerSlots = 16;
 // A browser that vanished without closing is pinged after half of this and dropped after all of
 // it, so its place is free again well within half a minute.
 constexpr unsigned kIdleMs = 20000;
-constexpr long kIdlePauseMs = 20; // the loop's pause while no connection is open
+constexpr long kIdlePauseMs = 20; // pause after an idle wake that found no connection
+constexpr int kIdleWaitMs = 500;   // longest idle wait in the kernel
 
 void wm_log(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void wm_log(const char *fmt, ...)
@@ -133,6 +136,8 @@ struct Server {
     pthread_mutex_t gate_mutex;
     pthread_cond_t gate_cond;
     int gate_state = 0;
+    bnet_conn listener = 0;
+    int wake_fd = -1; // an eventfd: stop wakes the thread out of its idle wait
     std::atomic<int> selftest_armed{0};
     std::atomic<int> selftest_accepted{0};
     // settings
@@ -251,6 +256,8 @@ void destroy_server(Server *s)
     pthread_cond_destroy(&s->gate_cond);
     pthread_mutex_destroy(&s->gate_mutex);
     pthread_mutex_destroy(&s->mutex);
+    if (s->wake_fd >= 0)
+        ::close(s->wake_fd);
     forget(s->password);
     for (auto &b : s->bearer)
         forget(b.typed);
@@ -855,13 +862,40 @@ bool bring_up(Server *s)
     bnet_mgr_set_limits(s->mgr, &limits);
     char err[160] = "";
     // The bind decides whether the port is free; the listing only words the message.
-    if (!bnet_http_listen(s->mgr, s->listen_address.c_str(), s->port, http_cb, s, nullptr, err, sizeof err)) {
+    s->listener = bnet_http_listen(s->mgr, s->listen_address.c_str(), s->port, http_cb, s, nullptr, err, sizeof err);
+    if (!s->listener) {
         if (port_listed(s->port))
             wm_log("port %u already LISTENed (see /proc/net/tcp)", s->port);
         else
             wm_log("bnet_http_listen failed on port %u (bind refused): %s", s->port, err);
         return false;
     }
+    return true;
+}
+
+// With nobody connected only a new connection (or stop) can need the thread: it sleeps in the
+// kernel until the listener is readable instead of waking the device 500 times a second. The
+// wait holds no lock and runs nothing, so the toolkit thread is never held up by it. False when
+// the descriptors are unknown (the caller pauses as usual).
+bool idle_wait(Server *s, bool *woken)
+{
+    int fd = -1;
+    {
+        Lock lock(&s->mutex);
+        fd = bnet_conn_fd(s->mgr, s->listener);
+    }
+    if (fd < 0 || s->wake_fd < 0)
+        return false;
+    if (*woken) {
+        // Readable but still nobody connected (an accept that failed, say): no spinning on it.
+        *woken = false;
+        const timespec pause{0, kIdlePauseMs * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        return true;
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {s->wake_fd, POLLIN, 0}};
+    // The manager's own timers (an accept retry) are due within this at the latest.
+    *woken = ::poll(fds, 2, kIdleWaitMs) > 0 && (fds[0].revents & POLLIN);
     return true;
 }
 
@@ -876,6 +910,7 @@ void *thread_entry(void *arg)
         return nullptr;
     }
     set_gate(s, 1);
+    bool woken = false;
     while (s->running.load()) {
         bool idle = false;
         {
@@ -894,9 +929,9 @@ void *thread_entry(void *arg)
         hooks_drain(s);
         if (s->hooks.on_poll_round)
             s->hooks.on_poll_round(s->hooks.user);
-        // With nobody connected only a new connection can need the thread: it waits a little
-        // longer for its accept instead of waking the device 500 times a second.
-        const timespec pause{0, (idle ? kIdlePauseMs : 2) * 1000 * 1000};
+        if (idle && idle_wait(s, &woken))
+            continue;
+        const timespec pause{0, 2 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
     {
@@ -928,6 +963,15 @@ void unregister(int slot)
 {
     std::lock_guard<std::recursive_mutex> lock(g_track_mtx);
     g_track[slot] = TrackEntry{};
+}
+
+void wake(Server *s)
+{
+    if (s->wake_fd >= 0) {
+        const uint64_t one = 1;
+        ssize_t ignored = ::write(s->wake_fd, &one, sizeof one);
+        (void)ignored; // the counter cannot overflow from one write per stop
+    }
 }
 
 int wait_gate(Server *s)
@@ -997,6 +1041,7 @@ extern "C" int wm_server_start_opts(wm_server **out, int port, const char *webro
         s->clock = options->clock;
         s->clock_user = options->clock_user;
     }
+    s->wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (s->auth && s->password.empty())
         wm_log("login required with an empty password: every session on port %u is refused", s->port);
     init_locks(s);
@@ -1037,6 +1082,7 @@ extern "C" int wm_server_start_opts(wm_server **out, int port, const char *webro
                : gate == -1 ? "listener refused to come up"
                             : "unexpected");
         s->running.store(0);
+        wake(s);
         pthread_join(s->thread, nullptr);
         unregister(slot);
         destroy_server(s);
@@ -1085,6 +1131,7 @@ extern "C" void wm_server_stop(wm_server *h)
         s = e.server;
     }
     s->running.store(0);
+    wake(s);
     pthread_join(s->thread, nullptr);
     {
         std::unique_lock<std::recursive_mutex> lock(g_track_mtx);
