@@ -396,21 +396,16 @@ double cpu_ms(clockid_t clock)
 }
 
 // The toolkit's loop for ms of real time: timers run when due, the thread sleeps in between.
-int g_wakes = 0;
-double g_in_handler = 0;
+int g_wakes = 0; // rounds of the last run_toolkit
 void run_toolkit(int ms)
 {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     g_wakes = 0;
-    g_in_handler = 0;
     while (Clock::now() < end) {
-        const double c0 = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
         const uint32_t wait = lv_timer_handler();
-        g_in_handler += cpu_ms(CLOCK_THREAD_CPUTIME_ID) - c0;
         ++g_wakes;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint32_t>(wait, 50)));
     }
-    std::printf("   (%d wakes, %.3f ms in the timer handler)\n", g_wakes, g_in_handler);
 }
 
 void bench_goals(lv_display_t *disp, Panel &panel, int rounds)
@@ -471,15 +466,13 @@ void bench_goals(lv_display_t *disp, Panel &panel, int rounds)
     lv_obj_invalidate(lv_screen_active());
     lv_refr_now(disp);
     Stats full, label;
-    size_t full_bytes = 0, label_bytes = 0;
+    size_t label_bytes = 0;
     for (int r = 0; r < rounds; ++r) {
         wm_ring_pop_full(&ring, &hdr, &snap);
         const auto t0 = Clock::now();
         wm_send_frame_sw(server, &hdr, static_cast<const uint16_t *>(snap), 0);
         full.add(ms_since(t0));
-        full_bytes = clients[0]->messages.empty() ? full_bytes : clients[0]->messages.back().data.size();
         drain(1);
-        full_bytes = std::max(full_bytes, size_t(0));
     }
     for (int r = 0; r < rounds; ++r) {
         lv_label_set_text_fmt(panel.values[0], "%d.%d", r * 37 % 1000, r % 10);
@@ -501,7 +494,6 @@ void bench_goals(lv_display_t *disp, Panel &panel, int rounds)
     std::printf("4c. label change, update + DEFLATE + sends to 3 sessions: median %.3f ms, slowest %.3f ms "
                 "(%zu bytes)\n",
                 label.median(), label.max(), label_bytes);
-    (void)full_bytes;
     clients.clear();
     bnet_mgr_free(mgr);
     wm_server_stop(server);
@@ -526,12 +518,13 @@ void bench_goals(lv_display_t *disp, Panel &panel, int rounds)
     opts.auth = 1;
     opts.max_clients = 4;
     if (webmirror_start(wmtest::free_port(), &opts) == 0) {
+        const int base_wakes = g_wakes;
         run_toolkit(300);
         measure(&idle_t, &idle_o);
         webmirror_stop();
-        std::printf("4d. idle mirror, no session, CPU per second: toolkit thread %.3f ms (loop alone %.3f), "
-                    "server thread %.3f ms (%.3f without the mirror)\n",
-                    idle_t - base_t, base_t, idle_o - base_o, base_o);
+        std::printf("4d. idle mirror, no session, CPU per second: toolkit thread %.3f ms (loop alone %.3f, "
+                    "%d rounds in 3 s, %d with the mirror), server thread %.3f ms (%.3f without the mirror)\n",
+                    idle_t - base_t, base_t, base_wakes, g_wakes, idle_o - base_o, base_o);
     } else {
         std::printf("4d. webmirror_start failed\n");
     }
