@@ -178,8 +178,7 @@ std::vector<Codec> codecs()
                             if (!c[level])
                                 c[level] = libdeflate_alloc_compressor(level);
                             std::vector<uint8_t> out(libdeflate_deflate_compress_bound(c[level], in.size()));
-                            return libdeflate_deflate_compress(c[level], in.data(), in.size(), out.data(),
-                                                               out.size());
+                            return libdeflate_deflate_compress(c[level], in.data(), in.size(), out.data(), out.size());
                         }});
     }
     return list;
@@ -333,6 +332,20 @@ void bench_pipeline(lv_display_t *disp, Panel &panel, int rounds)
 
 // ------------------------------------------------------------------ 3. the server lock
 
+// Polls until every client holds at least want binary messages (bounded).
+void wait_all(bnet_mgr *mgr, const std::vector<std::unique_ptr<wmtest::WsClient>> &clients, size_t want)
+{
+    wmtest::until(
+        mgr,
+        [&] {
+            for (const auto &c : clients)
+                if (c->binaries() < want)
+                    return false;
+            return true;
+        },
+        3000);
+}
+
 void bench_lock(lv_display_t *disp, int rounds)
 {
     const std::string root = (std::filesystem::temp_directory_path() / "bench_webmirror_lock").string();
@@ -362,19 +375,14 @@ void bench_lock(lv_display_t *disp, int rounds)
     std::vector<std::unique_ptr<wmtest::WsClient>> clients;
     for (int i = 0; i < 3; ++i)
         clients.push_back(std::make_unique<wmtest::WsClient>(mgr, port));
-    wmtest::until(mgr, [&] { return wm_server_visible_count(server) == 3; }, 3000);
+    wmtest::until(
+        mgr, [&] { return wm_server_visible_count(server) == 3; }, 3000);
     wm_server_max_lock_hold_us(server, 1);
     Stats t;
     for (int r = 0; r < rounds; ++r) {
         const auto t0 = Clock::now();
         wm_server_send_binary(server, msg.data(), static_cast<uint32_t>(msg.size()));
-        const size_t want = static_cast<size_t>(r + 1);
-        wmtest::until(mgr, [&] {
-            for (auto &c : clients)
-                if (c->binaries() < want)
-                    return false;
-            return true;
-        }, 3000);
+        wait_all(mgr, clients, static_cast<size_t>(r + 1));
         t.add(ms_since(t0));
     }
     std::printf("3. longest server lock hold over %d full frames to 3 clients: %u us "
@@ -448,14 +456,10 @@ void bench_goals(lv_display_t *disp, Panel &panel, int rounds)
     std::vector<std::unique_ptr<wmtest::WsClient>> clients;
     for (int i = 0; i < 3; ++i)
         clients.push_back(std::make_unique<wmtest::WsClient>(mgr, port));
-    wmtest::until(mgr, [&] { return wm_server_visible_count(server) == 3; }, 3000);
+    wmtest::until(
+        mgr, [&] { return wm_server_visible_count(server) == 3; }, 3000);
     auto drain = [&](size_t want) {
-        wmtest::until(mgr, [&] {
-            for (auto &c : clients)
-                if (c->binaries() < want)
-                    return false;
-            return true;
-        }, 3000);
+        wait_all(mgr, clients, want);
         for (auto &c : clients)
             c->messages.clear();
     };
@@ -483,7 +487,8 @@ void bench_goals(lv_display_t *disp, Panel &panel, int rounds)
         if (wm_ring_pop_rects(&ring, &hdr, rects, &count, &snap, 0) == 0)
             wm_send_frame_sw(server, &hdr, static_cast<const uint16_t *>(snap), 0);
         label.add(ms_since(t0));
-        wmtest::until(mgr, [&] { return clients[0]->binaries() >= 1; }, 3000);
+        wmtest::until(
+            mgr, [&] { return clients[0]->binaries() >= 1; }, 3000);
         if (!clients[0]->messages.empty())
             label_bytes = clients[0]->messages.back().data.size();
         drain(1);

@@ -178,8 +178,7 @@ extern "C" void wm_ring_push(wm_ring *r, int x1, int y1, int x2, int y2, const u
     wm_ring_push_stride(r, x1, y1, x2, y2, pixels, static_cast<uint32_t>(x2 - x1 + 1));
 }
 
-extern "C" void wm_ring_push_stride(wm_ring *r, int x1, int y1, int x2, int y2, const uint16_t *pixels,
-                                    uint32_t stride)
+extern "C" void wm_ring_push_stride(wm_ring *r, int x1, int y1, int x2, int y2, const uint16_t *pixels, uint32_t stride)
 {
     if (!r || !pixels || !r->live || y2 < y1 || x2 < x1 || stride < static_cast<uint32_t>(x2 - x1 + 1))
         return;

@@ -46,7 +46,7 @@ constexpr int kBearerSlots = 16;
 // it, so its place is free again well within half a minute.
 constexpr unsigned kIdleMs = 20000;
 constexpr long kIdlePauseMs = 20; // pause after an idle wake that found no connection
-constexpr int kIdleWaitMs = 500;   // longest idle wait in the kernel
+constexpr int kIdleWaitMs = 500;  // longest idle wait in the kernel
 
 void wm_log(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void wm_log(const char *fmt, ...)

@@ -1187,7 +1187,8 @@ TEST_F(MirrorServer, BadUpgradesAreAnsweredAndTheirSocketsReleased)
             many.push_back(std::make_unique<RawHttp>(port, upgrade_request(port, "POST", "HTTP/1.1", "Upgrade")));
         pump(50);
     }
-    EXPECT_TRUE(until(nullptr, [&] { return open_descriptors() <= before; }, 3000))
+    EXPECT_TRUE(until(
+        nullptr, [&] { return open_descriptors() <= before; }, 3000))
         << open_descriptors() << " descriptors open, " << before << " before";
     HttpResult page = http(port, "GET", "/");
     EXPECT_EQ(page.status, 200);
@@ -1205,15 +1206,16 @@ TEST_F(MirrorServer, ClosedSessionFreesItsPlaceAtOnce)
     ASSERT_TRUE(raw.send_raw(client_frame(8, std::string("\x03\xe8", 2))));
     bool close_frame = false, tcp_closed = false;
     Message m;
-    ASSERT_TRUE(until(nullptr,
-                      [&] {
-                          if (raw.read_some(4096) < 0)
-                              tcp_closed = true;
-                          while (!close_frame && raw.next(&m, &close_frame)) {
-                          }
-                          return tcp_closed && hooks_rec->leave_count() == 1;
-                      },
-                      4000));
+    ASSERT_TRUE(until(
+        nullptr,
+        [&] {
+            if (raw.read_some(4096) < 0)
+                tcp_closed = true;
+            while (!close_frame && raw.next(&m, &close_frame)) {
+            }
+            return tcp_closed && hooks_rec->leave_count() == 1;
+        },
+        4000));
     EXPECT_TRUE(close_frame); // answered before TCP was closed
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(2000));
     WsClient &next = connect();
@@ -1239,15 +1241,16 @@ TEST_F(MirrorServer, LoginBarHoldsAgainstManyAddresses)
         std::string last;
         bool close_frame = false;
         Message m;
-        until(nullptr,
-              [&] {
-                  const long n = raw.read_some(4096);
-                  while (raw.next(&m, &close_frame) && !close_frame)
-                      if (m.data != "auth:required")
-                          last = m.data;
-                  return !last.empty() || n < 0;
-              },
-              3000);
+        until(
+            nullptr,
+            [&] {
+                const long n = raw.read_some(4096);
+                while (raw.next(&m, &close_frame) && !close_frame)
+                    if (m.data != "auth:required")
+                        last = m.data;
+                return !last.empty() || n < 0;
+            },
+            3000);
         return last.empty() ? "none" : last;
     };
     auto address = [](int i) { return "127.0.1." + std::to_string(i); };
@@ -1283,7 +1286,8 @@ TEST_F(MirrorServer, DeadPeerIsFoundWithinThirtySeconds)
     ASSERT_TRUE(dead.open(port));
     ASSERT_TRUE(joined(1));
     const auto opened = std::chrono::steady_clock::now();
-    ASSERT_TRUE(until(nullptr, [&] { return hooks_rec->leave_count() == 1; }, 32000));
+    ASSERT_TRUE(until(
+        nullptr, [&] { return hooks_rec->leave_count() == 1; }, 32000));
     EXPECT_LT(std::chrono::steady_clock::now() - opened, std::chrono::seconds(30));
     EXPECT_EQ(wm_server_client_count(s), 0);
 }
