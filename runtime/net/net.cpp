@@ -36,7 +36,7 @@ namespace
 constexpr size_t kMaxHandlersPerPoll = 4096; // keeps one poll bounded while a peer floods us
 // After the peer's close frame our answer needs a moment to leave; a peer that then keeps the
 // TCP connection open is not waited for longer than this.
-constexpr unsigned kCloseGraceMs = 1500;
+constexpr unsigned kCloseGraceMs = 1000;
 
 enum class Kind { Listener, HttpClient, WsClient, Server };
 
