@@ -176,6 +176,188 @@ TEST_F(E2eProject, BrokenRuntimeFailsTheRun)
     EXPECT_NE(err.find("[e2e] lua error: failed to load runtime: "), std::string::npos) << err;
 }
 
+// What the event dock stores for a page load, a counter and a condition does on the device:
+// three pages; buttons whose page loads name the page in their value (by id, by name, unknown),
+// a switch whose page comes from IF/ELSE branches on e.value, a text input whose typed text is
+// the page (the event value), and counter buttons on a variable with and one without a range.
+ProjectData actionsProject()
+{
+    ProjectData p;
+    p.name = QStringLiteral("E2E actions");
+    p.target.width = 320;
+    p.target.height = 240;
+    ensureBuiltinVariables(p);
+
+    auto number = [](const QString &name, double min, double max) {
+        DataVariable v;
+        v.id = QStringLiteral("v_") + name.mid(1);
+        v.name = name;
+        v.type = QStringLiteral("number");
+        v.value = 0;
+        v.min = min;
+        v.max = max;
+        return v;
+    };
+    p.dataVariables.append(number(QStringLiteral("$count"), 0, 0)); // equal bounds: no range
+    p.dataVariables.append(number(QStringLiteral("$limited"), 5, 25));
+    DataVariable status;
+    status.id = QStringLiteral("v_status");
+    status.name = QStringLiteral("$status");
+    status.type = QStringLiteral("string");
+    status.value = QStringLiteral("idle");
+    p.dataVariables.append(status);
+
+    auto page = [](const QString &id, const QString &name, int order) {
+        ScreenData s;
+        s.id = id;
+        s.name = name;
+        s.order = order;
+        s.bgColor = QStringLiteral("#000000");
+        return s;
+    };
+    auto binding = [](const QString &event, const QList<EventAction> &actions) {
+        EventBinding b;
+        b.eventName = event;
+        b.actions = actions;
+        return b;
+    };
+    auto load = [](const QString &target, const QString &value) {
+        EventAction a = action(QStringLiteral("load_screen"), target);
+        a.method = QStringLiteral("goto_page");
+        if (!value.isNull())
+            a.params[QStringLiteral("value")] = value;
+        return a;
+    };
+    auto counter = [](const QString &variable, const QString &method, const QString &step) {
+        EventAction a = action(QStringLiteral("data_variable"), variable);
+        a.id += method;
+        a.method = method;
+        a.params[QStringLiteral("value")] = step;
+        return a;
+    };
+    auto button = [&](const QString &id, int x, int y, const QList<EventAction> &actions) {
+        WidgetInstance b = placedWidget(id, QStringLiteral("lv_button_basic"), x, y, 80, 30);
+        b.events.append(binding(QStringLiteral("clicked"), actions));
+        return b;
+    };
+
+    ScreenData main = page(QStringLiteral("main"), QStringLiteral("Main"), 0);
+    main.widgets.append(button(QStringLiteral("to_third"), 10, 10, {load(QStringLiteral("second"), QStringLiteral("third"))}));
+    main.widgets.append(button(QStringLiteral("by_name"), 110, 10, {load(QStringLiteral("third"), QStringLiteral("Second"))}));
+    main.widgets.append(button(QStringLiteral("nowhere"), 210, 10, {load(QStringLiteral("second"), QStringLiteral("nowhere"))}));
+
+    WidgetInstance sw = placedWidget(QStringLiteral("sw"), QStringLiteral("lv_switch_basic"), 10, 60, 60, 30);
+    EventAction said_on = action(QStringLiteral("set_variable"), QStringLiteral("$status"));
+    said_on.id = QStringLiteral("said_on");
+    said_on.params[QStringLiteral("value")] = QStringLiteral("on");
+    said_on.condition = QStringLiteral("e.value == true");
+    EventAction said_off = said_on;
+    said_off.id = QStringLiteral("said_off");
+    said_off.params[QStringLiteral("value")] = QStringLiteral("off");
+    said_off.condition = QStringLiteral("e.value == false and value == false");
+    EventAction branches = load(QStringLiteral("main"), QString());
+    branches.conditionalValues = {{QStringLiteral("e.value == true"), QStringLiteral("second"), QString()},
+                                  {QStringLiteral("e.value == false"), QStringLiteral("third"), QString()},
+                                  {QStringLiteral("true"), QStringLiteral("main"), QString()}};
+    sw.events.append(binding(QStringLiteral("value_changed"), {said_on, said_off, branches}));
+    main.widgets.append(sw);
+
+    main.widgets.append(button(QStringLiteral("inc"), 110, 60,
+                               {counter(QStringLiteral("$count"), QStringLiteral("increment"), QStringLiteral("2")),
+                                counter(QStringLiteral("$limited"), QStringLiteral("increment"), QStringLiteral("2"))}));
+    main.widgets.append(button(QStringLiteral("dec"), 210, 60,
+                               {counter(QStringLiteral("$limited"), QStringLiteral("decrement"), QStringLiteral("3"))}));
+
+    WidgetInstance typed = placedWidget(QStringLiteral("typed"), QStringLiteral("lv_textarea_basic"), 10, 110, 200, 40);
+    EventAction from_event = load(QStringLiteral("main"), QString());
+    from_event.params[QStringLiteral("valueSource")] = QStringLiteral("event");
+    typed.events.append(binding(QStringLiteral("value_changed"), {from_event}));
+    main.widgets.append(typed);
+
+    p.screens = {main, page(QStringLiteral("second"), QStringLiteral("Second"), 1),
+                 page(QStringLiteral("third"), QStringLiteral("Third"), 2)};
+    return p;
+}
+
+class E2eActions : public E2eProject
+{
+  protected:
+    void SetUp() override
+    {
+        build(actionsProject());
+        ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
+        lv_test_run(50);
+    }
+    // A click on the main page, which is shown again first.
+    void clickOnMain(int x, int y)
+    {
+        eval("PageNavigation.go_to('main')");
+        lv_test_run(50);
+        lv_test_mouse_click_at(x, y);
+        lv_test_run(300);
+    }
+};
+
+TEST_F(E2eActions, PageLoadsFollowTheirValue)
+{
+    struct Case {
+        const char *what;
+        int x, y;
+        const char *page;
+    } cases[] = {
+        {"a typed page id wins over the target", 50, 25, "third"},
+        {"a typed page name", 150, 25, "second"},
+        {"switch on: the IF branch", 40, 75, "second"},
+        {"switch off: the ELSE IF branch on a false event value", 40, 75, "third"},
+    };
+    for (const Case &c : cases) {
+        clickOnMain(c.x, c.y);
+        EXPECT_EQ(eval("PageNavigation.current()"), c.page) << c.what;
+    }
+
+    // The text typed into the input is the page to show.
+    eval("PageNavigation.go_to('main')");
+    eval("R.widgets.typed.obj:set_text('third')");
+    lv_test_run(50);
+    EXPECT_EQ(eval("PageNavigation.current()"), "third");
+
+    // An unknown page says so in one line and the page stays.
+    testing::internal::CaptureStdout();
+    clickOnMain(250, 25);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(eval("PageNavigation.current()"), "main");
+    EXPECT_NE(out.find("[navigation] unknown page: nowhere\n"), std::string::npos) << out;
+}
+
+// Conditions read the event as e.value (the condition dialog's example) and see false as false.
+TEST_F(E2eActions, ConditionsSeeTheEventAsE)
+{
+    testing::internal::CaptureStdout();
+    clickOnMain(40, 75);
+    EXPECT_EQ(eval("R.get_variable('$status')"), "on");
+    clickOnMain(40, 75);
+    EXPECT_EQ(eval("R.get_variable('$status')"), "off");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+}
+
+// "increment 2" clicked 55 times: past 100 on a variable without a range (equal bounds), held at
+// the maximum of one with a range; decrements stop at its minimum.
+TEST_F(E2eActions, CountersKeepTheVariableRange)
+{
+    for (int i = 0; i < 55; ++i) {
+        lv_test_mouse_click_at(150, 75);
+        lv_test_run(300);
+    }
+    EXPECT_EQ(eval("R.get_variable('$count')"), "110");
+    EXPECT_EQ(eval("R.get_variable('$limited')"), "25");
+    for (int i = 0; i < 8; ++i) {
+        lv_test_mouse_click_at(250, 75);
+        lv_test_run(300);
+    }
+    EXPECT_EQ(eval("R.get_variable('$limited')"), "5");
+}
+
 // The gateway as the designer stores it ("host:port") is reached; its value shows in a bound
 // label, and a value changed on the panel is written back and logged without an empty user.
 class E2eGateway : public E2eProject
