@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include <lodepng.h>
 #include <unistd.h>
 
 #include "model/compileprojectfile.h"
@@ -356,6 +357,75 @@ TEST_F(E2eActions, CountersKeepTheVariableRange)
         lv_test_run(300);
     }
     EXPECT_EQ(eval("R.get_variable('$limited')"), "5");
+}
+
+// Two pictures shown together that the image cache cannot hold within its limit: a redraw decodes
+// neither again, and both stay drawn. Once their page is left, a picture of the next page may
+// take their room, so the cache does not keep what nobody sees.
+class E2eImages : public E2eProject
+{
+  protected:
+    void SetUp() override {}
+    void TearDown() override
+    {
+        lv_image_cache_set_size(32u * 1024 * 1024);
+        E2eProject::TearDown();
+    }
+    // A w x h PNG of one colour in the project folder.
+    QString picture(const QString &name, uint32_t rgba, unsigned side)
+    {
+        std::vector<unsigned char> px(size_t(side) * side * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = rgba >> 24;
+            px[i + 1] = (rgba >> 16) & 0xFF;
+            px[i + 2] = (rgba >> 8) & 0xFF;
+            px[i + 3] = rgba & 0xFF;
+        }
+        const QString file = dir.filePath(name);
+        EXPECT_EQ(lodepng_encode32_file(file.toUtf8().constData(), px.data(), side, side), 0u);
+        return file;
+    }
+};
+
+TEST_F(E2eImages, PicturesOnScreenAreNotDecodedAgainOnARedraw)
+{
+    ASSERT_TRUE(dir.isValid());
+    const unsigned side = 300; // 360 000 bytes decoded, two of them past the limit set below
+    ProjectData p = sampleProject();
+    auto image = [](const QString &id, const QString &file, int x) {
+        WidgetInstance w = placedWidget(id, QStringLiteral("lv_image_basic"), x, 40, 150, 150);
+        w.properties[QStringLiteral("src")] = file;
+        return w;
+    };
+    p.screens[0].widgets = {image(QStringLiteral("red"), picture(QStringLiteral("red.png"), 0xFF0000FF, side), 0),
+                            image(QStringLiteral("green"), picture(QStringLiteral("green.png"), 0x00FF00FF, side),
+                                  160)};
+    p.screens[1].widgets = {image(QStringLiteral("blue"), picture(QStringLiteral("blue.png"), 0x0000FFFF, side), 0)};
+    build(p);
+    lv_image_cache_set_size(500 * 1000);
+    ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
+    lv_test_run(50);
+    lv_refr_now(disp);
+
+    const uint32_t first = lv_image_cache_get_decode_count();
+    for (int i = 0; i < 5; ++i) {
+        lv_obj_invalidate(lv_screen_active());
+        lv_refr_now(disp);
+    }
+    EXPECT_EQ(lv_image_cache_get_decode_count(), first);
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 75, 115) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 235, 115) & 0xFFFFFFu, 0x00FF00u);
+
+    // The next page's picture replaces them; back on the first page they are decoded again.
+    eval("PageNavigation.go_to('second')");
+    lv_test_run(50);
+    lv_refr_now(disp);
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 75, 115) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(lv_image_cache_get_decode_count(), first + 1);
+    eval("PageNavigation.go_to('main')");
+    lv_test_run(50);
+    lv_refr_now(disp);
+    EXPECT_EQ(lv_image_cache_get_decode_count(), first + 3);
 }
 
 // The gateway as the designer stores it ("host:port") is reached; its value shows in a bound
