@@ -1,5 +1,7 @@
 #include "variables/newvariabledialog.h"
 
+#include "variables/variablerangeedit.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -20,7 +22,7 @@ NewVariableDialog::NewVariableDialog(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
 
-    auto *form = new QFormLayout;
+    auto *form = m_form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setHorizontalSpacing(12);
     form->setVerticalSpacing(10);
@@ -60,6 +62,8 @@ NewVariableDialog::NewVariableDialog(QWidget *parent) : QDialog(parent)
     form->addRow(tr("变量名："), m_nameEdit);
     form->addRow(tr("类型："), m_typeCombo);
     form->addRow(tr("初始值："), m_valueStack);
+    m_rangeEdit = new VariableRangeEdit(this);
+    form->addRow(tr("范围："), m_rangeEdit);
     layout->addLayout(form);
 
     m_errorLabel = new QLabel(this);
@@ -108,6 +112,16 @@ QVariant NewVariableDialog::initialValue() const
     return m_listEdit->text();
 }
 
+double NewVariableDialog::minimum() const
+{
+    return m_rangeEdit->minimum();
+}
+
+double NewVariableDialog::maximum() const
+{
+    return m_rangeEdit->maximum();
+}
+
 void NewVariableDialog::onTypeChanged(int)
 {
     const QString type = variableType();
@@ -115,6 +129,8 @@ void NewVariableDialog::onTypeChanged(int)
                                   : type == QLatin1String("string")  ? 1
                                   : type == QLatin1String("boolean") ? 2
                                                                      : 3);
+    // Only a number is counted up and down within a range.
+    m_form->setRowVisible(m_rangeEdit, type == QLatin1String("number"));
     m_errorLabel->hide();
 }
 
@@ -126,6 +142,8 @@ void NewVariableDialog::onAccept()
         error = tr("变量名不能为空");
     else if (name.contains(QLatin1Char('.')))
         error = tr("变量名不能包含“.”");
+    else if (variableType() == QLatin1String("number"))
+        m_rangeEdit->check(&error);
     if (!error.isEmpty()) {
         m_errorLabel->setText(error);
         m_errorLabel->show();
