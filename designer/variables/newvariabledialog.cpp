@@ -66,26 +66,9 @@ NewVariableDialog::NewVariableDialog(QWidget *parent) : QDialog(parent)
     form->addRow(tr("范围："), m_rangeEdit);
     layout->addLayout(form);
 
-    m_errorLabel = new QLabel(this);
-    m_errorLabel->setObjectName(QStringLiteral("variableErrorLabel"));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->hide();
-    layout->addWidget(m_errorLabel);
-    layout->addStretch();
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = new QPushButton(tr("取消"), this);
-    auto *ok = new QPushButton(tr("确定"), this);
-    ok->setObjectName(QStringLiteral("variableOkButton"));
-    ok->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &NewVariableDialog::onAccept);
+    const VariableDialogFoot foot = addVariableDialogFoot(this, layout, tr("确定"), tr("取消"), true);
+    m_errorLabel = foot.errorLabel;
+    connect(foot.ok, &QPushButton::clicked, this, &NewVariableDialog::onAccept);
     connect(m_typeCombo, &QComboBox::currentIndexChanged, this, &NewVariableDialog::onTypeChanged);
     onTypeChanged(m_typeCombo->currentIndex());
 }

@@ -1,8 +1,10 @@
 #include "variables/variablerangeedit.h"
 
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace
 {
@@ -54,4 +56,30 @@ bool VariableRangeEdit::check(QString *error) const
     if (error)
         *error = tr("最小值不能大于最大值");
     return false;
+}
+
+VariableDialogFoot addVariableDialogFoot(QDialog *dialog, QBoxLayout *layout, const QString &okText,
+                                         const QString &cancelText, bool stretch)
+{
+    VariableDialogFoot foot;
+    foot.errorLabel = new QLabel(dialog);
+    foot.errorLabel->setObjectName(QStringLiteral("variableErrorLabel"));
+    foot.errorLabel->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
+    foot.errorLabel->setWordWrap(true);
+    foot.errorLabel->hide();
+    layout->addWidget(foot.errorLabel);
+    if (stretch)
+        layout->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new QPushButton(cancelText, dialog);
+    foot.ok = new QPushButton(okText, dialog);
+    foot.ok->setObjectName(QStringLiteral("variableOkButton"));
+    foot.ok->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(foot.ok);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return foot;
 }

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
+class QDialog;
 class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
 
 // The lower and upper bound of a number variable, as the device's increment and decrement keep
 // them: equal bounds mean no range. Shared by the new-variable dialog and the value editor.
@@ -23,3 +27,12 @@ class VariableRangeEdit : public QWidget
     QDoubleSpinBox *m_min = nullptr;
     QDoubleSpinBox *m_max = nullptr;
 };
+
+// The foot both variable dialogs end in: the hidden red error line, then Cancel (rejects) and the
+// default OK, whose click the dialog connects to its own check. stretch puts space between them.
+struct VariableDialogFoot {
+    QLabel *errorLabel = nullptr;
+    QPushButton *ok = nullptr;
+};
+VariableDialogFoot addVariableDialogFoot(QDialog *dialog, QBoxLayout *layout, const QString &okText,
+                                         const QString &cancelText, bool stretch);

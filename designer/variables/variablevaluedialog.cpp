@@ -35,25 +35,9 @@ VariableValueDialog::VariableValueDialog(const QString &variableName, double val
     form->addRow(tr("范围："), m_rangeEdit);
     layout->addLayout(form);
 
-    m_errorLabel = new QLabel(this);
-    m_errorLabel->setObjectName(QStringLiteral("variableErrorLabel"));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->hide();
-    layout->addWidget(m_errorLabel);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = new QPushButton(tr("取消"), this);
-    auto *ok = new QPushButton(tr("确定"), this);
-    ok->setObjectName(QStringLiteral("variableOkButton"));
-    ok->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &VariableValueDialog::onAccept);
+    const VariableDialogFoot foot = addVariableDialogFoot(this, layout, tr("确定"), tr("取消"), false);
+    m_errorLabel = foot.errorLabel;
+    connect(foot.ok, &QPushButton::clicked, this, &VariableValueDialog::onAccept);
 }
 
 double VariableValueDialog::value() const
