@@ -424,10 +424,10 @@ void collect_in_view(lv_obj_t *obj, int depth)
 
 /* True when a visible widget of a shown screen or layer of any display draws the file key. Known
  * for the length of one refresh (nothing changes the widgets while it draws); outside a refresh
- * it is looked up afresh. */
-bool in_view(const std::string &key)
+ * it is looked up afresh once per trim (looked: already done for this trim). */
+bool in_view(const std::string &key, bool &looked)
 {
-    if (!g_in_view_known || lv_refr_get_disp_refreshing() == nullptr) {
+    if (!looked && (!g_in_view_known || lv_refr_get_disp_refreshing() == nullptr)) {
         g_in_view.clear();
         for (lv_display_t *d = lv_display_get_next(nullptr); d; d = lv_display_get_next(d)) {
             lv_obj_t *shown[] = {lv_display_get_layer_bottom(d), lv_display_get_screen_prev(d),
@@ -438,6 +438,7 @@ bool in_view(const std::string &key)
         }
         g_in_view_known = lv_refr_get_disp_refreshing() != nullptr;
     }
+    looked = true;
     return g_in_view.count(key) != 0;
 }
 
@@ -485,10 +486,11 @@ void uncache(Entry *e)
 void trim_cache()
 {
     auto it = g_lru.end();
+    bool looked = false;
     while (g_cache_bytes > g_cache_limit && it != g_lru.begin()) {
         --it;
         Entry *e = *it;
-        if (e->img._refs == 0 && it != g_lru.begin() && !in_view(e->key)) {
+        if (e->img._refs == 0 && it != g_lru.begin() && !in_view(e->key, looked)) {
             it = g_lru.erase(it);
             e->cached = false;
             g_cache.erase(e->key);
