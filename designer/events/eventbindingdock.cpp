@@ -210,13 +210,11 @@ class ScriptEdit : public QPlainTextEdit
     }
 };
 
-// Where the device stops an increment or a decrement of the variable: at its maximum or minimum,
-// nowhere when the two are equal. Empty for other methods or an unknown variable.
+// Where the device stops an increment (up) or a decrement of the variable: at its maximum or
+// minimum, nowhere when the two are equal. Empty for an unknown variable.
 QString countBoundTip(const QString &method, const QString &variableName, const QList<DataVariable> &variables)
 {
     const bool up = method == QLatin1String("increment");
-    if (!up && method != QLatin1String("decrement"))
-        return QString();
     for (const DataVariable &v : variables) {
         if (v.name != variableName)
             continue;
@@ -721,7 +719,7 @@ void EventBindingDock::addActionRow(const QString &eventName, const QString &lab
     auto *line = editor->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"));
     if (line)
         line->setPlaceholderText(placeholder);
-    if (isVariable) {
+    if (isVariable && (key == QLatin1String("increment") || key == QLatin1String("decrement"))) {
         const QString bound = countBoundTip(key, action.targetId, availableVariables());
         if (!bound.isEmpty()) {
             titleLabel->setToolTip(bound);
