@@ -958,6 +958,22 @@ Please compile the project first.</translation>
             <source>设备地址无效：%1</source>
             <translation>Invalid device address: %1</translation>
         </message>
+        <message>
+            <source>开始升级</source>
+            <translation>Start upgrade</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>无法创建存储路径：%1</source>
+            <translation>Cannot create the location: %1</translation>
+        </message>
+        <message>
+            <source>已创建存储路径：%1</source>
+            <translation>Created the location: %1</translation>
+        </message>
     </context>
     <context>
         <name>ConditionValueDialog</name>
@@ -1315,10 +1331,8 @@ Please compile the project first.</translation>
             <translation>Cannot delete the page's root widget: %1</translation>
         </message>
         <message>
-            <source>从上方「控件」菜单拖拽控件到此处开始设计
-或右键画布添加控件</source>
-            <translation>Drag widgets from the Widgets menu above to start designing
-or right-click the canvas to add widgets</translation>
+            <source>从上方「控件」页拖拽控件到此处开始设计</source>
+            <translation>Drag widgets from the Widgets page above to start designing</translation>
         </message>
         <message>
             <source>添加元素：%1 (%2)，位置 %3,%4，大小 %5x%6</source>
@@ -4807,6 +4821,29 @@ On saving, the original file is kept as: %3</translation>
         <message>
             <source>传输已取消</source>
             <translation>Transfer cancelled</translation>
+        </message>
+    </context>
+    <context>
+        <name>FenSplashScreen</name>
+        <message>
+            <source>Initializing...</source>
+            <translation>Initializing...</translation>
+        </message>
+        <message>
+            <source>Loading translations...</source>
+            <translation>Loading translations...</translation>
+        </message>
+        <message>
+            <source>Initializing main window...</source>
+            <translation>Initializing main window...</translation>
+        </message>
+        <message>
+            <source>Loading widget library...</source>
+            <translation>Loading widget library...</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Ready</translation>
         </message>
     </context>
 </TS>

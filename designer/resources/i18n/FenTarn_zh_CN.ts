@@ -600,4 +600,27 @@
             <translation>调用模块</translation>
         </message>
     </context>
+    <context>
+        <name>FenSplashScreen</name>
+        <message>
+            <source>Initializing...</source>
+            <translation>正在初始化...</translation>
+        </message>
+        <message>
+            <source>Loading translations...</source>
+            <translation>正在加载翻译...</translation>
+        </message>
+        <message>
+            <source>Initializing main window...</source>
+            <translation>正在初始化主窗口...</translation>
+        </message>
+        <message>
+            <source>Loading widget library...</source>
+            <translation>正在加载控件库...</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>就绪</translation>
+        </message>
+    </context>
 </TS>
