@@ -173,7 +173,7 @@ void PropertyPanelDock::pickFontFile(QWidget *fontEditor, const QString &project
     QPointer<QComboBox> combo(fontEditor ? fontEditor->findChild<QComboBox *>() : nullptr);
     if (!combo)
         return;
-    const QString file = Prompts::handler()->getOpenFileName(this, tr("选择字体"), projectDir(),
+    const QString file = Prompts::handler()->getOpenFileName(this, tr("选择字体"), projectDir,
                                                              tr("字体文件 (*.ttf *.otf *.bin);;所有文件 (*.*)"));
     if (file.isEmpty() || !combo)
         return;

@@ -195,7 +195,8 @@ void TargetSelectPopup::populate()
         ->setData(0, IsCustomCodeRole, true);
     target(scripts, QStringLiteral("  %1").arg(tr("Call Module")), QStringLiteral("__call_module__"), tr("Call Module"))
         ->setData(0, IsCallModuleRole, true);
-    m_status->setText(tr("共 %1 个控件，%2 个变量，%3 个页面可选").arg(widgetCount).arg(variableCount).arg(pageCount));
+    m_status->setText(tr("共 %n 个控件", nullptr, widgetCount) + tr("，%n 个变量", nullptr, variableCount) +
+                      tr("，%n 个页面可选", nullptr, pageCount));
 }
 
 void TargetSelectPopup::onSearch()

@@ -74,7 +74,7 @@ bool MainWindow::onCompileProject()
 {
     if (!prepareRun(tr("启动编译"), tr("当前工程尚未保存，请先保存到工程目录后再启动编译。")))
         return false;
-    NotificationToast::showToast(this, tr("编译完成，共 %1 个画面").arg(project.screens.size()),
+    NotificationToast::showToast(this, tr("编译完成，共 %n 个画面", nullptr, int(project.screens.size())),
                                  NotificationToast::Success, 3000);
     return true;
 }

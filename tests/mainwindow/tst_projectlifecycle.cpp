@@ -1,5 +1,7 @@
 #include "mainwindowfixture.h"
 #include "ribbon/ribbonbar.h"
+#include "ribbon/ribbonbarwidget.h"
+#include "ribbon/ribbonpagehandle.h"
 #include "projectbuilder.h"
 
 #include "canvas/canvasscene.h"

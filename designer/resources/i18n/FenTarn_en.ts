@@ -36,8 +36,8 @@
             <translation>Desktop Simulator</translation>
         </message>
         <message>
-            <source>基于 SDL2 的 Windows 桌面仿真，一键预览</source>
-            <translation>SDL2-based Windows desktop simulation, one-click preview</translation>
+            <source>基于 SDL2 的桌面仿真，一键预览</source>
+            <translation>Desktop simulation on SDL2, one-click preview</translation>
         </message>
         <message>
             <source>Linux ARM 运行端</source>
@@ -164,7 +164,7 @@
         </message>
         <message>
             <source>新建端到端样例工程</source>
-            <translation>New E2E Sample Project</translation>
+            <translation>New Sample Project</translation>
         </message>
         <message>
             <source>打开工程</source>
@@ -974,6 +974,13 @@ Please compile the project first.</translation>
             <source>已创建存储路径：%1</source>
             <translation>Created the location: %1</translation>
         </message>
+        <message numerus="yes">
+            <source>编译完成，共 %n 个画面</source>
+            <translation>
+                <numerusform>Compilation finished, %n screen</numerusform>
+                <numerusform>Compilation finished, %n screens</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>ConditionValueDialog</name>
@@ -1461,6 +1468,27 @@ Please compile the project first.</translation>
             <source>每行一个点位，可写为：点位ID[,变量名[,类型]]</source>
             <translation>One point per line, written as: point ID[,variable name[,type]]</translation>
         </message>
+        <message numerus="yes">
+            <source>%n 个图页</source>
+            <translation>
+                <numerusform>%n screen</numerusform>
+                <numerusform>%n screens</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 个控件</source>
+            <translation>
+                <numerusform>%n widget</numerusform>
+                <numerusform>%n widgets</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 个变量</source>
+            <translation>
+                <numerusform>%n variable</numerusform>
+                <numerusform>%n variables</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>QObject</name>
@@ -1626,6 +1654,22 @@ Please compile the project first.</translation>
         <message>
             <source>已提交当前搜索结果导入</source>
             <translation>Current search result import submitted</translation>
+        </message>
+        <message>
+            <source>服务器地址无效：%1</source>
+            <translation>Invalid server address: %1</translation>
+        </message>
+        <message>
+            <source>超时（%1 ms 内无应答）</source>
+            <translation>timed out (no answer within %1 ms)</translation>
+        </message>
+        <message>
+            <source>HTTP %1 %2</source>
+            <translation>HTTP %1 %2</translation>
+        </message>
+        <message>
+            <source>连接失败：%1 — %2</source>
+            <translation>Connection failed: %1 — %2</translation>
         </message>
     </context>
     <context>
@@ -2478,6 +2522,14 @@ For: slider → LED brightness, slider → volume and the like</translation>
         <message>
             <source>切换为事件值</source>
             <translation>Switch to Event Value</translation>
+        </message>
+        <message>
+            <source>页面</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>%1（不存在）</source>
+            <translation>%1 (missing)</translation>
         </message>
     </context>
     <context>
@@ -3595,6 +3647,27 @@ For: slider → LED brightness, slider → volume and the like</translation>
         <message>
             <source>已选 %1 个目标</source>
             <translation>%1 target(s) selected</translation>
+        </message>
+        <message numerus="yes">
+            <source>共 %n 个控件</source>
+            <translation>
+                <numerusform>%n widget</numerusform>
+                <numerusform>%n widgets</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>，%n 个变量</source>
+            <translation>
+                <numerusform>, %n variable</numerusform>
+                <numerusform>, %n variables</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>，%n 个页面可选</source>
+            <translation>
+                <numerusform> and %n page available</numerusform>
+                <numerusform> and %n pages available</numerusform>
+            </translation>
         </message>
     </context>
     <context>

@@ -36,8 +36,8 @@
             <translation>桌面仿真器</translation>
         </message>
         <message>
-            <source>基于 SDL2 的 Windows 桌面仿真，一键预览</source>
-            <translation>基于 SDL2 的 Windows 桌面仿真，一键预览</translation>
+            <source>基于 SDL2 的桌面仿真，一键预览</source>
+            <translation>基于 SDL2 的桌面仿真，一键预览</translation>
         </message>
         <message>
             <source>Linux ARM 运行端</source>
