@@ -54,7 +54,7 @@ TargetSelectPopup::TargetSelectPopup(const QList<WidgetInstance> &instances, con
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(8);
-    auto *hint = new QLabel(tr("勾选目标控件或变量（可多选，已绑定的不再显示）"), this);
+    auto *hint = new QLabel(tr("勾选目标控件或变量（可多选）"), this);
     hint->setStyleSheet(QStringLiteral("color:#aaa; font-size:11px;"));
     v->addWidget(hint);
     auto *row = new QHBoxLayout;

@@ -2253,6 +2253,18 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
             <source>Unbind variable</source>
             <translation>Unbind variable</translation>
         </message>
+        <message>
+            <source>位置和尺寸</source>
+            <translation>Position and Size</translation>
+        </message>
+        <message>
+            <source>X</source>
+            <translation>X</translation>
+        </message>
+        <message>
+            <source>Y</source>
+            <translation>Y</translation>
+        </message>
     </context>
     <context>
         <name>ScreenManagerDock</name>
@@ -3565,8 +3577,8 @@ For: slider → LED brightness, slider → volume and the like</translation>
             <translation>Select Target Widget / Variable</translation>
         </message>
         <message>
-            <source>勾选目标控件或变量（可多选，已绑定的不再显示）</source>
-            <translation>Check target widgets or variables (several allowed; bound ones are not listed)</translation>
+            <source>勾选目标控件或变量（可多选）</source>
+            <translation>Check target widgets or variables (several allowed)</translation>
         </message>
         <message>
             <source>搜索控件名 / 变量名...</source>
