@@ -34,6 +34,7 @@ phase() {
   rc=$?
   set -e
   timings+=("$(printf '%-14s' "$name") $(duration $((SECONDS - t0)))")
+  echo "== $name: $(duration $((SECONDS - t0)))"
   if [ "$rc" -ne 0 ]; then
     summary
     echo "== FAILED: phase \"$name\" (exit $rc)"
