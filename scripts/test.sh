@@ -11,6 +11,11 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 [ "$jobs" -gt 12 ] && jobs=12
+# About 1 GiB of free memory a compile job (the Boost.Beast units take that much): a machine short
+# of memory builds with fewer jobs instead of having compilers killed.
+mem_jobs=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
+[ "${mem_jobs:-0}" -ge 1 ] && [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+echo "== building with $jobs jobs"
 
 started=$SECONDS
 timings=()
