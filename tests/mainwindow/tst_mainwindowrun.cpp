@@ -268,8 +268,9 @@ void TestMainWindowRun::failedCompileSendsNothing()
     openProject("f.tarn", QString("{\"dataClient\":{\"server\":\"%1\"}}").arg(host).toUtf8());
     QDir().mkpath(projectDir + "/project.lua/inside");
     window->onUpload();
-    QTest::qWait(200);
-    QVERIFY(prompts->asked.last().startsWith("启动编译|编译为 Lua 失败："));
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->asked.isEmpty() && prompts->asked.last().startsWith("启动编译|编译为 Lua 失败："),
+                             10000);
+    QTest::qWait(200); // nothing is sent afterwards either
     QCOMPARE(messages(*window).last(), QString("下装已停止：编译失败"));
     QVERIFY(!window->deviceTransfer()->isBusy());
     QVERIFY(!QFile::exists(work->path() + "/requests.jsonl") ||
