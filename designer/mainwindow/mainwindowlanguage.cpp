@@ -247,6 +247,7 @@ void MainWindow::retranslateUi()
     for (const auto &action : actions)
         if (action.first)
             action.first->setText(action.second);
+    updateUndoActions();
     retranslateWidgetInsertActions();
 }
 

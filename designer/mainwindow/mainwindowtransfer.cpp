@@ -28,6 +28,7 @@ void MainWindow::connectDeviceTransfer()
 // transfer running, the user's yes and a valid device address.
 bool MainWindow::prepareDeviceTransfer(const QString &title, const QString &question, QString *baseUrl)
 {
+    commitPendingEdits();
     if (!projectOpen || projectPath.isEmpty()) {
         Prompts::warning(this, title, tr("请先打开一个工程！"));
         return false;
