@@ -45,6 +45,8 @@ void UndoTracker::forget(QUndoStack *stack)
     if (!stack || at < 0)
         return;
     disconnect(stack, nullptr, this, nullptr);
+    // A page closed with unsaved steps: its edits went into the record, unsaved still.
+    m_lostChanges = m_lostChanges || !stack->isClean();
     m_stacks.removeAt(at);
     m_undo.removeAll(QPointer<QUndoStack>(stack));
     m_redo.removeAll(QPointer<QUndoStack>(stack));

@@ -33,6 +33,17 @@ WidgetInstance label(const QString &id, int x)
     return w;
 }
 
+// a2 as the saved file holds it.
+WidgetInstance savedA2(const QString &path)
+{
+    ProjectData p;
+    if (loadProjectFile(&p, path) && !p.screens.isEmpty())
+        for (const WidgetInstance &w : p.screens.first().widgets)
+            if (w.instanceId == QLatin1String("a2"))
+                return w;
+    return WidgetInstance();
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -126,9 +137,8 @@ class TestEditsNotLost : public QObject
     }
     QPlainTextEdit *scriptEditor()
     {
-        CanvasScene *s = scene(QStringLiteral("s0"));
-        s->clearSelection();
-        s->itemForInstance(QStringLiteral("a2"))->setSelected(true);
+        showScreen(QStringLiteral("s0"));
+        window->onEventPanelRequested(QStringLiteral("a2"));
         settle();
         auto *dock = window->findChild<EventBindingDock *>();
         return dock ? dock->findChild<QPlainTextEdit *>(QStringLiteral("scriptEdit")) : nullptr;
@@ -285,7 +295,7 @@ class TestEditsNotLost : public QObject
         code->moveCursor(QTextCursor::End);
         QTest::keyClicks(code, QStringLiteral("print(1) -- TYPED_SAVE"));
         window->onSave();
-        QVERIFY(readAll(path).contains("TYPED_SAVE"));
+        QVERIFY(savedA2(path).events.first().actions.first().code.contains("TYPED_SAVE"));
 
         code = scriptEditor();
         focus(code);
@@ -294,7 +304,7 @@ class TestEditsNotLost : public QObject
         QVERIFY(window->onCompileProject());
         const QString lua = QFileInfo(path).absolutePath() + QStringLiteral("/project.lua");
         QVERIFY(readAll(lua).contains("TYPED_COMPILE"));
-        QVERIFY(readAll(path).contains("TYPED_COMPILE"));
+        QVERIFY(savedA2(path).events.first().actions.first().code.contains("TYPED_COMPILE"));
 
         code = scriptEditor();
         focus(code);
@@ -314,7 +324,7 @@ class TestEditsNotLost : public QObject
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("TypedName"));
         window->onSave();
-        QVERIFY(readAll(path).contains("TypedName"));
+        QVERIFY(savedA2(path).name == QLatin1String("TypedName"));
         QCOMPARE(scene(QStringLiteral("s0"))->undoStack()->undoText(), QStringLiteral("重命名 a2 -> TypedName"));
 
         // Destroyed with typed text in a focused editor: no crash.
@@ -372,8 +382,12 @@ class TestEditsNotLost : public QObject
         QVERIFY(window->maybeSave());
 
         // Reopened untouched: nothing to ask.
+        prompts->answers = {QMessageBox::Discard};
         window->onOpenRecentProject(other);
+        QCOMPARE(window->projectFilePath(), other);
         QVERIFY(!window->isProjectModified());
+        QVERIFY(window->maybeSave());
+        QCOMPARE(prompts->questions(), 3);
     }
 
     // Adding the status bar turns it into its page in the same step: undo takes it away, redo
