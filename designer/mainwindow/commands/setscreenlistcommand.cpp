@@ -1,6 +1,6 @@
 #include "setscreenlistcommand.h"
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 
 SetScreenListCommand::SetScreenListCommand(MainWindow *window, const Entries &before, const Entries &after,
                                            const QString &text)
