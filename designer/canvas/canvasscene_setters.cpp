@@ -46,11 +46,14 @@ void CanvasScene::pushInstanceEdit(const QString &text, const QList<WidgetInstan
 void CanvasScene::restoreInstances(const QList<WidgetInstance> &records)
 {
     bool group = false;
+    QStringList changed;
     for (const WidgetInstance &r : records) {
         CanvasItem *item = itemForInstance(r.instanceId);
-        if (!item)
+        // The push's redo finds the records in place already: nothing to repeat or report.
+        if (!item || item->instance() == r)
             continue;
         item->restoreInstance(r);
+        changed.append(r.instanceId);
         group = group || r.isGroup;
         if (!group)
             applyVisibility(item);
@@ -58,10 +61,11 @@ void CanvasScene::restoreInstances(const QList<WidgetInstance> &records)
     // A group's "visible" hides or shows its members too.
     if (group)
         applyVisibilityToAll();
+    if (changed.isEmpty())
+        return;
     m_instanceCacheDirty = true;
-    for (const WidgetInstance &r : records)
-        if (m_items.contains(r.instanceId))
-            emit instanceChanged(r.instanceId);
+    for (const QString &id : std::as_const(changed))
+        emit instanceChanged(id);
     if (!m_rootInstanceId.isEmpty())
         emit canvasChanged();
 }
