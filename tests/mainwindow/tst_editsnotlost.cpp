@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QUndoStack>
 
@@ -388,6 +389,32 @@ class TestEditsNotLost : public QObject
         QVERIFY(!window->isProjectModified());
         QVERIFY(window->maybeSave());
         QCOMPARE(prompts->questions(), 3);
+    }
+
+    // A new canvas size rescales every page, which no recorded step survives: with history the
+    // user is asked first, and No keeps size and history; yes clears it and leaves the project modified.
+    void canvasSizeAsksBeforeClearingHistory()
+    {
+        open();
+        scene(QStringLiteral("s0"))->setInstanceProperty(QStringLiteral("a2"), QStringLiteral("text"),
+                                                         QStringLiteral("kept"));
+        prompts->fillDialog = [](QDialog *d) {
+            for (QSpinBox *spin : d->findChildren<QSpinBox *>())
+                if (spin->maximum() == 9999 && spin->value() == 800)
+                    spin->setValue(1024);
+        };
+        prompts->answers = {QMessageBox::No};
+        window->onProjectProperties();
+        QCOMPARE(prompts->questions(), 1);
+        QCOMPARE(window->projectRecord().target.width, 800);
+        QVERIFY(window->undoTracker()->nextUndoStack());
+        prompts->answers = {QMessageBox::Yes};
+        window->onProjectProperties();
+        QCOMPARE(window->projectRecord().target.width, 1024);
+        QVERIFY(!window->undoTracker()->nextUndoStack());
+        QVERIFY(window->isProjectModified());
+        QCOMPARE(savedA2(path).properties.value(QStringLiteral("text")).toString(), QStringLiteral("Label"));
+        QCOMPARE(a2().properties.value(QStringLiteral("text")).toString(), QStringLiteral("kept"));
     }
 
     // Adding the status bar turns it into its page in the same step: undo takes it away, redo
