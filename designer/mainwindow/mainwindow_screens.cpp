@@ -176,12 +176,14 @@ void MainWindow::onScreenProperties()
     text = text.trimmed();
     if (text.isEmpty())
         return;
-    screen->name = text;
-    markProjectModified();
-    if (screenManagerDock)
-        screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
-    relabelScreenTabs();
-    syncDocksToActiveScreen();
+    if (text == screen->name || !projectUndoStack)
+        return;
+    SetScreenListCommand::Entries before, after;
+    for (const ScreenData &s : std::as_const(project.screens)) {
+        before.append({s.id, s.name});
+        after.append({s.id, s.id == id ? text : s.name});
+    }
+    projectUndoStack->push(new SetScreenListCommand(this, before, after, tr("重命名图页")));
 }
 
 void MainWindow::applyScreenList(const QList<QPair<QString, QString>> &entries)
