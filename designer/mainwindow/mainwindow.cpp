@@ -139,6 +139,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
         updateUndoActions();
         updateWindowTitle();
     });
+    updateUndoActions();
 
     screenManagerDock = new ScreenManagerDock(this);
     addDockWidget(Qt::LeftDockWidgetArea, screenManagerDock);

@@ -197,6 +197,9 @@ class TestEditsNotLost : public QObject
                 return page->screenConfig().value(QStringLiteral("left"));
             return panel->rootProperty(QStringLiteral("radius"));
         };
+        // Nothing to undo yet: both commands are greyed.
+        QVERIFY(!action(QStringLiteral("undo"))->isEnabled());
+        QVERIFY(!action(QStringLiteral("redo"))->isEnabled());
         const QVariant v0 = read();
         page->undoStack()->push(new MoveItemsCommand(page, {{QStringLiteral("a2"), QPointF(200, 10), QPointF(10, 10)}}));
         const QVariant v1 = read();
