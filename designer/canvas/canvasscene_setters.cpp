@@ -76,7 +76,8 @@ void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &
     if (!item)
         return;
     const WidgetInstance before = item->instance();
-    const bool isRootEdit = m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId;
+    const bool isRootEdit =
+        m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId;
     // A group carries its members, a docked bar its content: the step records them too.
     const QList<WidgetInstance> snapshot =
         isRootEdit ? QList<WidgetInstance>{} : editSnapshot(instanceId, before.isGroup || item->meta().isGlobal);

@@ -12,8 +12,8 @@ class SetPageValueCommand : public QUndoCommand
   public:
     enum { Id = 0xEB04 };
 
-    SetPageValueCommand(const QString &text, CanvasScene *scene, int which, const QString &key,
-                        const QVariant &before, const QVariant &after);
+    SetPageValueCommand(const QString &text, CanvasScene *scene, int which, const QString &key, const QVariant &before,
+                        const QVariant &after);
     void undo() override;
     void redo() override;
     int id() const override { return Id; }

@@ -119,7 +119,10 @@ class TestEditsNotLost : public QObject
             tab = window->panelTabMap().value(key);
         return tab ? tab->scene() : nullptr;
     }
-    void showScreen(const QString &key) { window->centralTabWidget()->setCurrentWidget(window->screenTabMap().value(key)); }
+    void showScreen(const QString &key)
+    {
+        window->centralTabWidget()->setCurrentWidget(window->screenTabMap().value(key));
+    }
     WidgetInstance a2() const
     {
         WidgetInstance w;
@@ -201,7 +204,8 @@ class TestEditsNotLost : public QObject
         QVERIFY(!action(QStringLiteral("undo"))->isEnabled());
         QVERIFY(!action(QStringLiteral("redo"))->isEnabled());
         const QVariant v0 = read();
-        page->undoStack()->push(new MoveItemsCommand(page, {{QStringLiteral("a2"), QPointF(200, 10), QPointF(10, 10)}}));
+        page->undoStack()->push(
+            new MoveItemsCommand(page, {{QStringLiteral("a2"), QPointF(200, 10), QPointF(10, 10)}}));
         const QVariant v1 = read();
         if (kind == QLatin1String("x"))
             page->setInstanceProperty(QStringLiteral("a2"), QStringLiteral("x"), 300);
@@ -233,15 +237,20 @@ class TestEditsNotLost : public QObject
         QCOMPARE(a2().x, 200);
         window->onRedo();
         QCOMPARE(read(), v1);
-        QCOMPARE(a2().x, 10 + (kind == QLatin1String("x") ? 0 : 0));
+        QCOMPARE(a2().x, 10);
         window->onRedo();
         QCOMPARE(read(), v2);
         QVERIFY(!action(QStringLiteral("redo"))->isEnabled());
 
         // What the window saves is what the canvas shows.
         window->onSave();
-        const ProjectData &saved = window->projectRecord();
-        QCOMPARE(saved.screens.first().widgets.size(), 2);
+        const WidgetInstance saved = savedA2(path);
+        if (kind == QLatin1String("x"))
+            QCOMPARE(saved.x, 300);
+        else if (kind == QLatin1String("rename"))
+            QCOMPARE(saved.name, QStringLiteral("Renamed"));
+        else if (kind == QLatin1String("text") || kind == QLatin1String("bind"))
+            QCOMPARE(saved.properties.value(QStringLiteral("text")), v2);
     }
 
     // Typing in one field merges into one step; another property or another command starts a new one.
@@ -399,8 +408,8 @@ class TestEditsNotLost : public QObject
     void canvasSizeAsksBeforeClearingHistory()
     {
         open();
-        scene(QStringLiteral("s0"))->setInstanceProperty(QStringLiteral("a2"), QStringLiteral("text"),
-                                                         QStringLiteral("kept"));
+        scene(QStringLiteral("s0"))
+            ->setInstanceProperty(QStringLiteral("a2"), QStringLiteral("text"), QStringLiteral("kept"));
         prompts->fillDialog = [](QDialog *d) {
             for (QSpinBox *spin : d->findChildren<QSpinBox *>())
                 if (spin->maximum() == 9999 && spin->value() == 800)
