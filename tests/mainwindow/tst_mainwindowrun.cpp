@@ -1,6 +1,8 @@
 // Compile, simulator start and stop with fake simulator scripts, download and upgrade through the
 // window against the stand-in upload service, and the binding preview sample.
 #include "mainwindow/devicetransfer.h"
+#include "canvas/canvasscene.h"
+#include "canvas/screentab.h"
 #include "mainwindowfixture.h"
 #include "model/projectfile.h"
 #include "standin_process.h"
@@ -423,6 +425,9 @@ void TestMainWindowRun::bindingSampleCancelled()
     QVERIFY(!window->isProjectOpen());
     // Cancel at the save question of an open project: no folder, the project stays.
     openProject("keep.tarn");
+    // An unsaved edit, so the question comes.
+    window->currentScreenTab()->scene()->editPageValue(CanvasScene::BackgroundColorValue, QString(),
+                                                       QColor(QStringLiteral("#123456")));
     prompts->folder = work->path();
     prompts->answers = {QMessageBox::Cancel};
     window->onNewBindingPreviewSample();
