@@ -1,0 +1,64 @@
+// Feeds arbitrary bytes to both readers of a project's "user_permissions.json": the designer's
+// (user groups, written back unchanged) and the device's (PermissionGroup.load of the Lua runtime
+// folder, then a sign-in of the file's first user, which checks the stored password form).
+#include "dialogs/usergroup.h"
+#include "fuzz_lua_runtime.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace
+{
+
+const char kSetup[] = R"lua(
+require("PermissionGroup")
+function fuzz_load(path)
+    local ok = PermissionGroup.load({ path })
+    local group = ok and PermissionGroup.groups[1]
+    local user = group and group.users[1]
+    if user then
+        PermissionGroup.login(user.name, "typed")
+        PermissionGroup.allows(group.name)
+        PermissionGroup.logout()
+    end
+end
+)lua";
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static lua_State *L = fuzz_lua_state(kSetup);
+    static QTemporaryDir dir;
+    static const std::string path = dir.filePath(QStringLiteral("user_permissions.json")).toStdString();
+
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError && doc.isArray()) {
+        const QList<UserGroup> groups = UserGroup::listFromJson(doc.array());
+        if (UserGroup::listFromJson(UserGroup::listToJson(groups)) != groups) {
+            std::fprintf(stderr, "user groups changed on a write and read\n");
+            std::abort();
+        }
+    }
+
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+    }
+    lua_settop(L, 0);
+    lua_getglobal(L, "fuzz_load");
+    lua_pushstring(L, path.c_str());
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
+        std::fprintf(stderr, "the device's reader raised: %s\n", lua_tostring(L, -1));
+        std::abort();
+    }
+    return 0;
+}
