@@ -50,5 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::fprintf(stderr, "the message left %d values on the Lua stack\n", lua_gettop(L));
         std::abort();
     }
+    fuzz_lua_settle(L);
     return 0;
 }

@@ -31,6 +31,14 @@ inline lua_State *fuzz_lua_state(const char *setup)
     return L;
 }
 
+// Frees what the input left for the collector, so the fuzzer's leak check (run whenever an input
+// allocated more than it freed) stays quiet and fast.
+inline void fuzz_lua_settle(lua_State *L)
+{
+    lua_settop(L, 0);
+    lua_gc(L, LUA_GCCOLLECT);
+}
+
 // Calls the global function name with the bytes as one string; its error is a finding only when
 // the scripts promise not to raise on bad input, so the caller decides.
 inline bool fuzz_lua_call(lua_State *L, const char *name, const uint8_t *data, size_t size, std::string *error)
@@ -41,6 +49,6 @@ inline bool fuzz_lua_call(lua_State *L, const char *name, const uint8_t *data, s
     const bool ok = lua_pcall(L, 1, 0, 0) == LUA_OK;
     if (!ok && error)
         *error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no message)";
-    lua_settop(L, 0);
+    fuzz_lua_settle(L);
     return ok;
 }

@@ -60,5 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::fprintf(stderr, "the device's reader raised: %s\n", lua_tostring(L, -1));
         std::abort();
     }
+    fuzz_lua_settle(L);
     return 0;
 }

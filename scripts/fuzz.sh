@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: fuzz.sh <build dir> <seconds>
 # Runs every fuzz program in <build dir>/fuzzers for <seconds> each, several at a time, seeded from
-# fuzz/corpus/<name> and the folders listed in fuzz/corpus/<name>.dirs.
+# fuzz/corpus/<name> and the folders listed in fuzz/corpus/<name>.dirs, with the tokens of
+# fuzz/corpus/<name>.dict when there is one.
 # Fails when any program finds a crash, a hang (an input over the time limit), a leak, a sanitizer
 # report or an input over the memory limit; the input is kept in <build dir>/fuzz-findings/<name>/
 # and named in the output.
@@ -33,10 +34,13 @@ run_one() {
   if [ -f "fuzz/corpus/$name.dirs" ]; then
     while IFS= read -r d; do [ -n "$d" ] && [ -d "$d" ] && seeds+=("$d"); done < "fuzz/corpus/$name.dirs"
   fi
+  # A .dict file gives the tokens of the input's language.
+  local dict=()
+  [ -f "fuzz/corpus/$name.dict" ] && dict+=("-dict=fuzz/corpus/$name.dict")
   # New inputs go to the scratch folder; the committed seeds stay untouched. Standard output is
   # closed: the product's own progress lines would drown the report.
   if "$bin" -max_total_time="$seconds" -timeout="$timeout_s" -rss_limit_mb="$rss_mb" -close_fd_mask=1 \
-       -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "${seeds[@]}" >"$findings/$name.log" 2>&1; then
+       -print_final_stats=1 "${dict[@]}" -artifact_prefix="$artifacts/" "$work" "${seeds[@]}" >"$findings/$name.log" 2>&1; then
     local runs
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings/$name.log")
     echo "fuzz: $name passed (${runs:-?} inputs in ${seconds}s, ${#seeds[@]} seed folder(s))"
