@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reader of the widget clipboard document, which any program can put
 // on the system clipboard: it must neither crash nor hang, and what it makes of a document must
 // survive a copy and a paste unchanged from the first copy on.
-#include "mainwindow/clipboardformat.h"
+#include "model/clipboardformat.h"
 
 #include <QByteArray>
 
