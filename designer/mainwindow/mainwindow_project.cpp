@@ -59,18 +59,6 @@ QString userRecentProjectsFilePath()
     return dir.absoluteFilePath(QStringLiteral("recent_projects.txt"));
 }
 
-bool writeRecentFile(const QString &path, const QStringList &entries)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    for (const QString &entry : entries)
-        out << entry << '\n';
-    out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
-}
 } // namespace
 
 // --- save question, save, open, close --------------------------------------------------------
@@ -385,25 +373,15 @@ void MainWindow::loadRecentProjects()
     QString path = recentProjectsFilePath();
     if (!QFileInfo(path).isFile() && QFileInfo(userRecentProjectsFilePath()).isFile())
         path = userRecentProjectsFilePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty() && QFileInfo::exists(line))
-            recentProjects.append(line);
-    }
-    if (recentProjects.size() > 10)
-        recentProjects = recentProjects.mid(0, 10);
+    recentProjects = readRecentProjectsFile(path);
 }
 
 bool MainWindow::saveRecentProjects()
 {
-    if (writeRecentFile(recentProjectsFilePath(), recentProjects))
+    if (writeRecentProjectsFile(recentProjectsFilePath(), recentProjects))
         return true;
     // A program folder that cannot be written (an installed program) keeps the list per user.
-    return writeRecentFile(userRecentProjectsFilePath(), recentProjects);
+    return writeRecentProjectsFile(userRecentProjectsFilePath(), recentProjects);
 }
 
 void MainWindow::rebuildRecentProjectsMenu()

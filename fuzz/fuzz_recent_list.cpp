@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the designer as its recent-projects file: the list read holds at most
+// ten existing paths and survives a write and a read unchanged.
+#include "mainwindow/settingspaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    // In memory when the machine has such a folder: the write commits through a synced file.
+    static QTemporaryDir *dir = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                    ? new QTemporaryDir(QStringLiteral("/dev/shm/fuzz_recent_XXXXXX"))
+                                    : new QTemporaryDir;
+    static const QString path = dir->filePath(QStringLiteral("recent_projects.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
+    file.close();
+    const QStringList read = readRecentProjectsFile(path);
+    if (read.size() > 10 || !writeRecentProjectsFile(path, read) || readRecentProjectsFile(path) != read) {
+        std::fprintf(stderr, "recent list too long or changed on a write and read\n");
+        std::abort();
+    }
+    return 0;
+}
