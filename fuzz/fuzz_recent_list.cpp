@@ -2,6 +2,7 @@
 // ten existing paths and survives a write and a read unchanged.
 #include "mainwindow/settingspaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,10 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // In memory when the machine has such a folder: the write commits through a synced file.
-    static QTemporaryDir *dir = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                    ? new QTemporaryDir(QStringLiteral("/dev/shm/fuzz_recent_XXXXXX"))
-                                    : new QTemporaryDir;
-    static const QString path = dir->filePath(QStringLiteral("recent_projects.txt"));
+    static QTemporaryDir dir((QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                  : QDir::tempPath()) +
+                             QStringLiteral("/fuzz_recent_XXXXXX"));
+    static const QString path = dir.filePath(QStringLiteral("recent_projects.txt"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
