@@ -71,6 +71,10 @@ class TstGatewayImport : public QObject
         for (const char *id : {"a\tb", "a,b", "a;b", "a\"b", "a\nb", "a\r\nb", "\"", "#7", "x,\"y\";\tz"})
             QTest::newRow(id) << QString::fromUtf8(id) << QStringLiteral("v");
         QTest::newRow("name with comma") << QStringLiteral("P") << QStringLiteral("n,m");
+        // Found by fuzzing: an empty name read back as the type, edge blanks were trimmed away.
+        QTest::newRow("empty name") << QStringLiteral("A.B.C") << QString();
+        QTest::newRow("blank-edged id") << QStringLiteral(" P 1\u3000") << QStringLiteral("v");
+        QTest::newRow("blank-edged name") << QStringLiteral("P") << QStringLiteral("\u00a0n ");
     }
     void roundTrip()
     {
