@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the designer as its recent-projects file: the list read holds at most
 // ten existing paths and survives a write and a read unchanged.
+#include "fuzz_qt.h"
 #include "mainwindow/settingspaths.h"
 
 #include <QDir>
@@ -18,11 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                                                   : QDir::tempPath()) +
                              QStringLiteral("/fuzz_recent_XXXXXX"));
     static const QString path = dir.filePath(QStringLiteral("recent_projects.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!fuzz_write_file(path, data, size))
         return 0;
-    file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
-    file.close();
     const QStringList read = readRecentProjectsFile(path);
     if (read.size() > 10 || !writeRecentProjectsFile(path, read) || readRecentProjectsFile(path) != read) {
         std::fprintf(stderr, "recent list too long or changed on a write and read\n");

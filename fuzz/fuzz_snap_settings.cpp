@@ -1,10 +1,9 @@
 // Feeds arbitrary bytes to the reader of the per-user snap settings file ("snap" object of
 // fentarn-snap.json): whatever the file holds, the settings read keep a grid and a threshold of at
 // least 1 and write back to what they read.
+#include "fuzz_qt.h"
 #include "snap/core/snapsettings.h"
 
-#include <QByteArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdint>
@@ -13,10 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    QJsonDocument doc;
+    if (!fuzz_json(data, size, &doc) || !doc.isObject())
         return 0;
     const SnapSettings read = SnapSettings::fromJson(doc.object().value(QStringLiteral("snap")).toObject());
     if (read.gridSize < 1 || read.snapThreshold < 1 || SnapSettings::fromJson(read.toJson()) != read) {

@@ -2,10 +2,10 @@
 // (themes/theme-light.json): the palette and the style sheet made from it must always be whole,
 // whatever the file holds.
 #include "foundation/designerpalette.h"
+#include "fuzz_qt.h"
 #include "foundation/programenvironment.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -35,11 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ProgramEnvironment::setProgramDir(dir.path());
         return dir.filePath(QStringLiteral("themes/theme-light.json"));
     }();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!fuzz_write_file(path, data, size))
         return 0;
-    file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
-    file.close();
 
     DesignerPalette *palette = DesignerPalette::instance();
     palette->reloadTheme();

@@ -3,15 +3,13 @@
 // folder, then a sign-in of the file's first user, which checks the stored password form).
 #include "dialogs/usergroup.h"
 #include "fuzz_lua_runtime.h"
+#include "fuzz_qt.h"
 
-#include <QByteArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace
 {
@@ -38,10 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QTemporaryDir dir;
     static const std::string path = dir.filePath(QStringLiteral("user_permissions.json")).toStdString();
 
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError && doc.isArray()) {
+    QJsonDocument doc;
+    if (fuzz_json(data, size, &doc) && doc.isArray()) {
         const QList<UserGroup> groups = UserGroup::listFromJson(doc.array());
         if (UserGroup::listFromJson(UserGroup::listToJson(groups)) != groups) {
             std::fprintf(stderr, "user groups changed on a write and read\n");
@@ -49,10 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
 
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-    }
+    if (!fuzz_write_file(QString::fromStdString(path), data, size))
+        return 0;
     lua_settop(L, 0);
     lua_getglobal(L, "fuzz_load");
     lua_pushstring(L, path.c_str());
