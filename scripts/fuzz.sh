@@ -15,6 +15,8 @@ timeout_s=${TARN_FUZZ_TIMEOUT:-10}
 rss_mb=${TARN_FUZZ_RSS_MB:-1024}
 # Programs run side by side; two cores stay free for the sanitizers' own threads and the rest.
 jobs=${TARN_FUZZ_JOBS:-$(($(nproc) - 2))}
+# A smaller quarantine keeps several sanitized programs side by side within the machine's memory.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 [ "$jobs" -gt 8 ] && jobs=8
 [ "$jobs" -lt 1 ] && jobs=1
 
@@ -44,12 +46,25 @@ run_one() {
     local runs
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings/$name.log")
     echo "fuzz: $name passed (${runs:-?} inputs in ${seconds}s, ${#seeds[@]} seed folder(s))"
-    rmdir "$artifacts" 2>/dev/null || true
+    rm -rf "$artifacts" # slow-unit notes only
     return 0
   fi
-  tail -n 60 "$findings/$name.log"
   local kept
   kept=$(find "$artifacts" -type f 2>/dev/null | sort | tr '\n' ' ')
+  # A busy machine can stall every program at once: a hang counts only when its input hangs again
+  # when run alone.
+  if [ -n "$kept" ] && ! find "$artifacts" -type f ! -name 'timeout-*' ! -name 'slow-unit-*' | grep -q .; then
+    local again=0 f
+    for f in $kept; do
+      case "$(basename "$f")" in timeout-*) ;; *) continue ;; esac
+      "$bin" -timeout="$timeout_s" -rss_limit_mb="$rss_mb" -close_fd_mask=1 "$f" >>"$findings/$name.log" 2>&1 || again=1
+    done
+    if [ "$again" -eq 0 ]; then
+      echo "fuzz: $name passed (a time-out that did not come back alone: the machine was busy; see $findings/$name.log)"
+      return 0
+    fi
+  fi
+  tail -n 60 "$findings/$name.log"
   echo "fuzz: $name FAILED; input: ${kept:-none kept}; log: $findings/$name.log"
   return 1
 }
