@@ -88,7 +88,7 @@ class TstGatewayImport : public QObject
     // field, which the reader drops, so the type became the name.
     void fuzzFindingEmptyNameReadsBack()
     {
-        QFile file(QStringLiteral("fixtures/gatewayimport-empty-name.txt"));
+        QFile file(QFINDTESTDATA("fixtures/gatewayimport-empty-name.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Entries entries = parseGatewayImportText(QString::fromUtf8(file.readAll()));
         QCOMPARE(entries, (Entries{{"A.B.C", "", "string"}, {"D.E", "name", "string"}}));
