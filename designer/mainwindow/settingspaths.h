@@ -9,7 +9,7 @@
 QString themeSettingsFilePath();
 QString snapSettingsFilePath();
 QString quickAccessSettingsFilePath();
-// The recent-projects list beside the program.
+// The recent-projects list beside the program, read only by a user who has no list of their own.
 QString recentProjectsFilePath();
 
 // The recent list of a file: its lines trimmed, blank lines and paths that no longer exist left
