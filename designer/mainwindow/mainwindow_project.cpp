@@ -62,18 +62,6 @@ QString userRecentProjectsFilePath()
     return dir.absoluteFilePath(QStringLiteral("recent_projects.txt"));
 }
 
-bool writeRecentFile(const QString &path, const QStringList &entries)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    for (const QString &entry : entries)
-        out << entry << '\n';
-    out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
-}
 } // namespace
 
 // --- save question, save, open, close --------------------------------------------------------
@@ -431,25 +419,16 @@ void MainWindow::showWidgetRibbonPage()
 void MainWindow::loadRecentProjects()
 {
     recentProjects.clear();
+    // The per-user list comes first; the program folder's is read when there is none yet.
     QString path = userRecentProjectsFilePath();
     if (!QFileInfo(path).isFile())
         path = recentProjectsFilePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty() && QFileInfo::exists(line))
-            recentProjects.append(line);
-    }
-    if (recentProjects.size() > 10)
-        recentProjects = recentProjects.mid(0, 10);
+    recentProjects = readRecentProjectsFile(path);
 }
 
 bool MainWindow::saveRecentProjects()
 {
-    return writeRecentFile(userRecentProjectsFilePath(), recentProjects);
+    return writeRecentProjectsFile(userRecentProjectsFilePath(), recentProjects);
 }
 
 void MainWindow::rebuildRecentProjectsMenu()
