@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "addscreencommand.h"
+#include "canvas/canvasarrange.h"
 #include "canvas/canvasscene.h"
 #include "canvas/screentab.h"
 #include "dialogs/newscreendialog.h"
@@ -15,6 +16,7 @@
 
 #include <QSet>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUndoStack>
 
 namespace
@@ -161,8 +163,8 @@ void MainWindow::onScreenProperties()
     QString text;
     if (!Prompts::handler()->getText(this, tr("图页属性"), tr("图页名称："), screen->name, &text))
         return;
-    text = text.trimmed();
-    if (text.isEmpty())
+    text = acceptedScreenName(id, text);
+    if (text == screen->name)
         return;
     screen->name = text;
     relabel(centralTabs, screenTabs.value(id), *screen);
@@ -192,10 +194,16 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
     QHash<QString, ScreenData> before;
     for (const ScreenData &s : std::as_const(project.screens))
         before.insert(s.id, s);
+    bool renamedHere = false;
     auto rebuilt = [&](const ScreenData &incoming) {
         ScreenData entry;
         entry.id = incoming.id;
         entry.name = incoming.name;
+        const auto old = before.constFind(incoming.id);
+        if (old != before.constEnd() && old->name != incoming.name) {
+            entry.name = acceptedScreenName(incoming.id, incoming.name);
+            renamedHere = renamedHere || entry.name != incoming.name;
+        }
         const auto it = before.constFind(incoming.id);
         if (it == before.constEnd()) {
             entry.bgColor = incoming.bgColor;
@@ -203,8 +211,9 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
             return entry;
         }
         // Everything but name and place comes from the record just written back, gestures too.
+        const QString name = entry.name;
         entry = it.value();
-        entry.name = incoming.name;
+        entry.name = name;
         return entry;
     };
     QList<ScreenData> result;
@@ -233,5 +242,32 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
                 scene->setCanvasSize(project.target.width, project.target.height);
         }
     }
+    // The manager shows the name the page got, not the one typed; after its own handler returns.
+    if (renamedHere && screenManagerDock)
+        QTimer::singleShot(0, screenManagerDock, [this] {
+            if (screenManagerDock)
+                screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+        });
     syncDocksToActiveScreen();
+}
+
+QString MainWindow::acceptedScreenName(const QString &screenId, const QString &wanted)
+{
+    QString current;
+    QSet<QString> others;
+    for (const ScreenData &s : std::as_const(project.screens)) {
+        if (s.id == screenId)
+            current = s.name;
+        else
+            others.insert(s.name);
+    }
+    const QString trimmed = wanted.trimmed();
+    if (trimmed.isEmpty()) {
+        appendLog(tr("图页名称不能为空，保留原名：%1").arg(current));
+        return current;
+    }
+    const QString name = canvasarrange::nextFreeName(trimmed, others);
+    if (name != trimmed)
+        appendLog(tr("图页名称“%1”已被占用，改为：%2").arg(trimmed, name));
+    return name;
 }
