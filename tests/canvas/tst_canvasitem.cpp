@@ -362,13 +362,14 @@ void TstCanvasItem::groupAndHiddenPainting()
     WidgetInstance g = group("g", 10, 10, 200, 100);
     g.name.clear();
     s->addInstanceItem(g);
-    WidgetInstance member = inst("m", "plain", 20, 20, 50, 50, "g");
-    s->addInstanceItem(member);
+    // The group's frame is its members' extent: (10, 10) to (210, 110).
+    s->addInstanceItem(inst("m", "plain", 10, 10, 50, 40, "g"));
+    s->addInstanceItem(inst("m2", "plain", 100, 60, 110, 50, "g"));
     QImage img = renderScene(s.get());
     QCOMPARE(img.pixel(40, 40), qRgb(255, 0, 0));
-    // The group's dashed frame: some pixels of its left border are drawn.
+    // The group's dashed frame: some pixels of its left border below the first member are drawn.
     bool frame = false;
-    for (int y = 12; y < 108 && !frame; ++y)
+    for (int y = 52; y < 108 && !frame; ++y)
         frame = img.pixel(10, y) != img.pixel(5, y);
     QVERIFY(frame);
     // Hidden group: the member stays on the canvas but paints nothing.
@@ -380,7 +381,7 @@ void TstCanvasItem::groupAndHiddenPainting()
     // The group itself never renders a preview or shows handles.
     s->itemForInstance("g")->setSelected(true);
     QVERIFY(!s->itemForInstance("g")->showsResizeHandles());
-    QCOMPARE(f.renderCalls, 1);
+    QCOMPARE(f.renderCalls, 2); // one preview for each member
 }
 
 void TstCanvasItem::selectionGlowAndGreyHandles()
