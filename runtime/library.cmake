@@ -1,4 +1,4 @@
-# The runtime library: the Lua bindings over the toolkit, built as libBrindleHmi.so (device) and
+# The runtime library: the Lua module (lua/) and the device and simulator entry (hmi/) over the toolkit, built as libBrindleHmi.so (device) and
 # libBrindle.so (desktop). Every binding unit is a library target listed in BRINDLE_BINDING_LIBS
 # (object libraries give their objects, static ones are linked whole), so a new binding unit only
 # appends its target to the list before the two shared libraries are defined.
@@ -10,8 +10,8 @@ endif()
 # The lvgl.sqlite sub-table (a static library, so its tests can link it without the module).
 find_package(SQLite3 REQUIRED)
 
-add_library(brindle_lua_sqlite STATIC ${CMAKE_CURRENT_LIST_DIR}/lvgl_lua_sqlite.cpp)
-target_include_directories(brindle_lua_sqlite PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+add_library(brindle_lua_sqlite STATIC ${CMAKE_CURRENT_LIST_DIR}/lua/lvgl_lua_sqlite.cpp)
+target_include_directories(brindle_lua_sqlite PUBLIC ${CMAKE_CURRENT_LIST_DIR}/lua)
 target_link_libraries(brindle_lua_sqlite PUBLIC PkgConfig::LUA SQLite::SQLite3)
 
 # The data client (WebSocket channel and gateway queries) on the network layer; static, linked
@@ -19,8 +19,8 @@ target_link_libraries(brindle_lua_sqlite PUBLIC PkgConfig::LUA SQLite::SQLite3)
 if(NOT TARGET PkgConfig::BRINDLE_CJSON)
   pkg_check_modules(BRINDLE_CJSON REQUIRED IMPORTED_TARGET libcjson)
 endif()
-add_library(brindle_lua_network STATIC ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_network.cpp)
-target_include_directories(brindle_lua_network PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+add_library(brindle_lua_network STATIC ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_lua_network.cpp)
+target_include_directories(brindle_lua_network PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/lua)
 # The toolkit comes with the shared libraries (linked whole there), so only its headers here.
 target_include_directories(brindle_lua_network PRIVATE
   $<TARGET_PROPERTY:brindle_toolkit,INTERFACE_INCLUDE_DIRECTORIES>)
@@ -31,17 +31,17 @@ set_target_properties(brindle_lua_network PROPERTIES
 # The units of the `lvgl` module, one per binding file; the module's loader names each of them, so
 # a unit missing here fails the link. Linking brindle_lua_bindings gives the whole module.
 add_library(brindle_lua_bindings OBJECT
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_runtime.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_obj_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_timer_anim_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_widget_extra_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_chart_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_slider_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_textarea_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_pipe_lua_bindings.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_keyboard_lua_bindings.cpp)
-target_include_directories(brindle_lua_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_lua_runtime.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_obj_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_timer_anim_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_widget_extra_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_chart_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_slider_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_textarea_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_pipe_lua_bindings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_keyboard_lua_bindings.cpp)
+target_include_directories(brindle_lua_bindings PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/lua)
 # The web mirror's unit (its provider is in the module's list) comes with brindle_webmirror.
 target_link_libraries(brindle_lua_bindings PUBLIC brindle_toolkit PkgConfig::LUA brindle_lua_sqlite brindle_lua_network
   brindle_webmirror)
@@ -51,7 +51,8 @@ set_target_properties(brindle_lua_bindings PROPERTIES
 list(APPEND BRINDLE_BINDING_LIBS brindle_lua_bindings brindle_lua_sqlite brindle_lua_network)
 
 # The device entry, in both libraries.
-add_library(brindle_hmi_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_hmi.cpp)
+add_library(brindle_hmi_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/hmi/lvgl_hmi.cpp)
+target_include_directories(brindle_hmi_entry PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/hmi)
 target_link_libraries(brindle_hmi_entry PUBLIC brindle_lua_bindings)
 set_target_properties(brindle_hmi_entry PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
@@ -60,8 +61,8 @@ list(APPEND BRINDLE_BINDING_LIBS brindle_hmi_entry)
 # Offscreen widget rendering for the designer's previews (JSON properties through cJSON). A static
 # library, so the shared libraries pick up its cJSON link; it takes the bindings' headers
 # without linking them a second time.
-add_library(brindle_offscreen_render STATIC ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_offscreen_render.cpp)
-target_include_directories(brindle_offscreen_render PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+add_library(brindle_offscreen_render STATIC ${CMAKE_CURRENT_SOURCE_DIR}/lua/lvgl_offscreen_render.cpp)
+target_include_directories(brindle_offscreen_render PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/lua
   $<TARGET_PROPERTY:brindle_lua_bindings,INTERFACE_INCLUDE_DIRECTORIES>)
 target_link_libraries(brindle_offscreen_render PUBLIC PkgConfig::BRINDLE_CJSON)
 set_target_properties(brindle_offscreen_render PROPERTIES
@@ -95,7 +96,8 @@ brindle_add_runtime_library(BrindleHmi)
 brindle_add_runtime_library(Brindle)
 
 # The simulator entry lives in the desktop library only.
-add_library(brindle_simulator_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/lvgl_simulator.cpp)
+add_library(brindle_simulator_entry OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/hmi/lvgl_simulator.cpp)
+target_include_directories(brindle_simulator_entry PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/hmi)
 target_link_libraries(brindle_simulator_entry PUBLIC brindle_lua_bindings)
 set_target_properties(brindle_simulator_entry PROPERTIES
   C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

@@ -1,7 +1,7 @@
 #include "dialogs/projectpropertiesdialog.h"
 
 #include "dialogs/gatewaytokensetting.h"
-#include "docks/fontimport.h"
+#include "model/fontimport.h"
 #include "foundation/dialogstyle.h"
 #include "foundation/prompts.h"
 #include "model/compileprojectfile.h"

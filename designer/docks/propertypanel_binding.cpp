@@ -5,7 +5,7 @@
 #include "docks/colorswatch.h"
 #include "docks/propertypaneldock.h"
 #include "foundation/prompts.h"
-#include "mainwindow/mergedatavariables.h"
+#include "model/mergedatavariables.h"
 #include "model/projectdata.h"
 #include "variables/gatewaypointdock.h"
 #include "variables/variableselectdialog.h"

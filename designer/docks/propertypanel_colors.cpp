@@ -1,7 +1,7 @@
 // The colour and frame-list editors, and showing a value changed elsewhere in an existing editor.
 #include "canvas/canvasscene.h"
 #include "docks/colorswatch.h"
-#include "docks/projectpaths.h"
+#include "model/projectpaths.h"
 #include "docks/propertypaneldock.h"
 #include "foundation/prompts.h"
 #include "model/copyimageintoproject.h"

@@ -1,7 +1,7 @@
 // Editors that work with files of the project folder: image path, font and user groups.
 #include "canvas/canvasscene.h"
-#include "docks/fontimport.h"
-#include "docks/projectpaths.h"
+#include "model/fontimport.h"
+#include "model/projectpaths.h"
 #include "docks/propertypaneldock.h"
 #include "foundation/prompts.h"
 #include "model/copyimageintoproject.h"

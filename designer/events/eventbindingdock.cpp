@@ -9,7 +9,7 @@
 #include "events/targetselectpopup.h"
 #include "events/seteventbindingscommand.h"
 #include "foundation/prompts.h"
-#include "mainwindow/mergedatavariables.h"
+#include "model/mergedatavariables.h"
 #include "model/projectdata.h"
 #include "variables/gatewaypointdock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/uploadlist.h"
+#include "model/uploadlist.h"
 
 #include <QList>
 #include <QObject>

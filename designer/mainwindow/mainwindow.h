@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/processoutputsplitter.h"
+#include "model/processoutputsplitter.h"
 #include "model/projectdata.h"
 #include "model/widgetinstance.h"
 #include "ribbon/quickaccessitem.h"

@@ -7,9 +7,9 @@
 #include "docks/projecttreedock.h"
 #include "docks/propertypaneldock.h"
 #include "docks/screenmanagerdock.h"
-#include "mainwindow/clipboardformat.h"
-#include "removeglobalwidgetcommand.h"
-#include "removescreencommand.h"
+#include "model/clipboardformat.h"
+#include "mainwindow/commands/removeglobalwidgetcommand.h"
+#include "mainwindow/commands/removescreencommand.h"
 #include "variables/gatewaypointdock.h"
 
 #include <QAction>

@@ -1,16 +1,16 @@
 // The notification panel commands: add (also a global widget), edit, remove, and their actions.
 #include "mainwindow.h"
 
-#include "addglobalwidgetcommand.h"
-#include "addscreencommand.h"
+#include "mainwindow/commands/addglobalwidgetcommand.h"
+#include "mainwindow/commands/addscreencommand.h"
 #include "canvas/canvasscene.h"
 #include "canvas/screentab.h"
 #include "dialogs/notificationpanelconfigdialog.h"
 #include "docks/screenmanagerdock.h"
 #include "foundation/prompts.h"
-#include "mainwindow/projectcommandutils.h"
-#include "mainwindow/projectutils.h"
-#include "removescreencommand.h"
+#include "model/projectcommandutils.h"
+#include "model/projectutils.h"
+#include "mainwindow/commands/removescreencommand.h"
 #include "widgetlib/screentyperegistry.h"
 
 #include <QCoreApplication>

@@ -1,17 +1,17 @@
 // The screen commands: add, copy, delete, open, rename and the screen manager's reorder.
 #include "mainwindow.h"
 
-#include "addscreencommand.h"
 #include "canvas/canvasarrange.h"
+#include "mainwindow/commands/addscreencommand.h"
 #include "canvas/canvasscene.h"
 #include "canvas/screentab.h"
 #include "dialogs/newscreendialog.h"
 #include "docks/screenmanagerdock.h"
 #include "foundation/designerpalette.h"
 #include "foundation/prompts.h"
-#include "mainwindow/projectcommandutils.h"
-#include "mainwindow/projectutils.h"
-#include "removescreencommand.h"
+#include "model/projectcommandutils.h"
+#include "model/projectutils.h"
+#include "mainwindow/commands/removescreencommand.h"
 #include "widgetlib/screentyperegistry.h"
 
 #include <QSet>

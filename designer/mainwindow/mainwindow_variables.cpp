@@ -1,16 +1,16 @@
 // The data variable commands and the two binding editors of one widget instance.
 #include "mainwindow.h"
 
-#include "adddatavariablecommand.h"
+#include "mainwindow/commands/adddatavariablecommand.h"
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
-#include "changedatavariablevaluecommand.h"
+#include "mainwindow/commands/changedatavariablevaluecommand.h"
 #include "events/eventbindingdock.h"
 #include "foundation/prompts.h"
-#include "mainwindow/gatewayimport.h"
-#include "mainwindow/projectcommandutils.h"
-#include "mainwindow/projectutils.h"
-#include "removedatavariablecommand.h"
+#include "model/gatewayimport.h"
+#include "model/projectcommandutils.h"
+#include "model/projectutils.h"
+#include "mainwindow/commands/removedatavariablecommand.h"
 #include "variables/gatewaypointdock.h"
 #include "variables/variablebindingdialog.h"
 

@@ -1,6 +1,6 @@
 #include "variables/gatewaypointdock.h"
 
-#include "mainwindow/gatewayimport.h"
+#include "model/gatewayimport.h"
 #include "model/projectdata.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "variables/variablebindingdialog.h"
 
 #include "canvas/canvasscene.h"
-#include "mainwindow/mergedatavariables.h"
+#include "model/mergedatavariables.h"
 #include "model/widgetinstance.h"
 #include "variables/gatewaypointdock.h"
 #include "variables/variableselectdialog.h"

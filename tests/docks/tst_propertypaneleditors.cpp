@@ -4,8 +4,8 @@
 
 #include "docks/boundlabel.h"
 #include "docks/colorswatch.h"
-#include "docks/fontimport.h"
-#include "docks/projectpaths.h"
+#include "model/fontimport.h"
+#include "model/projectpaths.h"
 #include "filelimit.h"
 #include "testfiles.h"
 

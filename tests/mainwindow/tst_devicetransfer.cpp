@@ -1,7 +1,7 @@
 // Downloads and upgrades against the stand-in upload service, on a loopback address of this
 // process's own.
 #include "mainwindow/devicetransfer.h"
-#include "mainwindow/uploadlist.h"
+#include "model/uploadlist.h"
 #include "model/projectdata.h"
 #include "standin_process.h"
 #include "testfiles.h"

@@ -9,7 +9,7 @@
 #include "canvas/canvasscene.h"
 #include "canvas/screentab.h"
 #include "dialogs/notificationpanelconfigdialog.h"
-#include "mainwindow/removeglobalwidgetcommand.h"
+#include "mainwindow/commands/removeglobalwidgetcommand.h"
 #include "model/compiletolua.h"
 #include "model/projectfile.h"
 

@@ -7,7 +7,7 @@
 #include "docks/projecttreedock.h"
 #include "docks/propertypaneldock.h"
 #include "docks/screenmanagerdock.h"
-#include "mainwindow/projectutils.h"
+#include "model/projectutils.h"
 #include "mainwindow/undotracker.h"
 
 #include <QGraphicsRectItem>

@@ -3,7 +3,7 @@
 // derives, its filter and its import texts.
 
 #include "gatewaytestsupport.h"
-#include "mainwindow/gatewayimport.h"
+#include "model/gatewayimport.h"
 #include "model/projectdata.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 //   variables_showcase PORT OUT_DIR [SEARCH]
 
 #include "foundation/designertheme.h"
-#include "mainwindow/mergedatavariables.h"
+#include "model/mergedatavariables.h"
 #include "model/projectdata.h"
 #include "variables/gatewaypointdock.h"
 #include "variables/variableselectdialog.h"

@@ -1,8 +1,8 @@
 // Compile, simulator run and the binding preview sample.
-#include "mainwindow/bindingsample.h"
+#include "model/bindingsample.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/projectutils.h"
-#include "mainwindow/simulatorcommand.h"
+#include "model/projectutils.h"
+#include "model/simulatorcommand.h"
 
 #include "foundation/notificationtoast.h"
 #include "foundation/programenvironment.h"

@@ -1,6 +1,6 @@
 #include "changedatavariablevaluecommand.h"
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 // The one merge of project and gateway variables.
 
-#include "mainwindow/mergedatavariables.h"
+#include "model/mergedatavariables.h"
 
 #include <QTest>
 

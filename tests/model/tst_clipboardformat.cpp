@@ -1,4 +1,4 @@
-#include "mainwindow/clipboardformat.h"
+#include "model/clipboardformat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

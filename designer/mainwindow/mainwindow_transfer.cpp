@@ -2,7 +2,7 @@
 // one DeviceTransfer, whose lines and toasts it shows.
 #include "mainwindow/devicetransfer.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/uploadlist.h"
+#include "model/uploadlist.h"
 
 #include "foundation/notificationtoast.h"
 #include "foundation/prompts.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/processoutputsplitter.h"
+#include "model/processoutputsplitter.h"
 
 QStringList ProcessOutputSplitter::feed(const QByteArray &data)
 {

@@ -1,4 +1,4 @@
-#include "docks/projectpaths.h"
+#include "model/projectpaths.h"
 
 #include <QDir>
 

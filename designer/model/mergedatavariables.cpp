@@ -1,4 +1,4 @@
-#include "mainwindow/mergedatavariables.h"
+#include "model/mergedatavariables.h"
 
 #include <QHash>
 #include <QSet>

@@ -12,7 +12,7 @@
 #include "events/eventbindingdock.h"
 #include "foundation/prompts.h"
 #include "foundation/welcomewidget.h"
-#include "mainwindow/projectutils.h"
+#include "model/projectutils.h"
 #include "mainwindow/undotracker.h"
 #include "variables/gatewaypointdock.h"
 #include "widgetlib/screentyperegistry.h"

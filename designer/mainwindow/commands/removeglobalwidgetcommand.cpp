@@ -1,6 +1,6 @@
 #include "removeglobalwidgetcommand.h"
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QCoreApplication>
 

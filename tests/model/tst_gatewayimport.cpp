@@ -1,7 +1,7 @@
 // The gateway import text: the reader's table of line forms, and every field the writer quotes
 // read back unchanged.
 
-#include "mainwindow/gatewayimport.h"
+#include "model/gatewayimport.h"
 
 #include <QTest>
 

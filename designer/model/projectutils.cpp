@@ -1,4 +1,4 @@
-#include "mainwindow/projectutils.h"
+#include "model/projectutils.h"
 
 #include "model/projectdata.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/gatewayimport.h"
+#include "model/gatewayimport.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The lists a download and an upgrade send, the device address, and the output line splitter.
-#include "mainwindow/processoutputsplitter.h"
-#include "mainwindow/uploadlist.h"
+#include "model/processoutputsplitter.h"
+#include "model/uploadlist.h"
 #include "model/projectdata.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "mainwindow/simulatorcommand.h"
+#include "model/simulatorcommand.h"
 
 #include "model/projectdata.h"
 #include "model/projectfile.h"

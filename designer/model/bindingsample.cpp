@@ -1,4 +1,4 @@
-#include "mainwindow/bindingsample.h"
+#include "model/bindingsample.h"
 
 #include "model/datavariable.h"
 #include "model/projectdata.h"

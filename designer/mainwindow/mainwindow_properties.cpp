@@ -11,8 +11,8 @@
 #include "dialogs/userpermissionsdialog.h"
 #include "foundation/programenvironment.h"
 #include "foundation/prompts.h"
-#include "mainwindow/mergedatavariables.h"
-#include "mainwindow/projectcommandutils.h"
+#include "model/mergedatavariables.h"
+#include "model/projectcommandutils.h"
 #include "variables/gatewaypointdock.h"
 #include "widgetlib/screentyperegistry.h"
 

@@ -15,7 +15,7 @@
 #include "foundation/programenvironment.h"
 #include "foundation/prompts.h"
 #include "foundation/welcomewidget.h"
-#include "mainwindow/projectutils.h"
+#include "model/projectutils.h"
 #include "mainwindow/settingspaths.h"
 #include "mainwindow/undotracker.h"
 #include "mainwindow/workspacelayout.h"

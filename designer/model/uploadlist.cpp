@@ -1,4 +1,4 @@
-#include "mainwindow/uploadlist.h"
+#include "model/uploadlist.h"
 
 #include "model/projectdata.h"
 

@@ -1,6 +1,6 @@
 #include "removescreencommand.h"
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/projectcommandutils.h"
+#include "model/projectcommandutils.h"
 
 #include <QtTest>
 

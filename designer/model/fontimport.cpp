@@ -1,6 +1,6 @@
-#include "docks/fontimport.h"
+#include "model/fontimport.h"
 
-#include "docks/projectpaths.h"
+#include "model/projectpaths.h"
 #include "model/filecopy.h"
 
 #include <QCoreApplication>

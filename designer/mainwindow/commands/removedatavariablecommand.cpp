@@ -1,6 +1,6 @@
 #include "removedatavariablecommand.h"
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QCoreApplication>
 
