@@ -10,7 +10,6 @@
 namespace
 {
 const char *const kFolders[] = {"image", "fonts"};
-const char *const kFiles[] = {"user_permissions.json", "alarm_config.json", "screensaver_config.json"};
 
 bool fail(QString *error, const QString &text)
 {
@@ -20,14 +19,20 @@ bool fail(QString *error, const QString &text)
 }
 } // namespace
 
+QStringList projectConfigFileNames()
+{
+    return {QStringLiteral("user_permissions.json"), QStringLiteral("alarm_config.json"),
+            QStringLiteral("screensaver_config.json")};
+}
+
 QStringList projectFolderFiles(const QString &projectDir)
 {
     const QDir dir(projectDir);
     QStringList out;
-    for (const char *name : kFiles) {
-        const QFileInfo info(dir.filePath(QString::fromLatin1(name)));
+    for (const QString &name : projectConfigFileNames()) {
+        const QFileInfo info(dir.filePath(name));
         if (info.isFile() && !info.isSymLink())
-            out.append(QString::fromLatin1(name));
+            out.append(name);
     }
     for (const char *folder : kFolders) {
         const QFileInfo top(dir.filePath(QString::fromLatin1(folder)));

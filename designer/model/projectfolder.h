@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+// The device's configuration files that a project keeps in its folder, by name.
+QStringList projectConfigFileNames();
+
 // The files a project keeps beside its ".tarn" file and reads back by relative path: the folders
 // "image" and "fonts" and the configuration files of the device.
 QStringList projectFolderFiles(const QString &projectDir);
