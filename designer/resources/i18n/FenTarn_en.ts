@@ -103,6 +103,26 @@
     <context>
         <name>MainWindow</name>
         <message>
+            <source>另存为失败：%1</source>
+            <translation>Save As failed: %1</translation>
+        </message>
+        <message>
+            <source>无法另存为：%1</source>
+            <translation>Cannot save as: %1</translation>
+        </message>
+        <message>
+            <source>另存为：已复制 %1 个工程文件到 %2</source>
+            <translation>Save As: copied %1 project files to %2</translation>
+        </message>
+        <message>
+            <source>图页名称不能为空，保留原名：%1</source>
+            <translation>A screen name cannot be empty; kept: %1</translation>
+        </message>
+        <message>
+            <source>图页名称“%1”已被占用，改为：%2</source>
+            <translation>Screen name "%1" is taken; renamed to: %2</translation>
+        </message>
+        <message>
             <source>欢迎</source>
             <translation>Welcome</translation>
         </message>
@@ -1199,6 +1219,14 @@ Please compile the project first.</translation>
     <context>
         <name>CanvasScene</name>
         <message>
+            <source>名称不能为空，保留原名：%1</source>
+            <translation>A name cannot be empty; kept: %1</translation>
+        </message>
+        <message>
+            <source>名称“%1”已被占用，改为：%2</source>
+            <translation>Name "%1" is taken; renamed to: %2</translation>
+        </message>
+        <message>
             <source>复制</source>
             <translation>Copy</translation>
         </message>
@@ -1450,6 +1478,18 @@ or right-click the canvas to add widgets</translation>
     </context>
     <context>
         <name>QObject</name>
+        <message>
+            <source>目标文件夹中已有不同的同名文件：%1</source>
+            <translation>The target folder already holds a different file of the same name: %1</translation>
+        </message>
+        <message>
+            <source>无法创建文件夹：%1</source>
+            <translation>Cannot create folder: %1</translation>
+        </message>
+        <message>
+            <source>无法复制 %1：%2</source>
+            <translation>Cannot copy %1: %2</translation>
+        </message>
         <message>
             <source>系统变量</source>
             <translation>System Variables</translation>
