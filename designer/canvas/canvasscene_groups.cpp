@@ -12,8 +12,7 @@ void CanvasScene::applyVisibility(CanvasItem *item)
     const WidgetInstance &inst = item->instance();
     // The panel page's root is the page: its "visible" says whether the panel starts open.
     const bool pageRoot = m_kind == NotificationPanel && inst.instanceId == m_rootInstanceId;
-    bool visible =
-        inst.isGroup || pageRoot || inst.properties.value(QStringLiteral("visible"), inst.visible).toBool();
+    bool visible = inst.isGroup || pageRoot || inst.properties.value(QStringLiteral("visible"), inst.visible).toBool();
     bool hiddenByGroup = false;
     // Walk up: each tab container on the way shows only the page its child on this path sits on.
     const WidgetInstance *onPath = &inst;

@@ -141,10 +141,10 @@ void MainWindow::onEditNotificationPanel()
 
     // The device builds the panel from its root widget's properties, so the behaviour keys go
     // there as well as the look.
-    static const char *const previewKeys[] = {
-        "bg_color",     "bg_opa",        "border_color",  "border_width", "radius",          "show_handle",
-        "handle_color", "handle_width",  "handle_height", "anim_duration", "visible", "gesture_enabled",
-        "gesture_threshold"};
+    static const char *const previewKeys[] = {"bg_color",         "bg_opa",        "border_color", "border_width",
+                                              "radius",           "show_handle",   "handle_color", "handle_width",
+                                              "handle_height",    "anim_duration", "visible",      "gesture_enabled",
+                                              "gesture_threshold"};
     ScreenTab *tab = panelTabs.value(panelId);
     if (CanvasScene *scene = tab ? tab->scene() : nullptr) {
         scene->setCanvasSize(screen->width, screen->height);

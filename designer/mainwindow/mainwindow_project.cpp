@@ -151,7 +151,8 @@ void MainWindow::onSaveAs()
             return;
         }
         if (!copied.isEmpty())
-            appendLog(tr("另存为：已复制 %1 个工程文件到 %2").arg(copied.size()).arg(QDir::toNativeSeparators(newFolder)));
+            appendLog(
+                tr("另存为：已复制 %1 个工程文件到 %2").arg(copied.size()).arg(QDir::toNativeSeparators(newFolder)));
     }
     saveProjectTo(answer);
 }

@@ -135,7 +135,8 @@ void TstCanvasIntegrity::pasteSources()
     std::unique_ptr<CanvasScene> s(f.scene());
     WidgetInstance bar = inst(QStringLiteral("bar1"), QStringLiteral("globalbox"), 0, 0, 1024, 40);
     bar.isGlobal = true;
-    WidgetInstance child = inst(QStringLiteral("clock"), QStringLiteral("plain"), 10, 5, 60, 30, QStringLiteral("bar1"));
+    WidgetInstance child =
+        inst(QStringLiteral("clock"), QStringLiteral("plain"), 10, 5, 60, 30, QStringLiteral("bar1"));
     child.isGlobal = true;
     WidgetInstance inner = inst(QStringLiteral("dot"), QStringLiteral("plain"), 12, 6, 10, 10, QStringLiteral("clock"));
     inner.isGlobal = true;
@@ -298,8 +299,8 @@ void TstCanvasIntegrity::nextFreeName_data()
     QTest::newRow("plain from 2") << "S_a" << QStringList{"S_a"} << "S_a_2";
     QTest::newRow("bare number") << "_7" << QStringList{"_7"} << "_7_2";
     QTest::newRow("huge number") << "x_999999999999999" << QStringList{"x_999999999999999"} << "x_1000000000000000";
-    QTest::newRow("longer digits are text") << "x_1234567890123456" << QStringList{"x_1234567890123456"}
-                                            << "x_1234567890123456_2";
+    QTest::newRow("longer digits are text")
+        << "x_1234567890123456" << QStringList{"x_1234567890123456"} << "x_1234567890123456_2";
 }
 
 void TstCanvasIntegrity::nextFreeName()

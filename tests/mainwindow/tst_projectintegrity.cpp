@@ -304,8 +304,8 @@ class TestProjectIntegrity : public QObject
         r.prompts.saveNames = {target};
         r.w->onSaveAs();
         QCOMPARE(r.w->projectFilePath(), target);
-        for (const char *rel : {"image/logo.png", "image/icons/ok.png", "fonts/own.ttf", "user_permissions.json",
-                                "alarm_config.json"})
+        for (const char *rel :
+             {"image/logo.png", "image/icons/ok.png", "fonts/own.ttf", "user_permissions.json", "alarm_config.json"})
             QCOMPARE(readFile(empty.filePath(QStringLiteral("sub/")) + QLatin1String(rel)),
                      readFile(from + QLatin1Char('/') + QLatin1String(rel)));
         QVERIFY(!QFileInfo::exists(empty.filePath(QStringLiteral("sub/screensaver_config.json"))));
