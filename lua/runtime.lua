@@ -15,6 +15,7 @@ local variables = {}       -- variable name as written (often with "$") -> recor
 local variable_order = {}
 local subscribers = {}     -- variable name -> list of functions(value)
 local project = nil
+local project_font = nil   -- the project's default font, when its file could be used
 local plugin = nil
 local panel = nil
 
@@ -739,6 +740,9 @@ local function build_pages()
         return (tonumber(a.order) or 0) < (tonumber(b.order) or 0)
     end)
     local top = lvgl.layer_top()
+    if project_font then
+        top:set_style_text_font(project_font, 0)
+    end
     for _, s in ipairs(screens) do
         local kind = s.screenType or "normal"
         if kind == "notification_panel" or kind == "status_bar" then
@@ -777,8 +781,15 @@ local function build_pages()
             if screen == nil then
                 warn("page " .. tostring(s.name) .. " could not be created")
             else
-                screen:set_style_bg_color(util.color(s.bgColor, "#000000"), 0)
+                -- A page without a colour of its own keeps the theme's screen colour, as the
+                -- designer's canvas shows it.
+                if util.color(s.bgColor, -1) ~= -1 then
+                    screen:set_style_bg_color(util.color(s.bgColor), 0)
+                end
                 screen:set_style_bg_opa(lvgl.OPA_COVER, 0)
+                if project_font then
+                    screen:set_style_text_font(project_font, 0)
+                end
                 build_widgets(s.widgets, screen)
                 watch_swipes(screen)
                 follow_gestures(screen, s.gestureBindings)
@@ -883,6 +894,41 @@ local function start_web_mirror()
     end
 end
 
+---------------------------------------------------------------- project font
+
+-- project.font names a file relative to project.lua's folder. It becomes the font of every widget
+-- that sets none (the pages and the top layer hand it down), widget fonts fall back to it, and
+-- it falls back to the built-in font. A file that cannot be used is reported once; the built-in
+-- font stays.
+local function apply_project_font(folder)
+    local font = project.font
+    if type(font) ~= "table" or type(font.file) ~= "string" or font.file == "" then
+        return
+    end
+    local size = math.tointeger(font.size) or 16
+    if size <= 0 then
+        size = 16
+    end
+    local absolute = font.file:match("^[/\\]") or font.file:match("^%a:")
+    local path = absolute and font.file or (folder .. "/" .. font.file)
+    local file, err = io.open(path, "rb")
+    if not file then
+        local reason = tostring(err):gsub("^.*: ", "")
+        warn("project font " .. path .. " not used: " .. reason .. "; the built-in font is used")
+        return
+    end
+    file:close()
+    lvgl.set_font_root(folder)
+    lvgl.set_default_font_file(font.file, size)
+    local made = lvgl.font_get()
+    if made == nil or made == lvgl.builtin_font_get(size) then
+        warn("project font " .. path .. " not used: not a usable font file; the built-in font is used")
+        return
+    end
+    lvgl.set_default_font(made)
+    project_font = made
+end
+
 ---------------------------------------------------------------- entry
 
 -- Builds everything for the project table; returns true, or false and why.
@@ -894,6 +940,10 @@ function R.run(p)
         return false, "the lvgl module is not available"
     end
     project = p
+    -- Called from project.lua: its folder is where the project's own files lie.
+    local caller = debug.getinfo(2, "S")
+    local folder = caller and caller.source and caller.source:match("^@(.*)[/\\][^/\\]*$") or here
+    apply_project_font(folder)
     for _, var in ipairs(p.dataVariables or {}) do
         if type(var) == "table" and type(var.name) == "string" and var.name ~= "" then
             variables[var.name] = var

@@ -15,14 +15,14 @@ PACKAGES=(
   libsqlite3-dev libcjson-dev libboost-dev libdrm-dev libsdl2-dev zlib1g-dev libssl-dev
   # the web mirror benchmark's DEFLATE comparison
   libdeflate-dev
-  # fonts: built-in toolkit fonts, symbols, the designer's CJK texts
-  fonts-dejavu-core fonts-font-awesome fonts-noto-cjk fonts-wqy-microhei fonts-droid-fallback
+  # fonts: built-in toolkit fonts, symbols, the designer's CJK texts, the default project font
+  fonts-dejavu-core fonts-font-awesome fonts-noto-cjk fonts-wqy-microhei
   # the toast glyphs of the designer
   fonts-noto-color-emoji
   # cutting the icon outlines from the symbol font (scripts/make-icons.py)
   python3-fonttools
   # headless GUI checks and screenshots
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox xdotool
   # the web mirror's page in a real browser (tests/webmirror_browser)
   chromium nodejs
 )

@@ -14,8 +14,7 @@ ScreenTab::ScreenTab(const ScreenData &screen, QSize defaultSize, const QList<Wi
     m_scene = new CanvasScene(this);
     m_scene->setCanvasSize(size.width(), size.height());
     const QColor bg(screen.bgColor);
-    if (bg.isValid())
-        m_scene->setBackgroundColor(bg);
+    m_scene->setBackgroundColor(bg.isValid() ? bg : QColor(deviceScreenColor()));
     m_scene->setScreenConfig(screen.gestureBindings);
     m_scene->setWidgetLibrary(widgetMetas);
 

@@ -225,7 +225,7 @@ void MainWindow::resetToNewProject()
     screen.id = newUuidText();
     screen.name = QStringLiteral("Screen");
     screen.order = 0;
-    screen.bgColor = DesignerPalette::instance()->color(QStringLiteral("canvas.background")).name().toUpper();
+    screen.bgColor = deviceScreenColor();
     project.screens.append(screen);
     ensureBuiltinVariablesIfProject(&project);
     projectPath.clear();

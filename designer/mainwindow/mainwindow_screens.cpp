@@ -81,7 +81,7 @@ void MainWindow::onScreenAddRequested()
         screen.id = newUuidText();
         screen.name = name;
         screen.order = int(project.screens.size());
-        screen.bgColor = DesignerPalette::instance()->color(QStringLiteral("canvas.background")).name().toUpper();
+        screen.bgColor = deviceScreenColor();
         screen.width = project.target.width;
         screen.height = project.target.height;
         projectUndoStack->push(new AddScreenCommand(this, screen));

@@ -11,6 +11,12 @@ bool ScreenData::operator==(const ScreenData &o) const
            gestureBindings == o.gestureBindings && widgets == o.widgets;
 }
 
+QString deviceScreenColor()
+{
+    // The screen colour of the runtime toolkit's default theme.
+    return QStringLiteral("#F5F5F5");
+}
+
 ScreenData screenFromJson(const QJsonObject &obj)
 {
     ScreenData s;

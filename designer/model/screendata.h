@@ -24,5 +24,10 @@ struct ScreenData {
     bool operator!=(const ScreenData &o) const { return !(*this == o); }
 };
 
+// The colour the panel's theme paints a page with when the page sets none. New pages take it and
+// the canvas shows an unset page in it, so a page looks as on the panel whatever the designer's
+// own theme; the designer's theme colours only what surrounds the page.
+QString deviceScreenColor();
+
 ScreenData screenFromJson(const QJsonObject &obj);
 QJsonObject screenToJson(const ScreenData &screen);

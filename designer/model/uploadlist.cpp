@@ -92,6 +92,9 @@ QList<UploadItem> buildDownloadList(const QString &projectDir, const QString &pr
         list.append({QFileInfo(projectPath).absoluteFilePath(), QStringLiteral("/root/project.tarn"),
                      QStringLiteral("project.tarn")});
     appendUploadFolder(&list, dir.absoluteFilePath(QStringLiteral("image")), QStringLiteral("/root/.image_upload/"));
+    // project.lua names its default font and widget fonts relative to its folder, which is /root
+    // on the panel: without them the panel draws every text with the built-in font.
+    appendUploadFolder(&list, dir.absoluteFilePath(QStringLiteral("fonts")), QStringLiteral("/root/fonts/"));
     const QString webRoot = uploadWebRoot(project.webmirror.webroot);
     if (project.webmirror.enabled && isPlainWebRoot(webRoot))
         appendUploadFolder(&list, dir.absoluteFilePath(webRoot), QStringLiteral("/root/") + webRoot + QLatin1Char('/'));

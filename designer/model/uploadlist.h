@@ -34,8 +34,9 @@ QString uploadWebRoot(const QString &setting);
 bool isPlainWebRoot(const QString &webRoot);
 
 // The ordered list of a project download from projectDir: project.lua, the three configuration
-// files, the project file (when projectPath ends in ".tarn", any case), the image folder and,
-// with the web mirror on and a plain web root, the web root folder.
+// files, the project file (when projectPath ends in ".tarn", any case), the image folder, the
+// fonts folder (to "/root/fonts/") and, with the web mirror on and a plain web root, the web root
+// folder.
 QList<UploadItem> buildDownloadList(const QString &projectDir, const QString &projectPath, const ProjectData &project);
 // The runtime files of a firmware upgrade from projectDir: six folders, then four files. Each
 // missing one adds its skip line to *skipped ("  ! 未找到文件夹，跳过：%1" or "  ! 未找到文件，跳过：%1").

@@ -357,6 +357,17 @@ bool file_readable(const char *path)
     return true;
 }
 
+/* The font asked for the glyphs a font made from path lacks: the project's default font at the
+ * same size for a widget's own font, the built-in font for the default font itself, so a
+ * Latin-only widget font still shows the project font's CJK letters. */
+const lv_font_t *font_fallback(const char *path, int size)
+{
+    char *default_path = lvgl_lua_join_root(g_font_root, g_default_font_file);
+    const bool is_default = !default_path || strcmp(default_path, path) == 0;
+    free(default_path);
+    return is_default ? lv_font_get_builtin(size) : lvgl_lua_font_get(nullptr, size);
+}
+
 /* ------------------------------------------------------------------------------------------ */
 /* Module functions. */
 
@@ -658,6 +669,7 @@ int l_tiny_ttf_create_file(lua_State *L)
         lua_pushnil(L);
         return 1;
     }
+    font->fallback = lv_font_get_builtin(size);
     k->font = font;
     k->bytes = bytes;
     k->next = g_direct_fonts;
@@ -988,6 +1000,14 @@ void set_functions(lua_State *L, const luaL_Reg *funcs)
 }
 
 /* (Re)create the metatable name with a fresh __index table holding each of tables in order. */
+/* Two handles of one font are equal, so a script can tell which font a lookup gave. */
+int font_handles_equal(lua_State *L)
+{
+    const lv_font_t *a = lvgl_lua_check_font(L, 1);
+    lua_pushboolean(L, a != nullptr && a == lvgl_lua_check_font(L, 2));
+    return 1;
+}
+
 void build_metatable(lua_State *L, const char *name, const luaL_Reg *const *tables, size_t count)
 {
     luaL_newmetatable(L, name);
@@ -1252,6 +1272,7 @@ const lv_font_t *lvgl_lua_font_get(const char *file, int size)
             shared ? lv_tiny_ttf_create_data_ex(shared->bytes, shared->size, size, LV_FONT_KERNING_NORMAL, 128)
                    : nullptr;
         if (font) {
+            font->fallback = font_fallback(path, size);
             if (add_cache_entry(key, font, shared, true)) {
                 free(path);
                 return font;
@@ -1321,6 +1342,8 @@ int luaopen_lvgl(lua_State *L)
     luaL_getmetatable(L, kFontMeta);
     lua_pushnil(L);
     lua_setfield(L, -2, "__index"); /* font handles have no methods */
+    lua_pushcfunction(L, font_handles_equal);
+    lua_setfield(L, -2, "__eq");
     lua_pop(L, 1);
     const luaL_Reg *timer_tables[] = {lvgl_get_timer_methods()};
     build_metatable(L, kTimerMeta, timer_tables, 1);

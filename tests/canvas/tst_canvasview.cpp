@@ -312,9 +312,11 @@ void TstCanvasView::tabBuildsPage()
     QCOMPARE(normal.scene()->canvasSize(), QSize(1024, 600));
     QCOMPARE(normal.scene()->kind(), int(CanvasScene::OrdinaryScreen));
     QVERIFY(normal.scene()->itemForInstance(QStringLiteral("g")));
-    QCOMPARE(normal.scene()->backgroundColor(), QColor(Qt::black));
+    // A page without a usable colour shows the panel's screen colour, whatever the designer's theme.
+    QCOMPARE(normal.scene()->backgroundColor(), QColor(deviceScreenColor()));
     QCOMPARE(normal.view()->scene(), normal.scene());
     normal.applyTheme();
+    QCOMPARE(normal.scene()->backgroundColor(), QColor(deviceScreenColor()));
 
     sd.screenType = QStringLiteral("t_page");
     ScreenTab page(sd, QSize(1024, 600), f.metas, globals);

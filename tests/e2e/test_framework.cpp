@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "lvgl_lua_bindings.h"
 #include "panel_fixture.h"
 
 namespace fs = std::filesystem;
@@ -305,6 +306,62 @@ TEST_F(Framework, WebRootOutsideTheProjectStartsNoMirror)
             << out;
         EXPECT_EQ(eval("lvgl.webmirror_status().running"), "false");
         PanelFixture::TearDown();
+        startPanel();
+    }
+}
+
+// The project font, named relative to project.lua's folder, draws every text of the pages; a
+// file that cannot be used is reported in one line and the texts still show in the built-in font.
+TEST_F(Framework, ProjectFontFromTheProjectFolderOrOneLineAndTheBuiltInFont)
+{
+    fs::copy_file("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", dir / "fonts" / "YaHei.ttf");
+    std::ofstream(dir / "fonts" / "broken.ttf") << "not a font";
+    struct Case {
+        const char *file;
+        const char *text;
+        const char *line; // what the run prints, empty when the font is used
+    } cases[] = {
+        {"fonts/YaHei.ttf", "液位 Tank", ""},
+        {"fonts/none.ttf", "Tank", "fonts/none.ttf not used: No such file or directory; the built-in font is used"},
+        {"fonts/broken.ttf", "Tank", "fonts/broken.ttf not used: not a usable font file; the built-in font is used"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        testing::internal::CaptureStdout();
+        runProject("{ id = \"p1\", name = \"P1\", order = 0, bgColor = \"#ffffff\", screenType = \"normal\", "
+                   "gestureBindings = {}, widgets = {\n" +
+                       w("lbl", "lv_label_basic",
+                         std::string("parentId = \"\", x = 10, y = 10, width = 200, height = 30, "
+                                     "properties = { text = \"") +
+                             c.text + "\", color = \"#000000\" }") +
+                       "} },\n",
+                   std::string("project.font = { file = \"") + c.file + "\", size = 20 }\n");
+        const std::string out = testing::internal::GetCapturedStdout();
+        int ink = 0;
+        for (int y = 10; y < 40; ++y)
+            for (int x = 10; x < 210; ++x)
+                ink += (lv_test_display_get_pixel(disp, x, y) & 0xFF) < 0x80;
+        EXPECT_GT(ink, 40);
+        const lv_font_t *font = nullptr;
+        for (uint32_t i = 0; i < lv_obj_get_child_count(lv_screen_active()); ++i) {
+            lv_obj_t *child = lv_obj_get_child(lv_screen_active(), static_cast<int32_t>(i));
+            if (lv_obj_check_type(child, &lv_label_class))
+                font = lv_obj_get_style_text_font(child, LV_PART_MAIN);
+        }
+        ASSERT_NE(font, nullptr);
+        if (*c.line) {
+            EXPECT_NE(out.find(std::string("[runtime] project font ") + dir.string() + "/" + c.line), std::string::npos)
+                << out;
+            EXPECT_TRUE(lv_font_is_builtin(font));
+        } else {
+            EXPECT_EQ(out.find("project font"), std::string::npos) << out;
+            EXPECT_FALSE(lv_font_is_builtin(font));
+        }
+        PanelFixture::TearDown();
+        // The font settings are the process's: the next run starts without a project font.
+        lvgl_lua_set_font_root(nullptr);
+        lvgl_lua_set_default_font_file(nullptr, 16);
+        set_current_ttf_font(nullptr);
         startPanel();
     }
 }

@@ -286,7 +286,7 @@ void TestDesignerE2e::newProjectToRunningPanel()
                      ->properties.value(QStringLiteral("text"))
                      .toString(),
                  QStringLiteral("Hello E2E"));
-    // The label's white default would not show on the light theme's white page: a dark text colour.
+    // A text colour of the user's own, typed into the colour editor, reaches the panel.
     QTRY_VERIFY(panel->editor(QStringLiteral("color")) &&
                 panel->editor(QStringLiteral("color"))->findChild<QLineEdit *>());
     QLineEdit *colorEdit = panel->editor(QStringLiteral("color"))->findChild<QLineEdit *>();

@@ -1,9 +1,16 @@
 // Downloads and upgrades against the stand-in upload service, on a loopback address of this
 // process's own.
 #include "mainwindow/devicetransfer.h"
-#include "model/uploadlist.h"
+#include "model/compileprojectfile.h"
+#include "model/datavariable.h"
+#include "model/fontimport.h"
 #include "model/projectdata.h"
+#include "model/projectfile.h"
+#include "model/projectutils.h"
+#include "model/uploadlist.h"
+#include "placed_widget.h"
 #include "standin_process.h"
+#include "stdoutcapture.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -17,6 +24,15 @@
 #include <QtTest>
 
 #include <memory>
+
+extern "C" {
+#include <lua.h>
+}
+
+#include "lvgl.h"
+#include "lvgl_lua_bindings.h"
+#include "lvgl_lua_runtime.h"
+#include "src/test/lv_test_display.h"
 
 namespace
 {
@@ -49,6 +65,7 @@ class TestDeviceTransfer : public QObject
     void replyPastTimeout();
     void cancelEndsTransfer();
     void unreadableProjectScript();
+    void fontsReachTheRuntime();
     void upgradeAllOk();
     void upgradeOneFails();
 
@@ -278,6 +295,64 @@ void TestDeviceTransfer::unreadableProjectScript()
     QVERIFY(run.log.contains("  ✗ 无法读取 project.lua"));
     QCOMPARE(run.log.last(), QString("下装失败：1 个文件未完成，未发送完成标记"));
     QVERIFY(!recordedPaths().contains("/root/.script_upload/project.lua"));
+}
+
+// The project's default font and an imported one arrive in /root/fonts, where the panel's runtime,
+// upgraded from the same project and running the downloaded project.lua from /root, finds them.
+void TestDeviceTransfer::fontsReachTheRuntime()
+{
+    startService();
+    ProjectData project;
+    project.target.width = 320;
+    project.target.height = 120;
+    ensureBuiltinVariables(project);
+    QString error;
+    QVERIFY(QDir().mkpath(projectDir));
+    QVERIFY(deployLuaRuntimeFromProgramDir(projectDir, QStringLiteral(TARN_PROGRAM_DIR), &error));
+    QVERIFY(installDefaultFont(project, projectDir, QStringLiteral(TARN_PROGRAM_DIR)));
+    QString imported;
+    QVERIFY2(importFontFile(projectDir, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", &imported, &error),
+             qPrintable(error));
+    ScreenData page;
+    page.id = page.name = QStringLiteral("main");
+    WidgetInstance label = placedWidget("lbl", "lv_label_basic", 10, 10, 200, 30);
+    label.properties["text"] = QStringLiteral("液位 Tank");
+    page.widgets = {label};
+    project.screens = {page};
+    QVERIFY(saveProjectFile(project, projectDir + "/p.tarn", &error));
+    QVERIFY2(compileProjectFile(projectDir + "/p.tarn", projectDir + "/project.lua", &error), qPrintable(error));
+
+    QVERIFY(download().ok);
+    for (const QString &font : {QStringLiteral("fonts/YaHei.ttf"), imported}) {
+        QVERIFY2(recordedPaths().contains("/root/" + font), qPrintable(recordedPaths().join('\n')));
+        QCOMPARE(readFile(deviceRoot + "/root/" + font), readFile(projectDir + "/" + font));
+    }
+    // The panel's runtime (what a firmware upgrade puts in /root; its fonts are the downloaded
+    // ones), and what the panel does on the script marker: the new script takes its place there.
+    const QString root = deviceRoot + "/root";
+    for (const QString &file : allFiles(projectDir)) {
+        const QString target = root + "/" + file;
+        if (!file.startsWith("fonts/") && !QFileInfo::exists(target))
+            QVERIFY(writeTestFile(target, readTestFile(projectDir + "/" + file)));
+    }
+    QFile::remove(root + "/project.lua");
+    QVERIFY(QFile::copy(root + "/.script_upload/project.lua", root + "/project.lua"));
+    StdoutCapture capture;
+    lv_init();
+    lv_display_t *display = lv_test_display_create(320, 120, LV_COLOR_FORMAT_ARGB8888);
+    lua_State *L = lvgl_lua_runtime_create_state();
+    const int rc = lvgl_lua_runtime_run_script(L, QFile::encodeName(root + "/project.lua").constData(), "panel");
+    const lv_font_t *font = lvgl_lua_font_get(nullptr, 16);
+    lua_close(L);
+    lv_display_delete(display);
+    lv_deinit();
+    const QByteArray output = capture.text();
+    QCOMPARE(rc, 0);
+    QVERIFY2(!output.contains("project font"), output.constData());
+    QVERIFY(!lv_font_is_builtin(font));
+    lvgl_lua_set_font_root(nullptr);
+    lvgl_lua_set_default_font_file(nullptr, 16);
+    set_current_ttf_font(nullptr);
 }
 
 void TestDeviceTransfer::upgradeAllOk()

@@ -4,6 +4,7 @@
 #include "canvas/canvasscene.h"
 #include "canvas/screentab.h"
 #include "dialogs/newprojectdialog.h"
+#include "foundation/designerpalette.h"
 #include "mainwindow/undotracker.h"
 
 #include <QComboBox>
@@ -379,10 +380,17 @@ class TestProjectLifecycle : public QObject
             chooseTemplate(dialog, templateId);
             chooseCustomSize(dialog, 800, 480);
         };
+        // In the dark theme too, the new page is drawn as the panel draws it.
+        const int theme = DesignerPalette::instance()->theme();
+        DesignerPalette::instance()->setTheme(1);
         MainWindow w;
         w.onNewProject();
         settle();
+        DesignerPalette::instance()->setTheme(theme);
         QVERIFY(w.isProjectOpen());
+        QCOMPARE(w.projectRecord().screens.value(0).bgColor, deviceScreenColor());
+        QVERIFY(w.currentScene());
+        QCOMPARE(w.currentScene()->backgroundColor(), QColor(deviceScreenColor()));
         const QString folder = dir.filePath(QStringLiteral("plant"));
         const QString file = folder + QStringLiteral("/plant.tarn");
         QCOMPARE(w.projectFilePath(), file);

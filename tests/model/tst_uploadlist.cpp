@@ -35,7 +35,8 @@ class TestUploadList : public QObject
 };
 
 // project.lua, one configuration file, an upper-case project file, images with a blank and a
-// "#", a subfolder, a hidden image and a link out, and the web root.
+// "#", a subfolder, a hidden image and a link out, the fonts (the default one and one in a
+// subfolder), and the web root.
 void TestUploadList::downloadListInOrder()
 {
     QTemporaryDir tmp, outside;
@@ -49,6 +50,8 @@ void TestUploadList::downloadListInOrder()
     writeFile(outside.path() + "/secret.txt");
     QVERIFY(QFile::link(outside.path() + "/secret.txt", d + "/image/link.png"));
     QVERIFY(QFile::link(outside.path(), d + "/image/linkdir"));
+    writeFile(d + "/fonts/YaHei.ttf");
+    writeFile(d + "/fonts/extra/Mine.otf");
     writeFile(d + "/webroot/index.html");
     ProjectData project;
     project.webmirror.enabled = true;
@@ -60,6 +63,8 @@ void TestUploadList::downloadListInOrder()
         {d + "/My.TARN", "/root/project.tarn", "project.tarn"},
         {d + "/image/a b#c.png", "/root/.image_upload/a b#c.png", "image/a b#c.png"},
         {d + "/image/sub/x.png", "/root/.image_upload/sub/x.png", "image/sub/x.png"},
+        {d + "/fonts/YaHei.ttf", "/root/fonts/YaHei.ttf", "fonts/YaHei.ttf"},
+        {d + "/fonts/extra/Mine.otf", "/root/fonts/extra/Mine.otf", "fonts/extra/Mine.otf"},
         {d + "/webroot/index.html", "/root/webroot/index.html", "webroot/index.html"},
     };
     const QList<UploadItem> got = buildDownloadList(d, d + "/My.TARN", project);
@@ -77,7 +82,7 @@ void TestUploadList::downloadListInOrder()
     QVERIFY(QFile::link(outside.path() + "/secret.txt", d + "/image/l.png"));
     QVERIFY(!folderHasUploadFiles(d + "/image"));
     project.webmirror.enabled = false;
-    QCOMPARE(buildDownloadList(d, d + "/My.tarn.bak", project).size(), 2);
+    QCOMPARE(buildDownloadList(d, d + "/My.tarn.bak", project).size(), 2 + 2); // and the two fonts
 }
 
 void TestUploadList::webRootTable_data()

@@ -201,6 +201,55 @@ TEST_F(FontTest, DestroyingACachedOrBuiltInFontOnlyClearsTheHandle)
     EXPECT_EQ(get_current_ttf_font(), &lv_font_montserrat_20);
 }
 
+// A widget's own font falls back to the project font at its size, the project font to the built-in
+// font: a Latin-only widget font still draws the project font's CJK letters.
+TEST_F(FontTest, WidgetFontsFallBackToTheProjectFontAndItToTheBuiltInFont)
+{
+    dir.file("YaHei.ttf", read_all("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
+    dir.file("latin.ttf", ttf);
+    lvgl_lua_set_font_root(dir.path.c_str());
+    lvgl_lua_set_default_font_file("YaHei.ttf", 16);
+    for (int size : {16, 24}) {
+        SCOPED_TRACE(size);
+        const lv_font_t *project = lvgl_lua_font_get(nullptr, size);
+        const lv_font_t *latin = lvgl_lua_font_get("latin.ttf", size);
+        ASSERT_FALSE(lv_font_is_builtin(project));
+        ASSERT_FALSE(lv_font_is_builtin(latin));
+        EXPECT_EQ(project->fallback, lv_font_get_builtin(size));
+        EXPECT_EQ(latin->fallback, project);
+        lv_font_glyph_dsc_t g;
+        EXPECT_TRUE(lv_font_get_glyph_dsc(latin, &g, 0x6DB2, 0)); // 液
+        EXPECT_EQ(g.resolved_font, project);
+        EXPECT_TRUE(lv_font_get_glyph_dsc(latin, &g, 'T', 0));
+        EXPECT_EQ(g.resolved_font, latin);
+    }
+    // Drawn: the CJK text in the Latin-only font makes ink, as it does in the project font.
+    const auto ink = [&](const char *font_expr) {
+        lv_obj_t *label = widget(std::string("local l = lvgl.label_create(lvgl.scr_act()) l:set_text('液位') "
+                                             "l:set_style_text_color(0x000000, 0) l:set_style_text_font(") +
+                                 font_expr + ", 0) return l");
+        lv_obj_update_layout(label);
+        lv_refr_now(disp);
+        lv_area_t a;
+        lv_obj_get_coords(label, &a);
+        int n = 0;
+        for (int32_t y = a.y1; y <= a.y2; y++)
+            for (int32_t x = a.x1; x <= a.x2; x++)
+                n += (lv_test_display_get_pixel(disp, x, y) & 0xFF) < 0x80;
+        lv_obj_delete(label);
+        return n;
+    };
+    EXPECT_GT(ink("lvgl.font_get('latin.ttf', 24)"), 40);
+    EXPECT_EQ(ink("lvgl.builtin_font_get(24)"), 0); // no CJK of its own
+    // A font made straight from a file falls back to the built-in font of its size; handles of one
+    // font compare equal.
+    const lv_font_t *direct = font("return lvgl.tiny_ttf_create_file('" + dir.path + "/latin.ttf', 20)");
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct->fallback, &lv_font_montserrat_20);
+    EXPECT_EQ(run("assert(lvgl.font_get() == lvgl.font_get(16)) assert(lvgl.font_get() ~= lvgl.builtin_font_get(16))"),
+              "");
+}
+
 TEST_F(FontTest, ImagePathsGetTheRootAndTheDriveLetter)
 {
     struct Row {

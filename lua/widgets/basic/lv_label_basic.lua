@@ -18,7 +18,7 @@ M.__widget_meta = {
         { name = "text", type = "string", label = "Text", group = "Content", default = "Label", bindable = true,
           multiline = true, lines = 3 },
         { name = "font_size", type = "number", label = "Font size", group = "Text", default = 16, min = 8, max = 96 },
-        { name = "color", type = "color", label = "Text colour", group = "Text", default = "#ffffff" },
+        { name = "color", type = "color", label = "Text colour", group = "Text", default = "#212121" },
         { name = "text_align", type = "enum", label = "Alignment", group = "Text", default = "left",
           options = { { value = "left", label = "Left" }, { value = "center", label = "Centre" },
                       { value = "right", label = "Right" } } },

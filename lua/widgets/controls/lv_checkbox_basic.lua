@@ -18,7 +18,7 @@ M.__widget_meta = {
         { name = "text", type = "string", label = "Text", group = "Content", default = "Check box", bindable = true },
         { name = "checked", type = "boolean", label = "Ticked", group = "Data", default = false, bindable = true },
         { name = "font_size", type = "number", label = "Font size", group = "Text", default = 16, min = 8, max = 96 },
-        { name = "color", type = "color", label = "Text colour", group = "Text", default = "#ffffff" },
+        { name = "color", type = "color", label = "Text colour", group = "Text", default = "#212121" },
         { name = "enabled", type = "boolean", label = "Enabled", group = "Behaviour", default = true, bindable = true },
         { name = "visible", type = "boolean", label = "Visible", group = "Behaviour", default = true, bindable = true },
     },

@@ -18,6 +18,17 @@ std::vector<uint8_t> read_all(const char *path)
 
 const char *kTtf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Draws text with font into the canvas's area from (0, 0) to (w - 1, h - 1).
+void draw_text(Canvas &c, const lv_font_t *font, const char *text, int32_t w, int32_t h)
+{
+    lv_draw_label_dsc_t d;
+    lv_draw_label_dsc_init(&d);
+    d.font = font;
+    d.text = text;
+    lv_area_t a = {0, 0, w - 1, h - 1};
+    lv_draw_label(&c.layer, &d, &a);
+}
+
 } // namespace
 
 TEST(Font, BuiltinMetricsMatchTheEngine)
@@ -132,12 +143,7 @@ TEST(TinyTtf, DamagedFontsNeverCrash)
         lv_point_t sz;
         lv_text_get_size(&sz, "Hello 123 \xC3\xA9", f, 0, 0, 100, LV_TEXT_FLAG_NONE);
         Canvas c(60, 30, LV_COLOR_FORMAT_RGB565, 0xFFFF);
-        lv_draw_label_dsc_t d;
-        lv_draw_label_dsc_init(&d);
-        d.font = f;
-        d.text = "Hello 123";
-        lv_area_t a = {0, 0, 59, 29};
-        lv_draw_label(&c.layer, &d, &a);
+        draw_text(c, f, "Hello 123", 60, 30);
         lv_tiny_ttf_destroy(f);
     }
 }
@@ -169,12 +175,7 @@ TEST(TinyTtf, SizesMetricsCacheAndFallback)
     std::vector<Rgba> shots[2];
     for (int k = 0; k < 2; k++) {
         Canvas c(200, 40, LV_COLOR_FORMAT_ARGB8888, 0);
-        lv_draw_label_dsc_t d;
-        lv_draw_label_dsc_init(&d);
-        d.font = k ? big : tiny;
-        d.text = "AVATAR Wave: the quick brown fox, again and again";
-        lv_area_t a = {0, 0, 199, 39};
-        lv_draw_label(&c.layer, &d, &a);
+        draw_text(c, k ? big : tiny, "AVATAR Wave: the quick brown fox, again and again", 200, 40);
         for (int y = 0; y < 40; y++)
             for (int x = 0; x < 200; x++)
                 shots[k].push_back(c.at(x, y));
@@ -211,6 +212,35 @@ TEST(TinyTtf, SizesMetricsCacheAndFallback)
     lv_tiny_ttf_destroy(f16);
     lv_tiny_ttf_destroy(f32);
     lv_tiny_ttf_destroy(nokern);
+}
+
+// A run-time font falls back to another run-time font, here the first face of a TrueType
+// collection with CJK glyphs: a Latin-only font draws a Chinese text from it.
+TEST(TinyTtf, FallbackToAnotherTrueTypeFontOfACollection)
+{
+    std::vector<uint8_t> latin_data = read_all(kTtf);
+    std::vector<uint8_t> cjk_data = read_all("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    lv_font_t *latin = lv_tiny_ttf_create_data(latin_data.data(), latin_data.size(), 20);
+    lv_font_t *cjk = lv_tiny_ttf_create_data(cjk_data.data(), cjk_data.size(), 20);
+    ASSERT_NE(latin, nullptr);
+    ASSERT_NE(cjk, nullptr);
+    const auto ink = [&] {
+        Canvas c(80, 30, LV_COLOR_FORMAT_ARGB8888, 0);
+        draw_text(c, latin, "液位", 80, 30);
+        int n = 0;
+        for (int y = 0; y < 30; y++)
+            for (int x = 0; x < 80; x++)
+                n += c.at(x, y).a > 128;
+        return n;
+    };
+    EXPECT_EQ(ink(), 0); // no such glyphs of its own
+    latin->fallback = cjk;
+    EXPECT_GT(ink(), 40);
+    lv_font_glyph_dsc_t g;
+    ASSERT_TRUE(lv_font_get_glyph_dsc(latin, &g, 0x6DB2, 0));
+    EXPECT_EQ(g.resolved_font, cjk);
+    lv_tiny_ttf_destroy(latin);
+    lv_tiny_ttf_destroy(cjk);
 }
 
 TEST(TinyTtf, FromFileWithDrive)
