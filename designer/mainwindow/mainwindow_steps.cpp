@@ -5,6 +5,7 @@
 #include "canvas/screentab.h"
 #include "docks/projecttreedock.h"
 #include "docks/screenmanagerdock.h"
+#include "model/projectutils.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -217,15 +218,7 @@ QList<WidgetInstance> MainWindow::removeGlobalWidget(const QString &instanceId)
         closeScreenTab(pageKey);
     // The children go with their container, or they would stay behind as parentless globals on
     // every page. The root comes first so that putting the list back restores parents first.
-    QSet<QString> doomed{instanceId};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const WidgetInstance &w : std::as_const(project.globalWidgets))
-            if (!doomed.contains(w.instanceId) && doomed.contains(w.parentId)) {
-                doomed.insert(w.instanceId);
-                grew = true;
-            }
-    }
+    const QSet<QString> doomed = subtreeIds(project.globalWidgets, instanceId);
     QList<WidgetInstance> removed;
     QList<WidgetInstance> kept;
     for (const WidgetInstance &w : std::as_const(project.globalWidgets)) {

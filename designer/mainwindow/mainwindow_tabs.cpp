@@ -592,16 +592,8 @@ void MainWindow::onGlobalWidgetOpenRequested(const QString &widgetTypeId)
                 }
             }
             if (rootAt >= 0) {
-                QSet<QString> subtree{project.globalWidgets.at(rootAt).instanceId};
-                bool grew = true;
-                while (grew) {
-                    grew = false;
-                    for (const WidgetInstance &w : std::as_const(project.globalWidgets))
-                        if (!subtree.contains(w.instanceId) && subtree.contains(w.parentId)) {
-                            subtree.insert(w.instanceId);
-                            grew = true;
-                        }
-                }
+                const QSet<QString> subtree =
+                    subtreeIds(project.globalWidgets, project.globalWidgets.at(rootAt).instanceId);
                 QList<WidgetInstance> kept;
                 for (WidgetInstance w : std::as_const(project.globalWidgets)) {
                     if (subtree.contains(w.instanceId)) {

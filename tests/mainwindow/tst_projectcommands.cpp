@@ -10,6 +10,7 @@
 #include "mainwindow/commands/removedatavariablecommand.h"
 #include "mainwindow/commands/removeglobalwidgetcommand.h"
 #include "mainwindowfixture.h"
+#include "projectbuilder.h"
 #include "model/projectfile.h"
 
 #include <QAction>
@@ -94,13 +95,7 @@ QStringList screenIds(const ProjectData &p)
     return ids;
 }
 
-const ScreenData *findScreen(const ProjectData &p, const QString &id)
-{
-    for (const ScreenData &s : p.screens)
-        if (s.id == id)
-            return &s;
-    return nullptr;
-}
+using projectbuilder::findScreen;
 } // namespace
 
 class TestProjectCommands : public QObject

@@ -56,13 +56,7 @@ const WidgetInstance *findWidget(const QList<WidgetInstance> &list, const QStrin
     return nullptr;
 }
 
-const ScreenData *findScreen(const ProjectData &p, const QString &id)
-{
-    for (const ScreenData &s : p.screens)
-        if (s.id == id)
-            return &s;
-    return nullptr;
-}
+using projectbuilder::findScreen;
 } // namespace
 
 class TestProjectIntegrity : public QObject
