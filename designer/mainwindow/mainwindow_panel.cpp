@@ -173,6 +173,7 @@ void MainWindow::onEditNotificationPanel()
             break;
         }
     }
+    markProjectModified();
     if (screenManagerDock)
         screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
 }

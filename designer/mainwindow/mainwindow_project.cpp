@@ -31,12 +31,14 @@
 #include "widgetlib/screentyperegistry.h"
 #include "widgetlib/widgetlibrary.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
@@ -77,9 +79,37 @@ bool writeRecentFile(const QString &path, const QStringList &entries)
 
 // --- save question, save, open, close --------------------------------------------------------
 
+bool MainWindow::isProjectModified() const
+{
+    return projectOpen && (unsavedChange || (undoTrackerObject && undoTrackerObject->isModified()));
+}
+
+void MainWindow::markProjectModified()
+{
+    if (unsavedChange)
+        return;
+    unsavedChange = true;
+    updateWindowTitle();
+}
+
+void MainWindow::commitPendingEdits()
+{
+    // The editors commit on focus-out; taking the focus away makes the one holding text commit,
+    // while the window is whole. The focus returns to it afterwards when it still exists.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (!focused || !(focused->window() == this || isAncestorOf(focused)))
+        return;
+    focused->clearFocus();
+    if (focused && !closing)
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
 bool MainWindow::maybeSave()
 {
     if (!projectOpen)
+        return true;
+    commitPendingEdits();
+    if (!isProjectModified())
         return true;
     const QMessageBox::StandardButton answer =
         Prompts::question(this, tr("关闭工程"), tr("是否保存当前工程的修改？"),
@@ -97,6 +127,7 @@ bool MainWindow::maybeSave()
 
 bool MainWindow::saveProjectTo(const QString &path)
 {
+    commitPendingEdits();
     syncScenesToProject();
     QString error;
     if (!saveProjectFile(project, path, &error)) {
@@ -104,6 +135,7 @@ bool MainWindow::saveProjectTo(const QString &path)
         return false;
     }
     projectPath = path;
+    markProjectSaved();
     const QString folder = QFileInfo(path).absolutePath();
     for (ScreenTab *tab : std::as_const(screenTabs))
         if (tab->scene())
@@ -128,6 +160,7 @@ void MainWindow::onSaveAs()
 {
     if (!projectOpen)
         return;
+    commitPendingEdits();
     const QString base = project.name.isEmpty() ? QStringLiteral("project") : project.name;
     // A name that already ends in ".tarn" is proposed as it is, not with a second suffix.
     const QString fileName =
@@ -677,6 +710,30 @@ void MainWindow::clearUndoStacks(bool keepProjectStack)
 {
     if (undoTrackerObject)
         undoTrackerObject->clearAll(keepProjectStack ? projectUndoStack : nullptr);
+}
+
+void MainWindow::markProjectSaved()
+{
+    unsavedChange = false;
+    if (undoTrackerObject)
+        undoTrackerObject->markClean();
+    updateWindowTitle();
+}
+
+void MainWindow::updateUndoActions()
+{
+    if (closing)
+        return;
+    QUndoStack *undoStack = undoTrackerObject ? undoTrackerObject->nextUndoStack() : nullptr;
+    QUndoStack *redoStack = undoTrackerObject ? undoTrackerObject->nextRedoStack() : nullptr;
+    if (undoAction) {
+        undoAction->setEnabled(undoStack);
+        undoAction->setToolTip(undoStack ? tr("撤销：%1").arg(undoStack->undoText()) : tr("撤销"));
+    }
+    if (redoAction) {
+        redoAction->setEnabled(redoStack);
+        redoAction->setToolTip(redoStack ? tr("重做：%1").arg(redoStack->redoText()) : tr("重做"));
+    }
 }
 
 void MainWindow::onUndo()

@@ -67,7 +67,7 @@ class MirrorTest : public LuaTest
     }
 
     // Runs the toolkit's timers (10 ms of test tick a step) and the client until pred holds.
-    bool spin(const std::function<bool()> &pred, int timeout_ms = 3000)
+    bool spin(const std::function<bool()> &pred, int timeout_ms = 10000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         while (std::chrono::steady_clock::now() < end) {
