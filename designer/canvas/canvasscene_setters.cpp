@@ -166,7 +166,7 @@ QString CanvasScene::renameInstance(const QString &instanceId, const QString &ne
     taken.remove(oldName);
     const QString name = canvasarrange::nextFreeName(newName, taken);
     if (name != newName)
-        emit operationLogged(tr("名称“%1”已被占用，改为：%2").arg(newName, name));
+        emit operationLogged(tr("名称「%1」已被占用，改为：%2").arg(newName, name));
     if (name == oldName)
         return oldName;
     item->setName(name);

@@ -345,6 +345,6 @@ QString MainWindow::acceptedScreenName(const QString &screenId, const QString &w
     }
     const QString name = canvasarrange::nextFreeName(trimmed, others);
     if (name != trimmed)
-        appendLog(tr("图页名称“%1”已被占用，改为：%2").arg(trimmed, name));
+        appendLog(tr("图页名称「%1」已被占用，改为：%2").arg(trimmed, name));
     return name;
 }

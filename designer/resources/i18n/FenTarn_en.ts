@@ -119,8 +119,10 @@
             <translation>A screen name cannot be empty; kept: %1</translation>
         </message>
         <message>
-            <source>图页名称“%1”已被占用，改为：%2</source>
-            <translation>Screen name "%1" is taken; renamed to: %2</translation>
+            <source>图页名称「%1」已被占用，改为：%2</source>
+            <translation>The screen name %1 is taken; renamed to: %2</translation>
+        </message>
+        <message>
             <source>撤销：%1</source>
             <translation>Undo: %1</translation>
         </message>
@@ -1264,8 +1266,10 @@ Please compile the project first.</translation>
             <translation>A name cannot be empty; kept: %1</translation>
         </message>
         <message>
-            <source>名称“%1”已被占用，改为：%2</source>
-            <translation>Name "%1" is taken; renamed to: %2</translation>
+            <source>名称「%1」已被占用，改为：%2</source>
+            <translation>The name %1 is taken; renamed to: %2</translation>
+        </message>
+        <message>
             <source>修改属性 %1.%2</source>
             <translation>Change property %1.%2</translation>
         </message>
