@@ -378,8 +378,8 @@ void TestDesignerE2e::newProjectToRunningPanel()
     QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
     QCOMPARE(outside, 0);
 
-    // The project went into the test's own recent list, not into the build's.
-    QFile recent(program.filePath(QStringLiteral("recent_projects.txt")));
+    // The project went into the test's own (per-user) recent list, not into the build's.
+    QFile recent(QDir(config.path()).filePath(QStringLiteral("recent_projects.txt")));
     QVERIFY(recent.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(recent.readAll()).contains(QStringLiteral("line1")));
     QCOMPARE(builtRecent(), recentBefore);
