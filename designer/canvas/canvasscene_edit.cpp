@@ -157,6 +157,7 @@ void CanvasScene::deleteSelection()
 QList<WidgetInstance> CanvasScene::selectedInstances()
 {
     QStringList ids;
+    QSet<QString> taken;
     for (const CanvasItem *item : selectedCanvasItems()) {
         QString id = item->instance().instanceId;
         for (const CanvasItem *a : ancestors(item->instance().parentId)) {
@@ -165,8 +166,10 @@ QList<WidgetInstance> CanvasScene::selectedInstances()
                 break;
             }
         }
-        if (!ids.contains(id))
+        if (!taken.contains(id)) {
+            taken.insert(id);
             ids.append(id);
+        }
     }
     return instancesWithDescendants(ids);
 }
