@@ -209,6 +209,22 @@ class ScriptEdit : public QPlainTextEdit
         setFixedHeight(qMax(24, height));
     }
 };
+
+// Where the device stops an increment (up) or a decrement of the variable: at its maximum or
+// minimum, nowhere when the two are equal. Empty for an unknown variable.
+QString countBoundTip(const QString &method, const QString &variableName, const QList<DataVariable> &variables)
+{
+    const bool up = method == QLatin1String("increment");
+    for (const DataVariable &v : variables) {
+        if (v.name != variableName)
+            continue;
+        if (v.min == v.max)
+            return EventBindingDock::tr("%1 没有范围（最小值等于最大值），不设上下限").arg(v.name);
+        return up ? EventBindingDock::tr("递增到 %1 的最大值 %2 为止").arg(v.name).arg(v.max)
+                  : EventBindingDock::tr("递减到 %1 的最小值 %2 为止").arg(v.name).arg(v.min);
+    }
+    return QString();
+}
 } // namespace
 
 EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑定"), parent)
@@ -530,15 +546,15 @@ void EventBindingDock::buildCards(const WidgetMeta &meta, const QList<EventBindi
     for (const EventBinding &b : bindings) {
         if (b.eventName.isEmpty())
             continue;
-        QString label = b.eventName;
+        WidgetEventMeta shown;
+        shown.name = b.eventName;
         for (const WidgetEventMeta &e : events) {
             if (e.name == b.eventName) {
-                if (!e.label.isEmpty())
-                    label = e.label;
+                shown = e;
                 break;
             }
         }
-        addEventCard(b, label);
+        addEventCard(b, eventDisplayName(shown));
     }
 
     auto *addRow = new QWidget(m_content);
@@ -678,6 +694,13 @@ void EventBindingDock::addActionRow(const QString &eventName, const QString &lab
         key = action.method.isEmpty() ? action.params.value(QStringLiteral("field")).toString() : action.method;
         title = variableMethodTitle(key);
         placeholder = variableMethodPlaceholder(key);
+    } else if (action.type == QLatin1String("load_screen")) {
+        // Pages are chosen by name; their ids stay in the tool tips.
+        title = tr("页面");
+        type = QStringLiteral("enum");
+        if (m_project)
+            for (const ScreenData &screen : m_project->screens)
+                options.append(PropertyOption{screen.id, screen.name.isEmpty() ? screen.id : screen.name});
     } else {
         key = action.params.value(QStringLiteral("property")).toString();
         title = key;
@@ -700,8 +723,17 @@ void EventBindingDock::addActionRow(const QString &eventName, const QString &lab
     h->addWidget(titleLabel);
     QWidget *editor = makeValueEditor(eventName, action, type, options, carries);
     editor->setParent(row);
-    if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("valueLineEdit")))
+    auto *line = editor->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"));
+    if (line)
         line->setPlaceholderText(placeholder);
+    if (isVariable && (key == QLatin1String("increment") || key == QLatin1String("decrement"))) {
+        const QString bound = countBoundTip(key, action.targetId, availableVariables());
+        if (!bound.isEmpty()) {
+            titleLabel->setToolTip(bound);
+            if (line)
+                line->setToolTip(bound);
+        }
+    }
     h->addWidget(editor, 1);
 
     const QString actionId = action.id;
@@ -858,9 +890,17 @@ QWidget *EventBindingDock::makeValueEditor(const QString &eventName, const Event
     } else if (type == QLatin1String("enum") && !options.isEmpty()) {
         auto *combo = new QComboBox(box);
         combo->setMaximumHeight(24);
-        for (const PropertyOption &o : options)
+        for (const PropertyOption &o : options) {
             combo->addItem(o.label.isEmpty() ? o.value : o.label, o.value);
-        const int idx = combo->findData(current);
+            if (!o.label.isEmpty() && o.label != o.value)
+                combo->setItemData(combo->count() - 1, o.value, Qt::ToolTipRole);
+        }
+        int idx = combo->findData(current);
+        // A stored value that is no longer offered is shown as it is, never replaced by the first entry.
+        if (idx < 0 && !current.isEmpty()) {
+            combo->addItem(tr("%1（不存在）").arg(current), current);
+            idx = combo->count() - 1;
+        }
         if (idx >= 0)
             combo->setCurrentIndex(idx);
         connect(combo, &QComboBox::currentIndexChanged, this, [this, eventName, actionId, combo] {

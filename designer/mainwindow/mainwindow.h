@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPair>
 #include <QPointer>
 #include <QProcess>
@@ -106,6 +107,7 @@ class MainWindow : public QMainWindow
     // Window state
     void setProjectOpen(bool open);
     void updateWindowTitle();
+    void showWidgetRibbonPage();
     void updateMaximizeButton();
     void updateNotificationPanelActions();
     int countNotificationPanels() const;
@@ -116,6 +118,10 @@ class MainWindow : public QMainWindow
     static void loadTranslations(const QString &locale);
     // The catalogues of the last switch that still exist (none before the first switch).
     static QList<QTranslator *> switchedTranslators();
+    // Qt's own catalogue for the locale ("en" needs none), switched with ours; start-up calls it too.
+    static void loadQtTranslations(const QString &locale);
+    // Qt's catalogue in use, or null when none is loaded.
+    static QTranslator *qtTranslations();
     void retranslateUi();
     void retranslateRibbonPanels();
 
@@ -201,6 +207,7 @@ class MainWindow : public QMainWindow
     void insertDataVariable(const DataVariable &variable, int position);
     void removeDataVariable(const QString &variableId);
     void setDataVariableValue(const QString &variableId, const QVariant &value);
+    void setDataVariableRange(const QString &variableId, double minimum, double maximum);
     void insertScreen(const ScreenData &screen, int position);
     void removeScreen(const QString &screenId);
     void insertGlobalWidget(const WidgetInstance &instance);
@@ -233,6 +240,7 @@ class MainWindow : public QMainWindow
     // Read-only views for the window's own inspection (tests and the layouts).
     const SnapSettings &currentSnapSettings() const { return snapSettings; }
     fenribbon::RibbonBar *ribbonBar() const { return ribbon; }
+    fenribbon::RibbonPageHandle *ribbonPage(const QString &id) const { return ribbonPagesById.value(id); }
     QList<fenribbon::QuickAccessItem> quickAccessItemList() const { return quickAccessItems; }
     QComboBox *themeSelector() const { return themeComboBox; }
     // The title bar's buttons: 0 minimise, 1 maximise or restore, 2 close; null without a ribbon.
@@ -287,9 +295,13 @@ class MainWindow : public QMainWindow
     void onPaste();
     void onDelete();
     // Data variables
-    void onDataVariableAddRequested(const QString &name, const QString &type, const QVariant &initialValue);
+    void onDataVariableAddRequested(const QString &name, const QString &type, const QVariant &initialValue,
+                                    double minimum = 0.0, double maximum = 100.0);
     void onDataVariableRemoveRequested(const QString &variableId);
     void onDataVariableValueChangeRequested(const QString &variableId, const QVariant &newValue);
+    // One undo step for the range and, when it changed too, the value.
+    void onDataVariableRangeChangeRequested(const QString &variableId, const QVariant &newValue, double minimum,
+                                            double maximum);
     void onGatewayVariablesImportRequested(const QString &text);
     void onGatewayVariablesBatchRemoveRequested(const QStringList &variableIds);
     void onVariableBindingRequested(const QString &instanceId);
@@ -340,9 +352,11 @@ class MainWindow : public QMainWindow
     void connectRunCommands();
     void connectDeviceTransfer();
     bool prepareRun(const QString &title, const QString &unsavedText);
-    bool prepareDeviceTransfer(const QString &title, const QString &question, QString *baseUrl);
+    bool prepareDeviceTransfer(const QString &title, const QString &question, const QString &acceptText,
+                               QMessageBox::ButtonRole acceptRole, QString *baseUrl);
     void appendSimulatorOutput(const QString &channel, const QByteArray &data, ProcessOutputSplitter *splitter);
     void flushSimulatorOutput(const QString &channel, ProcessOutputSplitter *splitter);
+    void logSimulatorLine(const QString &channel, const QString &line, bool fromStandardError);
     void onSimulatorFinished(int exitCode, QProcess::ExitStatus status);
     bool openProjectFile(const QString &path);
     void wireSceneTab(ScreenTab *tab, const QString &key, bool globalPage);
@@ -427,6 +441,11 @@ class MainWindow : public QMainWindow
     bool ribbonMinimized = false;
     bool ribbonTemporarilyExpanded = false;
     QProcess *simulatorProcess = nullptr;
+    // A stop in progress: the window keeps working while the simulator ends, and says when it has.
+    bool simulatorStopping = false;
+    // The recent-projects menu also sits in the ribbon, which gives it its own caption.
+    bool recentMenuInRibbon = false;
+    int simulatorStopStep = 0;
     ProcessOutputSplitter simulatorStdout;
     ProcessOutputSplitter simulatorStderr;
     QString simulatorProgramOverride;

@@ -512,6 +512,12 @@ class TstEventBindingDock : public QObject
                                     binding(QStringLiteral("clicked"), {module, unknownModule}),
                                     binding(QStringLiteral("pressed"))});
         m_scene->undoStack()->clear();
+        ScreenData main, trend;
+        main.id = QStringLiteral("screen1");
+        main.name = QStringLiteral("Main");
+        trend.id = QStringLiteral("screen2");
+        trend.name = QStringLiteral("Trend");
+        m_project.screens = {main, trend};
         QStringList excluded;
         int widgetPicks = 0, variablePicks = 0, offered = 0;
         QString looked;
@@ -553,14 +559,18 @@ class TstEventBindingDock : public QObject
         QVERIFY(excluded.isEmpty());
         QCOMPARE(m_scene->undoStack()->count(), 0); // cancelled picks change nothing
 
-        // A page action shows a display copy: "goto_page" and the page it targets.
+        // A page action offers the project's pages by name, the ids in their tool tips.
         QWidget *pageRow = row(QStringLiteral("actionRow"), 1);
-        QCOMPARE(labelText(pageRow, QStringLiteral("valueTitle")), QStringLiteral("goto_page ="));
-        auto *pageEdit = pageRow->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"));
-        QCOMPARE(pageEdit->text(), QStringLiteral("screen2"));
-        QTest::keyClicks(pageEdit, QStringLiteral("x"));
+        QCOMPARE(labelText(pageRow, QStringLiteral("valueTitle")), QStringLiteral("页面 ="));
+        QVERIFY(!pageRow->findChild<QLineEdit *>(QStringLiteral("valueLineEdit")));
+        auto *pages = pageRow->findChild<QComboBox *>();
+        QVERIFY(pages);
+        QCOMPARE(pages->count(), 2);
+        QCOMPARE(pages->currentText(), QStringLiteral("Trend"));
+        QCOMPARE(pages->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("screen1"));
+        pages->setCurrentIndex(0);
         const EventAction stored = m_scene->instanceEvents("a").first().actions.at(3);
-        QCOMPARE(stored.params.value("value").toString(), QStringLiteral("screen2x"));
+        QCOMPARE(stored.params.value("value").toString(), QStringLiteral("screen1"));
         QVERIFY(!stored.params.contains("property"));
 
         QCOMPARE(labelText(row(QStringLiteral("closingRow")), QStringLiteral("eventChip")),
@@ -630,6 +640,37 @@ class TstEventBindingDock : public QObject
         QVERIFY(r);
         QCOMPARE(labelText(r, QStringLiteral("valueTitle")), title);
         QCOMPARE(r->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))->placeholderText(), placeholder);
+    }
+
+    // Increment and decrement rows say where the device stops counting: the variable's maximum or
+    // minimum, or nowhere when the two are equal. Other methods say nothing of it.
+    void countBoundTips_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("increment") << "increment" << 0.0 << 100.0 << "递增到 $speed 的最大值 100 为止";
+        QTest::newRow("decrement") << "decrement" << -5.5 << 20.0 << "递减到 $speed 的最小值 -5.5 为止";
+        QTest::newRow("no range") << "increment" << 0.0 << 0.0 << "$speed 没有范围（最小值等于最大值），不设上下限";
+        QTest::newRow("other method") << "set" << 0.0 << 100.0 << "";
+    }
+    void countBoundTips()
+    {
+        QFETCH(QString, method);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(QString, tip);
+        m_project.dataVariables[0].min = min;
+        m_project.dataVariables[0].max = max;
+        EventAction a = action("v", "$speed");
+        a.method = method;
+        m_scene->setInstanceEvents(QStringLiteral("a"), {binding(QStringLiteral("changed"), {a})});
+        select(QStringLiteral("a"));
+        QWidget *r = row(QStringLiteral("actionRow"));
+        QVERIFY(r);
+        QCOMPARE(r->findChild<QLabel *>(QStringLiteral("valueTitle"))->toolTip(), tip);
+        QCOMPARE(r->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))->toolTip(), tip);
     }
 
     void eventValueToggle()

@@ -159,7 +159,10 @@ TEST_F(GatewayQueries, SilentGatewayTimesOut)
     EXPECT_EQ(run("return lvgl.get_real_data('" + gw.address() + "', 't')"), "");
     int64_t took = bnet_monotonic_ms() - start;
     EXPECT_FALSE(lua_toboolean(L, 1));
-    EXPECT_NE(std::string(lua_tostring(L, 2)).find("imeout"), std::string::npos) << lua_tostring(L, 2);
+    // The query's deadline or, on a loaded machine, the read's own time limit may end the wait first.
+    const std::string message = lua_tostring(L, 2);
+    EXPECT_TRUE(message.find("imeout") != std::string::npos || message.find("timed out") != std::string::npos)
+        << message;
     EXPECT_GE(took, 4500);
     EXPECT_LT(took, 8000);
 }

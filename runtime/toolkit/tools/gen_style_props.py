@@ -50,7 +50,7 @@ PROPS = [
     ("border_color", "color", "lv_color_t", "LV_STYLE_COLOR_BLACK", ""),
     ("border_opa", "num", "lv_opa_t", "LV_OPA_COVER", ""),
     ("border_width", "num", "int32_t", "0", "L"),
-    ("border_side", "num", "lv_border_side_t", "LV_BORDER_SIDE_FULL", ""),
+    ("border_side", "num", "lv_border_side_t", "LV_BORDER_SIDE_FULL", "L"),
     ("border_post", "num", "bool", "false", ""),
     ("outline_width", "num", "int32_t", "0", "E"),
     ("outline_color", "color", "lv_color_t", "LV_STYLE_COLOR_BLACK", ""),

@@ -57,12 +57,12 @@ TEST_F(StyleTest, PartsInheritanceDefaultsAndRemoveAll)
     lv_obj_t *c = lv_obj_create(p);
     lv_obj_set_style_text_color(p, lv_color_hex(0x123456), 0);
     lv_obj_set_style_bg_color(p, lv_color_hex(0xABCDEF), 0);
-    lv_obj_set_style_radius(c, 7, LV_PART_INDICATOR);
+    lv_obj_set_style_radius(c, 5, LV_PART_INDICATOR);
     EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_text_color(c, LV_PART_MAIN)), 0x123456u) << "text is inherited";
     EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_text_color(c, LV_PART_INDICATOR)), 0x123456u);
     EXPECT_NE(lv_color_to_u32(lv_obj_get_style_bg_color(c, LV_PART_MAIN)), 0xABCDEFu) << "bg is not";
-    EXPECT_EQ(lv_obj_get_style_radius(c, LV_PART_INDICATOR), 7);
-    EXPECT_NE(lv_obj_get_style_radius(c, LV_PART_MAIN), 7);
+    EXPECT_EQ(lv_obj_get_style_radius(c, LV_PART_INDICATOR), 5);
+    EXPECT_NE(lv_obj_get_style_radius(c, LV_PART_MAIN), 5);
     EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_text_color(scr, LV_PART_MAIN)), (uint32_t)LV_THEME_DEFAULT_COLOR_TEXT)
         << "the screen's theme text colour";
 
@@ -99,9 +99,9 @@ TEST_F(StyleTest, DefaultThemeValues)
     EXPECT_EQ(lv_obj_get_style_bg_opa(scr, 0), LV_OPA_COVER);
     EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_bg_color(o, 0)), (uint32_t)LV_THEME_DEFAULT_COLOR_CARD);
     EXPECT_EQ(lv_obj_get_style_border_width(o, 0), 2);
-    EXPECT_EQ(lv_obj_get_style_radius(o, 0), 10);
-    EXPECT_EQ(lv_obj_get_style_pad_left(o, 0), 20);
-    EXPECT_EQ(lv_obj_get_style_pad_row(o, 0), 11);
+    EXPECT_EQ(lv_obj_get_style_radius(o, 0), 7);
+    EXPECT_EQ(lv_obj_get_style_pad_left(o, 0), 16);
+    EXPECT_EQ(lv_obj_get_style_pad_row(o, 0), 10);
     lv_obj_update_layout(o);
     EXPECT_EQ(lv_obj_get_width(o), LV_DPI_DEF);
     EXPECT_EQ(lv_obj_get_style_text_font(scr, 0), lv_font_get_default());
@@ -208,6 +208,72 @@ TEST_F(LayoutTest, PercentOfParentContentAndContentSize)
     EXPECT_EQ(LV_COORD_GET_PCT(lv_pct(-20)), -20);
 }
 
+/* Later passes lay out again only what changed; everything that depends on a change must follow it. */
+TEST_F(LayoutTest, LaterPassesFollowEveryDependentChange)
+{
+    lv_obj_t *box = plain(scr);
+    lv_obj_set_size(box, LV_SIZE_CONTENT, LV_SIZE_CONTENT);
+    lv_obj_t *label = lv_label_create(box);
+    lv_label_set_text(label, "Pump");
+    /* a drop-down's height follows its font, in a container whose size does not change */
+    lv_obj_t *fixed = plain(scr);
+    lv_obj_set_size(fixed, 200, 100);
+    lv_obj_t *dd = lv_dropdown_create(fixed);
+    lv_obj_t *half = plain(scr);
+    lv_obj_set_size(half, lv_pct(50), 10);
+    lv_obj_t *other = plain(scr);
+    lv_obj_set_size(other, 20, 20);
+    lv_obj_set_pos(other, 100, 100);
+    lv_obj_t *row = plain(scr);
+    lv_obj_set_size(row, 200, 20);
+    lv_obj_set_flex_flow(row, LV_FLEX_FLOW_ROW);
+    lv_obj_t *a = plain(row), *b = plain(row);
+    lv_obj_set_size(a, 30, 10);
+    lv_obj_set_size(b, 30, 10);
+    lv_obj_update_layout(scr);
+    int32_t w1 = lv_obj_get_width(label), h1 = lv_obj_get_height(label), dh = lv_obj_get_height(dd);
+    ASSERT_GT(w1, 0);
+
+    /* An inherited font set on the container reaches the label inside, and the container grows. */
+    lv_obj_set_style_text_font(box, &lv_font_montserrat_26, 0);
+    lv_obj_set_style_text_font(fixed, &lv_font_montserrat_26, 0);
+    lv_obj_update_layout(scr);
+    EXPECT_GT(lv_obj_get_width(label), w1);
+    EXPECT_GT(lv_obj_get_height(label), h1);
+    EXPECT_GT(lv_obj_get_height(dd), dh);
+    EXPECT_EQ(lv_obj_get_width(box), lv_obj_get_width(label));
+
+    /* The screen's padding changes its children's content box: a percent size follows. */
+    int32_t hw = lv_obj_get_width(half);
+    lv_obj_set_style_pad_left(scr, 40, 0);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_width(half), hw - 20);
+    EXPECT_EQ(lv_obj_get_x(other), 100);
+    EXPECT_EQ(other->coords.x1, 140) << "a clean sibling moves with its parent's content box";
+
+    /* A flex item that grows moves the next one; hiding it closes the gap. */
+    lv_obj_set_width(a, 50);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_x(b), 50);
+    lv_obj_add_flag(a, LV_OBJ_FLAG_HIDDEN);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_x(b), 0);
+
+    /* A deleted child no longer counts for its content-sized parent. */
+    lv_obj_t *big = plain(box);
+    lv_obj_set_size(big, 300, 5);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_width(box), 300);
+    lv_obj_delete(big);
+    lv_obj_update_layout(scr);
+    EXPECT_EQ(lv_obj_get_width(box), lv_obj_get_width(label));
+
+    /* The label's new text resizes it and the container around it. */
+    lv_label_set_text(label, "Pump 1 running");
+    lv_obj_update_layout(scr);
+    EXPECT_GT(lv_obj_get_width(box), 2 * w1);
+}
+
 TEST_F(LayoutTest, FlexRowWrapGrowAndAlign)
 {
     lv_obj_t *cont = plain(scr);
@@ -261,7 +327,7 @@ TEST_F(LayoutTest, FlexRowWrapGrowAndAlign)
     lv_obj_set_size(c2, 20, 20);
     lv_obj_update_layout(col);
     EXPECT_EQ(lv_obj_get_y(c2), 80);
-    EXPECT_EQ(lv_obj_get_x(c1), 20);
+    EXPECT_EQ(lv_obj_get_x(c1), 5) << "centred in its track, as wide as the widest item, at the start";
     lv_obj_set_layout(col, LV_LAYOUT_NONE);
     lv_obj_update_layout(col);
     EXPECT_EQ(lv_obj_get_y(c2), 0);
@@ -276,4 +342,46 @@ TEST_F(LayoutTest, FlexRowWrapGrowAndAlign)
     lv_obj_update_layout(fit);
     EXPECT_EQ(lv_obj_get_width(fit), 36);
     EXPECT_EQ(lv_obj_get_height(fit), 7);
+}
+
+/* The track place moves whole tracks across the container, one unwrapped track as well as wrapped
+ * ones; the cross place moves each item inside its track, which is as thick as its thickest item. */
+TEST_F(LayoutTest, FlexTrackPlaceForOneAndForManyTracks)
+{
+    struct Case {
+        const char *what;
+        uint32_t flow;
+        lv_flex_align_t cross, track;
+        int32_t x[3]; /* items 10, 20 and 30 px wide in a 100 px wide column */
+    } cases[] = {
+        {"one track at the start", LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, {0, 0, 0}},
+        {"one track centred", LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, {35, 35, 35}},
+        {"one track at the end", LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_END, {70, 70, 70}},
+        {"items centred in a centred track", LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_CENTER, LV_FLEX_ALIGN_CENTER,
+         {45, 40, 35}},
+        {"items at the track's end", LV_FLEX_FLOW_COLUMN, LV_FLEX_ALIGN_END, LV_FLEX_ALIGN_START, {20, 10, 0}},
+        /* wrapped: 30 px tall items in a 70 px tall column, two per track; tracks 20 and 30 px wide, gap 4 */
+        {"two tracks at the start", LV_FLEX_FLOW_COLUMN_WRAP, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_START, {0, 0, 24}},
+        {"two tracks centred", LV_FLEX_FLOW_COLUMN_WRAP, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_CENTER, {23, 23, 47}},
+        {"two tracks at the end", LV_FLEX_FLOW_COLUMN_WRAP, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_END, {46, 46, 70}},
+        {"two tracks spread", LV_FLEX_FLOW_COLUMN_WRAP, LV_FLEX_ALIGN_START, LV_FLEX_ALIGN_SPACE_BETWEEN, {0, 0, 70}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        lv_obj_t *col = plain(scr);
+        lv_obj_set_size(col, 100, 70);
+        lv_obj_set_style_pad_row(col, 4, 0);
+        lv_obj_set_style_pad_column(col, 4, 0);
+        lv_obj_set_flex_flow(col, (lv_flex_flow_t)c.flow);
+        lv_obj_set_flex_align(col, LV_FLEX_ALIGN_START, c.cross, c.track);
+        lv_obj_t *items[3];
+        for (int i = 0; i < 3; i++) {
+            items[i] = plain(col);
+            lv_obj_set_size(items[i], 10 * (i + 1), c.flow & LV_FLEX_WRAP ? 30 : 10);
+        }
+        lv_obj_update_layout(col);
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(lv_obj_get_x(items[i]), c.x[i]) << "item " << i;
+        lv_obj_delete(col);
+    }
 }

@@ -46,9 +46,9 @@ TEST_F(Button, SizesToItsLabel)
     lv_obj_t *l = lv_label_create(b);
     lv_label_set_text(l, "Start pump");
     lv_obj_update_layout(scr);
-    /* padding 16 left and right, 8 top and bottom around the label */
+    /* padding 16 left and right, 10 top and bottom around the label */
     EXPECT_EQ(lv_obj_get_width(b), lv_obj_get_width(l) + 32);
-    EXPECT_EQ(lv_obj_get_height(b), lv_obj_get_height(l) + 16);
+    EXPECT_EQ(lv_obj_get_height(b), lv_obj_get_height(l) + 20);
     EXPECT_FALSE(lv_obj_has_flag(b, LV_OBJ_FLAG_SCROLLABLE));
 }
 

@@ -81,7 +81,7 @@ TEST_F(ChooserTest, DropdownListOpensOnTheTopLayerAndChooses)
     lv_obj_add_event_cb(d, count_cb, LV_EVENT_VALUE_CHANGED, nullptr);
     lv_obj_t *list = lv_dropdown_get_list(d);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(lv_obj_get_parent(list), lv_layer_top());
+    EXPECT_EQ(lv_obj_get_parent(list), scr) << "closed, the list waits on the drop-down's screen";
     EXPECT_FALSE(lv_dropdown_is_open(d));
     lv_test_run(50);
 
@@ -90,13 +90,15 @@ TEST_F(ChooserTest, DropdownListOpensOnTheTopLayerAndChooses)
     lv_obj_get_coords(d, &dc);
     lv_test_mouse_click_at((dc.x1 + dc.x2) / 2, (dc.y1 + dc.y2) / 2);
     ASSERT_TRUE(lv_dropdown_is_open(d));
+    EXPECT_EQ(lv_obj_get_parent(list), lv_layer_top());
     lv_test_run(50);
     lv_area_t lc;
     lv_obj_get_coords(list, &lc);
     EXPECT_EQ(lc.y1, dc.y2 + 1) << "opens below";
     EXPECT_EQ(lc.x1, dc.x1);
-    /* The list paints over the screen: its selected row is primary. */
-    EXPECT_EQ(px(lc.x1 + 20, lc.y1 + 15), (uint32_t)LV_THEME_DEFAULT_COLOR_PRIMARY);
+    /* The list paints over the screen: its selected row (below the 2 px border and 16 px padding, right of
+     * the text) is primary. */
+    EXPECT_EQ(px(lc.x2 - 30, lc.y1 + 18 + 5), (uint32_t)LV_THEME_DEFAULT_COLOR_PRIMARY);
 
     /* Click the third row. */
     lv_area_t content;

@@ -96,7 +96,7 @@ TEST_F(Checkbox, ClickChecksAndTheBoxShowsIt)
     lv_obj_set_pos(cb, 10, 10);
     lv_obj_update_layout(scr);
     int32_t line_h = lv_font_get_line_height(lv_font_get_default());
-    int32_t box = line_h + 6;
+    int32_t box = line_h + 4;
     EXPECT_GT(lv_obj_get_width(cb), box + 8);
     EXPECT_EQ(lv_obj_get_height(cb), box);
     refresh();

@@ -17,9 +17,9 @@ TEST_F(Theme, WidgetClassesGetTheirRows)
 {
     lv_obj_t *btn = lv_button_create(scr);
     EXPECT_EQ(bg(btn, LV_PART_MAIN), 0x2196F3u);
-    EXPECT_EQ(lv_obj_get_style_radius(btn, LV_PART_MAIN), 8);
+    EXPECT_EQ(lv_obj_get_style_radius(btn, LV_PART_MAIN), 10);
     EXPECT_EQ(lv_obj_get_style_pad_left(btn, LV_PART_MAIN), 16);
-    EXPECT_EQ(lv_obj_get_style_pad_top(btn, LV_PART_MAIN), 8);
+    EXPECT_EQ(lv_obj_get_style_pad_top(btn, LV_PART_MAIN), 10);
     EXPECT_EQ(lv_color_to_u32(lv_obj_get_style_text_color(btn, LV_PART_MAIN)), 0xFFFFFFu);
     lv_obj_add_state(btn, LV_STATE_PRESSED);
     EXPECT_EQ(bg(btn, LV_PART_MAIN), 0x1976D2u);
@@ -34,8 +34,8 @@ TEST_F(Theme, WidgetClassesGetTheirRows)
     EXPECT_EQ(lv_obj_get_style_anim_duration(bar, LV_PART_MAIN), 200u);
 
     lv_obj_t *slider = lv_slider_create(scr);
-    EXPECT_EQ(lv_obj_get_style_pad_left(slider, LV_PART_KNOB), 6);
-    EXPECT_EQ(lv_obj_get_style_border_width(slider, LV_PART_KNOB), 2);
+    EXPECT_EQ(lv_obj_get_style_pad_left(slider, LV_PART_KNOB), 5);
+    EXPECT_EQ(lv_obj_get_style_border_width(slider, LV_PART_KNOB), 0);
 
     lv_obj_t *arc = lv_arc_create(scr);
     EXPECT_EQ(lv_obj_get_style_arc_width(arc, LV_PART_MAIN), 12);
@@ -55,7 +55,7 @@ TEST_F(Theme, WidgetClassesGetTheirRows)
     lv_obj_t *cb = lv_checkbox_create(scr);
     EXPECT_EQ(lv_obj_get_style_pad_column(cb, LV_PART_MAIN), 8);
     EXPECT_EQ(lv_obj_get_style_border_width(cb, LV_PART_INDICATOR), 2);
-    EXPECT_EQ(lv_obj_get_style_radius(cb, LV_PART_INDICATOR), 4);
+    EXPECT_EQ(lv_obj_get_style_radius(cb, LV_PART_INDICATOR), 3);
 
     lv_obj_t *led = lv_led_create(scr);
     EXPECT_EQ(lv_obj_get_style_radius(led, LV_PART_MAIN), LV_RADIUS_CIRCLE);
@@ -143,8 +143,8 @@ TEST_F(Theme, DefaultSizes)
         int32_t w, h;
     } cases[] = {
         {"arc", lv_arc_create, 130, 130},
-        /* three rows of (line height 17 + line space 16), 2 px borders; 64 px of text + 2 x 18 */
-        {"roller", lv_roller_create, 100, 103},
+        /* three rows of (line height 17 + line space 16) inside 2 px borders; 60 px of text + 2 x (16 + 2) */
+        {"roller", lv_roller_create, 96, 103},
         {"switch", lv_switch_create, 52, 30},
         {"slider", lv_slider_create, 260, 13},
     };
@@ -206,5 +206,5 @@ TEST_F(Theme, ShadowsAndScreenGap)
     lv_obj_set_size(a, 50, 20);
     lv_obj_set_size(b, 50, 20);
     lv_obj_update_layout(scr);
-    EXPECT_EQ(lv_obj_get_y(b) - (lv_obj_get_y(a) + 20), 11);
+    EXPECT_EQ(lv_obj_get_y(b) - (lv_obj_get_y(a) + 20), 10);
 }

@@ -304,6 +304,11 @@ void obj_event(const lv_obj_class_t *, lv_event_t *e)
         lv_cover_check_info_t *info = (lv_cover_check_info_t *)e->param;
         if (!info || info->res == LV_COVER_RES_MASKED)
             break;
+        /* Children cut at a corner: drawing must start below obj, not at a child that covers the area. */
+        if (lv_obj_get_clip_corner_radius(obj, info->area)) {
+            info->res = LV_COVER_RES_MASKED;
+            break;
+        }
         if (lv_obj_get_style_bg_opa(obj, LV_PART_MAIN) < LV_OPA_MAX ||
             lv_obj_get_style_opa(obj, LV_PART_MAIN) < LV_OPA_MAX ||
             lv_obj_get_style_transform_rotation(obj, LV_PART_MAIN) != 0) {
@@ -315,6 +320,7 @@ void obj_event(const lv_obj_class_t *, lv_event_t *e)
             info->res = LV_COVER_RES_NOT_COVER;
             break;
         }
+
         info->res = LV_COVER_RES_COVER;
         break;
     }
@@ -325,7 +331,12 @@ void obj_event(const lv_obj_class_t *, lv_event_t *e)
         lv_draw_rect_dsc_t dsc;
         lv_draw_rect_dsc_init(&dsc);
         lv_obj_init_draw_rect_dsc(obj, LV_PART_MAIN, &dsc);
-        lv_draw_rect(layer, &dsc, &obj->coords);
+        /* the transform size widens what is drawn, not the layout */
+        lv_area_t a = obj->coords;
+        int32_t tw = lv_obj_get_style_transform_width(obj, LV_PART_MAIN);
+        int32_t th = lv_obj_get_style_transform_height(obj, LV_PART_MAIN);
+        lv_area_increase(&a, tw, th);
+        lv_draw_rect(layer, &dsc, &a);
         break;
     }
     case LV_EVENT_CHILD_CHANGED:

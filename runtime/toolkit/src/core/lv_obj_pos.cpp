@@ -76,6 +76,7 @@ Spaces spaces(const lv_obj_t *obj)
 }
 
 void size_pass(lv_obj_t *obj, int32_t pw, int32_t ph);
+void size_pass_body(lv_obj_t *obj, int32_t pw, int32_t ph);
 
 /* Recompute children of obj for a content box of cw x ch (-1: unknown) and place flex items. */
 void layout_children(lv_obj_t *obj, int32_t cw, int32_t ch)
@@ -115,6 +116,21 @@ int32_t content_extent(const lv_obj_t *obj, bool width)
 }
 
 void size_pass(lv_obj_t *obj, int32_t pw, int32_t ph)
+{
+    /* A clean subtree laid out for the same parent content box keeps the last pass's results. */
+    if (obj->parent && obj->lay_done && !obj->layout_inv && !obj->child_layout_inv && !obj->w_layout &&
+        !obj->h_layout && obj->lay_pw == pw && obj->lay_ph == ph)
+        return;
+    /* Marks made from here on (by size handlers) stay for the next round. */
+    obj->layout_inv = 0;
+    obj->child_layout_inv = 0;
+    size_pass_body(obj, pw, ph);
+    obj->lay_pw = pw;
+    obj->lay_ph = ph;
+    obj->lay_done = 1;
+}
+
+void size_pass_body(lv_obj_t *obj, int32_t pw, int32_t ph)
 {
     int32_t w, h;
     if (!obj->parent) {
@@ -208,14 +224,6 @@ void pos_pass(lv_obj_t *obj, int32_t x1, int32_t y1)
     }
 }
 
-void clear_layout_marks(lv_obj_t *obj)
-{
-    obj->layout_inv = 0;
-    uint32_t n = lv_obj_get_child_count(obj);
-    for (uint32_t i = 0; i < n; i++)
-        clear_layout_marks(obj->spec_attr->children[i]);
-}
-
 bool g_layout_running = false;
 
 void layout_screen(lv_obj_t *scr)
@@ -231,15 +239,15 @@ void layout_screen(lv_obj_t *scr)
         uint32_t cnt = lv_obj_get_delete_count();
         size_pass(scr, -1, -1);
         if (cnt != lv_obj_get_delete_count()) {
-            scr->scr_layout_inv = 1;
+            /* a pass cut short leaves results half made: the next one recomputes everything */
+            lv_obj_mark_layout_as_dirty_recursive(scr);
             continue;
         }
         pos_pass(scr, scr->coords.x1, scr->coords.y1);
         if (g_layout_aborted) {
-            scr->scr_layout_inv = 1;
+            lv_obj_mark_layout_as_dirty_recursive(scr);
             break; /* objects were deleted: the next update starts from a consistent tree */
         }
-        clear_layout_marks(scr);
     }
     g_layout_running = false;
 }
@@ -538,8 +546,32 @@ void lv_obj_mark_layout_as_dirty(lv_obj_t *obj)
     if (!obj)
         return;
     obj->layout_inv = 1;
+    /* the way down to it from the screen: the size pass skips clean subtrees */
+    for (lv_obj_t *p = obj->parent; p; p = p->parent)
+        p->child_layout_inv = 1;
     lv_obj_t *scr = lv_obj_get_screen(obj);
     scr->scr_layout_inv = 1;
+}
+
+/* obj's descendants: their ancestors below obj are marked on the way down. */
+static void mark_subtree(lv_obj_t *obj)
+{
+    uint32_t n = lv_obj_get_child_count(obj);
+    if (n)
+        obj->child_layout_inv = 1;
+    for (uint32_t i = 0; i < n; i++) {
+        lv_obj_t *c = obj->spec_attr->children[i];
+        c->layout_inv = 1;
+        mark_subtree(c);
+    }
+}
+
+void lv_obj_mark_layout_as_dirty_recursive(lv_obj_t *obj)
+{
+    if (!obj)
+        return;
+    lv_obj_mark_layout_as_dirty(obj);
+    mark_subtree(obj);
 }
 
 bool lv_obj_refr_size(lv_obj_t *obj)

@@ -50,12 +50,15 @@ struct _lv_obj_t {
     uint32_t h_layout : 1;
     uint32_t ext_draw_inv : 1;
     uint32_t del_queued : 1;
+    uint32_t child_layout_inv : 1; /**< some descendant has layout_inv */
+    uint32_t lay_done : 1;         /**< lay_* hold a finished size pass for the box lay_pw x lay_ph */
     /* Scratch of the layout pass: size and position relative to the parent's content origin. */
     int32_t lay_w;
     int32_t lay_h;
     int32_t lay_x;
     int32_t lay_y;
     int32_t lay_space[4];   /**< left, right, top, bottom space (padding + border) of the last pass */
+    int32_t lay_pw, lay_ph; /**< the parent content box of the last size pass */
     uint32_t style_mask[3]; /**< union of the properties of all attached styles (valid when style_mask_ok) */
     uint8_t style_mask_ok;
     uint8_t lay_flex; /**< the last pass found a flex layout */
@@ -66,6 +69,9 @@ static inline lv_obj_t **lv_obj_get_children_array(const lv_obj_t *obj)
 {
     return obj->spec_attr ? obj->spec_attr->children : (lv_obj_t **)0;
 }
+
+/** Mark obj and every object below it for the next layout pass (a change their sizes all follow). */
+void lv_obj_mark_layout_as_dirty_recursive(lv_obj_t *obj);
 
 /** Allocate spec_attr when missing. */
 void lv_obj_allocate_spec_attr(lv_obj_t *obj);

@@ -726,6 +726,16 @@ void lv_obj_scrollbar_invalidate_tracks(lv_obj_t *obj)
 
 void lv_obj_scrollbar_draw(lv_obj_t *obj, lv_layer_t *layer)
 {
+    /* The bars run along the right and the bottom edge: a redraw away from both needs no measuring
+     * of the content. */
+    int32_t w = lv_obj_get_style_width(obj, LV_PART_SCROLLBAR);
+    if (w <= 0 || w == LV_SIZE_CONTENT || !layer)
+        return;
+    const lv_area_t &clip = layer->_clip_area, &c = obj->coords;
+    int32_t right = c.x2 - lv_obj_get_style_pad_right(obj, LV_PART_SCROLLBAR);
+    int32_t bottom = c.y2 - lv_obj_get_style_pad_bottom(obj, LV_PART_SCROLLBAR);
+    if ((clip.x2 < right - w + 1 || clip.x1 > right) && (clip.y2 < bottom - w + 1 || clip.y1 > bottom))
+        return;
     lv_area_t h, v;
     lv_obj_get_scrollbar_area(obj, &h, &v);
     if (h.x2 < h.x1 && v.x2 < v.x1)

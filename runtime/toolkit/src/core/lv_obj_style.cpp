@@ -143,6 +143,21 @@ bool states_touch_flag(const lv_obj_t *obj, lv_state_t changed, uint32_t flag)
     return false;
 }
 
+/* Whether a style of the changed states sets an inherited property that changes sizes. */
+bool states_touch_inherited_layout(const lv_obj_t *obj, lv_state_t changed)
+{
+    constexpr uint32_t both = LV_STYLE_PROP_FLAG_LAYOUT_UPDATE | LV_STYLE_PROP_FLAG_INHERITABLE;
+    for (uint32_t i = 0; i < obj->style_cnt; i++) {
+        if (!((obj->styles[i].selector & 0xFFFF) & changed))
+            continue;
+        const lv_style_t *s = obj->styles[i].style;
+        for (uint32_t j = 0; j < s->prop_cnt; j++)
+            if ((lv_style_prop_get_flags(s->props[j]) & both) == both)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -259,7 +274,10 @@ void lv_obj_refresh_style(lv_obj_t *obj, lv_style_selector_t selector, lv_style_
         return;
     uint32_t flags = prop == LV_STYLE_PROP_INV ? 0xFF : lv_style_prop_get_flags(prop);
     lv_obj_invalidate(obj);
-    if (flags & (LV_STYLE_PROP_FLAG_LAYOUT_UPDATE | LV_STYLE_PROP_FLAG_PARENT_LAYOUT_UPDATE))
+    /* An inherited size-changing property (a font) reaches the descendants that take it over. */
+    if ((flags & LV_STYLE_PROP_FLAG_LAYOUT_UPDATE) && (flags & LV_STYLE_PROP_FLAG_INHERITABLE))
+        lv_obj_mark_layout_as_dirty_recursive(obj);
+    else if (flags & (LV_STYLE_PROP_FLAG_LAYOUT_UPDATE | LV_STYLE_PROP_FLAG_PARENT_LAYOUT_UPDATE))
         lv_obj_mark_layout_as_dirty(obj);
     if ((flags & LV_STYLE_PROP_FLAG_PARENT_LAYOUT_UPDATE) && obj->parent)
         lv_obj_mark_layout_as_dirty(obj->parent);
@@ -279,7 +297,10 @@ void lv_obj_style_state_changed(lv_obj_t *obj, lv_state_t prev_state, lv_state_t
     lv_state_t changed = prev_state ^ new_state;
     lv_obj_invalidate(obj);
     if (states_touch_flag(obj, changed, LV_STYLE_PROP_FLAG_LAYOUT_UPDATE | LV_STYLE_PROP_FLAG_PARENT_LAYOUT_UPDATE)) {
-        lv_obj_mark_layout_as_dirty(obj);
+        if (states_touch_inherited_layout(obj, changed))
+            lv_obj_mark_layout_as_dirty_recursive(obj);
+        else
+            lv_obj_mark_layout_as_dirty(obj);
         if (obj->parent)
             lv_obj_mark_layout_as_dirty(obj->parent);
     }

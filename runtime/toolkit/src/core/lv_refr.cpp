@@ -11,6 +11,8 @@
 #include "lv_obj_private.h"
 #include "../display/lv_display_private.h"
 #include "../draw/lv_draw.h"
+#include "../draw/lv_draw_raster.h"
+#include "../image/lv_image.h"
 #include "../misc/lv_log.h"
 #include "../misc/lv_anim.h"
 #include "../stdlib/lv_mem.h"
@@ -351,6 +353,7 @@ void refresh(lv_display_t *d)
     lv_display_t *prev = g_disp_refr;
     g_disp_refr = d;
     d->rendering_in_progress = 1;
+    lv_image_cache_frame_begin();
     g_aborted = false;
     g_del_count_at_start = lv_obj_get_delete_count();
     if (d->render_mode == LV_DISPLAY_RENDER_MODE_PARTIAL)
@@ -407,6 +410,15 @@ lv_display_t *lv_refr_get_disp_refreshing(void)
     return g_disp_refr;
 }
 
+/* The children of obj, in their order, into clip. */
+static void draw_children(lv_layer_t *layer, lv_obj_t *obj, const lv_area_t &clip)
+{
+    for (uint32_t i = 0; !g_aborted && i < lv_obj_get_child_count(obj); i++) {
+        layer->_clip_area = clip;
+        lv_obj_redraw(layer, obj->spec_attr->children[i]);
+    }
+}
+
 void lv_obj_redraw(lv_layer_t *layer, lv_obj_t *obj)
 {
     if (!layer || !obj || g_aborted || (obj->flags & LV_OBJ_FLAG_HIDDEN))
@@ -457,10 +469,47 @@ void lv_obj_redraw(lv_layer_t *layer, lv_obj_t *obj)
         if (obj->flags & LV_OBJ_FLAG_OVERFLOW_VISIBLE)
             child_clip = obj_area;
         lv_area_t cc;
-        if (lv_area_intersect(&cc, &clip, &child_clip)) {
-            for (uint32_t i = 0; !g_aborted && i < lv_obj_get_child_count(obj); i++) {
-                L->_clip_area = cc;
-                lv_obj_redraw(L, obj->spec_attr->children[i]);
+        if (lv_area_intersect(&cc, &clip, &child_clip) && lv_obj_get_child_count(obj)) {
+            int32_t r = lv_obj_get_clip_corner_radius(obj, &cc);
+            if (!r) {
+                draw_children(L, obj, cc);
+            } else {
+                /* Only the corner squares need the rounded mask: the rest of the area is drawn as
+                 * usual (in up to three bands), each reached corner through a masked group. */
+                const lv_area_t &o = obj->coords;
+                const lv_area_t bands[3] = {{o.x1 + r, o.y1, o.x2 - r, o.y1 + r - 1},
+                                            {o.x1, o.y1 + r, o.x2, o.y2 - r},
+                                            {o.x1 + r, o.y2 - r + 1, o.x2 - r, o.y2}};
+                const lv_area_t corners[4] = {{o.x1, o.y1, o.x1 + r - 1, o.y1 + r - 1},
+                                              {o.x2 - r + 1, o.y1, o.x2, o.y1 + r - 1},
+                                              {o.x1, o.y2 - r + 1, o.x1 + r - 1, o.y2},
+                                              {o.x2 - r + 1, o.y2 - r + 1, o.x2, o.y2}};
+                lv_area_t part;
+                for (const lv_area_t &b : bands)
+                    if (!g_aborted && lv_area_intersect(&part, &cc, &b))
+                        draw_children(L, obj, part);
+                for (const lv_area_t &k : corners) {
+                    if (g_aborted || !lv_area_intersect(&part, &cc, &k))
+                        continue;
+                    double ox = -layer->buf_area.x1, oy = -layer->buf_area.y1;
+                    cairo_save(cr);
+                    /* the group is only as large as the corner square */
+                    cairo_new_path(cr);
+                    cairo_rectangle(cr, part.x1 + ox, part.y1 + oy, lv_area_get_width(&part),
+                                    lv_area_get_height(&part));
+                    cairo_clip(cr);
+                    cairo_push_group(cr);
+                    lv_layer_t masked = *L;
+                    masked.buf = nullptr;
+                    masked._surface = nullptr;
+                    draw_children(&masked, obj, part);
+                    cairo_pop_group_to_source(cr);
+                    cairo_new_path(cr);
+                    tk_draw::rrect_path(cr, o.x1 + ox, o.y1 + oy, o.x2 + ox, o.y2 + oy, r);
+                    cairo_clip(cr);
+                    cairo_paint(cr);
+                    cairo_restore(cr);
+                }
             }
         }
         if (!g_aborted) {
@@ -491,6 +540,19 @@ void lv_obj_redraw(lv_layer_t *layer, lv_obj_t *obj)
         cairo_pattern_destroy(pat);
     }
     layer->_clip_area = clip_ori;
+}
+
+int32_t lv_obj_get_clip_corner_radius(lv_obj_t *obj, const lv_area_t *area)
+{
+    if (!lv_obj_get_style_clip_corner(obj, LV_PART_MAIN))
+        return 0;
+    int32_t r = tk_draw::clamp_radius(lv_obj_get_style_radius(obj, LV_PART_MAIN), &obj->coords);
+    if (r <= 0)
+        return 0;
+    const lv_area_t &c = obj->coords;
+    bool left = area->x1 < c.x1 + r, right = area->x2 > c.x2 - r;
+    bool top = area->y1 < c.y1 + r, bottom = area->y2 > c.y2 - r;
+    return (left || right) && (top || bottom) ? r : 0;
 }
 
 void lv_display_refr_timer(lv_timer_t *timer)

@@ -21,6 +21,9 @@ void lv_inv_area(lv_display_t *disp, const lv_area_t *area_p);
 lv_display_t *lv_refr_get_disp_refreshing(void);
 /** Draw obj and its children onto layer (clipped to the layer's clip area). */
 void lv_obj_redraw(lv_layer_t *layer, lv_obj_t *obj);
+/** The radius obj's children are cut to where they are drawn in area (clip corner), 0 when area reaches
+ *  none of its rounded corners or obj does not cut them. */
+int32_t lv_obj_get_clip_corner_radius(lv_obj_t *obj, const lv_area_t *area);
 /** The refresh timer's callback. */
 void lv_display_refr_timer(lv_timer_t *timer);
 

@@ -287,10 +287,25 @@ struct RRect {
         if (dy <= 0) {
             *a = x1;
             *b = x2;
-        } else {
-            *a = x1 + r;
-            *b = x2 - r;
+            return;
         }
+        *a = x1 + r;
+        *b = x2 - r;
+        /* In a corner row of a large radius the circle still covers the pixels whose centre is within
+         * r - 0.5 of its centre (cov() gives them 255); one pixel less on each side keeps float
+         * rounding out of it. Small corners are not worth the square root. */
+        if (r < 6)
+            return;
+        float rr = (r - 0.5f) * (r - 0.5f) - dy * dy;
+        if (rr <= 4)
+            return;
+        float m = std::sqrt(rr);
+        float l = x1 + r - m - 0.5f, rgt = x2 + 0.5f - r + m;
+        int32_t li = (int32_t)l, ri = (int32_t)rgt;
+        li += l > (float)li;  /* ceil */
+        ri -= rgt < (float)ri; /* floor */
+        *a = LV_MIN(li + 1, *a);
+        *b = LV_MAX(ri - 1, *b);
     }
 };
 
@@ -313,6 +328,20 @@ inline void fill_ring(const Raster &R, const RRect &outer, const RRect *inner, c
             ia = inner->x1;
             ib = inner->x2;
             inner->full_span(dyi, &ha, &hb);
+        }
+        if (fa == outer.x1 && fb == outer.x2 && (!in_row || (ha == ia && hb == ib))) {
+            /* A row of the straight part whose hole (if any) has whole-pixel edges: one span, or the
+             * two beside the hole. */
+            if (!in_row) {
+                fill_span(R, y, LV_MAX(v.x1, fa), LV_MIN(v.x2, fb), c, opa);
+            } else {
+                int32_t l2 = LV_MIN(v.x2, ia - 1), r1 = LV_MAX(v.x1, ib + 1);
+                if (l2 >= LV_MAX(v.x1, fa))
+                    fill_span(R, y, LV_MAX(v.x1, fa), l2, c, opa);
+                if (LV_MIN(v.x2, fb) >= r1)
+                    fill_span(R, y, r1, LV_MIN(v.x2, fb), c, opa);
+            }
+            continue;
         }
         /* Break the row where the classification can change, then treat each piece as a whole. */
         int32_t pts[10] = {v.x1, fa, fb + 1, ia, ib + 1, ha, hb + 1, outer.x1, outer.x2 + 1, v.x2 + 1};

@@ -51,7 +51,7 @@ extern "C" const lv_style_prop_dsc_t lv_style_prop_table[LV_STYLE_LAST_BUILT_IN_
     {"border_color", 0, LV_STYLE_KIND_COLOR, 0, 0x000000},
     {"border_opa", 0, LV_STYLE_KIND_NUM, (int32_t)(LV_OPA_COVER), 0},
     {"border_width", LV_STYLE_PROP_FLAG_LAYOUT_UPDATE, LV_STYLE_KIND_NUM, (int32_t)(0), 0},
-    {"border_side", 0, LV_STYLE_KIND_NUM, (int32_t)(LV_BORDER_SIDE_FULL), 0},
+    {"border_side", LV_STYLE_PROP_FLAG_LAYOUT_UPDATE, LV_STYLE_KIND_NUM, (int32_t)(LV_BORDER_SIDE_FULL), 0},
     {"border_post", 0, LV_STYLE_KIND_NUM, (int32_t)(false), 0},
     {"outline_width", LV_STYLE_PROP_FLAG_EXT_DRAW_UPDATE, LV_STYLE_KIND_NUM, (int32_t)(0), 0},
     {"outline_color", 0, LV_STYLE_KIND_COLOR, 0, 0x000000},

@@ -117,14 +117,13 @@ void lv_flex_place(lv_obj_t *cont, int32_t cw, int32_t ch)
         for (size_t k = t.first; k < t.last; k++)
             t.cross = LV_MAX(t.cross, items[k].cross);
     }
-    if (!wrap && tracks.size() == 1 && max_cross >= 0)
-        tracks[0].cross = max_cross;
-
+    /* A track is as thick as its thickest item, a single unwrapped one too: the track place then
+     * moves it across the container, the cross place moves the items inside it. */
     int32_t total_cross = 0;
     for (size_t k = 0; k < tracks.size(); k++)
         total_cross += tracks[k].cross + (k ? gap_cross : 0);
     int32_t cross_pos = 0, cross_gap = gap_cross;
-    if (max_cross >= 0 && wrap) {
+    if (max_cross >= 0) {
         int32_t free_cross = max_cross - total_cross;
         int32_t nt = (int32_t)tracks.size();
         switch (track_place) {

@@ -56,10 +56,15 @@ void free_text(lv_checkbox_t *cb)
     cb->static_txt = 0;
 }
 
+const lv_font_t *text_font(const lv_obj_t *obj)
+{
+    return lv_obj_get_style_text_font(obj, LV_PART_MAIN);
+}
+
 /* Side of the box: a line of text plus the indicator's paddings. */
 void box_size(const lv_obj_t *obj, int32_t *w, int32_t *h)
 {
-    int32_t line_h = lv_font_get_line_height(lv_obj_get_style_text_font(obj, LV_PART_MAIN));
+    int32_t line_h = lv_font_get_line_height(text_font(obj));
     *w =
         line_h + lv_obj_get_style_pad_left(obj, LV_PART_INDICATOR) + lv_obj_get_style_pad_right(obj, LV_PART_INDICATOR);
     *h =
@@ -121,7 +126,9 @@ void draw_main(lv_checkbox_t *cb, lv_layer_t *layer)
     lv_point_t ts;
     text_size(cb, &ts);
     int32_t gap = lv_obj_get_style_pad_column(obj, LV_PART_MAIN);
-    int32_t ty = content.y1 + (bh - ts.y) / 2;
+    /* The first line is centred on the box; more lines go on below it. */
+    int32_t line_h = lv_font_get_line_height(text_font(obj));
+    int32_t ty = content.y1 + (bh - line_h) / 2;
     lv_area_t ta = {box.x2 + 1 + gap, ty, box.x2 + gap + ts.x, ty + ts.y - 1};
     lv_draw_label_dsc_t ldsc;
     lv_draw_label_dsc_init(&ldsc);

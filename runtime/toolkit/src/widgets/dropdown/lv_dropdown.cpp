@@ -48,7 +48,7 @@ extern "C" const lv_obj_class_t lv_dropdown_class = {
     .destructor_cb = dd_destructor,
     .event_cb = dd_event,
     .name = "lv_dropdown",
-    .width_def = 150,
+    .width_def = LV_DPI_DEF,
     .height_def = LV_SIZE_CONTENT,
     .editable = LV_OBJ_CLASS_EDITABLE_TRUE,
     .group_def = LV_OBJ_CLASS_GROUP_DEF_TRUE,
@@ -87,14 +87,22 @@ int32_t row_height(lv_obj_t *list)
     return lh + lv_obj_get_style_text_line_space(list, LV_PART_MAIN);
 }
 
-/* The option list on the top layer of the drop-down's display, hidden until opened. */
+/* Where the closed list waits: the drop-down's screen; it goes up to the top layer only while
+ * open, so a closed list is deleted and cleaned with the screen it belongs to. */
+lv_obj_t *list_home(lv_obj_t *obj)
+{
+    lv_obj_t *scr = lv_obj_get_screen(obj);
+    return scr && scr != obj ? scr : lv_display_get_layer_top(lv_obj_get_display(obj));
+}
+
+/* The option list, hidden until opened. */
 void make_list(lv_dropdown_t *d)
 {
     lv_obj_t *obj = &d->obj;
-    lv_obj_t *top = lv_display_get_layer_top(lv_obj_get_display(obj));
-    if (!top)
+    lv_obj_t *home = list_home(obj);
+    if (!home)
         return;
-    lv_obj_t *list = lv_obj_class_create_obj(&lv_dropdownlist_class, top);
+    lv_obj_t *list = lv_obj_class_create_obj(&lv_dropdownlist_class, home);
     if (!list)
         return;
     ((lv_dropdown_list_t *)list)->dropdown = obj;
@@ -613,6 +621,9 @@ void lv_dropdown_open(lv_obj_t *obj)
         if (!d->list)
             return;
     }
+    lv_obj_t *top = lv_display_get_layer_top(lv_obj_get_display(obj));
+    if (top && lv_obj_get_parent(d->list) != top)
+        lv_obj_set_parent(d->list, top);
     position_list(d);
     d->pr_opt_id = LV_DROPDOWN_POS_LAST;
     lv_obj_remove_flag(d->list, LV_OBJ_FLAG_HIDDEN);
@@ -637,6 +648,9 @@ void lv_dropdown_close(lv_obj_t *obj)
     if (d->list && !lv_obj_has_flag(d->list, LV_OBJ_FLAG_HIDDEN)) {
         lv_obj_invalidate(d->list);
         lv_obj_add_flag(d->list, LV_OBJ_FLAG_HIDDEN);
+        lv_obj_t *home = list_home(obj);
+        if (home && lv_obj_get_parent(d->list) != home)
+            lv_obj_set_parent(d->list, home);
     }
 }
 

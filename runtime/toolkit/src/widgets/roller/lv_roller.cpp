@@ -85,8 +85,9 @@ void roller_destructor(const lv_obj_class_t *, lv_obj_t *obj)
 void refresh_height(lv_roller_t *r)
 {
     lv_obj_t *obj = &r->obj;
-    int32_t h = row_h(obj) * (int32_t)r->visible_rows + lv_obj_get_style_space_top(obj, LV_PART_MAIN) +
-                lv_obj_get_style_space_bottom(obj, LV_PART_MAIN);
+    /* The rows fill the inside of the border; the padding only narrows the content area whose middle
+     * holds the selected row, and the rows run on over it. */
+    int32_t h = row_h(obj) * (int32_t)r->visible_rows + 2 * lv_obj_get_style_border_width(obj, LV_PART_MAIN);
     lv_obj_set_height(obj, h);
 }
 
@@ -158,8 +159,12 @@ void draw(lv_roller_t *r, lv_layer_t *layer)
     if (!lv_area_intersect(&clip, &saved, &obj->coords))
         return;
     layer->_clip_area = clip;
-    int32_t first = (r->offset - (mid_y - a.y1)) / rh - 1;
-    int32_t last = (r->offset + (a.y2 - mid_y)) / rh + 1;
+    /* Rows cut by the edges are drawn too, so the range is rounded outwards (floor division). */
+    auto floor_div = [](int32_t v, int32_t d) { return v >= 0 ? v / d : -((-v + d - 1) / d); };
+    int32_t first = floor_div(r->offset - (mid_y - clip.y1), rh);
+    int32_t last = floor_div(r->offset + (clip.y2 - mid_y), rh);
+    /* A row's text is centred in its row: half the line space above it, half below. */
+    int32_t text_ofs = lv_obj_get_style_text_line_space(obj, LV_PART_MAIN) / 2;
     char buf[256];
     for (int32_t i = first; i <= last; i++) {
         int32_t idx = i;
@@ -170,9 +175,10 @@ void draw(lv_roller_t *r, lv_layer_t *layer)
             continue;
         int32_t y = mid_y + i * rh - r->offset;
         lv_widgets_option_copy(r->options, (uint32_t)idx, buf, sizeof(buf));
-        lv_area_t ta = {a.x1, y, a.x2, y + rh - 1};
+        lv_area_t row = {a.x1, y, a.x2, y + rh - 1};
+        lv_area_t ta = {a.x1, y + text_ofs, a.x2, y + rh - 1};
         lv_area_t in_sel;
-        bool over_sel = lv_area_intersect(&in_sel, &ta, &sel_row);
+        bool over_sel = lv_area_intersect(&in_sel, &row, &sel_row);
         ld.text = buf;
         lv_draw_label(layer, &ld, &ta);
         if (over_sel) {

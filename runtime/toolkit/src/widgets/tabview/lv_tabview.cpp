@@ -168,7 +168,7 @@ void tv_constructor(const lv_obj_class_t *, lv_obj_t *obj)
 {
     lv_tabview_t *tv = (lv_tabview_t *)obj;
     tv->bar_pos = LV_DIR_TOP;
-    tv->bar_size = 40;
+    tv->bar_size = LV_DPI_DEF / 2;
     lv_obj_remove_flag(obj, LV_OBJ_FLAG_SCROLLABLE);
     tv->bar = lv_obj_create(obj);
     tv->content = lv_obj_create(obj);

@@ -782,10 +782,13 @@ void lv_textarea_set_one_line(lv_obj_t *obj, bool en)
     if (en) {
         lv_label_set_long_mode(ta->label, LV_LABEL_LONG_MODE_CLIP);
         lv_obj_set_width(ta->label, LV_SIZE_CONTENT);
+        /* a short text still spans the field, so a click anywhere in it lands on the label */
+        lv_obj_set_style_min_width(ta->label, lv_pct(100), 0);
         lv_obj_set_height(obj, LV_SIZE_CONTENT);
     } else {
         lv_label_set_long_mode(ta->label, LV_LABEL_LONG_MODE_WRAP);
         lv_obj_set_width(ta->label, lv_pct(100));
+        lv_obj_remove_local_style_prop(ta->label, LV_STYLE_MIN_WIDTH, 0);
         lv_obj_set_height(obj, LV_DPI_DEF);
         lv_obj_set_scroll_offset(obj, 0, 0);
     }
