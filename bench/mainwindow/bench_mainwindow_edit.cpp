@@ -7,6 +7,8 @@
 //   bench_mainwindow_edit [widgets on the page] [other screens] [repetitions]
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "canvas/gallery/demopage.h"
+#include "discardprompts.h"
 #include "foundation/programenvironment.h"
 #include "foundation/prompts.h"
 #include "mainwindow/mainwindow.h"
@@ -26,26 +28,9 @@
 namespace
 {
 
-class DiscardPrompts : public PromptHandler
-{
-  public:
-    QMessageBox::StandardButton message(QWidget *, QMessageBox::Icon, const QString &, const QString &,
-                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return QMessageBox::Discard;
-    }
-};
-
 WidgetInstance widget(const QString &id, const QString &type, int x, int y, int w, int h)
 {
-    WidgetInstance i;
-    i.instanceId = id;
-    i.widgetId = type;
-    i.name = id;
-    i.x = x;
-    i.y = y;
-    i.width = w;
-    i.height = h;
+    WidgetInstance i = demopage::make(id, type, x, y, w, h);
     i.properties = {{QStringLiteral("text"), id}, {QStringLiteral("bg_color"), QStringLiteral("#336699")}};
     return i;
 }
@@ -64,10 +49,9 @@ ProjectData editProject(int widgets, int others)
         screen.order = s;
         const int n = s == 0 ? widgets : 10;
         for (int w = 0; w < n; ++w) {
-            WidgetInstance inst =
-                widget(QStringLiteral("s%1_w%2").arg(s).arg(w),
-                       w % 2 ? QStringLiteral("lv_label_basic") : QStringLiteral("lv_button_basic"),
-                       10 + (w % 50) * 60, 60 + (w / 50) * 45, 50, 36);
+            WidgetInstance inst = widget(QStringLiteral("s%1_w%2").arg(s).arg(w),
+                                         w % 2 ? QStringLiteral("lv_label_basic") : QStringLiteral("lv_button_basic"),
+                                         10 + (w % 50) * 60, 60 + (w / 50) * 45, 50, 36);
             inst.zOrder = w;
             screen.widgets.append(inst);
         }

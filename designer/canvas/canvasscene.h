@@ -206,7 +206,6 @@ class CanvasScene : public QGraphicsScene
     void settleSelection();
 
   public:
-
   signals:
     // The selection after a user action, the scene's own rules applied: once per action.
     void selectionSettled();
