@@ -446,17 +446,27 @@ void CanvasScene::replaceAllInstances(const QList<WidgetInstance> &list)
     m_bulkUpdate = true;
     // On an ordinary screen the global widgets belong to the project, not to this page's edits.
     const bool keepGlobals = m_kind == OrdinaryScreen;
+    // Group, ungroup and their undo change parents, not looks: the pictures carry over.
+    QHash<QString, std::pair<QString, QImage>> pictures;
     for (CanvasItem *item : canvasItems()) {
-        if (!(keepGlobals && item->instance().isGlobal))
+        if (!(keepGlobals && item->instance().isGlobal)) {
+            if (!item->previewKey().isEmpty())
+                pictures.insert(item->instance().instanceId, {item->previewKey(), item->previewImage()});
             discardItem(item);
+        }
     }
     m_dragStartPositions.clear();
     m_resizedDuringDrag.clear();
     if (!keepGlobals)
         m_items.clear();
     for (const WidgetInstance &rec : list) {
-        if (!(keepGlobals && rec.isGlobal))
-            addInstanceItem(rec);
+        if (keepGlobals && rec.isGlobal)
+            continue;
+        addInstanceItem(rec);
+        const auto picture = pictures.constFind(rec.instanceId);
+        if (picture != pictures.constEnd())
+            if (CanvasItem *item = itemForInstance(rec.instanceId))
+                item->adoptPreview(picture->first, picture->second);
     }
     applyVisibilityToAll();
     dockAll();

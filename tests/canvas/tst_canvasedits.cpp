@@ -56,6 +56,7 @@ class TstCanvasEdits : public QObject
     void groupAndUngroup();
     void expandToGroups();
     void selectionSettlesOncePerAction();
+    void groupKeepsPreviews();
     void zOrder_data();
     void zOrder();
     void zOrderGroupAndGlobals();
@@ -402,6 +403,36 @@ void TstCanvasEdits::selectionSettlesOncePerAction()
     expectOne("group", selectedIds(s.get()));
     s->ungroupSelection();
     expectOne("ungroup", {"w0", "w1"});
+}
+
+// Grouping changes parents only: the pictures already drawn are kept through group, ungroup and
+// their undo, and a widget whose looks change still draws anew.
+void TstCanvasEdits::groupKeepsPreviews()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->replaceAllInstances({withZ(inst("a", "plain", 10, 10, 50, 20), 0), withZ(inst("b", "plain", 100, 10, 50, 20), 1),
+                            withZ(inst("c", "plain", 200, 10, 50, 20), 2)});
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    select(s.get(), {"a", "b"});
+    s->groupSelection();
+    renderScene(s.get());
+    const QString gid = of(s.get(), "a").parentId;
+    QVERIFY(!gid.isEmpty());
+    select(s.get(), {gid});
+    s->ungroupSelection();
+    QVERIFY(!s->itemForInstance(gid));
+    renderScene(s.get());
+    s->undoStack()->undo();
+    renderScene(s.get());
+    s->undoStack()->undo();
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    QVERIFY(s->itemForInstance("a")->instance().parentId.isEmpty());
+    s->resizeInstance(QStringLiteral("c"), QRectF(200, 10, 60, 20));
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 4);
 }
 
 void TstCanvasEdits::zOrder_data()
