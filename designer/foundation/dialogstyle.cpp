@@ -1,5 +1,7 @@
 #include "foundation/dialogstyle.h"
 
+#include "foundation/designerpalette.h"
+
 QString dialogStyleSheet()
 {
     return QStringLiteral(
@@ -10,7 +12,6 @@ QString dialogStyleSheet()
         "{ width: 14px; height: 10px; }\n"
         "QLabel { background-color: transparent; }\n"
         "QComboBox::drop-down { width: 18px; border-left: 1px solid #aaaaaa; }\n"
-        // The arrow in the text colour of the palette in use, visible in both themes.
-        "QComboBox::down-arrow { image: none; width: 0px; height: 0px; border-left: 4px solid transparent; "
-        "border-right: 4px solid transparent; border-top: 5px solid palette(text); }\n");
+        "QComboBox::down-arrow { image: url(%1); width: 10px; height: 10px; }\n")
+        .arg(DesignerPalette::instance()->comboArrowImage());
 }
