@@ -7,7 +7,7 @@
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/gallery/demopage.h"
-#include "discardprompts.h"
+#include "benchenvironment.h"
 #include "canvas/canvasview.h"
 #include "canvas/screentab.h"
 #include "foundation/programenvironment.h"
@@ -190,17 +190,12 @@ int runShow(int ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ProgramEnvironment::setProgramDir(QStringLiteral(TARN_PROGRAM_DIR));
-    QTemporaryDir config;
-    ProgramEnvironment::setConfigDir(config.path());
-    DiscardPrompts prompts;
-    Prompts::setHandler(&prompts);
+    BenchEnvironment environment;
     const QStringList args = app.arguments();
     int result = 0;
     if (args.size() > 1 && args.at(1) == QLatin1String("--show"))
         result = runShow(args.size() > 2 ? args.at(2).toInt() : 5000);
     else
         result = runBench(args.size() > 1 ? args.at(1).toInt() : 100, args.size() > 2 ? args.at(2).toInt() : 100);
-    Prompts::setHandler(nullptr);
     return result;
 }

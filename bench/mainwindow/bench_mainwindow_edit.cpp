@@ -8,7 +8,7 @@
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/gallery/demopage.h"
-#include "discardprompts.h"
+#include "benchenvironment.h"
 #include "foundation/programenvironment.h"
 #include "foundation/prompts.h"
 #include "mainwindow/mainwindow.h"
@@ -94,11 +94,7 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ProgramEnvironment::setProgramDir(QStringLiteral(TARN_PROGRAM_DIR));
-    QTemporaryDir config;
-    ProgramEnvironment::setConfigDir(config.path());
-    DiscardPrompts prompts;
-    Prompts::setHandler(&prompts);
+    BenchEnvironment environment;
     const QStringList args = app.arguments();
     const int widgets = args.size() > 1 ? args.at(1).toInt() : 2000;
     const int others = args.size() > 2 ? args.at(2).toInt() : 29;
@@ -187,6 +183,5 @@ int main(int argc, char **argv)
     std::printf("page of %d widgets, %d other screens open, median of %d\n", widgets, others, reps);
     for (const std::string &name : order)
         std::printf("  %-45s %9.2f ms  (%d renders)\n", name.c_str(), median(times[name]), rendersOf[name]);
-    Prompts::setHandler(nullptr);
     return 0;
 }
