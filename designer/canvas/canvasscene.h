@@ -42,6 +42,7 @@ class CanvasScene : public QGraphicsScene
   public:
     enum Kind { OrdinaryScreen = 0, NotificationPanel = 1, GlobalWidgetPage = 2 };
     using NameGenerator = std::function<QString(const QString &)>;
+    using TakenNames = std::function<QSet<QString>()>;
     // Names for several new widgets at once, each as the single generator would give it alone.
     using NamesGenerator = std::function<QStringList(const QStringList &)>;
 
@@ -81,6 +82,8 @@ class CanvasScene : public QGraphicsScene
 
     void setNameGenerator(NameGenerator generator);
     void setNamesGenerator(NamesGenerator generator) { m_nameGenerator = std::move(generator); }
+    // The names a rename must not take (the whole project's); this page's when unset.
+    void setTakenNames(TakenNames names) { m_takenNames = std::move(names); }
     void setWidgetLibrary(const QList<WidgetMeta> &metas);
     // A copy of the type's metadata; a default record for an unknown or empty type id.
     WidgetMeta widgetMetaForType(const QString &typeId) const;
@@ -92,6 +95,7 @@ class CanvasScene : public QGraphicsScene
     CanvasItem *itemForInstance(const QString &instanceId) const;
     // Every item's instance, topmost first, in scene coordinates.
     QList<WidgetInstance> instances();
+    // The instances of ids and all their descendants, each after its parent.
     QList<WidgetInstance> instancesWithDescendants(const QStringList &ids);
     // One instance as the property panel edits it: a child's x and y relative to its parent.
     bool instanceData(const QString &instanceId, WidgetInstance *out) const;
@@ -112,7 +116,10 @@ class CanvasScene : public QGraphicsScene
 
     // Setters of the property panel and the owner.
     void setInstanceProperty(const QString &instanceId, const QString &name, const QVariant &value);
-    void renameInstance(const QString &instanceId, const QString &newName);
+    // Refuses an empty name and makes a taken one free (canvasarrange::nextFreeName over
+    // takenNames, else over this page); returns the name the instance has afterwards, empty
+    // when no item has the id.
+    QString renameInstance(const QString &instanceId, const QString &newName);
     void setBackgroundColor(const QColor &color);
     void setCanvasSize(int width, int height);
     void setScreenConfigValue(const QString &key, const QString &value);
@@ -271,6 +278,9 @@ class CanvasScene : public QGraphicsScene
     // The one visibility rule: own "visible", tab pages, globals only; hidden groups hide members.
     void applyVisibility(CanvasItem *item);
     void applyVisibilityToAll();
+    // A group's frame is its members' extent: refits the groups above the ids (inner first).
+    void refitGroupsAbove(const QStringList &ids);
+    void refitGroups(QList<CanvasItem *> groups);
     void applyCanvasBrush();
     QList<WidgetInstance> editSnapshot(const QString &instanceId, bool withDescendants);
     // Pushes the step from the given records to the same instances' current ones, when they differ.
@@ -319,6 +329,7 @@ class CanvasScene : public QGraphicsScene
     NamesGenerator m_nameGenerator;
     int m_selectionBatchDepth = 0;
     bool m_selectionDirty = false;
+    TakenNames m_takenNames;
     SnapSettings m_snapSettings;
     AdsorbManager *m_adsorbManager = nullptr;
     std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene
