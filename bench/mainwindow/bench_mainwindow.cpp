@@ -6,6 +6,8 @@
 //   bench_mainwindow --show [ms]                      a small project in the window for that long
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "canvas/gallery/demopage.h"
+#include "benchenvironment.h"
 #include "canvas/canvasview.h"
 #include "canvas/screentab.h"
 #include "foundation/programenvironment.h"
@@ -27,30 +29,6 @@
 namespace
 {
 
-// Every question answered without a dialog: nothing is saved.
-class DiscardPrompts : public PromptHandler
-{
-  public:
-    QMessageBox::StandardButton message(QWidget *, QMessageBox::Icon, const QString &, const QString &,
-                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return QMessageBox::Discard;
-    }
-};
-
-WidgetInstance widget(const QString &id, const QString &type, int x, int y, int w, int h)
-{
-    WidgetInstance i;
-    i.instanceId = id;
-    i.widgetId = type;
-    i.name = id;
-    i.x = x;
-    i.y = y;
-    i.width = w;
-    i.height = h;
-    return i;
-}
-
 // Buttons and labels in a grid with a text, a colour and a variable reference each, the size of
 // the model benchmark's project.
 ProjectData bigProject(int screens, int perScreen)
@@ -63,9 +41,10 @@ ProjectData bigProject(int screens, int perScreen)
         screen.name = QStringLiteral("Screen %1").arg(s);
         screen.order = s;
         for (int w = 0; w < perScreen; ++w) {
-            WidgetInstance inst = widget(QStringLiteral("s%1_w%2").arg(s).arg(w),
-                                         w % 2 ? QStringLiteral("lv_label_basic") : QStringLiteral("lv_button_basic"),
-                                         (w % 10) * 100, 10 + (w / 10) * 58, 96, 52);
+            WidgetInstance inst =
+                demopage::make(QStringLiteral("s%1_w%2").arg(s).arg(w),
+                               w % 2 ? QStringLiteral("lv_label_basic") : QStringLiteral("lv_button_basic"),
+                               (w % 10) * 100, 10 + (w / 10) * 58, 96, 52);
             inst.zOrder = w;
             inst.properties = {{QStringLiteral("text"), QStringLiteral("$tag%1").arg(w % 100)},
                                {QStringLiteral("bg_color"), QStringLiteral("#336699")}};
@@ -84,14 +63,14 @@ ProjectData showProject()
     main.id = QStringLiteral("main");
     main.name = QStringLiteral("Overview");
     main.bgColor = QStringLiteral("#20252B");
-    WidgetInstance title = widget(QStringLiteral("title"), QStringLiteral("lv_label_basic"), 40, 70, 360, 40);
+    WidgetInstance title = demopage::make(QStringLiteral("title"), QStringLiteral("lv_label_basic"), 40, 70, 360, 40);
     title.properties.insert(QStringLiteral("text"), QStringLiteral("Line 2 overview"));
     main.widgets = {title,
-                    widget(QStringLiteral("start"), QStringLiteral("lv_button_basic"), 40, 140, 160, 60),
-                    widget(QStringLiteral("stop"), QStringLiteral("lv_button_basic"), 220, 140, 160, 60),
-                    widget(QStringLiteral("speed"), QStringLiteral("lv_slider_basic"), 40, 240, 340, 30),
-                    widget(QStringLiteral("level"), QStringLiteral("lv_bar_basic"), 40, 300, 340, 30),
-                    widget(QStringLiteral("gauge"), QStringLiteral("lv_arc_basic"), 480, 120, 220, 220)};
+                    demopage::make(QStringLiteral("start"), QStringLiteral("lv_button_basic"), 40, 140, 160, 60),
+                    demopage::make(QStringLiteral("stop"), QStringLiteral("lv_button_basic"), 220, 140, 160, 60),
+                    demopage::make(QStringLiteral("speed"), QStringLiteral("lv_slider_basic"), 40, 240, 340, 30),
+                    demopage::make(QStringLiteral("level"), QStringLiteral("lv_bar_basic"), 40, 300, 340, 30),
+                    demopage::make(QStringLiteral("gauge"), QStringLiteral("lv_arc_basic"), 480, 120, 220, 220)};
     main.widgets[1].properties.insert(QStringLiteral("text"), QStringLiteral("Start"));
     main.widgets[2].properties.insert(QStringLiteral("text"), QStringLiteral("Stop"));
     ScreenData second = main;
@@ -107,7 +86,7 @@ ProjectData showProject()
     bar.screenType = QStringLiteral("status_bar");
     bar.width = 1024;
     bar.height = 48;
-    WidgetInstance band = widget(QStringLiteral("band"), QStringLiteral("status_bar"), 0, 0, 1024, 48);
+    WidgetInstance band = demopage::make(QStringLiteral("band"), QStringLiteral("status_bar"), 0, 0, 1024, 48);
     band.properties.insert(QStringLiteral("position"), QStringLiteral("top"));
     band.properties.insert(QStringLiteral("thickness"), 48);
     bar.widgets = {band};
@@ -211,17 +190,12 @@ int runShow(int ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ProgramEnvironment::setProgramDir(QStringLiteral(TARN_PROGRAM_DIR));
-    QTemporaryDir config;
-    ProgramEnvironment::setConfigDir(config.path());
-    DiscardPrompts prompts;
-    Prompts::setHandler(&prompts);
+    BenchEnvironment environment;
     const QStringList args = app.arguments();
     int result = 0;
     if (args.size() > 1 && args.at(1) == QLatin1String("--show"))
         result = runShow(args.size() > 2 ? args.at(2).toInt() : 5000);
     else
         result = runBench(args.size() > 1 ? args.at(1).toInt() : 100, args.size() > 2 ? args.at(2).toInt() : 100);
-    Prompts::setHandler(nullptr);
     return result;
 }

@@ -57,6 +57,15 @@ class CanvasItem : public QGraphicsObject
 
     // The next paint renders again.
     void invalidatePreview();
+    // The rendered picture and the key it was rendered for; a new item for the same widget takes
+    // them over and renders again only when its own key differs.
+    QString previewKey() const { return m_previewKey; }
+    QImage previewImage() const { return m_previewImage; }
+    void adoptPreview(const QString &key, const QImage &image)
+    {
+        m_previewKey = key;
+        m_previewImage = image;
+    }
     static QString previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance);
     // Installs the preview renderer (an empty one restores the real renderer); returns the previous.
     static PreviewRenderer setPreviewRenderer(PreviewRenderer renderer);

@@ -294,46 +294,93 @@ QVariant CanvasScene::rootProperty(const QString &name, const QVariant &defaultV
     return root->instance().properties.value(name, defaultValue);
 }
 
+CanvasScene::SelectionBatch::SelectionBatch(CanvasScene *scene) : m_scene(scene)
+{
+    ++m_scene->m_selectionBatchDepth;
+}
+
+CanvasScene::SelectionBatch::~SelectionBatch()
+{
+    if (--m_scene->m_selectionBatchDepth == 0 && m_scene->m_selectionDirty && !m_scene->m_destroying)
+        m_scene->settleSelection();
+}
+
+void CanvasScene::setNameGenerator(NameGenerator generator)
+{
+    if (!generator) {
+        m_nameGenerator = nullptr;
+        return;
+    }
+    m_nameGenerator = [generator = std::move(generator)](const QStringList &wanted) {
+        QStringList names;
+        names.reserve(wanted.size());
+        for (const QString &w : wanted)
+            names.append(generator(w));
+        return names;
+    };
+}
+
 void CanvasScene::syncSelection()
 {
     if (m_destroying)
         return;
-    QSet<QString> current;
-    const QList<QGraphicsItem *> selected = selectedItems();
-    for (QGraphicsItem *g : selected) {
-        if (g->type() == CanvasItem::Type)
-            current.insert(static_cast<CanvasItem *>(g)->instance().instanceId);
+    m_selectionDirty = true;
+    // Inside a batch every item's change only marks it; the batch settles once at its end.
+    if (m_selectionBatchDepth > 0)
+        return;
+    settleSelection();
+}
+
+void CanvasScene::settleSelection()
+{
+    const auto selectedIds = [this] {
+        QSet<QString> ids;
+        for (QGraphicsItem *g : selectedItems()) {
+            if (g->type() == CanvasItem::Type)
+                ids.insert(static_cast<CanvasItem *>(g)->instance().instanceId);
+        }
+        return ids;
+    };
+    m_selectionDirty = false;
+    QSet<QString> current = selectedIds();
+    if (!m_syncingSelection && !m_normalizingSelection) {
+        // The rules below change the selection again; those changes belong to this one.
+        ++m_selectionBatchDepth;
+        deselectPinnedInMixedSelection();
+        QSet<QString> groups;
+        for (QGraphicsItem *g : selectedItems()) {
+            if (g->type() == CanvasItem::Type && static_cast<CanvasItem *>(g)->instance().isGroup)
+                groups.insert(static_cast<CanvasItem *>(g)->instance().instanceId);
+        }
+        while (!groups.isEmpty()) {
+            bool selectedAny = false;
+            for (CanvasItem *item : canvasItems()) {
+                if (item->isSelected() || !groups.contains(item->instance().parentId))
+                    continue;
+                m_syncingSelection = true;
+                item->setSelected(true);
+                m_syncingSelection = false;
+                if (!item->isSelected())
+                    continue; // locked items cannot be selected
+                selectedAny = true;
+                if (item->instance().isGroup)
+                    groups.insert(item->instance().instanceId);
+            }
+            if (!selectedAny)
+                break;
+        }
+        --m_selectionBatchDepth;
+        if (m_selectionDirty)
+            current = selectedIds();
     }
+    // Handles and outlines depend on the whole selection, so every item in it or just out of it repaints.
     for (const QString &id : m_previousSelection | current) {
         if (CanvasItem *item = itemForInstance(id))
             item->update();
     }
     m_previousSelection = current;
-    if (m_syncingSelection || m_normalizingSelection)
-        return;
-    deselectPinnedInMixedSelection();
-    QSet<QString> groups;
-    for (QGraphicsItem *g : selectedItems()) {
-        if (g->type() == CanvasItem::Type && static_cast<CanvasItem *>(g)->instance().isGroup)
-            groups.insert(static_cast<CanvasItem *>(g)->instance().instanceId);
-    }
-    while (!groups.isEmpty()) {
-        bool selectedAny = false;
-        for (CanvasItem *item : canvasItems()) {
-            if (item->isSelected() || !groups.contains(item->instance().parentId))
-                continue;
-            m_syncingSelection = true;
-            item->setSelected(true);
-            m_syncingSelection = false;
-            if (!item->isSelected())
-                continue; // locked items cannot be selected
-            selectedAny = true;
-            if (item->instance().isGroup)
-                groups.insert(item->instance().instanceId);
-        }
-        if (!selectedAny)
-            break;
-    }
+    m_selectionDirty = false;
+    emit selectionSettled();
 }
 
 void CanvasScene::onResizeCommitted(const QString &instanceId, const QRectF &before, const QRectF &after)
@@ -429,20 +476,31 @@ void CanvasScene::applyZOrders(const QList<ZOrderEntry> &entries, bool forward)
 
 void CanvasScene::replaceAllInstances(const QList<WidgetInstance> &list)
 {
+    SelectionBatch batch(this);
     m_bulkUpdate = true;
     // On an ordinary screen the global widgets belong to the project, not to this page's edits.
     const bool keepGlobals = m_kind == OrdinaryScreen;
+    // Group, ungroup and their undo change parents, not looks: the pictures carry over.
+    QHash<QString, std::pair<QString, QImage>> pictures;
     for (CanvasItem *item : canvasItems()) {
-        if (!(keepGlobals && item->instance().isGlobal))
+        if (!(keepGlobals && item->instance().isGlobal)) {
+            if (!item->previewKey().isEmpty())
+                pictures.insert(item->instance().instanceId, {item->previewKey(), item->previewImage()});
             discardItem(item);
+        }
     }
     m_dragStartPositions.clear();
     m_resizedDuringDrag.clear();
     if (!keepGlobals)
         m_items.clear();
     for (const WidgetInstance &rec : list) {
-        if (!(keepGlobals && rec.isGlobal))
-            addInstanceItem(rec);
+        if (keepGlobals && rec.isGlobal)
+            continue;
+        addInstanceItem(rec);
+        const auto picture = pictures.constFind(rec.instanceId);
+        if (picture != pictures.constEnd())
+            if (CanvasItem *item = itemForInstance(rec.instanceId))
+                item->adoptPreview(picture->first, picture->second);
     }
     applyVisibilityToAll();
     dockAll();

@@ -43,6 +43,22 @@ class CanvasScene : public QGraphicsScene
     enum Kind { OrdinaryScreen = 0, NotificationPanel = 1, GlobalWidgetPage = 2 };
     using NameGenerator = std::function<QString(const QString &)>;
     using TakenNames = std::function<QSet<QString>()>;
+    // Names for several new widgets at once, each as the single generator would give it alone.
+    using NamesGenerator = std::function<QStringList(const QStringList &)>;
+
+    // Holds the selection's handling while it lives: the scene's own rules run and
+    // selectionSettled() is emitted once at the end instead of once per item changed.
+    class SelectionBatch
+    {
+      public:
+        explicit SelectionBatch(CanvasScene *scene);
+        ~SelectionBatch();
+        SelectionBatch(const SelectionBatch &) = delete;
+        SelectionBatch &operator=(const SelectionBatch &) = delete;
+
+      private:
+        CanvasScene *m_scene;
+    };
 
     explicit CanvasScene(QObject *parent = nullptr);
     ~CanvasScene() override;
@@ -64,7 +80,8 @@ class CanvasScene : public QGraphicsScene
     QList<EventBinding> panelEvents() const { return m_panelEvents; }
     const SnapSettings &snapSettings() const { return m_snapSettings; }
 
-    void setNameGenerator(NameGenerator generator) { m_nameGenerator = std::move(generator); }
+    void setNameGenerator(NameGenerator generator);
+    void setNamesGenerator(NamesGenerator generator) { m_nameGenerator = std::move(generator); }
     // The names a rename must not take (the whole project's); this page's when unset.
     void setTakenNames(TakenNames names) { m_takenNames = std::move(names); }
     void setWidgetLibrary(const QList<WidgetMeta> &metas);
@@ -200,7 +217,13 @@ class CanvasScene : public QGraphicsScene
     void onResizeCommitted(const QString &instanceId, const QRectF &before, const QRectF &after);
     void syncSelection();
 
+  private:
+    void settleSelection();
+
+  public:
   signals:
+    // The selection after a user action, the scene's own rules applied: once per action.
+    void selectionSettled();
     void instanceChanged(const QString &instanceId);
     void sceneItemsChanged();
     void instanceEventsChanged(const QString &instanceId);
@@ -303,7 +326,9 @@ class CanvasScene : public QGraphicsScene
     QSet<QString> m_previousSelection;
     QList<WidgetInstance> m_heldInstances;
     int m_pasteCounter = 0;
-    NameGenerator m_nameGenerator;
+    NamesGenerator m_nameGenerator;
+    int m_selectionBatchDepth = 0;
+    bool m_selectionDirty = false;
     TakenNames m_takenNames;
     SnapSettings m_snapSettings;
     AdsorbManager *m_adsorbManager = nullptr;

@@ -107,7 +107,7 @@ QString CanvasScene::addWidget(const QString &widgetTypeId, const QPointF &scene
 
     const QString base = meta.name.isEmpty() ? QStringLiteral("widget") : meta.name;
     if (m_nameGenerator) {
-        inst.name = m_nameGenerator(base);
+        inst.name = m_nameGenerator({base}).value(0);
     } else {
         QSet<QString> used;
         for (const WidgetInstance &e : instances())
@@ -123,6 +123,7 @@ QString CanvasScene::addWidget(const QString &widgetTypeId, const QPointF &scene
     inst.properties.insert(QStringLiteral("width"), inst.width);
     inst.properties.insert(QStringLiteral("height"), inst.height);
 
+    SelectionBatch batch(this);
     m_undoStack->push(new AddItemCommand(QStringLiteral("添加 %1").arg(widgetTypeId), this, inst));
     clearSelection();
     if (CanvasItem *item = itemForInstance(inst.instanceId))
@@ -157,6 +158,7 @@ void CanvasScene::deleteSelection()
 QList<WidgetInstance> CanvasScene::selectedInstances()
 {
     QStringList ids;
+    QSet<QString> taken;
     for (const CanvasItem *item : selectedCanvasItems()) {
         QString id = item->instance().instanceId;
         for (const CanvasItem *a : ancestors(item->instance().parentId)) {
@@ -165,8 +167,10 @@ QList<WidgetInstance> CanvasScene::selectedInstances()
                 break;
             }
         }
-        if (!ids.contains(id))
+        if (!taken.contains(id)) {
+            taken.insert(id);
             ids.append(id);
+        }
     }
     return instancesWithDescendants(ids);
 }
@@ -223,6 +227,8 @@ void CanvasScene::pasteInstances(const QList<WidgetInstance> &list, int pasteInd
     for (const WidgetInstance &c : copies)
         newIds.insert(c.instanceId);
 
+    QStringList bases;
+    bases.reserve(copies.size());
     QHash<QString, bool> copyIsGlobal;
     for (int k = 0; k < copies.size(); ++k) {
         WidgetInstance &c = copies[k];
@@ -278,19 +284,25 @@ void CanvasScene::pasteInstances(const QList<WidgetInstance> &list, int pasteInd
             }
         }
         const WidgetMeta &meta = metaRef(c.widgetId);
-        const QString base = !c.name.isEmpty() ? c.name : (!meta.name.isEmpty() ? meta.name : c.widgetId);
-        if (m_nameGenerator) {
-            c.name = m_nameGenerator(base);
-            if (used.contains(c.name))
-                c.name = canvasarrange::uniquePasteName(c.name, used);
-            used.insert(c.name);
-        } else {
-            c.name = canvasarrange::uniquePasteName(base, used);
-        }
+        bases.append(!c.name.isEmpty() ? c.name : (!meta.name.isEmpty() ? meta.name : c.widgetId));
         c.zOrder = zmap.value(parts[k].zOrder);
         c.properties.insert(QStringLiteral("x"), c.x);
         c.properties.insert(QStringLiteral("y"), c.y);
     }
+    // One call for the whole paste: the generator looks at the project's names once, not per copy.
+    const QStringList generated = m_nameGenerator ? m_nameGenerator(bases) : QStringList();
+    for (int k = 0; k < copies.size(); ++k) {
+        WidgetInstance &c = copies[k];
+        if (m_nameGenerator) {
+            c.name = generated.value(k);
+            if (used.contains(c.name))
+                c.name = canvasarrange::uniquePasteName(c.name, used);
+            used.insert(c.name);
+        } else {
+            c.name = canvasarrange::uniquePasteName(bases.at(k), used);
+        }
+    }
+    SelectionBatch batch(this);
     m_undoStack->push(new PasteItemsCommand(QStringLiteral("粘贴 %1 个元素").arg(copies.size()), this, copies));
     clearSelection();
     for (const WidgetInstance &c : copies) {
@@ -356,6 +368,7 @@ void CanvasScene::groupSelection()
             i.parentId = g.instanceId;
     }
     after.append(g);
+    SelectionBatch batch(this);
     m_undoStack->push(new ReplaceInstancesCommand(tr("组合 %1 个元素").arg(members.size()), this, before, after));
     clearSelection();
     if (CanvasItem *item = itemForInstance(g.instanceId))
@@ -384,6 +397,7 @@ void CanvasScene::ungroupSelection()
         }
         after.append(i);
     }
+    SelectionBatch batch(this);
     m_undoStack->push(new ReplaceInstancesCommand(tr("取消组合 %1 个组合").arg(dissolved.size()), this, before, after));
     clearSelection();
     for (const QString &id : released) {
@@ -409,11 +423,14 @@ void CanvasScene::expandSelectionToGroups()
         return;
     bool any = false;
     m_syncingSelection = true;
-    for (const WidgetInstance &i : instancesWithDescendants(groups)) {
-        CanvasItem *item = itemForInstance(i.instanceId);
-        if (item && !item->isSelected()) {
-            item->setSelected(true);
-            any = any || item->isSelected();
+    {
+        SelectionBatch batch(this);
+        for (const WidgetInstance &i : instancesWithDescendants(groups)) {
+            CanvasItem *item = itemForInstance(i.instanceId);
+            if (item && !item->isSelected()) {
+                item->setSelected(true);
+                any = any || item->isSelected();
+            }
         }
     }
     m_syncingSelection = false;

@@ -116,6 +116,7 @@ QList<WidgetInstance> CanvasScene::globalInstances()
 
 void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const QList<WidgetInstance> &globalList)
 {
+    SelectionBatch batch(this);
     m_bulkUpdate = true;
     const QList<CanvasItem *> old = canvasItems();
     for (CanvasItem *item : old)
@@ -184,6 +185,7 @@ void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const Q
 
 void CanvasScene::replaceGlobalInstances(const QList<WidgetInstance> &globalList)
 {
+    SelectionBatch batch(this);
     m_bulkUpdate = true;
     QSet<QString> seen;
     for (CanvasItem *item : canvasItems()) {

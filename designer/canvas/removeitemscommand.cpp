@@ -9,12 +9,16 @@ RemoveItemsCommand::RemoveItemsCommand(const QString &text, CanvasScene *scene, 
 
 void RemoveItemsCommand::undo()
 {
+    // One selection change for the whole list, not one per item.
+    CanvasScene::SelectionBatch batch(m_scene);
     for (const WidgetInstance &inst : std::as_const(m_instances))
         m_scene->addInstanceItem(inst);
 }
 
 void RemoveItemsCommand::redo()
 {
+    // One selection change for the whole list, not one per item.
+    CanvasScene::SelectionBatch batch(m_scene);
     for (auto it = m_instances.crbegin(); it != m_instances.crend(); ++it)
         m_scene->removeInstanceItem(it->instanceId);
 }

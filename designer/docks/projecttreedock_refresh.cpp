@@ -47,7 +47,7 @@ void ProjectTreeDock::setActiveScene(CanvasScene *scene, const QString &screenId
         if (m_scene) {
             disconnect(m_scene, &CanvasScene::sceneItemsChanged, this, &ProjectTreeDock::scheduleRefresh);
             disconnect(m_scene, &CanvasScene::instanceChanged, this, &ProjectTreeDock::scheduleRefresh);
-            disconnect(m_scene, &QGraphicsScene::selectionChanged, this, &ProjectTreeDock::syncSelectionFromScene);
+            disconnect(m_scene, &CanvasScene::selectionSettled, this, &ProjectTreeDock::syncSelectionFromScene);
         }
         m_scene = scene;
         m_activeScreenId = screenId;
@@ -55,7 +55,7 @@ void ProjectTreeDock::setActiveScene(CanvasScene *scene, const QString &screenId
         if (scene) {
             connect(scene, &CanvasScene::sceneItemsChanged, this, &ProjectTreeDock::scheduleRefresh);
             connect(scene, &CanvasScene::instanceChanged, this, &ProjectTreeDock::scheduleRefresh);
-            connect(scene, &QGraphicsScene::selectionChanged, this, &ProjectTreeDock::syncSelectionFromScene);
+            connect(scene, &CanvasScene::selectionSettled, this, &ProjectTreeDock::syncSelectionFromScene);
         }
     }
     refreshCards();

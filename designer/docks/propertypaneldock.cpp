@@ -118,7 +118,7 @@ void PropertyPanelDock::setScene(CanvasScene *scene)
             disconnect(m_scene, nullptr, this, nullptr);
         m_scene = scene;
         if (scene) {
-            connect(scene, &QGraphicsScene::selectionChanged, this, &PropertyPanelDock::onSceneSelectionChanged);
+            connect(scene, &CanvasScene::selectionSettled, this, &PropertyPanelDock::onSceneSelectionChanged);
             connect(scene, &CanvasScene::instanceChanged, this, &PropertyPanelDock::onInstanceChangedFromScene);
             connect(scene, &CanvasScene::instanceGeometryChanged, this,
                     &PropertyPanelDock::onInstanceGeometryChangedFromScene);

@@ -323,7 +323,7 @@ void EventBindingDock::setScene(CanvasScene *scene, bool rebuildNow)
             disconnect(m_scene, nullptr, this, nullptr);
         m_scene = scene;
         if (m_scene) {
-            connect(m_scene, &QGraphicsScene::selectionChanged, this, &EventBindingDock::onSceneSelectionChanged);
+            connect(m_scene, &CanvasScene::selectionSettled, this, &EventBindingDock::onSceneSelectionChanged);
             connect(m_scene, &CanvasScene::instanceEventsChanged, this, &EventBindingDock::onInstanceEventsChanged);
         }
     }

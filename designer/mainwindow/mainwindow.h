@@ -206,6 +206,7 @@ class MainWindow : public QMainWindow
 
     // Names and utilities
     QString makeUniqueInstanceName(const QString &wanted);
+    QStringList makeUniqueInstanceNames(const QStringList &wanted);
     void fillMissingInstanceNames();
     void reloadWidgetLibrary();
     QList<WidgetMeta> widgetLibraryList() const { return widgetLibrary; }

@@ -182,6 +182,7 @@ void MainWindow::onSelectAll()
     if (!scene)
         return;
     const QList<QGraphicsItem *> items = scene->items();
+    CanvasScene::SelectionBatch batch(scene);
     for (QGraphicsItem *item : items)
         if (item->flags() & QGraphicsItem::ItemIsSelectable)
             item->setSelected(true);

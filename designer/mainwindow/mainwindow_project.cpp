@@ -620,7 +620,18 @@ QSet<QString> MainWindow::takenInstanceNames()
 
 QString MainWindow::makeUniqueInstanceName(const QString &wanted)
 {
-    return firstFreeName(cleanInstanceName(wanted), takenInstanceNames());
+    return makeUniqueInstanceNames({wanted}).value(0);
+}
+
+QStringList MainWindow::makeUniqueInstanceNames(const QStringList &wanted)
+{
+    // The project's names are gathered once for the whole list.
+    const QSet<QString> taken = takenInstanceNames();
+    QStringList names;
+    names.reserve(wanted.size());
+    for (const QString &w : wanted)
+        names.append(firstFreeName(cleanInstanceName(w), taken));
+    return names;
 }
 
 void MainWindow::fillMissingInstanceNames()

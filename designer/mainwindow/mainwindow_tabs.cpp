@@ -150,7 +150,7 @@ void MainWindow::installSceneNameGenerator(CanvasScene *scene)
 {
     if (!scene)
         return;
-    scene->setNameGenerator([this](const QString &wanted) { return makeUniqueInstanceName(wanted); });
+    scene->setNamesGenerator([this](const QStringList &wanted) { return makeUniqueInstanceNames(wanted); });
     scene->setTakenNames([this] { return takenInstanceNames(); });
 }
 
@@ -452,11 +452,14 @@ void MainWindow::flushGlobalChanges()
         // A scene whose tab was closed meanwhile was written back by the close.
         if (closing || !scene || !isOpenScene(scene))
             continue;
+        // An edit that leaves the global widgets as they were reaches no other page.
+        const QList<WidgetInstance> before = project.globalWidgets;
         if (scene->kind() == CanvasScene::GlobalWidgetPage)
             mergeGlobalPage(scene);
         else
             project.globalWidgets = scene->globalInstances();
-        propagateGlobalWidgets(scene);
+        if (project.globalWidgets != before)
+            propagateGlobalWidgets(scene);
     }
 }
 

@@ -30,6 +30,14 @@ WidgetInstance withZ(WidgetInstance i, int z)
     return i;
 }
 
+QSet<QString> selectedIds(CanvasScene *s)
+{
+    QSet<QString> ids;
+    for (QGraphicsItem *g : s->selectedItems())
+        ids.insert(static_cast<CanvasItem *>(g)->instance().instanceId);
+    return ids;
+}
+
 } // namespace
 
 class TstCanvasEdits : public QObject
@@ -47,6 +55,8 @@ class TstCanvasEdits : public QObject
     void pasteRefusals();
     void groupAndUngroup();
     void expandToGroups();
+    void selectionSettlesOncePerAction();
+    void groupKeepsPreviews();
     void zOrder_data();
     void zOrder();
     void zOrderGroupAndGlobals();
@@ -333,6 +343,96 @@ void TstCanvasEdits::expandToGroups()
     QVERIFY(s->itemForInstance(QStringLiteral("g"))->isSelected());
     QVERIFY(s->itemForInstance(QStringLiteral("b"))->isSelected());
     QVERIFY(!s->itemForInstance(QStringLiteral("o"))->isSelected());
+}
+
+// Every action hands the docks one settled selection, whatever number of items it changed, and
+// that selection already has the scene's group rule applied.
+void TstCanvasEdits::selectionSettlesOncePerAction()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    QList<WidgetInstance> page;
+    for (int i = 0; i < 6; ++i)
+        page.append(withZ(inst(QStringLiteral("w%1").arg(i), "plain", 10 + 60 * i, 10, 50, 20), i));
+    page.append(withZ(group("g", 10, 100, 200, 40), 6));
+    page.append(withZ(inst("m1", "plain", 10, 100, 50, 20, "g"), 7));
+    page.append(withZ(inst("m2", "plain", 100, 100, 50, 20, "g"), 8));
+    s->replaceAllInstances(page);
+    const QSet<QString> all{"w0", "w1", "w2", "w3", "w4", "w5", "g", "m1", "m2"};
+    QSignalSpy settled(s.get(), &CanvasScene::selectionSettled);
+    QSet<QString> seenBySlot;
+    connect(s.get(), &CanvasScene::selectionSettled, s.get(), [&] { seenBySlot = selectedIds(s.get()); });
+    const auto expectOne = [&](const char *action, const QSet<QString> &selection) {
+        QVERIFY2(settled.count() == 1, qPrintable(QStringLiteral("%1: %2 signals").arg(action).arg(settled.count())));
+        QVERIFY2(selectedIds(s.get()) == selection, action);
+        QVERIFY2(seenBySlot == selection, action);
+        settled.clear();
+    };
+
+    // A click on the group: the group and its members, in one signal.
+    s->itemForInstance("g")->setSelected(true);
+    expectOne("group click", {"g", "m1", "m2"});
+    s->clearSelection();
+    settled.clear();
+    {
+        CanvasScene::SelectionBatch batch(s.get());
+        for (const QString &id : all)
+            s->itemForInstance(id)->setSelected(true);
+        QCOMPARE(settled.count(), 0);
+    }
+    expectOne("select all", all);
+
+    s->pasteInstances(s->selectedInstances(), 1);
+    QCOMPARE(selectedIds(s.get()).size(), all.size());
+    QVERIFY((selectedIds(s.get()) & all).isEmpty());
+    expectOne("paste", selectedIds(s.get()));
+    s->undoStack()->undo(); // the pasted items go while selected
+    expectOne("undo of the paste", {});
+
+    select(s.get(), {"w0", "w1", "w2"});
+    settled.clear();
+    s->deleteSelection();
+    expectOne("delete", {});
+    s->undoStack()->undo();
+    QCOMPARE(settled.count(), 0); // restored items come back unselected: nothing changed
+
+    select(s.get(), {"w0", "w1"});
+    settled.clear();
+    s->groupSelection();
+    QCOMPARE(selectedIds(s.get()).size(), 3);
+    expectOne("group", selectedIds(s.get()));
+    s->ungroupSelection();
+    expectOne("ungroup", {"w0", "w1"});
+}
+
+// Grouping changes parents only: the pictures already drawn are kept through group, ungroup and
+// their undo, and a widget whose looks change still draws anew.
+void TstCanvasEdits::groupKeepsPreviews()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->replaceAllInstances({withZ(inst("a", "plain", 10, 10, 50, 20), 0), withZ(inst("b", "plain", 100, 10, 50, 20), 1),
+                            withZ(inst("c", "plain", 200, 10, 50, 20), 2)});
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    select(s.get(), {"a", "b"});
+    s->groupSelection();
+    renderScene(s.get());
+    const QString gid = of(s.get(), "a").parentId;
+    QVERIFY(!gid.isEmpty());
+    select(s.get(), {gid});
+    s->ungroupSelection();
+    QVERIFY(!s->itemForInstance(gid));
+    renderScene(s.get());
+    s->undoStack()->undo();
+    renderScene(s.get());
+    s->undoStack()->undo();
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    QVERIFY(s->itemForInstance("a")->instance().parentId.isEmpty());
+    s->resizeInstance(QStringLiteral("c"), QRectF(200, 10, 60, 20));
+    renderScene(s.get());
+    QCOMPARE(f.renderCalls, 4);
 }
 
 void TstCanvasEdits::zOrder_data()
