@@ -225,6 +225,10 @@ class CanvasScene : public QGraphicsScene
     // Keeps the moved items of a drag inside their bounds: the canvas (the bar on a global-widget
     // page) for the group as a whole, then each child inside its tab container's content.
     void confineDraggedItems();
+    // At release: the grid takes every axis no object captured, and positions become whole pixels.
+    void settleDraggedItems();
+    // Screen pixels per scene pixel of the view showing this page.
+    double viewZoom() const;
     void pushArrangeMoves(const QList<CanvasItem *> &arranged, const QList<QPointF> &targets, const QString &text);
     QList<CanvasItem *> arrangedTopLevel();
     void statusBarOverlay();
@@ -286,6 +290,8 @@ class CanvasScene : public QGraphicsScene
     std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene
     QLineF m_snapLine;
     bool m_snapLineActive = false;
+    bool m_snapLineCapturedX = false;
+    bool m_snapLineCapturedY = false;
     QList<QGraphicsLineItem *> m_guideItems;
     bool m_showItemNames = false;
     bool m_showItemOutlines = false;
