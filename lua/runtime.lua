@@ -239,9 +239,11 @@ local widgets_by_key = setmetatable({}, {
     end,
 })
 
+-- Conditions see the event as loose names and, as the designer's examples write it, as "e".
 local function expression_env(ctx)
+    local e = { value = ctx.value, event = ctx.event, target = ctx.widget or ctx.variable }
     return setmetatable({ value = ctx.value, event = ctx.event, widget = ctx.widget, widgets = widgets_by_key,
-                          runtime = R, lvgl = lvgl }, {
+                          runtime = R, lvgl = lvgl, e = e }, {
         __index = function(_, key)
             local var = find_variable(key)
             if var then
@@ -313,6 +315,22 @@ local function action_value(action, ctx)
     return value
 end
 
+-- The page a load_screen action shows: the one its value names (typed, from the event or from a
+-- conditional branch; a page id or a page name), else its target.
+local page_by_name = {}
+
+local function page_of(action, ctx)
+    local value = action_value(action, ctx)
+    if value == nil or value == "" then
+        return action.targetId
+    end
+    local key = tostring(value)
+    if PageNavigation and PageNavigation.has and not PageNavigation.has(key) and page_by_name[key] then
+        return page_by_name[key]
+    end
+    return key
+end
+
 -- The parameters of a module action that its metadata marks as naming a variable.
 local function names_variables(mod, action_id)
     local names = {}
@@ -336,7 +354,7 @@ local function run_action(a, ctx)
     local kind = a.type
     if kind == "load_screen" then
         if PageNavigation then
-            PageNavigation.go_to(a.targetId, params.animation)
+            PageNavigation.go_to(page_of(a, ctx), params.animation)
         else
             warn("page navigation is not loaded")
         end
@@ -508,7 +526,11 @@ local function attach_events(inst, record)
                 if not permitted(inst) then
                     return
                 end
-                local value = inst.event_value and inst:event_value() or nil
+                -- A switch turned off hands over false, which conditions must see as false.
+                local value = nil
+                if inst.event_value then
+                    value = inst:event_value()
+                end
                 run_bindings(binding, { event = name, widget = inst, value = value })
             end, code)
         else
@@ -795,6 +817,9 @@ local function build_pages()
                 follow_gestures(screen, s.gestureBindings)
                 if PageNavigation then
                     PageNavigation.register(s.id, screen)
+                end
+                if type(s.name) == "string" and s.name ~= "" and page_by_name[s.name] == nil then
+                    page_by_name[s.name] = s.id
                 end
             end
         else

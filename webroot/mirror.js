@@ -5,7 +5,7 @@
 (function () {
   const HEADER_SIZE = 26;
   const RETRY_FIRST_MS = 500;
-  const RETRY_MAX_MS = 30000;
+  const RETRY_MAX_MS = 5000; // an operator waiting for the panel to come back should not wait long
 
   const byId = (id) => document.getElementById(id);
   const canvas = byId('screen');
@@ -19,6 +19,8 @@
     password: byId('password'),
     loginMessage: byId('login-message'),
     message: byId('message'),
+    stale: byId('stale'),
+    status: byId('status'),
   };
 
   const state = {
@@ -26,6 +28,11 @@
     opened: false,
     retryMs: RETRY_FIRST_MS,
     retryTimer: null,
+    retryAt: 0,
+    countdown: null,
+    generation: 0,      // frames of a closed socket are never painted
+    live: false,
+    signedIn: false,
     password: null,     // kept in memory only, to sign in again after a reconnect
     holdOff: false,     // no reconnect while the password is asked for
     control: 'none',    // none, free, busy, yours, watch
@@ -44,6 +51,7 @@
     get painted() { return state.painted; },
     get dropped() { return state.dropped; },
     get control() { return state.control; },
+    get live() { return state.live; },
   });
 
   // ------------------------------------------------------------------ status line
@@ -57,6 +65,23 @@
     ui.message.textContent = text || '';
     ui.message.hidden = !text;
   }
+
+  // The last picture of a lost connection stays, dimmed and marked, so old values never look current.
+  function setLive(live) {
+    state.live = live;
+    canvas.classList.toggle('stale', !live);
+    ui.stale.hidden = live;
+  }
+
+  // The canvas as large as the window allows, with the panel's aspect; the status lines keep their room.
+  function fit() {
+    const room = ui.status.offsetHeight + ui.message.offsetHeight + 24;
+    const scale = Math.min(window.innerWidth / canvas.width, (window.innerHeight - room) / canvas.height);
+    const s = Math.max(scale, 0.1);
+    canvas.style.width = Math.floor(canvas.width * s) + 'px';
+    canvas.style.height = Math.floor(canvas.height * s) + 'px';
+  }
+  window.addEventListener('resize', fit);
 
   const CONTROL_LABELS = {
     none: 'control: none',
@@ -89,7 +114,9 @@
 
   function connect() {
     clearTimeout(state.retryTimer);
+    clearInterval(state.countdown);
     state.retryTimer = null;
+    state.countdown = null;
     const scheme = location.protocol === 'https:' ? 'wss:' : 'ws:';
     const ws = new WebSocket(scheme + '//' + location.host + '/ws');
     ws.binaryType = 'arraybuffer';
@@ -117,19 +144,29 @@
       const wasOpen = state.opened;
       state.opened = false;
       state.pressed = false;
+      state.generation++;
+      setLive(false);
       setControl('none');
-      if (!wasOpen) {
-        showMessage('The panel refused the connection.');
-      }
       if (state.holdOff) {
-        setConnection('signed out', 'closed');
+        setConnection(state.signedIn ? 'signed out' : 'password required', 'closed');
         return;
       }
-      const wait = state.retryMs;
-      state.retryMs = Math.min(state.retryMs * 2, RETRY_MAX_MS);
-      setConnection('disconnected, retrying in ' + Math.ceil(wait / 1000) + ' s', 'closed');
-      state.retryTimer = setTimeout(connect, wait);
+      showMessage(wasOpen ? 'The connection to the panel was lost.' : 'The panel cannot be reached.');
+      retryLater();
     };
+  }
+
+  function retryLater() {
+    const wait = state.retryMs;
+    state.retryMs = Math.min(state.retryMs * 2, RETRY_MAX_MS);
+    state.retryAt = Date.now() + wait;
+    const show = () => {
+      const left = Math.max(0, Math.ceil((state.retryAt - Date.now()) / 1000));
+      setConnection('disconnected, retrying in ' + left + ' s', 'closed');
+    };
+    show();
+    state.countdown = setInterval(show, 200);
+    state.retryTimer = setTimeout(connect, wait);
   }
 
   function askPassword(message) {
@@ -180,6 +217,7 @@
       return;
     }
     if (text === 'auth:ok') {
+      state.signedIn = true;
       showMessage('');
       return;
     }
@@ -199,7 +237,8 @@
 
   // Frames are painted one after another in arrival order, although inflating is asynchronous.
   function queueFrame(buffer) {
-    state.paints = state.paints.then(() => paintFrame(buffer)).catch(() => {
+    const generation = state.generation;
+    state.paints = state.paints.then(() => paintFrame(buffer, generation)).catch(() => {
       state.dropped++;
     });
   }
@@ -224,7 +263,7 @@
     return length === size ? out : null;
   }
 
-  async function paintFrame(buffer) {
+  async function paintFrame(buffer, generation) {
     const view = new DataView(buffer);
     if (buffer.byteLength < HEADER_SIZE || view.getUint8(0) !== 0x57 || view.getUint8(1) !== 0x4d ||
         view.getUint8(2) !== 0x00 || view.getUint8(3) !== 0x01) {
@@ -252,10 +291,14 @@
       state.dropped++;
       return;
     }
+    if (generation !== state.generation) {
+      return; // its socket closed while it was inflated
+    }
     if (!state.sized || canvas.width !== screenW || canvas.height !== screenH) {
       canvas.width = screenW;
       canvas.height = screenH;
       state.sized = true;
+      fit();
     }
     const image = ctx.createImageData(w, h);
     const rgba = image.data;
@@ -270,6 +313,9 @@
       rgba[j + 3] = 255;
     }
     ctx.putImageData(image, x1, y1);
+    if (!state.live) {
+      setLive(true);
+    }
     state.painted++;
     state.paintedThisSecond++;
   }
@@ -330,5 +376,7 @@
   canvas.addEventListener('pointercancel', release);
 
   setControl('none');
+  setLive(false);
+  fit();
   connect();
 })();

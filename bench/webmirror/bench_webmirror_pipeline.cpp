@@ -6,6 +6,10 @@
 //     flush observer, ring, pump, DEFLATE, server, three loopback clients inflating; the time from
 //     the change until all three have inflated every rectangle, and the bytes sent per update.
 //  3. The longest hold of the server's lock while three clients take full frames.
+//  4. The mirror's own costs against their goals: a full frame's encode and send to three
+//     sessions, the flush observer's share of a whole-screen redraw on the toolkit thread, one
+//     label change's pump round (update, DEFLATE, sends to three sessions), and the CPU time the
+//     idle mirror (no session) takes on the toolkit and the server thread.
 // Usage: bench_webmirror_pipeline [rounds]   (default 40; medians and the slowest round are printed)
 #include <lodepng.h>
 #include <libdeflate.h>
@@ -26,8 +30,14 @@
 #include "src/test/lv_test_display.h"
 #include "webmirror.h"
 #include "wm_frame.h"
+#include "wm_frame_source.h"
+#include "wm_ring.h"
 #include "wm_server.h"
 #include "wm_test_client.h"
+
+#include <sys/resource.h>
+#include <time.h>
+#include <thread>
 
 namespace
 {
@@ -168,8 +178,7 @@ std::vector<Codec> codecs()
                             if (!c[level])
                                 c[level] = libdeflate_alloc_compressor(level);
                             std::vector<uint8_t> out(libdeflate_deflate_compress_bound(c[level], in.size()));
-                            return libdeflate_deflate_compress(c[level], in.data(), in.size(), out.data(),
-                                                               out.size());
+                            return libdeflate_deflate_compress(c[level], in.data(), in.size(), out.data(), out.size());
                         }});
     }
     return list;
@@ -323,6 +332,20 @@ void bench_pipeline(lv_display_t *disp, Panel &panel, int rounds)
 
 // ------------------------------------------------------------------ 3. the server lock
 
+// Polls until every client holds at least want binary messages (bounded).
+void wait_all(bnet_mgr *mgr, const std::vector<std::unique_ptr<wmtest::WsClient>> &clients, size_t want)
+{
+    wmtest::until(
+        mgr,
+        [&] {
+            for (const auto &c : clients)
+                if (c->binaries() < want)
+                    return false;
+            return true;
+        },
+        3000);
+}
+
 void bench_lock(lv_display_t *disp, int rounds)
 {
     const std::string root = (std::filesystem::temp_directory_path() / "bench_webmirror_lock").string();
@@ -352,19 +375,14 @@ void bench_lock(lv_display_t *disp, int rounds)
     std::vector<std::unique_ptr<wmtest::WsClient>> clients;
     for (int i = 0; i < 3; ++i)
         clients.push_back(std::make_unique<wmtest::WsClient>(mgr, port));
-    wmtest::until(mgr, [&] { return wm_server_visible_count(server) == 3; }, 3000);
+    wmtest::until(
+        mgr, [&] { return wm_server_visible_count(server) == 3; }, 3000);
     wm_server_max_lock_hold_us(server, 1);
     Stats t;
     for (int r = 0; r < rounds; ++r) {
         const auto t0 = Clock::now();
         wm_server_send_binary(server, msg.data(), static_cast<uint32_t>(msg.size()));
-        const size_t want = static_cast<size_t>(r + 1);
-        wmtest::until(mgr, [&] {
-            for (auto &c : clients)
-                if (c->binaries() < want)
-                    return false;
-            return true;
-        }, 3000);
+        wait_all(mgr, clients, static_cast<size_t>(r + 1));
         t.add(ms_since(t0));
     }
     std::printf("3. longest server lock hold over %d full frames to 3 clients: %u us "
@@ -373,6 +391,148 @@ void bench_lock(lv_display_t *disp, int rounds)
     clients.clear();
     bnet_mgr_free(mgr);
     wm_server_stop(server);
+    std::filesystem::remove_all(root);
+}
+
+// ------------------------------------------------------------------ 4. the goals
+
+double cpu_ms(clockid_t clock)
+{
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The toolkit's loop for ms of real time: timers run when due, the thread sleeps in between.
+int g_wakes = 0; // rounds of the last run_toolkit
+void run_toolkit(int ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    g_wakes = 0;
+    while (Clock::now() < end) {
+        const uint32_t wait = lv_timer_handler();
+        ++g_wakes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint32_t>(wait, 50)));
+    }
+}
+
+void bench_goals(lv_display_t *disp, Panel &panel, int rounds)
+{
+    const std::string root = (std::filesystem::temp_directory_path() / "bench_webmirror_goals").string();
+    std::filesystem::create_directories(root);
+
+    // The flush observer's share of a whole-screen redraw.
+    Stats plain, observed;
+    wm_ring ring;
+    wm_ring_init(&ring, W, H);
+    wm_frame_source *source = nullptr;
+    for (int r = 0; r < rounds; ++r) {
+        for (const bool with : {false, true}) {
+            if (with)
+                wm_frame_source_attach(&source, disp, &ring);
+            lv_obj_invalidate(lv_screen_active());
+            const auto t0 = Clock::now();
+            lv_refr_now(disp);
+            (with ? observed : plain).add(ms_since(t0));
+            if (with)
+                wm_frame_source_detach(source);
+        }
+    }
+    const double p = plain.median(), o = observed.median();
+    std::printf("4a. whole-screen redraw: %.3f ms, with the flush observer %.3f ms (+%.1f %%)\n", p, o,
+                100.0 * (o - p) / p);
+
+    // A full frame and a label change, each encoded and sent to three sessions.
+    wm_server *server = nullptr;
+    wm_server_hooks hooks{};
+    const uint16_t port = wmtest::free_port();
+    if (wm_server_start(&server, port, root.c_str(), 4, &hooks) != 0) {
+        std::printf("4. goals: wm_server_start failed\n");
+        wm_ring_free(&ring);
+        return;
+    }
+    wm_server_set_default_visible(server, 1);
+    bnet_mgr *mgr = bnet_mgr_create();
+    std::vector<std::unique_ptr<wmtest::WsClient>> clients;
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(std::make_unique<wmtest::WsClient>(mgr, port));
+    wmtest::until(
+        mgr, [&] { return wm_server_visible_count(server) == 3; }, 3000);
+    auto drain = [&](size_t want) {
+        wait_all(mgr, clients, want);
+        for (auto &c : clients)
+            c->messages.clear();
+    };
+    // The first whole screen each session waits for.
+    wm_frame_header hdr{};
+    const void *snap = nullptr;
+    wm_frame_source_attach(&source, disp, &ring);
+    lv_obj_invalidate(lv_screen_active());
+    lv_refr_now(disp);
+    Stats full, label;
+    size_t label_bytes = 0;
+    for (int r = 0; r < rounds; ++r) {
+        wm_ring_pop_full(&ring, &hdr, &snap);
+        const auto t0 = Clock::now();
+        wm_send_frame_sw(server, &hdr, static_cast<const uint16_t *>(snap), 0);
+        full.add(ms_since(t0));
+        drain(1);
+    }
+    for (int r = 0; r < rounds; ++r) {
+        lv_label_set_text_fmt(panel.values[0], "%d.%d", r * 37 % 1000, r % 10);
+        lv_refr_now(disp);
+        wm_rect rects[WM_RING_MAX_RECTS];
+        int count = 0;
+        const auto t0 = Clock::now();
+        if (wm_ring_pop_rects(&ring, &hdr, rects, &count, &snap, 0) == 0)
+            wm_send_frame_sw(server, &hdr, static_cast<const uint16_t *>(snap), 0);
+        label.add(ms_since(t0));
+        wmtest::until(
+            mgr, [&] { return clients[0]->binaries() >= 1; }, 3000);
+        if (!clients[0]->messages.empty())
+            label_bytes = clients[0]->messages.back().data.size();
+        drain(1);
+    }
+    wm_frame_source_detach(source);
+    std::printf("4b. full frame, encode and send to 3 sessions: median %.3f ms, slowest %.3f ms\n", full.median(),
+                full.max());
+    std::printf("4c. label change, update + DEFLATE + sends to 3 sessions: median %.3f ms, slowest %.3f ms "
+                "(%zu bytes)\n",
+                label.median(), label.max(), label_bytes);
+    clients.clear();
+    bnet_mgr_free(mgr);
+    wm_server_stop(server);
+    wm_ring_free(&ring);
+
+    // Idle: the whole mirror started, nobody connected; CPU per second of the toolkit thread
+    // (this one) and of the rest of the process (the server thread), against the same loop
+    // without the mirror.
+    auto measure = [&](double *toolkit, double *others) {
+        const double t0 = cpu_ms(CLOCK_THREAD_CPUTIME_ID), p0 = cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
+        run_toolkit(3000);
+        const double t = cpu_ms(CLOCK_THREAD_CPUTIME_ID) - t0, all = cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - p0;
+        *toolkit = t / 3.0;
+        *others = (all - t) / 3.0;
+    };
+    double base_t = 0, base_o = 0, idle_t = 0, idle_o = 0;
+    measure(&base_t, &base_o);
+    webmirror_options opts{};
+    std::vector<char> webroot(root.begin(), root.end());
+    webroot.push_back('\0');
+    opts.webroot = webroot.data();
+    opts.auth = 1;
+    opts.max_clients = 4;
+    if (webmirror_start(wmtest::free_port(), &opts) == 0) {
+        const int base_wakes = g_wakes;
+        run_toolkit(300);
+        measure(&idle_t, &idle_o);
+        webmirror_stop();
+        std::printf("4d. idle mirror, no session, CPU per second: toolkit thread %.3f ms (loop alone %.3f, "
+                    "%d rounds in 3 s, %d with the mirror), server thread %.3f ms (%.3f without the mirror)\n",
+                    idle_t - base_t, base_t, base_wakes, g_wakes, idle_o - base_o, base_o);
+    } else {
+        std::printf("4d. webmirror_start failed\n");
+    }
     std::filesystem::remove_all(root);
 }
 
@@ -391,6 +551,8 @@ int main(int argc, char **argv)
     bench_pipeline(disp, panel, rounds);
     std::printf("\n");
     bench_lock(disp, rounds);
+    std::printf("\n");
+    bench_goals(disp, panel, rounds);
     lv_deinit();
     return 0;
 }

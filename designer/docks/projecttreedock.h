@@ -89,10 +89,15 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     void editVariableValue(ProjectItemCard *card);
 
   signals:
-    void addDataVariableRequested(const QString &name, const QString &type, const QVariant &initialValue);
+    // minimum and maximum bound the increments and decrements of a number on the device.
+    void addDataVariableRequested(const QString &name, const QString &type, const QVariant &initialValue,
+                                  double minimum, double maximum);
     void importGatewayVariablesRequested(const QString &text);
     void removeDataVariableRequested(const QString &id);
     void variableValueChangeRequested(const QString &variableId, const QVariant &newValue);
+    // A number's range changed, with its value (changed or not) in the same edit.
+    void variableRangeChangeRequested(const QString &variableId, const QVariant &newValue, double minimum,
+                                      double maximum);
     void widgetBindingRequested(const QString &instanceId);
     void variableBindingRequested(const QString &instanceId);
     void screenOpenRequested(const QString &screenId);

@@ -6,6 +6,7 @@
 
 #include "foundation/prompts.h"
 #include "variables/newvariabledialog.h"
+#include "variables/variablevaluedialog.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -114,6 +115,8 @@ ProjectItemCard *ProjectTreeDock::makeVariableCard(const DataVariable &variable)
     data.insert(QStringLiteral("variableRemovable"), variable.removable);
     data.insert(QStringLiteral("variableSource"), variableSourceKey(variable));
     data.insert(QStringLiteral("variableValue"), variable.value);
+    data.insert(QStringLiteral("variableMin"), variable.min);
+    data.insert(QStringLiteral("variableMax"), variable.max);
     auto *card =
         new ProjectItemCard(2, title, iconOf(QStringLiteral("file-code.svg")), variable.id, data, m_contentWidget);
     const QString source = variable.description.isEmpty() ? title : variable.description;
@@ -146,10 +149,23 @@ void ProjectTreeDock::editVariableValue(ProjectItemCard *card)
 
     QVariant next;
     if (type == QLatin1String("number")) {
-        double value = 0;
-        if (!prompts->getDouble(this, title, label, current.toDouble(), -1e12, 1e12, 6, &value))
+        // The value with the range that the device's increments and decrements keep.
+        const double minimum = data.value(QStringLiteral("variableMin"), 0.0).toDouble();
+        const double maximum = data.value(QStringLiteral("variableMax"), 100.0).toDouble();
+        VariableValueDialog dialog(name, current.toDouble(), minimum, maximum, this);
+        if (const QPoint at = Prompts::takeNextDialogPosition(); !at.isNull())
+            dialog.move(at);
+        if (Prompts::execDialog(&dialog) != QDialog::Accepted)
             return;
-        next = value;
+        next = dialog.value();
+        if (dialog.minimum() != minimum || dialog.maximum() != maximum) {
+            const double newMin = dialog.minimum();
+            const double newMax = dialog.maximum();
+            QTimer::singleShot(0, this, [this, id, next, newMin, newMax]() {
+                emit variableRangeChangeRequested(id, next, newMin, newMax);
+            });
+            return;
+        }
         if (next == current)
             return;
     } else if (type == QLatin1String("string")) {
@@ -255,7 +271,8 @@ void ProjectTreeDock::onAddDataVariable()
         return;
     const QString name = dialog.variableName().trimmed();
     if (!name.isEmpty())
-        emit addDataVariableRequested(name, dialog.variableType(), dialog.initialValue());
+        emit addDataVariableRequested(name, dialog.variableType(), dialog.initialValue(), dialog.minimum(),
+                                      dialog.maximum());
 }
 
 void ProjectTreeDock::onImportGatewayVariables()

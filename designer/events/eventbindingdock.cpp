@@ -209,6 +209,22 @@ class ScriptEdit : public QPlainTextEdit
         setFixedHeight(qMax(24, height));
     }
 };
+
+// Where the device stops an increment (up) or a decrement of the variable: at its maximum or
+// minimum, nowhere when the two are equal. Empty for an unknown variable.
+QString countBoundTip(const QString &method, const QString &variableName, const QList<DataVariable> &variables)
+{
+    const bool up = method == QLatin1String("increment");
+    for (const DataVariable &v : variables) {
+        if (v.name != variableName)
+            continue;
+        if (v.min == v.max)
+            return EventBindingDock::tr("%1 没有范围（最小值等于最大值），不设上下限").arg(v.name);
+        return up ? EventBindingDock::tr("递增到 %1 的最大值 %2 为止").arg(v.name).arg(v.max)
+                  : EventBindingDock::tr("递减到 %1 的最小值 %2 为止").arg(v.name).arg(v.min);
+    }
+    return QString();
+}
 } // namespace
 
 EventBindingDock::EventBindingDock(QWidget *parent) : QDockWidget(tr("事件绑定"), parent)
@@ -700,8 +716,17 @@ void EventBindingDock::addActionRow(const QString &eventName, const QString &lab
     h->addWidget(titleLabel);
     QWidget *editor = makeValueEditor(eventName, action, type, options, carries);
     editor->setParent(row);
-    if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("valueLineEdit")))
+    auto *line = editor->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"));
+    if (line)
         line->setPlaceholderText(placeholder);
+    if (isVariable && (key == QLatin1String("increment") || key == QLatin1String("decrement"))) {
+        const QString bound = countBoundTip(key, action.targetId, availableVariables());
+        if (!bound.isEmpty()) {
+            titleLabel->setToolTip(bound);
+            if (line)
+                line->setToolTip(bound);
+        }
+    }
     h->addWidget(editor, 1);
 
     const QString actionId = action.id;

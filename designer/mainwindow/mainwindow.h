@@ -200,6 +200,7 @@ class MainWindow : public QMainWindow
     void insertDataVariable(const DataVariable &variable, int position);
     void removeDataVariable(const QString &variableId);
     void setDataVariableValue(const QString &variableId, const QVariant &value);
+    void setDataVariableRange(const QString &variableId, double minimum, double maximum);
     void insertScreen(const ScreenData &screen, int position);
     void removeScreen(const QString &screenId);
     void insertGlobalWidget(const WidgetInstance &instance);
@@ -286,9 +287,13 @@ class MainWindow : public QMainWindow
     void onPaste();
     void onDelete();
     // Data variables
-    void onDataVariableAddRequested(const QString &name, const QString &type, const QVariant &initialValue);
+    void onDataVariableAddRequested(const QString &name, const QString &type, const QVariant &initialValue,
+                                    double minimum = 0.0, double maximum = 100.0);
     void onDataVariableRemoveRequested(const QString &variableId);
     void onDataVariableValueChangeRequested(const QString &variableId, const QVariant &newValue);
+    // One undo step for the range and, when it changed too, the value.
+    void onDataVariableRangeChangeRequested(const QString &variableId, const QVariant &newValue, double minimum,
+                                            double maximum);
     void onGatewayVariablesImportRequested(const QString &text);
     void onGatewayVariablesBatchRemoveRequested(const QStringList &variableIds);
     void onVariableBindingRequested(const QString &instanceId);

@@ -111,6 +111,8 @@ void MainWindow::connectProjectCommands()
                 &MainWindow::onDataVariableRemoveRequested);
         connect(projectTreeDock, &ProjectTreeDock::variableValueChangeRequested, this,
                 &MainWindow::onDataVariableValueChangeRequested);
+        connect(projectTreeDock, &ProjectTreeDock::variableRangeChangeRequested, this,
+                &MainWindow::onDataVariableRangeChangeRequested);
         connect(projectTreeDock, &ProjectTreeDock::importGatewayVariablesRequested, this,
                 &MainWindow::onGatewayVariablesImportRequested);
         connect(projectTreeDock, &ProjectTreeDock::variableBindingRequested, this,

@@ -117,6 +117,17 @@ void MainWindow::setDataVariableValue(const QString &variableId, const QVariant 
         projectTreeDock->applyTheme();
 }
 
+void MainWindow::setDataVariableRange(const QString &variableId, double minimum, double maximum)
+{
+    const int index = dataVariableIndex(variableId);
+    if (index >= 0) {
+        project.dataVariables[index].min = minimum;
+        project.dataVariables[index].max = maximum;
+    }
+    if (projectTreeDock)
+        projectTreeDock->applyTheme();
+}
+
 void MainWindow::insertScreen(const ScreenData &screen, int position)
 {
     project.screens.insert(qBound(0, position, int(project.screens.size())), screen);

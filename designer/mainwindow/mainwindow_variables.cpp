@@ -4,6 +4,7 @@
 #include "mainwindow/commands/adddatavariablecommand.h"
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "mainwindow/commands/changedatavariablerangecommand.h"
 #include "mainwindow/commands/changedatavariablevaluecommand.h"
 #include "events/eventbindingdock.h"
 #include "foundation/prompts.h"
@@ -26,7 +27,8 @@ QString freeVariableName(const QString &base, const QSet<QString> &taken)
 }
 } // namespace
 
-void MainWindow::onDataVariableAddRequested(const QString &name, const QString &type, const QVariant &initialValue)
+void MainWindow::onDataVariableAddRequested(const QString &name, const QString &type, const QVariant &initialValue,
+                                            double minimum, double maximum)
 {
     if (!projectOpen || !projectUndoStack)
         return;
@@ -39,6 +41,9 @@ void MainWindow::onDataVariableAddRequested(const QString &name, const QString &
     variable.type = type.isEmpty() ? QStringLiteral("number") : type;
     variable.value = initialValue.isValid() ? initialValue : defaultValueForType(variable.type);
     variable.defaultValue = variable.value;
+    // A minimum above the maximum would clamp every count to one end on the device.
+    variable.min = qMin(minimum, maximum);
+    variable.max = qMax(minimum, maximum);
     variable.description = tr("项目级数据变量");
     variable.source = QStringLiteral("user");
     projectUndoStack->push(new AddDataVariableCommand(this, variable, int(project.dataVariables.size())));
@@ -65,6 +70,33 @@ void MainWindow::onDataVariableValueChangeRequested(const QString &variableId, c
     if (oldValue == newValue)
         return;
     projectUndoStack->push(new ChangeDataVariableValueCommand(this, variableId, oldValue, newValue));
+}
+
+void MainWindow::onDataVariableRangeChangeRequested(const QString &variableId, const QVariant &newValue,
+                                                    double minimum, double maximum)
+{
+    if (!projectOpen || !projectUndoStack || variableId.isEmpty() || minimum > maximum)
+        return;
+    const int index = dataVariableIndex(variableId);
+    if (index < 0)
+        return;
+    const DataVariable old = project.dataVariables.at(index);
+    const bool rangeChanged = old.min != minimum || old.max != maximum;
+    const bool valueChanged = newValue.isValid() && old.value != newValue;
+    if (!rangeChanged) {
+        if (valueChanged)
+            onDataVariableValueChangeRequested(variableId, newValue);
+        return;
+    }
+    auto *range = new ChangeDataVariableRangeCommand(this, variableId, old.min, old.max, minimum, maximum);
+    if (!valueChanged) {
+        projectUndoStack->push(range);
+        return;
+    }
+    projectUndoStack->beginMacro(range->text());
+    projectUndoStack->push(range);
+    projectUndoStack->push(new ChangeDataVariableValueCommand(this, variableId, old.value, newValue));
+    projectUndoStack->endMacro();
 }
 
 void MainWindow::onGatewayVariablesImportRequested(const QString &text)

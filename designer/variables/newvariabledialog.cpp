@@ -1,5 +1,7 @@
 #include "variables/newvariabledialog.h"
 
+#include "variables/variablerangeedit.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -20,7 +22,7 @@ NewVariableDialog::NewVariableDialog(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
 
-    auto *form = new QFormLayout;
+    auto *form = m_form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setHorizontalSpacing(12);
     form->setVerticalSpacing(10);
@@ -60,28 +62,13 @@ NewVariableDialog::NewVariableDialog(QWidget *parent) : QDialog(parent)
     form->addRow(tr("变量名："), m_nameEdit);
     form->addRow(tr("类型："), m_typeCombo);
     form->addRow(tr("初始值："), m_valueStack);
+    m_rangeEdit = new VariableRangeEdit(this);
+    form->addRow(tr("范围："), m_rangeEdit);
     layout->addLayout(form);
 
-    m_errorLabel = new QLabel(this);
-    m_errorLabel->setObjectName(QStringLiteral("variableErrorLabel"));
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #d32f2f; font-size: 12px;"));
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->hide();
-    layout->addWidget(m_errorLabel);
-    layout->addStretch();
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = new QPushButton(tr("取消"), this);
-    auto *ok = new QPushButton(tr("确定"), this);
-    ok->setObjectName(QStringLiteral("variableOkButton"));
-    ok->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, this, &NewVariableDialog::onAccept);
+    const VariableDialogFoot foot = addVariableDialogFoot(this, layout, tr("确定"), tr("取消"), true);
+    m_errorLabel = foot.errorLabel;
+    connect(foot.ok, &QPushButton::clicked, this, &NewVariableDialog::onAccept);
     connect(m_typeCombo, &QComboBox::currentIndexChanged, this, &NewVariableDialog::onTypeChanged);
     onTypeChanged(m_typeCombo->currentIndex());
 }
@@ -108,6 +95,16 @@ QVariant NewVariableDialog::initialValue() const
     return m_listEdit->text();
 }
 
+double NewVariableDialog::minimum() const
+{
+    return m_rangeEdit->minimum();
+}
+
+double NewVariableDialog::maximum() const
+{
+    return m_rangeEdit->maximum();
+}
+
 void NewVariableDialog::onTypeChanged(int)
 {
     const QString type = variableType();
@@ -115,6 +112,8 @@ void NewVariableDialog::onTypeChanged(int)
                                   : type == QLatin1String("string")  ? 1
                                   : type == QLatin1String("boolean") ? 2
                                                                      : 3);
+    // Only a number is counted up and down within a range.
+    m_form->setRowVisible(m_rangeEdit, type == QLatin1String("number"));
     m_errorLabel->hide();
 }
 
@@ -126,6 +125,8 @@ void NewVariableDialog::onAccept()
         error = tr("变量名不能为空");
     else if (name.contains(QLatin1Char('.')))
         error = tr("变量名不能包含“.”");
+    else if (variableType() == QLatin1String("number"))
+        m_rangeEdit->check(&error);
     if (!error.isEmpty()) {
         m_errorLabel->setText(error);
         m_errorLabel->show();

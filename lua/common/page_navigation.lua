@@ -40,6 +40,10 @@ function M.register(id, screen)
     pages[id] = screen
 end
 
+function M.has(id)
+    return pages[id] ~= nil
+end
+
 function M.pages()
     return order
 end

@@ -20,20 +20,31 @@ struct sigaction g_old_int;
 struct sigaction g_old_term;
 bool g_handlers_installed = false;
 
-/* Runs at the next Lua instruction after the signal: a script stuck in a loop never gets back to
- * the main loop, so it is ended here. */
+/* Instructions between two looks at the stop flag. Lua hands a thread's hook to every coroutine
+ * it creates, so one installed on the main thread before the script runs also watches every
+ * coroutine, which the signal handler cannot reach: hooks are per thread. */
+constexpr int kStopWatchCount = 10000;
+
+constexpr int kStopMask = LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT;
+
+/* A script stuck in a loop, on the main thread or in a coroutine, never gets back to the main
+ * loop, so it is ended here. From then on every instruction raises again, so a pcall that caught
+ * the error is left at the first instruction after it. */
 void stop_hook(lua_State *L, lua_Debug *)
 {
-    lua_sethook(L, nullptr, 0, 0);
+    if (!g_stop)
+        return;
+    lua_sethook(L, stop_hook, kStopMask, 1);
     luaL_error(L, "stopped by signal");
 }
 
 void on_stop_signal(int)
 {
     g_stop = 1;
-    // Setting a hook is the one Lua call that is safe inside a signal handler.
+    // Setting a hook is the one Lua call that is safe inside a signal handler; the main thread
+    // stops at its next instruction, a running coroutine within kStopWatchCount of its own.
     if (lua_State *L = g_stop_L)
-        lua_sethook(L, stop_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+        lua_sethook(L, stop_hook, kStopMask, 1);
 }
 
 bool empty(const char *s)
@@ -71,6 +82,8 @@ void lvgl_hmi_install_stop_handlers(lua_State *L)
 {
     g_stop = 0;
     g_stop_L = L;
+    if (L != nullptr)
+        lua_sethook(L, stop_hook, LUA_MASKCOUNT, kStopWatchCount);
     struct sigaction sa = {};
     sa.sa_handler = on_stop_signal;
     sigemptyset(&sa.sa_mask);

@@ -1042,7 +1042,11 @@ int32_t lvgl_lua_clamp_coord(int32_t v)
 
 int32_t lvgl_lua_check_coord(lua_State *L, int idx)
 {
-    return lvgl_lua_clamp_coord(lvgl_lua_check_i32(L, idx));
+    // Clamped as the full Lua integer: taking the low 32 bits first would turn 2^32 + 10 into 10.
+    const lua_Integer v = luaL_checkinteger(L, idx);
+    if (v >= INT32_MIN && v <= INT32_MAX)
+        return lvgl_lua_clamp_coord(static_cast<int32_t>(v));
+    return v < 0 ? -LVGL_LUA_COORD_LIMIT : LVGL_LUA_COORD_LIMIT;
 }
 
 int32_t lvgl_lua_opt_coord(lua_State *L, int idx, int32_t def)

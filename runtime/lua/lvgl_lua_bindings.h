@@ -69,9 +69,9 @@ int32_t lvgl_lua_opt_i32(lua_State *L, int idx, int32_t def);
 /** Largest coordinate a script can hand the toolkit: far beyond any panel, yet small enough that
  *  sums over many children or glyphs stay inside the toolkit's 32-bit arithmetic. */
 #define LVGL_LUA_COORD_LIMIT (1 << 21)
-/** A coordinate argument (position, size, offset, padding, width): the low 32 bits as above, then
- *  clamped to +-LVGL_LUA_COORD_LIMIT, so the toolkit's arithmetic cannot overflow. The special
- *  encodings (LV_SIZE_CONTENT, LV_PCT) pass unchanged. */
+/** A coordinate argument (position, size, offset, padding, width): the Lua integer clamped to
+ *  +-LVGL_LUA_COORD_LIMIT, so the toolkit's arithmetic cannot overflow and a huge value gives the
+ *  limit. The special encodings (LV_SIZE_CONTENT, LV_PCT) pass unchanged. */
 int32_t lvgl_lua_check_coord(lua_State *L, int idx);
 int32_t lvgl_lua_opt_coord(lua_State *L, int idx, int32_t def);
 /** Clamp a 32-bit value to +-LVGL_LUA_COORD_LIMIT, keeping the special encodings. */

@@ -556,7 +556,7 @@ const int32_t kMaxTextSpacing = 1024;
 #define STYLE_SPACING(prop)                                                                                            \
     int s_##prop(lua_State *L)                                                                                         \
     {                                                                                                                  \
-        int32_t v = LV_CLAMP(-kMaxTextSpacing, lvgl_lua_check_i32(L, 2), kMaxTextSpacing);                             \
+        int32_t v = LV_CLAMP(-kMaxTextSpacing, lvgl_lua_check_coord(L, 2), kMaxTextSpacing);                           \
         lv_style_selector_t sel = arg_selector(L, 3);                                                                  \
         lv_obj_t *obj = check_lv_obj(L, 1);                                                                            \
         if (obj)                                                                                                       \

@@ -82,7 +82,10 @@ typedef struct bnet_limits {
     size_t ws_message_limit; /* bytes of one inbound WebSocket message; default 1 MiB */
     size_t send_queue_limit; /* bytes waiting to be sent on one connection; default 8 MiB */
     unsigned timeout_ms;     /* client: connect and handshake (WebSocket) or the whole exchange (HTTP);
-                                server: reading one request; 0 = none; default 30000 */
+                                server: reading one request, the handler's answer to it, writing that
+                                answer, the WebSocket handshake and a close we start; 0 = none; default 30000 */
+    unsigned ws_idle_ms;     /* WebSocket: a peer silent this long is closed; it is pinged after half of it;
+                                0 = the default, 300000 for servers and 120000 for clients */
 } bnet_limits;
 
 void bnet_limits_default(bnet_limits *out);
@@ -101,6 +104,9 @@ int bnet_mgr_poll(bnet_mgr *mgr, int timeout_ms);
 size_t bnet_mgr_conn_count(bnet_mgr *mgr);
 /* 1 when the id names an open connection or listener of this manager. */
 int bnet_conn_alive(bnet_mgr *mgr, bnet_conn conn);
+/* The socket descriptor of a listener or connection (-1 for an unknown one), for an owner that
+ * waits for readiness itself, outside the lock it polls under; never read, write or close it. */
+int bnet_conn_fd(bnet_mgr *mgr, bnet_conn conn);
 
 /* ---- clients ---- */
 

@@ -34,6 +34,9 @@ namespace
 {
 
 constexpr size_t kMaxHandlersPerPoll = 4096; // keeps one poll bounded while a peer floods us
+// After the peer's close frame our answer needs a moment to leave; a peer that then keeps the
+// TCP connection open is not waited for longer than this.
+constexpr unsigned kCloseGraceMs = 1000;
 
 enum class Kind { Listener, HttpClient, WsClient, Server };
 
@@ -59,6 +62,7 @@ struct Conn : std::enable_shared_from_this<Conn> {
 
     std::optional<tcp::acceptor> acceptor;
     std::optional<asio::steady_timer> retry_timer;
+    std::optional<asio::steady_timer> deadline; // states the stream's own timers do not cover
     std::optional<tcp::resolver> resolver;
     std::optional<beast::tcp_stream> stream;
     std::optional<websocket::stream<beast::tcp_stream>> ws;
@@ -160,6 +164,8 @@ void close_transport(Conn &c)
         c.acceptor->close(ec);
     if (c.retry_timer)
         c.retry_timer->cancel();
+    if (c.deadline)
+        c.deadline->cancel();
     if (c.resolver)
         c.resolver->cancel();
     if (c.stream)
@@ -191,6 +197,29 @@ void finish(ConnPtr c, const std::string *error)
 void fail(const ConnPtr &c, const std::string &what)
 {
     finish(c, &what);
+}
+
+// Ends the connection ms from now unless the deadline is moved or cancelled first; a finish
+// without an error (what empty) is the normal end of a close handshake.
+void arm_deadline(const ConnPtr &c, unsigned ms, const std::string &what)
+{
+    if (!c->deadline)
+        c->deadline.emplace(c->mgr->ioc);
+    c->deadline->expires_after(std::chrono::milliseconds(ms));
+    c->deadline->async_wait([c, what](beast::error_code ec) {
+        if (ec || c->done)
+            return;
+        if (what.empty())
+            finish(c, nullptr);
+        else
+            fail(c, what);
+    });
+}
+
+void cancel_deadline(Conn &c)
+{
+    if (c.deadline)
+        c.deadline->cancel();
 }
 
 bool peer_closed(const beast::error_code &ec)
@@ -266,6 +295,9 @@ int check_headers(const bnet_header *headers, size_t n, std::initializer_list<co
 void ws_start_close(const ConnPtr &c)
 {
     c->ws_closing = true;
+    // The stream keeps waiting for the peer's answer and its end of TCP; this bounds both.
+    if (c->limits.timeout_ms)
+        arm_deadline(c, c->limits.timeout_ms, "");
     c->ws->async_close(websocket::close_code::normal, [c](beast::error_code) {
         if (!c->done)
             finish(c, nullptr);
@@ -333,6 +365,13 @@ void ws_read(const ConnPtr &c)
 void ws_opened(const ConnPtr &c)
 {
     c->ws_open = true;
+    // A peer's close frame ends the session: once our answer had its moment, TCP is closed
+    // whether or not the peer closes its end.
+    Conn *raw = c.get(); // the stream belongs to the connection, so the callback never outlives it
+    c->ws->control_callback([raw](websocket::frame_type kind, beast::string_view) {
+        if (kind == websocket::frame_type::close && !raw->done)
+            arm_deadline(raw->shared_from_this(), kCloseGraceMs, "");
+    });
     emit_kind(c, BNET_EV_WS_OPEN);
     if (c->done)
         return;
@@ -346,7 +385,8 @@ websocket::stream_base::timeout ws_timeouts(const Conn &c, bool server)
     t.handshake_timeout =
         c.limits.timeout_ms ? std::chrono::milliseconds(c.limits.timeout_ms) : websocket::stream_base::none();
     // Pings find a peer that vanished without closing; a silent but live peer answers them.
-    t.idle_timeout = std::chrono::seconds(server ? 300 : 120);
+    const unsigned idle_ms = c.limits.ws_idle_ms ? c.limits.ws_idle_ms : (server ? 300000u : 120000u);
+    t.idle_timeout = std::chrono::milliseconds(idle_ms);
     t.keep_alive_pings = true;
     return t;
 }
@@ -498,9 +538,18 @@ ConnPtr client_prepare(bnet_mgr *mgr, Kind kind, const char *url, bnet_handler h
 
 void read_request(const ConnPtr &c);
 
+// A peer that reads an answer too slowly (or not at all) loses the connection after the time-out.
+void bound_write(const ConnPtr &c)
+{
+    cancel_deadline(*c);
+    if (c->limits.timeout_ms)
+        c->stream->expires_after(std::chrono::milliseconds(c->limits.timeout_ms));
+}
+
 template <class Message> void write_answer(const ConnPtr &c, std::shared_ptr<Message> msg, const std::string *error)
 {
     c->responding = true;
+    bound_write(c);
     const bool keep = msg->keep_alive() && !error;
     std::shared_ptr<std::string> err = error ? std::make_shared<std::string>(*error) : nullptr;
     http::async_write(*c->stream, *msg, [c, msg, keep, err](beast::error_code ec, size_t) {
@@ -556,6 +605,10 @@ void deliver_request(const ConnPtr &c)
     ev.data = c->pending.body().c_str();
     ev.len = c->pending.body().size();
     emit(c, ev);
+    // Nothing reads the connection while its answer is awaited, so a handler that never answers
+    // would hold the descriptor for good.
+    if (!c->done && c->awaiting && c->limits.timeout_ms)
+        arm_deadline(c, c->limits.timeout_ms, "no answer to the request within the time-out");
 }
 
 void read_request(const ConnPtr &c)
@@ -790,6 +843,7 @@ extern "C" void bnet_limits_default(bnet_limits *out)
     out->ws_message_limit = 1024 * 1024;
     out->send_queue_limit = 8 * 1024 * 1024;
     out->timeout_ms = 30000;
+    out->ws_idle_ms = 0;
 }
 
 extern "C" bnet_mgr *bnet_mgr_create(void)
@@ -865,6 +919,20 @@ extern "C" size_t bnet_mgr_conn_count(bnet_mgr *mgr)
 extern "C" int bnet_conn_alive(bnet_mgr *mgr, bnet_conn conn)
 {
     return find(mgr, conn) ? 1 : 0;
+}
+
+extern "C" int bnet_conn_fd(bnet_mgr *mgr, bnet_conn conn)
+{
+    ConnPtr c = find(mgr, conn);
+    if (!c)
+        return -1;
+    if (c->acceptor && c->acceptor->is_open())
+        return static_cast<int>(c->acceptor->native_handle());
+    if (c->stream)
+        return static_cast<int>(c->stream->socket().native_handle());
+    if (c->ws)
+        return static_cast<int>(beast::get_lowest_layer(*c->ws).socket().native_handle());
+    return -1;
 }
 
 extern "C" bnet_conn bnet_http_start(bnet_mgr *mgr, const bnet_http_request *req, bnet_handler handler, void *user,
@@ -1033,6 +1101,7 @@ extern "C" int bnet_http_reply_raw(bnet_mgr *mgr, bnet_conn conn, const void *by
         [&]() -> int {
             c->awaiting = false;
             c->responding = true;
+            bound_write(c);
             auto data = std::make_shared<std::string>(static_cast<const char *>(bytes ? bytes : ""), len);
             asio::async_write(*c->stream, asio::buffer(*data), [c, data](beast::error_code ec, size_t) {
                 if (c->done)
@@ -1126,6 +1195,7 @@ extern "C" int bnet_ws_upgrade(bnet_mgr *mgr, bnet_conn conn)
     return guarded(
         [&]() -> int {
             c->awaiting = false;
+            cancel_deadline(*c); // the handshake time-out takes over
             c->ws.emplace(std::move(*c->stream));
             c->stream.reset();
             beast::get_lowest_layer(*c->ws).expires_never();

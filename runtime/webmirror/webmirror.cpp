@@ -596,24 +596,21 @@ extern "C" void wm_send_frame_sw(wm_server *server, const wm_frame_header *tmpl,
         hdr.x2 = static_cast<uint16_t>(sw - 1);
         hdr.y2 = static_cast<uint16_t>(sh - 1);
     }
-    const wm_rect r = {hdr.x1, hdr.y1, hdr.x2, hdr.y2};
-    uint16_t *crop = wm_emit_crop(snapshot, tmpl->screen_w, &r);
-    if (!crop)
-        return;
-    const uint32_t bytes = static_cast<uint32_t>(r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1) * 2u;
-    void *z = nullptr;
+    // The rows are compressed where they lie in the snapshot, straight into the message after
+    // its header: no crop and no second copy of the payload.
+    const uint32_t row_bytes = static_cast<uint32_t>(hdr.x2 - hdr.x1 + 1) * 2u;
+    const uint16_t *first = snapshot + static_cast<size_t>(hdr.y1) * sw + hdr.x1;
+    void *buf = nullptr;
     uint32_t zlen = 0;
-    const int rc = wm_deflate(crop, bytes, &z, &zlen);
-    lv_free(crop);
-    if (rc != 0) {
+    if (wm_deflate_rows(first, row_bytes, static_cast<uint32_t>(hdr.y2 - hdr.y1 + 1), sw * 2u, WM_FRAME_HEADER_SIZE,
+                        &buf, &zlen) != 0) {
         mirror_log("deflate failed (seq=%u), frame dropped", tmpl->seq);
         return;
     }
     hdr.encoding = WM_ENCODING_DEFLATE;
-    uint8_t *msg = wm_emit_message(&hdr, z, zlen);
-    lv_free(z);
-    if (!msg)
-        return;
+    hdr.payload_len = zlen;
+    auto *msg = static_cast<uint8_t *>(buf);
+    wm_frame_encode_header(msg, &hdr);
     const uint32_t size = WM_FRAME_HEADER_SIZE + zlen;
     if (tier_mask == 0) {
         if (wm_server_send_binary(server, msg, size) > 0)

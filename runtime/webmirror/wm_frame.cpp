@@ -76,37 +76,83 @@ extern "C" int wm_frame_decode_header(const uint8_t *buf, wm_frame_header *out)
     return 0;
 }
 
-extern "C" int wm_deflate(const void *data, uint32_t len, void **out, uint32_t *out_len)
+namespace
+{
+
+// One compressor per thread, reset between frames: setting up zlib's state costs more than a
+// small update's compression.
+struct Deflater {
+    z_stream zs{};
+    bool ready = false;
+    ~Deflater()
+    {
+        if (ready)
+            deflateEnd(&zs);
+    }
+    z_stream *get()
+    {
+        if (ready)
+            return deflateReset(&zs) == Z_OK ? &zs : nullptr;
+        zs = z_stream{};
+        ready = deflateInit2(&zs, 1, Z_DEFLATED, kRawWindowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        return ready ? &zs : nullptr;
+    }
+};
+
+thread_local Deflater t_deflater;
+
+} // namespace
+
+extern "C" int wm_deflate_rows(const void *first_row, uint32_t row_bytes, uint32_t rows, uint32_t stride_bytes,
+                               uint32_t offset, void **out, uint32_t *out_len)
 {
     if (!out || !out_len)
         return -1;
     *out = nullptr;
     *out_len = 0;
-    if (!data && len)
+    const uint64_t total = static_cast<uint64_t>(row_bytes) * rows;
+    if ((!first_row && total) || (rows > 1 && stride_bytes < row_bytes) || total > UINT32_MAX)
         return -1;
-    z_stream zs{};
-    if (deflateInit2(&zs, 1, Z_DEFLATED, kRawWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    z_stream *zs = t_deflater.get();
+    if (!zs)
         return -1;
-    const uLong bound = deflateBound(&zs, len);
-    auto *buf = static_cast<uint8_t *>(bound <= UINT32_MAX ? lv_malloc(bound) : nullptr);
-    if (!buf) {
-        deflateEnd(&zs);
+    const uLong bound = deflateBound(zs, static_cast<uLong>(total));
+    if (bound + offset > UINT32_MAX)
         return -1;
+    auto *buf = static_cast<uint8_t *>(lv_malloc(bound + offset));
+    if (!buf)
+        return -1;
+    const auto *src = static_cast<const Bytef *>(first_row ? first_row : "");
+    // Rows that follow each other in memory go in as one piece.
+    const bool contiguous = rows <= 1 || stride_bytes == row_bytes;
+    const uint32_t pieces = contiguous ? 1 : rows;
+    const uint32_t piece_bytes = contiguous ? static_cast<uint32_t>(total) : row_bytes;
+    zs->next_out = buf + offset;
+    zs->avail_out = static_cast<uInt>(bound);
+    int rc = Z_OK;
+    for (uint32_t i = 0; i < pieces && rc == Z_OK; ++i) {
+        zs->next_in = const_cast<Bytef *>(src + static_cast<size_t>(i) * stride_bytes);
+        zs->avail_in = piece_bytes;
+        rc = deflate(zs, i + 1 == pieces ? Z_FINISH : Z_NO_FLUSH);
     }
-    zs.next_in = static_cast<Bytef *>(const_cast<void *>(data ? data : ""));
-    zs.avail_in = len;
-    zs.next_out = buf;
-    zs.avail_out = static_cast<uInt>(bound);
-    const int rc = deflate(&zs, Z_FINISH);
-    const uLong produced = zs.total_out;
-    deflateEnd(&zs);
     if (rc != Z_STREAM_END) {
         lv_free(buf);
         return -1;
     }
     *out = buf;
-    *out_len = static_cast<uint32_t>(produced);
+    *out_len = static_cast<uint32_t>(zs->total_out);
     return 0;
+}
+
+extern "C" int wm_deflate(const void *data, uint32_t len, void **out, uint32_t *out_len)
+{
+    if (out)
+        *out = nullptr;
+    if (out_len)
+        *out_len = 0;
+    if (!data && len)
+        return -1;
+    return wm_deflate_rows(data, len, 1, len, 0, out, out_len);
 }
 
 extern "C" int wm_inflate(const void *data, uint32_t len, uint32_t max_out, void **out, uint32_t *out_len)

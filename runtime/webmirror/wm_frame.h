@@ -39,6 +39,11 @@ WM_EXPORT int wm_frame_decode_header(const uint8_t *buf, wm_frame_header *out);
 /* Raw DEFLATE (no zlib or gzip wrapper) at level 1 with a 32 KiB window. 0 with a new buffer
  * in *out (free with lv_free), -1 on failure. *out and *out_len are reset first and on failure. */
 WM_EXPORT int wm_deflate(const void *data, uint32_t len, void **out, uint32_t *out_len);
+/* Raw DEFLATE of rows rows of row_bytes each, stride_bytes apart, written after offset bytes left
+ * free at the start of a new buffer (a message header goes there); *out_len counts the compressed
+ * bytes only. 0, or -1 on failure with *out null. */
+WM_EXPORT int wm_deflate_rows(const void *first_row, uint32_t row_bytes, uint32_t rows, uint32_t stride_bytes,
+                              uint32_t offset, void **out, uint32_t *out_len);
 /* Inflates raw DEFLATE data of at most max_out bytes (a frame: 2 x w x h). Corrupt or cut
  * input, or output beyond max_out, fails with -1 and nothing allocated. */
 WM_EXPORT int wm_inflate(const void *data, uint32_t len, uint32_t max_out, void **out, uint32_t *out_len);

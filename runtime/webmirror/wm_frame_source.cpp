@@ -49,18 +49,11 @@ void wm_on_flush_start(lv_event_t *e)
     if (area->x1 < 0 || area->y1 < 0 || area->x2 >= static_cast<int32_t>(buf->header.w) ||
         area->y2 >= static_cast<int32_t>(buf->header.h) || area->y2 < area->y1 || area->x2 < area->x1)
         return;
-    const int32_t w = area->x2 - area->x1 + 1;
-    const int32_t h = area->y2 - area->y1 + 1;
     const uint32_t stride = buf->header.stride ? buf->header.stride / 2u : static_cast<uint32_t>(hor);
-    uint16_t *tmp = static_cast<uint16_t *>(lv_malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 2));
-    if (!tmp)
-        return;
+    // Read in place: the ring copies the area once, straight from the draw buffer.
     const uint16_t *px = reinterpret_cast<const uint16_t *>(buf->data);
-    for (int32_t row = 0; row < h; row++)
-        memcpy(tmp + static_cast<size_t>(row) * w, px + static_cast<size_t>(area->y1 + row) * stride + area->x1,
-               static_cast<size_t>(w) * 2);
-    wm_ring_push(src->ring, area->x1, area->y1, area->x2, area->y2, tmp);
-    lv_free(tmp);
+    wm_ring_push_stride(src->ring, area->x1, area->y1, area->x2, area->y2,
+                        px + static_cast<size_t>(area->y1) * stride + area->x1, stride);
 }
 
 } // namespace

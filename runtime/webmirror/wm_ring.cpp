@@ -28,12 +28,46 @@ bool tile_set(const wm_ring *r, int row, int col)
     return (r->tiles[n / 8] >> (n % 8)) & 1;
 }
 
+// Brings the next snapshot buffer up to the live copy: only the box that changed since it was
+// last written, so a small change costs a small copy.
 void take_snapshot(wm_ring *r, const void **pixels)
 {
     const int i = r->snap_next;
     r->snap_next = (i + 1) % WM_RING_SNAPSHOTS;
-    std::memcpy(r->snapshots[i], r->live, r->frame_bytes);
-    *pixels = r->snapshots[i];
+    auto *snap = static_cast<uint16_t *>(r->snapshots[i]);
+    if (r->stale[i]) {
+        const int x1 = r->sx1[i], x2 = r->sx2[i];
+        if (x1 == 0 && x2 == r->w - 1) {
+            const size_t off = static_cast<size_t>(r->sy1[i]) * r->w;
+            std::memcpy(snap + off, r->live + off, static_cast<size_t>(r->sy2[i] - r->sy1[i] + 1) * r->w * 2);
+        } else {
+            const size_t row_bytes = static_cast<size_t>(x2 - x1 + 1) * 2;
+            for (int y = r->sy1[i]; y <= r->sy2[i]; ++y) {
+                const size_t off = static_cast<size_t>(y) * r->w + x1;
+                std::memcpy(snap + off, r->live + off, row_bytes);
+            }
+        }
+        r->stale[i] = 0;
+    }
+    *pixels = snap;
+}
+
+void mark_stale(wm_ring *r, int x1, int y1, int x2, int y2)
+{
+    for (int i = 0; i < WM_RING_SNAPSHOTS; ++i) {
+        if (r->stale[i]) {
+            r->sx1[i] = std::min(r->sx1[i], x1);
+            r->sy1[i] = std::min(r->sy1[i], y1);
+            r->sx2[i] = std::max(r->sx2[i], x2);
+            r->sy2[i] = std::max(r->sy2[i], y2);
+        } else {
+            r->stale[i] = 1;
+            r->sx1[i] = x1;
+            r->sy1[i] = y1;
+            r->sx2[i] = x2;
+            r->sy2[i] = y2;
+        }
+    }
 }
 
 struct TileRect {
@@ -139,9 +173,16 @@ extern "C" int wm_ring_init(wm_ring *r, uint16_t w, uint16_t h)
 
 extern "C" void wm_ring_push(wm_ring *r, int x1, int y1, int x2, int y2, const uint16_t *pixels)
 {
-    if (!r || !pixels || !r->live || y2 < y1 || x2 < x1)
+    if (x2 < x1)
         return;
-    const int src_stride = x2 - x1 + 1;
+    wm_ring_push_stride(r, x1, y1, x2, y2, pixels, static_cast<uint32_t>(x2 - x1 + 1));
+}
+
+extern "C" void wm_ring_push_stride(wm_ring *r, int x1, int y1, int x2, int y2, const uint16_t *pixels, uint32_t stride)
+{
+    if (!r || !pixels || !r->live || y2 < y1 || x2 < x1 || stride < static_cast<uint32_t>(x2 - x1 + 1))
+        return;
+    const size_t src_stride = stride;
     const int cx1 = std::max(x1, 0), cy1 = std::max(y1, 0);
     const int cx2 = std::min(x2, r->w - 1), cy2 = std::min(y2, r->h - 1);
     if (cx2 < cx1 || cy2 < cy1)
@@ -164,6 +205,7 @@ extern "C" void wm_ring_push(wm_ring *r, int x1, int y1, int x2, int y2, const u
         const uint16_t *src = pixels + static_cast<size_t>(y - y1) * src_stride + (cx1 - x1);
         std::memcpy(r->live + static_cast<size_t>(y) * r->w + cx1, src, row_bytes);
     }
+    mark_stale(r, cx1, cy1, cx2, cy2);
     for (int row = cy1 / WM_RING_TILE; row <= cy2 / WM_RING_TILE; ++row) {
         for (int col = cx1 / WM_RING_TILE; col <= cx2 / WM_RING_TILE; ++col) {
             const int n = row * r->tiles_x + col;

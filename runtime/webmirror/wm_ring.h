@@ -32,12 +32,19 @@ typedef struct wm_ring {
     int tiles_bytes;
     uint32_t seq; /* last frame number handed out; atomic access */
     int mutex_ready;
+    /* per snapshot: the bounding box of what changed in the live copy since that snapshot was
+     * last written (stale 0: it is current), so an update copies only that box */
+    int stale[WM_RING_SNAPSHOTS];
+    int sx1[WM_RING_SNAPSHOTS], sy1[WM_RING_SNAPSHOTS], sx2[WM_RING_SNAPSHOTS], sy2[WM_RING_SNAPSHOTS];
 } wm_ring;
 
 /* 0, or -1 for a null ring, a zero size or a failed allocation (then call wm_ring_free). */
 WM_EXPORT int wm_ring_init(wm_ring *ring, uint16_t w, uint16_t h);
 /* Copies a flushed area (row by row, x2 - x1 + 1 pixels a row) into the live copy. */
 WM_EXPORT void wm_ring_push(wm_ring *ring, int x1, int y1, int x2, int y2, const uint16_t *pixels);
+/* The same from rows stride pixels apart (a draw buffer read in place). */
+WM_EXPORT void wm_ring_push_stride(wm_ring *ring, int x1, int y1, int x2, int y2, const uint16_t *pixels,
+                                   uint32_t stride);
 /* 0 with an update (count rectangles, a snapshot valid for the next three updates), 1 when
  * nothing changed or an argument is null. tile_mode 0: one union rectangle. */
 WM_EXPORT int wm_ring_pop_rects(wm_ring *ring, wm_frame_header *hdr, wm_rect rects[WM_RING_MAX_RECTS], int *count,

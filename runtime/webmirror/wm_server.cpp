@@ -12,6 +12,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pthread.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -40,6 +42,11 @@ constexpr int kFailLimit = 5;
 constexpr uint32_t kDefaultStallMs = 30000;
 constexpr int kFailRecords = 32;
 constexpr int kBearerSlots = 16;
+// A browser that vanished without closing is pinged after half of this and dropped after all of
+// it, so its place is free again well within half a minute.
+constexpr unsigned kIdleMs = 20000;
+constexpr long kIdlePauseMs = 20; // pause after an idle wake that found no connection
+constexpr int kIdleWaitMs = 500;  // longest idle wait in the kernel
 
 void wm_log(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 void wm_log(const char *fmt, ...)
@@ -129,6 +136,8 @@ struct Server {
     pthread_mutex_t gate_mutex;
     pthread_cond_t gate_cond;
     int gate_state = 0;
+    bnet_conn listener = 0;
+    int wake_fd = -1; // an eventfd: stop wakes the thread out of its idle wait
     std::atomic<int> selftest_armed{0};
     std::atomic<int> selftest_accepted{0};
     // settings
@@ -139,6 +148,7 @@ struct Server {
     wm_clock_fn clock = nullptr;
     void *clock_user = nullptr;
     FailRecord fails[kFailRecords]{};
+    uint64_t fails_full_until = 0; // new addresses are refused until then
     BearerSlot bearer[kBearerSlots];
     int bearer_next = 0;
 };
@@ -246,6 +256,8 @@ void destroy_server(Server *s)
     pthread_cond_destroy(&s->gate_cond);
     pthread_mutex_destroy(&s->gate_mutex);
     pthread_mutex_destroy(&s->mutex);
+    if (s->wake_fd >= 0)
+        ::close(s->wake_fd);
     forget(s->password);
     for (auto &b : s->bearer)
         forget(b.typed);
@@ -421,35 +433,37 @@ bool same_addr(const bnet_addr &a, const bnet_addr &b)
     return a.family == b.family && std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
 }
 
-FailRecord *fail_record(Server *s, const bnet_addr &addr, bool create)
+// The record of addr. With create, a new one takes a free record or the oldest that bars no
+// address; none when every record bars one, since reusing it would lift that bar.
+FailRecord *fail_record(Server *s, const bnet_addr &addr, bool create, uint64_t now)
 {
-    FailRecord *oldest = nullptr;
+    FailRecord *victim = nullptr;
     for (auto &r : s->fails) {
         if (r.used && same_addr(r.addr, addr))
             return &r;
-        if (!oldest || !r.used || (oldest->used && r.window_start < oldest->window_start))
-            oldest = &r;
+        if (r.used && r.barred_until > now)
+            continue;
+        if (!victim || !r.used || (victim->used && r.window_start < victim->window_start))
+            victim = &r;
     }
-    if (!create)
+    if (!create || !victim)
         return nullptr;
-    *oldest = FailRecord{};
-    oldest->used = 1;
-    oldest->addr = addr;
-    return oldest;
+    *victim = FailRecord{};
+    victim->used = 1;
+    victim->addr = addr;
+    return victim;
+}
+
+// An address without a record is barred while the records were all taken by barred addresses.
+bool barred_addr(Server *s, const bnet_addr &addr, uint64_t now)
+{
+    FailRecord *r = fail_record(s, addr, false, now);
+    return r ? r->barred_until > now : s->fails_full_until > now;
 }
 
 bool barred(Server *s, const Session &ss, uint64_t now)
 {
-    if (!ss.has_peer)
-        return false;
-    FailRecord *r = fail_record(s, ss.peer, false);
-    return r && r->barred_until > now;
-}
-
-bool barred_addr(Server *s, const bnet_addr &addr, uint64_t now)
-{
-    FailRecord *r = fail_record(s, addr, false);
-    return r && r->barred_until > now;
+    return ss.has_peer && barred_addr(s, ss.peer, now);
 }
 
 void record_failure(Server *s, const Session &ss, uint64_t now, const char *what)
@@ -457,7 +471,14 @@ void record_failure(Server *s, const Session &ss, uint64_t now, const char *what
     wm_log("%s for a session from %s", what, ss.address);
     if (!ss.has_peer)
         return;
-    FailRecord *r = fail_record(s, ss.peer, true);
+    FailRecord *r = fail_record(s, ss.peer, true, now);
+    if (!r) {
+        if (s->fails_full_until <= now)
+            wm_log("all %d login failure records bar an address: sign-ins from other addresses refused for %u s",
+                   kFailRecords, static_cast<unsigned>(kBarMs / 1000));
+        s->fails_full_until = now + kBarMs;
+        return;
+    }
     if (r->barred_until > now)
         return;
     if (r->count == 0 || now < r->window_start || now - r->window_start >= kFailWindowMs) {
@@ -590,10 +611,16 @@ void on_request(Server *s, const bnet_event *ev)
             answer_text(s->mgr, ev->conn, 429, "Too many failed logins");
             return;
         }
+        if (bnet_ws_upgrade(s->mgr, ev->conn) != BNET_OK) {
+            // Not a handshake the layer can complete (another method, HTTP/1.0, no "Connection:
+            // upgrade"): answered and closed, or the socket would wait here for good.
+            answer_text(s->mgr, ev->conn, 400, "Bad WebSocket upgrade");
+            bnet_conn_close_after_send(s->mgr, ev->conn);
+            return;
+        }
         const char *authz = bnet_event_header(ev, "Authorization");
         if (s->auth && authz && strncasecmp(authz, "Bearer ", 7) == 0)
             remember_bearer(s, ev->conn, authz + 7);
-        bnet_ws_upgrade(s->mgr, ev->conn);
         return;
     }
     if (!ev->method || (std::strcmp(ev->method, "GET") != 0 && std::strcmp(ev->method, "HEAD") != 0)) {
@@ -831,16 +858,44 @@ bool bring_up(Server *s)
     limits.ws_message_limit = WM_INBOUND_MAX; // binary too: a larger message closes the session
     limits.send_queue_limit = WM_BACKLOG_CAP; // texts included
     limits.timeout_ms = 10000;
+    limits.ws_idle_ms = kIdleMs;
     bnet_mgr_set_limits(s->mgr, &limits);
     char err[160] = "";
     // The bind decides whether the port is free; the listing only words the message.
-    if (!bnet_http_listen(s->mgr, s->listen_address.c_str(), s->port, http_cb, s, nullptr, err, sizeof err)) {
+    s->listener = bnet_http_listen(s->mgr, s->listen_address.c_str(), s->port, http_cb, s, nullptr, err, sizeof err);
+    if (!s->listener) {
         if (port_listed(s->port))
             wm_log("port %u already LISTENed (see /proc/net/tcp)", s->port);
         else
             wm_log("bnet_http_listen failed on port %u (bind refused): %s", s->port, err);
         return false;
     }
+    return true;
+}
+
+// With nobody connected only a new connection (or stop) can need the thread: it sleeps in the
+// kernel until the listener is readable instead of waking the device 500 times a second. The
+// wait holds no lock and runs nothing, so the toolkit thread is never held up by it. False when
+// the descriptors are unknown (the caller pauses as usual).
+bool idle_wait(Server *s, bool *woken)
+{
+    int fd = -1;
+    {
+        Lock lock(&s->mutex);
+        fd = bnet_conn_fd(s->mgr, s->listener);
+    }
+    if (fd < 0 || s->wake_fd < 0)
+        return false;
+    if (*woken) {
+        // Readable but still nobody connected (an accept that failed, say): no spinning on it.
+        *woken = false;
+        const timespec pause{0, kIdlePauseMs * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        return true;
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {s->wake_fd, POLLIN, 0}};
+    // The manager's own timers (an accept retry) are due within this at the latest.
+    *woken = ::poll(fds, 2, kIdleWaitMs) > 0 && (fds[0].revents & POLLIN);
     return true;
 }
 
@@ -855,12 +910,15 @@ void *thread_entry(void *arg)
         return nullptr;
     }
     set_gate(s, 1);
+    bool woken = false;
     while (s->running.load()) {
+        bool idle = false;
         {
             Lock lock(&s->mutex);
             const uint64_t t0 = mono_us();
             bnet_mgr_poll(s->mgr, 0);
             housekeeping(s);
+            idle = bnet_mgr_conn_count(s->mgr) <= 1; // the listener alone: nobody to serve
             const uint64_t held = mono_us() - t0;
             const uint32_t h = held > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(held);
             uint32_t prev = s->max_lock_hold_us.load();
@@ -871,6 +929,8 @@ void *thread_entry(void *arg)
         hooks_drain(s);
         if (s->hooks.on_poll_round)
             s->hooks.on_poll_round(s->hooks.user);
+        if (idle && idle_wait(s, &woken))
+            continue;
         const timespec pause{0, 2 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
@@ -903,6 +963,15 @@ void unregister(int slot)
 {
     std::lock_guard<std::recursive_mutex> lock(g_track_mtx);
     g_track[slot] = TrackEntry{};
+}
+
+void wake(Server *s)
+{
+    if (s->wake_fd >= 0) {
+        const uint64_t one = 1;
+        ssize_t ignored = ::write(s->wake_fd, &one, sizeof one);
+        (void)ignored; // the counter cannot overflow from one write per stop
+    }
 }
 
 int wait_gate(Server *s)
@@ -972,6 +1041,7 @@ extern "C" int wm_server_start_opts(wm_server **out, int port, const char *webro
         s->clock = options->clock;
         s->clock_user = options->clock_user;
     }
+    s->wake_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (s->auth && s->password.empty())
         wm_log("login required with an empty password: every session on port %u is refused", s->port);
     init_locks(s);
@@ -1012,6 +1082,7 @@ extern "C" int wm_server_start_opts(wm_server **out, int port, const char *webro
                : gate == -1 ? "listener refused to come up"
                             : "unexpected");
         s->running.store(0);
+        wake(s);
         pthread_join(s->thread, nullptr);
         unregister(slot);
         destroy_server(s);
@@ -1060,6 +1131,7 @@ extern "C" void wm_server_stop(wm_server *h)
         s = e.server;
     }
     s->running.store(0);
+    wake(s);
     pthread_join(s->thread, nullptr);
     {
         std::unique_lock<std::recursive_mutex> lock(g_track_mtx);

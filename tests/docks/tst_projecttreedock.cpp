@@ -9,8 +9,10 @@
 #include "foundation/programenvironment.h"
 #include "widgetlib/screentyperegistry.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -518,14 +520,6 @@ class TestProjectTreeDock : public QObject
         QTest::addColumn<QVariant>("shown");
         QTest::addColumn<QVariant>("answer");
         QTest::addColumn<QVariant>("emitted");
-        QTest::newRow("number changed") << "number" << QVariant(5) << "double" << QVariant(5.0) << QVariant(5.5)
-                                        << QVariant(5.5);
-        QTest::newRow("number unchanged")
-            << "number" << QVariant(5) << "double" << QVariant(5.0) << QVariant(5.0) << QVariant();
-        QTest::newRow("number from text")
-            << "number" << QVariant("abc") << "double" << QVariant(0.0) << QVariant(1.0) << QVariant(1.0);
-        QTest::newRow("number cancelled")
-            << "number" << QVariant(5) << "double" << QVariant(5.0) << QVariant() << QVariant();
         QTest::newRow("string") << "string" << QVariant("a") << "text" << QVariant("a") << QVariant("b")
                                 << QVariant("b");
         QTest::newRow("string unchanged")
@@ -581,6 +575,80 @@ class TestProjectTreeDock : public QObject
         }
     }
 
+    // A number is edited with its range: a value change alone, a range change (with the value in
+    // the same request), an unchanged or cancelled dialog, and a range the dialog refuses.
+    void numberValueEditor_data()
+    {
+        QTest::addColumn<QVariant>("current");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QVariant>("valueEmitted");
+        QTest::addColumn<QVariantList>("rangeEmitted"); // value, min, max
+        QTest::newRow("value changed") << QVariant(5) << 5.5 << 0.0 << 100.0 << true << QVariant(5.5) << QVariantList();
+        QTest::newRow("value from text") << QVariant("abc") << 1.0 << 0.0 << 100.0 << true << QVariant(1.0)
+                                         << QVariantList();
+        QTest::newRow("unchanged") << QVariant(5) << 5.0 << 0.0 << 100.0 << true << QVariant() << QVariantList();
+        QTest::newRow("cancelled") << QVariant(5) << 7.0 << 0.0 << 9.0 << false << QVariant() << QVariantList();
+        QTest::newRow("range widened") << QVariant(5) << 5.0 << -10.0 << 1000.0 << true << QVariant()
+                                       << QVariantList{5.0, -10.0, 1000.0};
+        QTest::newRow("range and value") << QVariant(5) << 7.0 << 0.0 << 0.0 << true << QVariant()
+                                         << QVariantList{7.0, 0.0, 0.0};
+        QTest::newRow("minimum above maximum") << QVariant(5) << 5.0 << 9.0 << 1.0 << true << QVariant()
+                                               << QVariantList();
+    }
+    void numberValueEditor()
+    {
+        QFETCH(QVariant, current);
+        QFETCH(double, value);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(bool, accept);
+        QFETCH(QVariant, valueEmitted);
+        QFETCH(QVariantList, rangeEmitted);
+        ScriptedPrompts prompts;
+        bool refused = false;
+        prompts.dialogAnswer = [&](QDialog *dialog) {
+            auto *valueEdit = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("variableValueEdit"));
+            auto *minEdit = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("variableMinEdit"));
+            auto *maxEdit = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("variableMaxEdit"));
+            // The dialog opens on what the variable holds.
+            if (!valueEdit || !minEdit || !maxEdit || valueEdit->value() != current.toDouble() ||
+                minEdit->value() != 0.0 || maxEdit->value() != 100.0)
+                return false;
+            valueEdit->setValue(value);
+            minEdit->setValue(min);
+            maxEdit->setValue(max);
+            if (!accept)
+                return false;
+            dialog->findChild<QPushButton *>(QStringLiteral("variableOkButton"))->click();
+            refused = dialog->result() != QDialog::Accepted;
+            return !refused;
+        };
+        ProjectData project;
+        project.dataVariables = {variable("v", "$v", "number", current)};
+        ProjectTreeDock dock;
+        dock.setProject(&project);
+        QSignalSpy changed(&dock, &ProjectTreeDock::variableValueChangeRequested);
+        QSignalSpy ranged(&dock, &ProjectTreeDock::variableRangeChangeRequested);
+        QTest::mouseDClick(dock.sectionCards("variables").last(), Qt::LeftButton);
+        QCOMPARE(prompts.asked.size(), 1);
+        QCOMPARE(prompts.asked.first().title, QStringLiteral("编辑变量值"));
+        QCOMPARE(refused, min > max);
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.size(), valueEmitted.isValid() ? 1 : 0);
+        if (valueEmitted.isValid())
+            QCOMPARE(changed.first().at(1), valueEmitted);
+        QCOMPARE(ranged.size(), rangeEmitted.isEmpty() ? 0 : 1);
+        if (!rangeEmitted.isEmpty()) {
+            QCOMPARE(ranged.first().at(0).toString(), QStringLiteral("v"));
+            QCOMPARE(ranged.first().at(1).toDouble(), rangeEmitted.at(0).toDouble());
+            QCOMPARE(ranged.first().at(2).toDouble(), rangeEmitted.at(1).toDouble());
+            QCOMPARE(ranged.first().at(3).toDouble(), rangeEmitted.at(2).toDouble());
+        }
+    }
+
     void variableActions()
     {
         ScriptedPrompts prompts;
@@ -606,6 +674,8 @@ class TestProjectTreeDock : public QObject
         QCOMPARE(added.first().at(0).toString(), QStringLiteral("$speed"));
         QCOMPARE(added.first().at(1).toString(), QStringLiteral("number"));
         QCOMPARE(added.first().at(2).typeId(), QMetaType::Double);
+        QCOMPARE(added.first().at(3).toDouble(), 0.0);
+        QCOMPARE(added.first().at(4).toDouble(), 100.0);
         prompts.dialogAnswer = [](QDialog *) { return false; };
         dock.onAddDataVariable();
         QCOMPARE(added.size(), 1);

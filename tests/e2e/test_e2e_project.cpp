@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include <lodepng.h>
 #include <unistd.h>
 
 #include "model/compileprojectfile.h"
@@ -174,6 +175,257 @@ TEST_F(E2eProject, BrokenRuntimeFailsTheRun)
     EXPECT_NE(out.find("[project] error: failed to load runtime: "), std::string::npos) << out;
     EXPECT_NE(out.find("runtime.lua"), std::string::npos) << out; // the reason names the file
     EXPECT_NE(err.find("[e2e] lua error: failed to load runtime: "), std::string::npos) << err;
+}
+
+// What the event dock stores for a page load, a counter and a condition does on the device:
+// three pages; buttons whose page loads name the page in their value (by id, by name, unknown),
+// a switch whose page comes from IF/ELSE branches on e.value, a text input whose typed text is
+// the page (the event value), and counter buttons on a variable with and one without a range.
+ProjectData actionsProject()
+{
+    ProjectData p;
+    p.name = QStringLiteral("E2E actions");
+    p.target.width = 320;
+    p.target.height = 240;
+    ensureBuiltinVariables(p);
+
+    auto number = [](const QString &name, double min, double max) {
+        DataVariable v;
+        v.id = QStringLiteral("v_") + name.mid(1);
+        v.name = name;
+        v.type = QStringLiteral("number");
+        v.value = 0;
+        v.min = min;
+        v.max = max;
+        return v;
+    };
+    p.dataVariables.append(number(QStringLiteral("$count"), 0, 0)); // equal bounds: no range
+    p.dataVariables.append(number(QStringLiteral("$limited"), 5, 25));
+    DataVariable status;
+    status.id = QStringLiteral("v_status");
+    status.name = QStringLiteral("$status");
+    status.type = QStringLiteral("string");
+    status.value = QStringLiteral("idle");
+    p.dataVariables.append(status);
+
+    auto page = [](const QString &id, const QString &name, int order) {
+        ScreenData s;
+        s.id = id;
+        s.name = name;
+        s.order = order;
+        s.bgColor = QStringLiteral("#000000");
+        return s;
+    };
+    auto binding = [](const QString &event, const QList<EventAction> &actions) {
+        EventBinding b;
+        b.eventName = event;
+        b.actions = actions;
+        return b;
+    };
+    auto load = [](const QString &target, const QString &value) {
+        EventAction a = action(QStringLiteral("load_screen"), target);
+        a.method = QStringLiteral("goto_page");
+        if (!value.isNull())
+            a.params[QStringLiteral("value")] = value;
+        return a;
+    };
+    auto counter = [](const QString &variable, const QString &method, const QString &step) {
+        EventAction a = action(QStringLiteral("data_variable"), variable);
+        a.id += method;
+        a.method = method;
+        a.params[QStringLiteral("value")] = step;
+        return a;
+    };
+    auto button = [&](const QString &id, int x, int y, const QList<EventAction> &actions) {
+        WidgetInstance b = placedWidget(id, QStringLiteral("lv_button_basic"), x, y, 80, 30);
+        b.events.append(binding(QStringLiteral("clicked"), actions));
+        return b;
+    };
+
+    ScreenData main = page(QStringLiteral("main"), QStringLiteral("Main"), 0);
+    main.widgets.append(button(QStringLiteral("to_third"), 10, 10, {load(QStringLiteral("second"), QStringLiteral("third"))}));
+    main.widgets.append(button(QStringLiteral("by_name"), 110, 10, {load(QStringLiteral("third"), QStringLiteral("Second"))}));
+    main.widgets.append(button(QStringLiteral("nowhere"), 210, 10, {load(QStringLiteral("second"), QStringLiteral("nowhere"))}));
+
+    WidgetInstance sw = placedWidget(QStringLiteral("sw"), QStringLiteral("lv_switch_basic"), 10, 60, 60, 30);
+    EventAction said_on = action(QStringLiteral("set_variable"), QStringLiteral("$status"));
+    said_on.id = QStringLiteral("said_on");
+    said_on.params[QStringLiteral("value")] = QStringLiteral("on");
+    said_on.condition = QStringLiteral("e.value == true");
+    EventAction said_off = said_on;
+    said_off.id = QStringLiteral("said_off");
+    said_off.params[QStringLiteral("value")] = QStringLiteral("off");
+    said_off.condition = QStringLiteral("e.value == false and value == false");
+    EventAction branches = load(QStringLiteral("main"), QString());
+    branches.conditionalValues = {{QStringLiteral("e.value == true"), QStringLiteral("second"), QString()},
+                                  {QStringLiteral("e.value == false"), QStringLiteral("third"), QString()},
+                                  {QStringLiteral("true"), QStringLiteral("main"), QString()}};
+    sw.events.append(binding(QStringLiteral("value_changed"), {said_on, said_off, branches}));
+    main.widgets.append(sw);
+
+    main.widgets.append(button(QStringLiteral("inc"), 110, 60,
+                               {counter(QStringLiteral("$count"), QStringLiteral("increment"), QStringLiteral("2")),
+                                counter(QStringLiteral("$limited"), QStringLiteral("increment"), QStringLiteral("2"))}));
+    main.widgets.append(button(QStringLiteral("dec"), 210, 60,
+                               {counter(QStringLiteral("$limited"), QStringLiteral("decrement"), QStringLiteral("3"))}));
+
+    WidgetInstance typed = placedWidget(QStringLiteral("typed"), QStringLiteral("lv_textarea_basic"), 10, 110, 200, 40);
+    EventAction from_event = load(QStringLiteral("main"), QString());
+    from_event.params[QStringLiteral("valueSource")] = QStringLiteral("event");
+    typed.events.append(binding(QStringLiteral("value_changed"), {from_event}));
+    main.widgets.append(typed);
+
+    p.screens = {main, page(QStringLiteral("second"), QStringLiteral("Second"), 1),
+                 page(QStringLiteral("third"), QStringLiteral("Third"), 2)};
+    return p;
+}
+
+class E2eActions : public E2eProject
+{
+  protected:
+    void SetUp() override
+    {
+        build(actionsProject());
+        ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
+        lv_test_run(50);
+    }
+    // A click on the main page, which is shown again first.
+    void clickOnMain(int x, int y)
+    {
+        eval("PageNavigation.go_to('main')");
+        lv_test_run(50);
+        lv_test_mouse_click_at(x, y);
+        lv_test_run(300);
+    }
+};
+
+TEST_F(E2eActions, PageLoadsFollowTheirValue)
+{
+    struct Case {
+        const char *what;
+        int x, y;
+        const char *page;
+    } cases[] = {
+        {"a typed page id wins over the target", 50, 25, "third"},
+        {"a typed page name", 150, 25, "second"},
+        {"switch on: the IF branch", 40, 75, "second"},
+        {"switch off: the ELSE IF branch on a false event value", 40, 75, "third"},
+    };
+    for (const Case &c : cases) {
+        clickOnMain(c.x, c.y);
+        EXPECT_EQ(eval("PageNavigation.current()"), c.page) << c.what;
+    }
+
+    // The text typed into the input is the page to show.
+    eval("PageNavigation.go_to('main')");
+    eval("R.widgets.typed.obj:set_text('third')");
+    lv_test_run(50);
+    EXPECT_EQ(eval("PageNavigation.current()"), "third");
+
+    // An unknown page says so in one line and the page stays.
+    testing::internal::CaptureStdout();
+    clickOnMain(250, 25);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(eval("PageNavigation.current()"), "main");
+    EXPECT_NE(out.find("[navigation] unknown page: nowhere\n"), std::string::npos) << out;
+}
+
+// Conditions read the event as e.value (the condition dialog's example) and see false as false.
+TEST_F(E2eActions, ConditionsSeeTheEventAsE)
+{
+    testing::internal::CaptureStdout();
+    clickOnMain(40, 75);
+    EXPECT_EQ(eval("R.get_variable('$status')"), "on");
+    clickOnMain(40, 75);
+    EXPECT_EQ(eval("R.get_variable('$status')"), "off");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+}
+
+// "increment 2" clicked 55 times: past 100 on a variable without a range (equal bounds), held at
+// the maximum of one with a range; decrements stop at its minimum.
+TEST_F(E2eActions, CountersKeepTheVariableRange)
+{
+    for (int i = 0; i < 55; ++i) {
+        lv_test_mouse_click_at(150, 75);
+        lv_test_run(300);
+    }
+    EXPECT_EQ(eval("R.get_variable('$count')"), "110");
+    EXPECT_EQ(eval("R.get_variable('$limited')"), "25");
+    for (int i = 0; i < 8; ++i) {
+        lv_test_mouse_click_at(250, 75);
+        lv_test_run(300);
+    }
+    EXPECT_EQ(eval("R.get_variable('$limited')"), "5");
+}
+
+// Two pictures shown together that the image cache cannot hold within its limit: a redraw decodes
+// neither again, and both stay drawn. Once their page is left, a picture of the next page may
+// take their room, so the cache does not keep what nobody sees.
+class E2eImages : public E2eProject
+{
+  protected:
+    void SetUp() override {}
+    void TearDown() override
+    {
+        lv_image_cache_set_size(32u * 1024 * 1024);
+        E2eProject::TearDown();
+    }
+    // A w x h PNG of one colour in the project folder.
+    QString picture(const QString &name, uint32_t rgba, unsigned side)
+    {
+        std::vector<unsigned char> px(size_t(side) * side * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = rgba >> 24;
+            px[i + 1] = (rgba >> 16) & 0xFF;
+            px[i + 2] = (rgba >> 8) & 0xFF;
+            px[i + 3] = rgba & 0xFF;
+        }
+        const QString file = dir.filePath(name);
+        EXPECT_EQ(lodepng_encode32_file(file.toUtf8().constData(), px.data(), side, side), 0u);
+        return file;
+    }
+};
+
+TEST_F(E2eImages, PicturesOnScreenAreNotDecodedAgainOnARedraw)
+{
+    ASSERT_TRUE(dir.isValid());
+    const unsigned side = 300; // 360 000 bytes decoded, two of them past the limit set below
+    ProjectData p = sampleProject();
+    auto image = [](const QString &id, const QString &file, int x) {
+        WidgetInstance w = placedWidget(id, QStringLiteral("lv_image_basic"), x, 40, 150, 150);
+        w.properties[QStringLiteral("src")] = file;
+        return w;
+    };
+    p.screens[0].widgets = {image(QStringLiteral("red"), picture(QStringLiteral("red.png"), 0xFF0000FF, side), 0),
+                            image(QStringLiteral("green"), picture(QStringLiteral("green.png"), 0x00FF00FF, side),
+                                  160)};
+    p.screens[1].widgets = {image(QStringLiteral("blue"), picture(QStringLiteral("blue.png"), 0x0000FFFF, side), 0)};
+    build(p);
+    lv_image_cache_set_size(500 * 1000);
+    ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
+    lv_test_run(50);
+    lv_refr_now(disp);
+
+    const uint32_t first = lv_image_cache_get_decode_count();
+    for (int i = 0; i < 5; ++i) {
+        lv_obj_invalidate(lv_screen_active());
+        lv_refr_now(disp);
+    }
+    EXPECT_EQ(lv_image_cache_get_decode_count(), first);
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 75, 115) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 235, 115) & 0xFFFFFFu, 0x00FF00u);
+
+    // The next page's picture replaces them; back on the first page they are decoded again.
+    eval("PageNavigation.go_to('second')");
+    lv_test_run(50);
+    lv_refr_now(disp);
+    EXPECT_EQ(lv_test_display_get_pixel(disp, 75, 115) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(lv_image_cache_get_decode_count(), first + 1);
+    eval("PageNavigation.go_to('main')");
+    lv_test_run(50);
+    lv_refr_now(disp);
+    EXPECT_EQ(lv_image_cache_get_decode_count(), first + 3);
 }
 
 // The gateway as the designer stores it ("host:port") is reached; its value shows in a bound

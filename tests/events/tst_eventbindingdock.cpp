@@ -632,6 +632,37 @@ class TstEventBindingDock : public QObject
         QCOMPARE(r->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))->placeholderText(), placeholder);
     }
 
+    // Increment and decrement rows say where the device stops counting: the variable's maximum or
+    // minimum, or nowhere when the two are equal. Other methods say nothing of it.
+    void countBoundTips_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("increment") << "increment" << 0.0 << 100.0 << "递增到 $speed 的最大值 100 为止";
+        QTest::newRow("decrement") << "decrement" << -5.5 << 20.0 << "递减到 $speed 的最小值 -5.5 为止";
+        QTest::newRow("no range") << "increment" << 0.0 << 0.0 << "$speed 没有范围（最小值等于最大值），不设上下限";
+        QTest::newRow("other method") << "set" << 0.0 << 100.0 << "";
+    }
+    void countBoundTips()
+    {
+        QFETCH(QString, method);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(QString, tip);
+        m_project.dataVariables[0].min = min;
+        m_project.dataVariables[0].max = max;
+        EventAction a = action("v", "$speed");
+        a.method = method;
+        m_scene->setInstanceEvents(QStringLiteral("a"), {binding(QStringLiteral("changed"), {a})});
+        select(QStringLiteral("a"));
+        QWidget *r = row(QStringLiteral("actionRow"));
+        QVERIFY(r);
+        QCOMPARE(r->findChild<QLabel *>(QStringLiteral("valueTitle"))->toolTip(), tip);
+        QCOMPARE(r->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"))->toolTip(), tip);
+    }
+
     void eventValueToggle()
     {
         EventAction a = action("x", "b", "text");

@@ -89,6 +89,7 @@ const lv_linux_drm_ops_t kFakeOps = {f_open,      f_close, f_probe, f_create_dum
 struct Outcome {
     int code = -1; // exit code, or -signal
     std::string out, err;
+    std::chrono::milliseconds stop_to_exit{0}; // from SIGTERM to the child's end
 };
 
 std::string drain(int fd)
@@ -121,8 +122,11 @@ Outcome inChild(const std::function<int()> &body, int stop_after_ms = 0)
     }
     close(out[1]);
     close(err[1]);
+    const auto start = std::chrono::steady_clock::now();
+    auto stopped = start;
     if (stop_after_ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(stop_after_ms));
+        stopped = std::chrono::steady_clock::now();
         kill(pid, SIGTERM);
     }
     Outcome o;
@@ -132,6 +136,7 @@ Outcome inChild(const std::function<int()> &body, int stop_after_ms = 0)
     close(err[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    o.stop_to_exit = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     return o;
 }
@@ -260,13 +265,24 @@ TEST_F(HmiEntry, SigtermStopsTheWebMirrorFirst)
     EXPECT_LT(o.err.find("[hmi] stopped by signal"), stopped) << o.err;
 }
 
-// A script stuck in a loop never returns to the main loop; the signal must still end the run.
+// A script stuck in a loop never returns to the main loop; the signal must still end the run,
+// also when the loop runs inside a coroutine (hooks are per thread) or a pcall catches the stop.
 TEST_F(HmiEntry, SignalEndsAScriptStuckInALoop)
 {
     const std::string first_run = write("stuck.lua", "print('looping') io.stdout:flush() while true do end\n");
     const std::string in_timer =
         write("stuck_timer.lua", "lvgl.timer_create(function() print('looping') io.stdout:flush() "
                                  "while true do end end, 10)\n");
+    const std::string in_coroutine =
+        write("stuck_co.lua", "local co = coroutine.create(function() print('looping') io.stdout:flush() "
+                              "while true do end end)\n"
+                              "print(coroutine.resume(co))\n");
+    const std::string in_timer_coroutine =
+        write("stuck_timer_co.lua", "lvgl.timer_create(function() coroutine.wrap(function() "
+                                    "print('looping') io.stdout:flush() while true do end end)() end, 10)\n");
+    const std::string caught =
+        write("stuck_pcall.lua", "print('looping') io.stdout:flush() "
+                                 "while true do pcall(function() while true do end end) end\n");
     struct Case {
         const char *what;
         std::string script;
@@ -275,8 +291,12 @@ TEST_F(HmiEntry, SignalEndsAScriptStuckInALoop)
     const Case cases[] = {
         {"device entry, first run", first_run, false},
         {"device entry, timer callback", in_timer, false},
+        {"device entry, coroutine in the first run", in_coroutine, false},
+        {"device entry, coroutine in a timer callback", in_timer_coroutine, false},
+        {"device entry, loop around a pcall", caught, false},
         {"simulator, first run", first_run, true},
         {"simulator, timer callback", in_timer, true},
+        {"simulator, coroutine in a timer callback", in_timer_coroutine, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,6 +312,7 @@ TEST_F(HmiEntry, SignalEndsAScriptStuckInALoop)
         EXPECT_EQ(o.code, 0) << o.out << o.err;
         EXPECT_NE(o.out.find("looping"), std::string::npos) << o.out;
         EXPECT_NE((o.out + o.err).find("stopped by signal"), std::string::npos) << o.out << o.err;
+        EXPECT_LT(o.stop_to_exit.count(), 5000);
     }
 }
 

@@ -10,11 +10,15 @@
 #include "mainwindow/commands/removedatavariablecommand.h"
 #include "mainwindow/commands/removeglobalwidgetcommand.h"
 #include "mainwindowfixture.h"
+#include "docks/projectitemcard.h"
+#include "docks/projecttreedock.h"
+#include "model/compileprojectfile.h"
 #include "model/projectfile.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QSignalSpy>
 #include <QClipboard>
@@ -697,6 +701,78 @@ class TestProjectCommands : public QObject
         QCOMPARE(v.last().source, QStringLiteral("user"));
         QCOMPARE(v.last().id.size(), 36);
         QCOMPARE(stack()->undoText(), QStringLiteral("新增数据变量 $value_2"));
+    }
+
+    // A counter's range as the user sets it: the new-variable dialog's bounds (equal: no range),
+    // then the value editor's, each edit one undo step; saved, reopened and compiled, the
+    // generated program carries the bounds the device counts within.
+    void variableRangeFromTheTree()
+    {
+        open({screen("s0", "Main", 0)});
+        auto *tree = window->findChild<ProjectTreeDock *>();
+        QVERIFY(tree);
+        auto spin = [](QDialog *dialog, const char *name) {
+            return dialog->findChild<QDoubleSpinBox *>(QLatin1String(name));
+        };
+        answers->onDialog = [&](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("variableNameEdit"))->setText(QStringLiteral("$count"));
+            spin(dialog, "variableMinEdit")->setValue(0);
+            spin(dialog, "variableMaxEdit")->setValue(0);
+            dialog->findChild<QPushButton *>(QStringLiteral("variableOkButton"))->click();
+            return dialog->result();
+        };
+        tree->onAddDataVariable();
+        const auto count = [&] {
+            for (const DataVariable &v : record().dataVariables)
+                if (v.name == QLatin1String("$count"))
+                    return v;
+            return DataVariable();
+        };
+        QCOMPARE(count().min, 0.0);
+        QCOMPARE(count().max, 0.0);
+
+        ProjectItemCard *card = nullptr;
+        for (ProjectItemCard *c : tree->sectionCards(QStringLiteral("variables")))
+            if (c->itemData().value(QStringLiteral("variableName")).toString() == QLatin1String("$count"))
+                card = c;
+        QVERIFY(card);
+        answers->onDialog = [&](QDialog *dialog) {
+            spin(dialog, "variableValueEdit")->setValue(7);
+            spin(dialog, "variableMinEdit")->setValue(5);
+            spin(dialog, "variableMaxEdit")->setValue(25);
+            dialog->findChild<QPushButton *>(QStringLiteral("variableOkButton"))->click();
+            return dialog->result();
+        };
+        QTest::mouseDClick(card, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(count().min, 5.0);
+        QCOMPARE(count().max, 25.0);
+        QCOMPARE(count().value.toDouble(), 7.0);
+        QCOMPARE(stack()->undoText(), QStringLiteral("修改变量范围"));
+        window->onUndo();
+        QCOMPARE(count().min, 0.0);
+        QCOMPARE(count().max, 0.0);
+        QCOMPARE(count().value.toDouble(), 0.0);
+        window->onRedo();
+        QCOMPARE(count().max, 25.0);
+
+        window->onSave();
+        const QString path = fixture->program.filePath(QStringLiteral("t.tarn"));
+        window.reset(new MainWindow);
+        window->onOpenRecentProject(path);
+        QVERIFY(window->isProjectOpen());
+        QCOMPARE(count().min, 5.0);
+        QCOMPARE(count().max, 25.0);
+        const QString lua = fixture->program.filePath(QStringLiteral("project.lua"));
+        QString error;
+        QVERIFY2(compileProjectFile(path, lua, &error), qPrintable(error));
+        QFile generated(lua);
+        QVERIFY(generated.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(generated.readAll());
+        const qsizetype at = text.indexOf(QStringLiteral("\"$count\""));
+        QVERIFY(at >= 0);
+        QVERIFY(text.indexOf(QStringLiteral("min = 5,"), at) > at);
+        QVERIFY(text.indexOf(QStringLiteral("max = 25,"), at) > at);
     }
 
     void importTable_data()

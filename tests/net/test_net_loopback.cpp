@@ -261,6 +261,24 @@ TEST_F(Loopback, DeferredReplyAndTimeout)
     EXPECT_NE(client.first(BNET_EV_ERROR)->error.find("timed out"), std::string::npos);
 }
 
+// Nothing reads a connection while its answer is awaited, so the server's time-out covers that
+// wait too: a handler that never answers does not hold the descriptor for good.
+TEST_F(Loopback, UnansweredRequestIsClosedByTheServersTimeOut)
+{
+    bnet_limits l;
+    bnet_limits_default(&l);
+    l.timeout_ms = 300;
+    listen(&l); // the client keeps the default 30 s
+    get("/never");
+    const int64_t start = bnet_monotonic_ms();
+    ASSERT_TRUE(until([&] { return server.count(BNET_EV_CLOSE) > 0 && client_closed(); }));
+    EXPECT_LT(bnet_monotonic_ms() - start, 3000);
+    ASSERT_NE(server.first(BNET_EV_ERROR), nullptr);
+    EXPECT_NE(server.first(BNET_EV_ERROR)->error.find("no answer"), std::string::npos);
+    EXPECT_EQ(client.first(BNET_EV_HTTP_RESPONSE), nullptr);
+    EXPECT_EQ(bnet_mgr_conn_count(mgr), 1u); // the listener only
+}
+
 TEST_F(Loopback, ReplyCutShortIsAnErrorNotASuccess)
 {
     listen();

@@ -171,8 +171,9 @@ TEST_F(LuaTest, StyleSettersUseLowBitsAndSelectors)
               "");
 }
 
-// Coordinates beyond what a panel can use are clamped at the binding, after the low 32 bits are
-// taken; special sizes pass; enumerated styles out of range are not stored.
+// Coordinates beyond what a panel can use are clamped at the binding as the full Lua integer (a
+// value past 32 bits gives the limit, not its low bits); special sizes pass; enumerated styles
+// out of range are not stored.
 TEST_F(LuaTest, CoordinatesAreClampedAndEnumStylesChecked)
 {
     lv_obj_t *o = widget("o = lvgl.obj_create(lvgl.scr_act()) return o");
@@ -185,7 +186,24 @@ TEST_F(LuaTest, CoordinatesAreClampedAndEnumStylesChecked)
         {"o:set_x(0x7FFFFFFF)", [](lv_obj_t *w) { return lv_obj_get_style_x(w, LV_PART_MAIN); }, LVGL_LUA_COORD_LIMIT},
         {"o:set_y(-0x80000000)", [](lv_obj_t *w) { return lv_obj_get_style_y(w, LV_PART_MAIN); },
          -LVGL_LUA_COORD_LIMIT},
-        {"o:set_width(0x100000005)", [](lv_obj_t *w) { return lv_obj_get_style_width(w, LV_PART_MAIN); }, 5},
+        {"o:set_width(0x100000005)", [](lv_obj_t *w) { return lv_obj_get_style_width(w, LV_PART_MAIN); },
+         LVGL_LUA_COORD_LIMIT},
+        {"o:set_x((1 << 32) + 10)", [](lv_obj_t *w) { return lv_obj_get_style_x(w, LV_PART_MAIN); },
+         LVGL_LUA_COORD_LIMIT},
+        {"o:set_x(-((1 << 32)) - 10)", [](lv_obj_t *w) { return lv_obj_get_style_x(w, LV_PART_MAIN); },
+         -LVGL_LUA_COORD_LIMIT},
+        {"o:set_y(0xFFFFFFFF)", [](lv_obj_t *w) { return lv_obj_get_style_y(w, LV_PART_MAIN); },
+         LVGL_LUA_COORD_LIMIT},
+        {"o:set_y(math.maxinteger)", [](lv_obj_t *w) { return lv_obj_get_style_y(w, LV_PART_MAIN); },
+         LVGL_LUA_COORD_LIMIT},
+        {"o:set_height(math.mininteger)", [](lv_obj_t *w) { return lv_obj_get_style_height(w, LV_PART_MAIN); },
+         -LVGL_LUA_COORD_LIMIT},
+        {"o:set_pos((1 << 40) + 3, -((1 << 40)))", [](lv_obj_t *w) { return lv_obj_get_style_x(w, LV_PART_MAIN); },
+         LVGL_LUA_COORD_LIMIT},
+        {"o:set_style_pad_top((1 << 32) + 10)",
+         [](lv_obj_t *w) { return lv_obj_get_style_pad_top(w, LV_PART_MAIN); }, LVGL_LUA_COORD_LIMIT},
+        {"o:set_style_text_line_space((1 << 32) + 10)",
+         [](lv_obj_t *w) { return lv_obj_get_style_text_line_space(w, LV_PART_MAIN); }, 1024},
         {"o:set_height(lvgl.SIZE_CONTENT)", [](lv_obj_t *w) { return lv_obj_get_style_height(w, LV_PART_MAIN); },
          LV_SIZE_CONTENT},
         {"o:set_width(lvgl.PCT_50)", [](lv_obj_t *w) { return lv_obj_get_style_width(w, LV_PART_MAIN); }, LV_PCT(50)},

@@ -1,4 +1,4 @@
-// The new-variable dialog: what it returns per type and which names it refuses.
+// The new-variable dialog: what it returns per type, its number range and what it refuses.
 
 #include "variables/newvariabledialog.h"
 
@@ -65,6 +65,60 @@ class TstNewVariableDialog : public QObject
             QCOMPARE(error->text(), result);
             QVERIFY(!error->isHidden());
         }
+    }
+
+    // A number's range: the record's defaults, as set, equal bounds for none; a minimum above the
+    // maximum is refused. Only a number shows it.
+    void range_data()
+    {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("defaults") << 0.0 << 100.0 << true;
+        QTest::newRow("wider") << -50.0 << 5000.0 << true;
+        QTest::newRow("equal: no range") << 0.0 << 0.0 << true;
+        QTest::newRow("minimum above maximum") << 10.0 << 5.0 << false;
+    }
+    void range()
+    {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(bool, accepted);
+        NewVariableDialog d;
+        d.show();
+        auto *minEdit = d.findChild<QDoubleSpinBox *>(QStringLiteral("variableMinEdit"));
+        auto *maxEdit = d.findChild<QDoubleSpinBox *>(QStringLiteral("variableMaxEdit"));
+        QVERIFY(minEdit && maxEdit);
+        QCOMPARE(minEdit->value(), 0.0);
+        QCOMPARE(maxEdit->value(), 100.0);
+        QVERIFY(minEdit->isVisible());
+        minEdit->setValue(min);
+        maxEdit->setValue(max);
+        d.findChild<QPushButton *>(QStringLiteral("variableOkButton"))->click();
+        auto *error = d.findChild<QLabel *>(QStringLiteral("variableErrorLabel"));
+        QCOMPARE(d.result() == QDialog::Accepted, accepted);
+        if (accepted) {
+            QCOMPARE(d.minimum(), min);
+            QCOMPARE(d.maximum(), max);
+        } else {
+            QCOMPARE(error->text(), QStringLiteral("最小值不能大于最大值"));
+            QVERIFY(!error->isHidden());
+        }
+    }
+    void rangeOnlyForNumbers()
+    {
+        NewVariableDialog d;
+        d.show();
+        auto *minEdit = d.findChild<QDoubleSpinBox *>(QStringLiteral("variableMinEdit"));
+        auto *combo = d.findChild<QComboBox *>(QStringLiteral("variableTypeCombo"));
+        minEdit->setValue(500); // above the maximum, but a text has no range
+        combo->setCurrentIndex(1);
+        QVERIFY(!minEdit->isVisible());
+        combo->setCurrentIndex(0);
+        QVERIFY(minEdit->isVisible());
+        combo->setCurrentIndex(1);
+        d.findChild<QPushButton *>(QStringLiteral("variableOkButton"))->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
     // Each type keeps its editor's content; switching types hides an error shown before.

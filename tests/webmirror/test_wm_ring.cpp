@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -202,6 +203,59 @@ TEST(WmRing, SnapshotsStayValidForThreeUpdates)
 
 // Two threads push whole screens, each in its own colour, while a third takes snapshots:
 // every snapshot is one colour, never half of a push.
+// Snapshots are brought up to date by copying only what changed since each was last written:
+// whatever mix of small and wide pushes, full and rectangle updates, every snapshot handed out
+// equals the whole live screen.
+TEST(WmRing, EverySnapshotEqualsTheLiveScreen)
+{
+    Ring ring(200, 120);
+    std::vector<uint16_t> screen(200 * 120, 0);
+    uint32_t rng = 12345;
+    auto next = [&](int n) {
+        rng = rng * 1103515245u + 12345u;
+        return static_cast<int>((rng >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int round = 0; round < 200; ++round) {
+        const int pushes = 1 + next(3);
+        for (int p = 0; p < pushes; ++p) {
+            const bool wide = next(4) == 0;
+            const int x1 = wide ? 0 : next(200), y1 = next(120);
+            const int x2 = wide ? 199 : std::min(199, x1 + next(40)), y2 = std::min(119, y1 + next(30));
+            const uint16_t colour = static_cast<uint16_t>(round * 7 + p + 1);
+            ring.fill(x1, y1, x2, y2, colour);
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x)
+                    screen[static_cast<size_t>(y) * 200 + x] = colour;
+        }
+        if (next(5) == 0)
+            ASSERT_EQ(wm_ring_pop_full(&ring.r, &ring.hdr, &ring.pixels), 0);
+        else
+            ASSERT_EQ(ring.pop(next(2)), 0);
+        const auto *snap = static_cast<const uint16_t *>(ring.pixels);
+        ASSERT_TRUE(std::equal(screen.begin(), screen.end(), snap)) << "round " << round;
+    }
+}
+
+// A draw buffer read in place: rows a stride apart, the padding never reaches the screen.
+TEST(WmRing, PushWithStrideTakesOnlyTheArea)
+{
+    Ring ring(64, 32);
+    std::vector<uint16_t> buffer(100 * 10, 0xDEAD);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            buffer[static_cast<size_t>(y) * 100 + x] = static_cast<uint16_t>(y * 8 + x);
+    wm_ring_push_stride(&ring.r, 10, 5, 17, 8, buffer.data(), 100);
+    wm_ring_push_stride(&ring.r, 0, 0, 7, 3, buffer.data(), 7); // a stride shorter than a row is refused
+    ASSERT_EQ(ring.pop(0), 0);
+    EXPECT_EQ(ring.rects[0].x1, 10);
+    EXPECT_EQ(ring.rects[0].y2, 8);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(ring.at(10 + x, 5 + y), y * 8 + x);
+    EXPECT_EQ(ring.at(18, 5), 0);
+    EXPECT_EQ(ring.at(0, 0), 0);
+}
+
 TEST(WmRing, SnapshotsNeverShowHalfAPush)
 {
     Ring ring(128, 96);

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1091,6 +1095,201 @@ TEST_F(MirrorServer, BrowserThatStopsReadingIsDroppedAfterTheStallTime)
     ASSERT_TRUE(next.wait_messages(2));
     EXPECT_EQ(next.messages[1].data, "auth:ok");
     EXPECT_EQ(wm_server_client_count(s), 2);
+}
+
+// ---------------------------------------------------------------- hostile and vanished clients
+
+int open_descriptors()
+{
+    int n = 0;
+    for (const auto &e : fs::directory_iterator("/proc/self/fd")) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+// One connection on a plain socket: the request is sent whole, then what the server answers is
+// collected until it closes or the time runs out.
+struct RawHttp {
+    int fd = -1;
+    std::string answer;
+    bool closed = false;
+    RawHttp(uint16_t port, const std::string &request)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0)
+            ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    }
+    ~RawHttp()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool wait_closed(int timeout_ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (!closed && std::chrono::steady_clock::now() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                closed = true;
+            else
+                answer.append(buf, static_cast<size_t>(n));
+        }
+        return closed;
+    }
+};
+
+std::string upgrade_request(uint16_t port, const std::string &method, const std::string &version,
+                            const std::string &connection)
+{
+    std::string r = method + " /ws " + version + "\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                    "\r\nUpgrade: websocket\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                    "Sec-WebSocket-Version: 13\r\n";
+    if (!connection.empty())
+        r += "Connection: " + connection + "\r\n";
+    if (method == "POST")
+        r += "Content-Length: 0\r\n";
+    return r + "\r\n";
+}
+
+TEST_F(MirrorServer, BadUpgradesAreAnsweredAndTheirSocketsReleased)
+{
+    start(4);
+    struct Case {
+        const char *what, *method, *version, *connection;
+    };
+    const Case cases[] = {
+        {"POST", "POST", "HTTP/1.1", "Upgrade"},
+        {"HTTP/1.0", "GET", "HTTP/1.0", "Upgrade"},
+        {"Connection without upgrade", "GET", "HTTP/1.1", "keep-alive"},
+        {"no Connection header", "GET", "HTTP/1.1", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RawHttp raw(port, upgrade_request(port, c.method, c.version, c.connection));
+        ASSERT_TRUE(raw.wait_closed(2000)) << raw.answer;
+        EXPECT_EQ(raw.answer.rfind("HTTP/1.1 400", 0), 0u) << raw.answer;
+    }
+    // Clients that leave at once must not leave the server holding their sockets.
+    const int before = open_descriptors();
+    {
+        std::vector<std::unique_ptr<RawHttp>> many;
+        for (int i = 0; i < 50; ++i)
+            many.push_back(std::make_unique<RawHttp>(port, upgrade_request(port, "POST", "HTTP/1.1", "Upgrade")));
+        pump(50);
+    }
+    EXPECT_TRUE(until(
+        nullptr, [&] { return open_descriptors() <= before; }, 3000))
+        << open_descriptors() << " descriptors open, " << before << " before";
+    HttpResult page = http(port, "GET", "/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.body, "<html>mirror</html>");
+}
+
+// The browser's Close frame ends the session at once, although the peer keeps TCP open.
+TEST_F(MirrorServer, ClosedSessionFreesItsPlaceAtOnce)
+{
+    wm_server *s = start(1);
+    RawWs raw;
+    ASSERT_TRUE(raw.open(port));
+    ASSERT_TRUE(joined(1));
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(raw.send_raw(client_frame(8, std::string("\x03\xe8", 2))));
+    bool close_frame = false, tcp_closed = false;
+    Message m;
+    ASSERT_TRUE(until(
+        nullptr,
+        [&] {
+            if (raw.read_some(4096) < 0)
+                tcp_closed = true;
+            while (!close_frame && raw.next(&m, &close_frame)) {
+            }
+            return tcp_closed && hooks_rec->leave_count() == 1;
+        },
+        4000));
+    EXPECT_TRUE(close_frame); // answered before TCP was closed
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(2000));
+    WsClient &next = connect();
+    ASSERT_TRUE(next.wait_open());
+    ASSERT_TRUE(joined(2));
+    EXPECT_EQ(wm_server_client_count(s), 1);
+}
+
+// An address barred after five failures stays barred however many other addresses fail; when
+// every record bars an address, new addresses are refused instead of lifting a bar.
+TEST_F(MirrorServer, LoginBarHoldsAgainstManyAddresses)
+{
+    wm_server_options o = options(1, "right");
+    o.listen_address = "0.0.0.0";
+    start(4, &o);
+    // "auth:failed" or "auth:ok" as answered, "refused" when no session opened.
+    auto attempt = [&](const std::string &from, const std::string &password) -> std::string {
+        RawWs raw;
+        if (!raw.open(port, 16 * 1024, from.c_str()))
+            return "refused";
+        if (!raw.send_text("auth:" + password))
+            return "refused";
+        std::string last;
+        bool close_frame = false;
+        Message m;
+        until(
+            nullptr,
+            [&] {
+                const long n = raw.read_some(4096);
+                while (raw.next(&m, &close_frame) && !close_frame)
+                    if (m.data != "auth:required")
+                        last = m.data;
+                return !last.empty() || n < 0;
+            },
+            3000);
+        return last.empty() ? "none" : last;
+    };
+    auto address = [](int i) { return "127.0.1." + std::to_string(i); };
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(attempt(address(1), "wrong"), "auth:failed");
+    for (int i = 2; i <= 33; ++i)
+        ASSERT_EQ(attempt(address(i), "wrong"), "auth:failed") << address(i);
+    EXPECT_EQ(attempt(address(1), "right"), "refused");
+    EXPECT_EQ(attempt(address(2), "right"), "auth:ok"); // one failure bars nobody
+
+    // 32 barred addresses take every record: a 33rd address may not sign in for the bar time.
+    g_now += 61000;
+    testing::internal::CaptureStderr();
+    for (int i = 100; i < 132; ++i)
+        for (int k = 0; k < 5; ++k)
+            ASSERT_EQ(attempt(address(i), "wrong"), "auth:failed") << address(i);
+    EXPECT_EQ(attempt(address(200), "wrong"), "auth:failed");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("sign-ins from other addresses refused for 60 s"), std::string::npos) << log;
+    EXPECT_EQ(attempt(address(201), "right"), "refused");
+    EXPECT_EQ(attempt(address(100), "right"), "refused");
+    g_now += 60001;
+    EXPECT_EQ(attempt(address(201), "right"), "auth:ok");
+    EXPECT_EQ(attempt(address(100), "right"), "auth:ok");
+}
+
+// A browser that vanished without a FIN neither reads nor answers pings; it is found by the
+// keep-alive ping and its place freed within half a minute, even on a static screen.
+TEST_F(MirrorServer, DeadPeerIsFoundWithinThirtySeconds)
+{
+    wm_server *s = start(1);
+    RawWs dead;
+    ASSERT_TRUE(dead.open(port));
+    ASSERT_TRUE(joined(1));
+    const auto opened = std::chrono::steady_clock::now();
+    ASSERT_TRUE(until(
+        nullptr, [&] { return hooks_rec->leave_count() == 1; }, 32000));
+    EXPECT_LT(std::chrono::steady_clock::now() - opened, std::chrono::seconds(30));
+    EXPECT_EQ(wm_server_client_count(s), 0);
 }
 
 } // namespace

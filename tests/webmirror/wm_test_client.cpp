@@ -210,13 +210,20 @@ void RawWs::close_now()
     fd = -1;
 }
 
-bool RawWs::open(uint16_t port, int rcvbuf)
+bool RawWs::open(uint16_t port, int rcvbuf, const char *from)
 {
     fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
     if (rcvbuf > 0)
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
+    if (from) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+            ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0)
+            return false;
+    }
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(port);

@@ -70,8 +70,9 @@ struct RawWs {
     ~RawWs();
     RawWs(const RawWs &) = delete;
     RawWs &operator=(const RawWs &) = delete;
-    // Connects and completes the handshake; rcvbuf sets the socket's receive buffer first.
-    bool open(uint16_t port, int rcvbuf = 16 * 1024);
+    // Connects and completes the handshake; rcvbuf sets the socket's receive buffer first, from
+    // (a loopback address such as "127.0.0.7") the address the server sees.
+    bool open(uint16_t port, int rcvbuf = 16 * 1024, const char *from = nullptr);
     bool send_text(const std::string &text);
     bool send_raw(const std::string &bytes);
     // Reads at most max bytes (0: none waiting); -1 once the server closed.

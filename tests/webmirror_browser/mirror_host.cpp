@@ -7,13 +7,15 @@
 //   quit        stops the mirror and ends (so does the end of the input)
 // Exits with 77 when the lvgl module has no web mirror functions.
 // Options: --auth on|off, --password TEXT, --changing (every 20 ms a timer changes the bar and the gauge,
-// for the frame-rate bench), --keep (the project folder is kept and printed).
+// for the frame-rate bench), --keep (the project folder is kept and printed), --port N (this port instead
+// of a free one, to come back where a page waits).
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -169,6 +171,7 @@ int main(int argc, char **argv)
     bool changing = false;
     bool keep = false;
     QString password = QStringLiteral("secret");
+    int port = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--auth" && i + 1 < argc)
@@ -179,6 +182,8 @@ int main(int argc, char **argv)
             changing = true;
         else if (arg == "--keep")
             keep = true;
+        else if (arg == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
         else
             return fail("unknown argument", QString::fromStdString(arg));
     }
@@ -187,8 +192,9 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return fail("no temporary folder");
     dir.setAutoRemove(!keep);
-    const int port = freePort();
     if (port <= 0)
+        port = freePort();
+    if (port <= 0 || port > 65535)
         return fail("no free port");
     const ProjectData project = sampleProject(port, auth, password);
     QString error;

@@ -235,6 +235,83 @@ async function main() {
       await open.stop();
       open = null;
     });
+
+    await testCase('the canvas fills a large window with the panel\'s aspect', async () => {
+      open = await startHost(['--auth', 'off']);
+      const big = await (await browser.newContext({ viewport: { width: 1700, height: 1000 } })).newPage();
+      await big.goto('http://127.0.0.1:' + open.port + '/');
+      await until(() => big.evaluate(() => window.mirrorStats.painted > 0), 'the first frame');
+      const box = await big.locator('#screen').boundingBox();
+      const aspect = box.width / box.height;
+      if (Math.abs(aspect - 800 / 480) > 0.01 || Math.max(box.width / 1700, box.height / 1000) < 0.9) {
+        throw new Error('canvas ' + box.width + 'x' + box.height + ' in a 1700x1000 window');
+      }
+      if (box.y + box.height > 1000 || box.x < 0 || box.x + box.width > 1700) {
+        throw new Error('canvas leaves the window: ' + JSON.stringify(box));
+      }
+      await big.context().close();
+    });
+
+    await testCase('a stopped panel dims the picture at once, the retry counts down, the page comes back', async () => {
+      const port = open.port;
+      const page2 = await (await browser.newContext({ viewport: { width: 900, height: 600 } })).newPage();
+      await page2.goto('http://127.0.0.1:' + port + '/');
+      await until(() => page2.evaluate(() => window.mirrorStats.live), 'a live picture');
+      const placed = await page2.locator('#screen').boundingBox();
+      await open.stop();
+      open = null;
+      const stopped = Date.now();
+      await until(() => page2.evaluate(() => !window.mirrorStats.live), 'the picture marked not live', 1000);
+      if (Date.now() - stopped > 1000 || !(await page2.locator('#stale').isVisible())) {
+        throw new Error('the picture stayed live after the panel stopped');
+      }
+      // The countdown: a retry text whose seconds go down, with "cannot be reached" shown meanwhile.
+      let last = null;
+      await until(async () => {
+        const text = await page2.textContent('#status-connection');
+        const m = /retrying in (\d+) s/.exec(text);
+        const n = m ? Number(m[1]) : null;
+        const down = last !== null && n !== null && n < last;
+        last = n;
+        return down;
+      }, 'the retry to count down', 8000);
+      const message = await page2.textContent('#message');
+      if (message !== 'The panel cannot be reached.') {
+        throw new Error('message while the panel is down: ' + message);
+      }
+      const moved = await page2.locator('#screen').boundingBox();
+      if (moved.y !== placed.y || moved.height !== placed.height) {
+        throw new Error('a status message moved the canvas: ' + JSON.stringify(placed) + ' -> ' + JSON.stringify(moved));
+      }
+      if (screenshot) {
+        await page2.screenshot({ path: screenshot.replace(/\.png$/, '') + '-not-live.png' });
+      }
+      open = await startHost(['--auth', 'off', '--port', String(port)]);
+      const back = Date.now();
+      await until(() => page2.evaluate(() => window.mirrorStats.live), 'the page to reconnect', 6000);
+      if (Date.now() - back > 6000) {
+        throw new Error('reconnected only after ' + (Date.now() - back) + ' ms');
+      }
+      await expectCanvasEqualsDisplay(page2, open, 'after the panel came back');
+      await page2.context().close();
+      await open.stop();
+      open = null;
+    });
+
+    await testCase('the page has an icon', async () => {
+      open = await startHost(['--auth', 'off']);
+      const status = await new Promise((resolve, reject) => {
+        http.get('http://127.0.0.1:' + open.port + '/favicon.ico', (res) => {
+          res.resume();
+          resolve(res.statusCode);
+        }).on('error', reject);
+      });
+      if (status !== 200) {
+        throw new Error('/favicon.ico answered ' + status);
+      }
+      await open.stop();
+      open = null;
+    });
   } finally {
     foreign.close();
     await browser.close();
@@ -250,7 +327,7 @@ async function main() {
   process.exit(failed ? 1 : 0);
 }
 
-withTimeout(main(), 75000, 'the whole test').catch((e) => {
+withTimeout(main(), 110000, 'the whole test').catch((e) => {
   console.log('FAIL ' + (e && e.stack || e));
   process.exit(1);
 });

@@ -1745,6 +1745,10 @@ or right-click the canvas to add widgets</translation>
     <context>
         <name>NewVariableDialog</name>
         <message>
+            <source>范围：</source>
+            <translation>Range:</translation>
+        </message>
+        <message>
             <source>新建数据变量</source>
             <translation>New Data Variable</translation>
         </message>
@@ -2285,6 +2289,18 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
     </context>
     <context>
         <name>EventBindingDock</name>
+        <message>
+            <source>%1 没有范围（最小值等于最大值），不设上下限</source>
+            <translation>%1 has no range (minimum equals maximum): no limit</translation>
+        </message>
+        <message>
+            <source>递增到 %1 的最大值 %2 为止</source>
+            <translation>Counts up to the maximum of %1, %2</translation>
+        </message>
+        <message>
+            <source>递减到 %1 的最小值 %2 为止</source>
+            <translation>Counts down to the minimum of %1, %2</translation>
+        </message>
         <message>
             <source>事件绑定</source>
             <translation>Event Binding</translation>
@@ -4807,6 +4823,44 @@ On saving, the original file is kept as: %3</translation>
         <message>
             <source>传输已取消</source>
             <translation>Transfer cancelled</translation>
+        </message>
+    </context>
+    <context>
+        <name>VariableRangeEdit</name>
+        <message>
+            <source>至</source>
+            <translation>to</translation>
+        </message>
+        <message>
+            <source>递增、递减在运行时停在此范围内；最小值等于最大值时不限制范围</source>
+            <translation>Increments and decrements stop within this range on the device; equal minimum and maximum mean no range</translation>
+        </message>
+        <message>
+            <source>最小值不能大于最大值</source>
+            <translation>The minimum cannot be greater than the maximum</translation>
+        </message>
+    </context>
+    <context>
+        <name>VariableValueDialog</name>
+        <message>
+            <source>编辑变量值</source>
+            <translation>Edit Variable Value</translation>
+        </message>
+        <message>
+            <source>%1 的初始值：</source>
+            <translation>Initial value of %1:</translation>
+        </message>
+        <message>
+            <source>范围：</source>
+            <translation>Range:</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>确定</source>
+            <translation>OK</translation>
         </message>
     </context>
 </TS>

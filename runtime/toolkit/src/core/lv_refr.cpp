@@ -12,6 +12,7 @@
 #include "../display/lv_display_private.h"
 #include "../draw/lv_draw.h"
 #include "../draw/lv_draw_raster.h"
+#include "../image/lv_image.h"
 #include "../misc/lv_log.h"
 #include "../misc/lv_anim.h"
 #include "../stdlib/lv_mem.h"
@@ -352,6 +353,7 @@ void refresh(lv_display_t *d)
     lv_display_t *prev = g_disp_refr;
     g_disp_refr = d;
     d->rendering_in_progress = 1;
+    lv_image_cache_frame_begin();
     g_aborted = false;
     g_del_count_at_start = lv_obj_get_delete_count();
     if (d->render_mode == LV_DISPLAY_RENDER_MODE_PARTIAL)

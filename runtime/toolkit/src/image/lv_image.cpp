@@ -6,7 +6,11 @@
 #include "../font/lv_font.h"
 #include "../font/lv_text.h"
 #include "../display/lv_display.h"
+#include "../core/lv_obj.h"
+#include "../core/lv_obj_style_gen.h"
+#include "../core/lv_refr.h"
 #include "../misc/lv_log.h"
+#include "../widgets/image/lv_image.h"
 
 #include <cairo.h>
 #include "lv_gif_reader.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -389,6 +394,53 @@ std::unordered_map<const lv_image_decoded_t *, Entry *> g_out; /* every entry ha
 uint64_t g_cache_bytes = 0;
 uint32_t g_cache_limit = 32u * 1024 * 1024;
 uint64_t g_decode_budget = 0; /* 0: the default (see lv_image_set_decode_budget) */
+uint32_t g_decode_count = 0;
+
+/* The cached files that a shown widget draws: found once per refresh, when eviction first asks. */
+std::unordered_set<std::string> g_in_view;
+bool g_in_view_known = false;
+
+void add_view_src(const void *src)
+{
+    char path[4096];
+    if (src && lv_image_src_get_type(src) == LV_IMAGE_SRC_FILE &&
+        lv_fs_path_resolve(static_cast<const char *>(src), path, sizeof(path)))
+        g_in_view.insert(path);
+}
+
+void collect_in_view(lv_obj_t *obj, int depth)
+{
+    if (obj == nullptr || depth > 64 || lv_obj_has_flag(obj, LV_OBJ_FLAG_HIDDEN))
+        return;
+    if (lv_obj_check_type(obj, &lv_image_class))
+        add_view_src(lv_image_get_src(obj));
+    add_view_src(lv_obj_get_style_bg_image_src(obj, LV_PART_MAIN));
+    add_view_src(lv_obj_get_style_arc_image_src(obj, LV_PART_MAIN));
+    add_view_src(lv_obj_get_style_arc_image_src(obj, LV_PART_INDICATOR));
+    const uint32_t n = lv_obj_get_child_count(obj);
+    for (uint32_t i = 0; i < n; i++)
+        collect_in_view(lv_obj_get_child(obj, (int32_t)i), depth + 1);
+}
+
+/* True when a visible widget of a shown screen or layer of any display draws the file key. Known
+ * for the length of one refresh (nothing changes the widgets while it draws); outside a refresh
+ * it is looked up afresh once per trim (looked: already done for this trim). */
+bool in_view(const std::string &key, bool &looked)
+{
+    if (!looked && (!g_in_view_known || lv_refr_get_disp_refreshing() == nullptr)) {
+        g_in_view.clear();
+        for (lv_display_t *d = lv_display_get_next(nullptr); d; d = lv_display_get_next(d)) {
+            lv_obj_t *shown[] = {lv_display_get_layer_bottom(d), lv_display_get_screen_prev(d),
+                                 lv_display_get_screen_active(d), lv_display_get_layer_top(d),
+                                 lv_display_get_layer_sys(d)};
+            for (lv_obj_t *root : shown)
+                collect_in_view(root, 0);
+        }
+        g_in_view_known = lv_refr_get_disp_refreshing() != nullptr;
+    }
+    looked = true;
+    return g_in_view.count(key) != 0;
+}
 
 void free_entry(Entry *e);
 
@@ -428,16 +480,17 @@ void uncache(Entry *e)
         free_entry(e);
 }
 
-/* Drops unused entries, least recently used first, down to the limit. The entry used last stays
- * even when it alone passes the limit: it is the one on screen, and dropping it would decode it
- * again for every frame. */
+/* Drops unused entries, least recently used first, down to the limit. The entry used last and
+ * every image a shown widget draws stay even when they pass the limit together: dropping one of
+ * them would decode it again for every frame. */
 void trim_cache()
 {
     auto it = g_lru.end();
+    bool looked = false;
     while (g_cache_bytes > g_cache_limit && it != g_lru.begin()) {
         --it;
         Entry *e = *it;
-        if (e->img._refs == 0 && it != g_lru.begin()) {
+        if (e->img._refs == 0 && it != g_lru.begin() && !in_view(e->key, looked)) {
             it = g_lru.erase(it);
             e->cached = false;
             g_cache.erase(e->key);
@@ -805,6 +858,7 @@ const lv_image_decoded_t *lv_image_decoded_get(const void *src)
         LV_LOG_WARN("image %s: %s", name, err.c_str());
         return nullptr;
     }
+    g_decode_count++;
     Entry *e = make_entry(path, std::move(p));
     if (!e)
         return nullptr;
@@ -864,6 +918,16 @@ void lv_image_cache_dump(void)
     for (Entry *e : g_lru)
         LV_LOG_USER("  %s: %dx%d, %u bytes, %u users", e->key.c_str(), e->img.w, e->img.h, (unsigned)(e->px.size() * 4),
                     e->img._refs);
+}
+
+uint32_t lv_image_cache_get_decode_count(void)
+{
+    return g_decode_count;
+}
+
+void lv_image_cache_frame_begin(void)
+{
+    g_in_view_known = false;
 }
 
 void lv_image_set_decode_budget(uint64_t bytes)

@@ -97,9 +97,14 @@ void lv_image_decoded_release(const lv_image_decoded_t *img);
 void lv_image_cache_drop(const void *src);
 /** Write the cache's entries (path, size, bytes, users) to the log. */
 void lv_image_cache_dump(void);
-/** Limit of the bytes of decoded images the cache keeps (0 = no caching). The entry used last is
- *  kept even when it alone is larger, so an image on screen is not decoded again for every frame. */
+/** Limit of the bytes of decoded images the cache keeps (0 = no caching). The entry used last and
+ *  every file image that a shown widget draws (image source, background or arc image) are kept even
+ *  when together they pass the limit, so an image on screen is not decoded again for every frame. */
 void lv_image_cache_set_size(uint32_t bytes);
+/** Files decoded since the process started (cache misses), for tests and benchmarks. */
+uint32_t lv_image_cache_get_decode_count(void);
+/** Called by the refresh before it draws: the widgets may have changed since the last one. */
+void lv_image_cache_frame_begin(void);
 
 /**
  * Largest decoded image (PNG, BMP, the first frame of a GIF) and GIF widget canvas, in bytes of
