@@ -202,6 +202,10 @@ class CanvasScene : public QGraphicsScene
     void instanceGeometryChanged(const QString &instanceId);
     void canvasChanged();
     void operationLogged(const QString &message);
+    // The edit the scene logged last goes on (typing into the same property): its line now reads
+    // message. One line per edit, not one per keystroke. The log sets *revised when its last line
+    // was that edit's; otherwise the scene logs the keystroke as a new line.
+    void operationLogRevised(const QString &message, bool *revised);
 
   protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
@@ -246,6 +250,11 @@ class CanvasScene : public QGraphicsScene
     QHash<QString, QStringList> childrenIndex();
     void dockAll();
     void logLine(const QString &line);
+    // A line for an edit that typing continues: the same key as the last logged edit revises its
+    // line while no other line or undo command came between. Returns whether alone, the line of
+    // this write by itself, started a new line.
+    bool continuesLoggedEdit(const QString &key) const;
+    bool logContinuedEdit(const QString &key, const QString &line, const QString &alone);
     static QString displayName(const WidgetInstance &instance);
     // The ancestors of an id through the items, nearest first, each at most once.
     QList<CanvasItem *> ancestors(const QString &parentId) const;
@@ -270,6 +279,9 @@ class CanvasScene : public QGraphicsScene
     QString m_rootInstanceId;
     QList<EventBinding> m_panelEvents;
     bool m_bulkUpdate = false;
+    QString m_editLogKey;
+    int m_editLogIndex = -1;
+    QString m_editLogFirstOld; // the value before the first keystroke of the edit being logged
     bool m_syncingSelection = false;
     bool m_normalizingSelection = false;
     QHash<QString, WidgetMeta> m_widgetMetas;

@@ -66,16 +66,22 @@ void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &
     if (name == QLatin1String("visible"))
         applyVisibilityToAll();
     dockGlobalItem(item);
-    const QString line =
-        tr("修改属性：%1.%2，%3 -> %4").arg(displayName(before), name, oldValue.toString(), value.toString());
-    if (m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId) {
+    const bool panelRoot = m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId;
+    if (panelRoot)
         m_undoStack->push(
             new SetScreenPropertyCommand(QStringLiteral("修改通知面板属性"), this, instanceId, name, oldValue, value));
-        logLine(line);
+    // Typing writes every keystroke; the log shows the edit once, from its first old value.
+    const QString key = instanceId + QLatin1Char('\n') + name;
+    auto lineFrom = [&](const QString &old) {
+        return tr("修改属性：%1.%2，%3 -> %4").arg(displayName(before), name, old, value.toString());
+    };
+    const QString line = lineFrom(continuesLoggedEdit(key) ? m_editLogFirstOld : oldValue.toString());
+    if (!panelRoot)
+        emit instanceChanged(instanceId);
+    if (logContinuedEdit(key, line, lineFrom(oldValue.toString())))
+        m_editLogFirstOld = oldValue.toString();
+    if (panelRoot)
         return;
-    }
-    emit instanceChanged(instanceId);
-    logLine(line);
     m_instanceCacheDirty = true;
 }
 
