@@ -109,6 +109,8 @@ function(tarn_copy_folder_beside_programs target source name)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${TARN_PROGRAM_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${TARN_PROGRAM_DIR}/${name}
+    # A folder's README is for its developers; projects take these folders to the device.
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${TARN_PROGRAM_DIR}/${name}/README.md
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${files} ${CMAKE_CURRENT_BINARY_DIR}/${name}_files.txt
     COMMENT "Copying ${name}/ to ${TARN_PROGRAM_DIR}/${name}"

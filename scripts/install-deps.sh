@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format python3
   # designer: Qt 6 Widgets, Network, Svg, Test, LinguistTools
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # Qt's own catalogues (standard buttons and dialogs in the interface language)
+  qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   # runtime: drawing, text, images, script, database, JSON, network, device I/O, desktop window
   libcairo2-dev libfreetype-dev liblodepng-dev libgif-dev liblua5.4-dev lua5.4

@@ -73,8 +73,16 @@ CanvasItem::CanvasItem(const WidgetInstance &instance, const WidgetMeta &meta, Q
     setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
 }
 
+namespace
+{
+// A group's name sits on a strip just above its frame, where it covers none of its members.
+constexpr qreal kGroupCaptionHeight = 16;
+} // namespace
+
 QRectF CanvasItem::boundingRect() const
 {
+    if (m_instance.isGroup)
+        return QRectF(-6, -6 - kGroupCaptionHeight, m_instance.width + 12, m_instance.height + 12 + kGroupCaptionHeight);
     return QRectF(-6, -6, m_instance.width + 12, m_instance.height + 12);
 }
 
@@ -513,7 +521,12 @@ void CanvasItem::paintGroup(QPainter *painter)
     painter->drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
     painter->setPen(colors.groupText);
     const QString caption = m_instance.name.isEmpty() ? QStringLiteral("Group") : m_instance.name;
-    painter->drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, caption);
+    QFont small = painter->font();
+    small.setPixelSize(11);
+    painter->setFont(small);
+    const QRectF strip(0, -kGroupCaptionHeight, r.width(), kGroupCaptionHeight);
+    painter->drawText(strip.adjusted(2, 0, -2, -2), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                      painter->fontMetrics().elidedText(caption, Qt::ElideRight, int(strip.width() - 4)));
     painter->restore();
 }
 

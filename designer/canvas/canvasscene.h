@@ -147,6 +147,8 @@ class CanvasScene : public QGraphicsScene
     QList<WidgetInstance> selectedInstances();
     void setHeldInstances(const QList<WidgetInstance> &instances) { m_heldInstances = instances; }
     QList<WidgetInstance> heldInstances() const { return m_heldInstances; }
+    // Something to paste: widgets held by the scene or a widget document on the clipboard.
+    bool canPaste() const;
     void paste();
     void pasteInstances(const QList<WidgetInstance> &instances, int pasteIndex);
     void groupSelection();

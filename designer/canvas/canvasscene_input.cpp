@@ -1,6 +1,7 @@
 // The scene's pointer, keyboard, context-menu and drop handling.
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "model/clipboardformat.h"
 #include "canvas/moveitemscommand.h"
 #include "snap/adsorbmanager.h"
 #include "snap/core/gridline.h"
@@ -13,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QUndoStack>
@@ -420,6 +423,14 @@ void CanvasScene::nudgeSelection(const QPointF &step)
     m_undoStack->push(new MoveItemsCommand(this, entries));
 }
 
+bool CanvasScene::canPaste() const
+{
+    if (!m_heldInstances.isEmpty())
+        return true;
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return mime && mime->hasFormat(QString::fromLatin1(kWidgetInstancesMimeType));
+}
+
 QMenu *CanvasScene::buildContextMenu(const QPointF &scenePos, QWidget *menuParent)
 {
     auto *menu = new QMenu(menuParent);
@@ -435,7 +446,7 @@ QMenu *CanvasScene::buildContextMenu(const QPointF &scenePos, QWidget *menuParen
         const QString root = m_rootInstanceId;
         connect(bind, &QAction::triggered, this, [this, root] { emit widgetBindingRequested(root); });
         menu->addSeparator();
-        add(tr("粘贴"), !m_heldInstances.isEmpty(), &CanvasScene::pasteRequested);
+        add(tr("粘贴"), canPaste(), &CanvasScene::pasteRequested);
         return menu;
     }
     if (hit && !hit->isSelected()) {
@@ -447,7 +458,7 @@ QMenu *CanvasScene::buildContextMenu(const QPointF &scenePos, QWidget *menuParen
     const bool anyGroup =
         std::any_of(selected.begin(), selected.end(), [](const CanvasItem *i) { return i->instance().isGroup; });
     add(tr("复制"), n >= 1, &CanvasScene::copyRequested);
-    add(tr("粘贴"), true, &CanvasScene::pasteRequested);
+    add(tr("粘贴"), canPaste(), &CanvasScene::pasteRequested);
     add(tr("剪切"), n >= 1, &CanvasScene::cutRequested);
     add(tr("删除"), n >= 1, &CanvasScene::deleteRequested);
     menu->addSeparator();

@@ -171,7 +171,7 @@ void CanvasScene::drawForeground(QPainter *painter, const QRectF &)
         f.setPointSize(13);
         painter->setFont(f);
         painter->drawText(QRectF(QPointF(0, 0), QSizeF(m_canvasSize)), Qt::AlignCenter,
-                          tr("从上方「控件」菜单拖拽控件到此处开始设计\n或右键画布添加控件"));
+                          tr("从上方「控件」页拖拽控件到此处开始设计"));
         painter->restore();
     }
 }

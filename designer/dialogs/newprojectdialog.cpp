@@ -146,7 +146,7 @@ void NewProjectDialog::buildUi()
     m_location = new QLineEdit(this);
     m_location->setObjectName(QStringLiteral("projectLocationEdit"));
     m_location->setPlaceholderText(tr("选择保存目录"));
-    m_location->setText(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    m_location->setText(defaultLocation());
     auto *browse = new QToolButton(this);
     browse->setText(QStringLiteral("..."));
     browse->setToolTip(tr("浏览…"));
@@ -343,6 +343,11 @@ QString NewProjectDialog::uniqueProjectName(const QString &base) const
     }
 }
 
+QString NewProjectDialog::defaultLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 void NewProjectDialog::validate()
 {
     static const QRegularExpression forbidden(QStringLiteral("[/\\\\:*?\"<>|]"));
@@ -357,7 +362,7 @@ void NewProjectDialog::validate()
         error = tr("请选择一个工程模板。");
     else if (location.isEmpty())
         error = tr("请选择存储路径。");
-    else if (!QFileInfo(location).isDir())
+    else if (!QFileInfo(location).isDir() && (location != defaultLocation() || QFileInfo::exists(location)))
         error = tr("存储路径不存在，请选择有效目录。");
     else if (hasEntry(QDir(location), name))
         error = tr("该路径下已存在同名目录，请修改工程名称。");

@@ -36,6 +36,9 @@ class NewProjectDialog : public QDialog
 
     QString projectName() const;
     QString projectLocation() const;
+    // The folder proposed at opening (the user's documents folder). It need not exist yet: the
+    // window creates it on 创建, so a new account can create its first project at once.
+    static QString defaultLocation();
     // "hmi", "tpl_file:" and the absolute path of a ".tarn" file of the program's "template"
     // folder, or empty when no template is selected.
     QString templateId() const;

@@ -357,7 +357,7 @@ void ProjectPropertiesDialog::onBrowseFont()
 {
     if (m_projectDir.isEmpty())
         return;
-    const QString file = Prompts::handler()->getOpenFileName(this, tr("选择字体文件"), QString(),
+    const QString file = Prompts::handler()->getOpenFileName(this, tr("选择字体文件"), m_projectDir,
                                                              tr("字体文件 (*.ttf *.otf);;所有文件 (*.*)"));
     if (file.isEmpty())
         return;

@@ -492,8 +492,7 @@ void ProjectTreeDock::fullRebuild()
                 m_knownInstanceIds.append(w.instanceId);
 
     if (m_project || sceneAlive)
-        m_countLabel->setText(
-            tr("%1 个图页 / %2 个控件 / %3 个变量").arg(screens.size()).arg(widgetCount).arg(variables.size()));
+        m_countLabel->setText(countText(int(screens.size()), widgetCount, int(variables.size())));
     else
         m_countLabel->setText(tr("未激活图页"));
 

@@ -47,6 +47,8 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     Q_INTERFACES(ThemeAware)
   public:
     explicit ProjectTreeDock(QWidget *parent = nullptr);
+    // The count line under the title: pages, widgets and variables, each in its plural form.
+    static QString countText(int screens, int widgets, int variables);
     ~ProjectTreeDock() override;
 
     // Keeps the pointer for the window's lifetime and rebuilds the tree.

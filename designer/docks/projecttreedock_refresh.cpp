@@ -31,6 +31,13 @@ FlowLayout *flowOf(const QWidget *card)
 
 } // namespace
 
+QString ProjectTreeDock::countText(int screens, int widgets, int variables)
+{
+    // Each count by itself, so a language with plural forms says "1 screen" and "2 screens".
+    return tr("%n 个图页", nullptr, screens) + QStringLiteral(" / ") + tr("%n 个控件", nullptr, widgets) +
+           QStringLiteral(" / ") + tr("%n 个变量", nullptr, variables);
+}
+
 void ProjectTreeDock::setActiveScene(CanvasScene *scene, const QString &screenId, const QString &screenName)
 {
     if (scene == m_scene.data()) {
@@ -291,7 +298,7 @@ void ProjectTreeDock::updateCountLabel()
             widgets += w.isGroup ? 0 : 1;
         variables = int(m_project->dataVariables.size());
     }
-    m_countLabel->setText(tr("%1 个图页 / %2 个控件 / %3 个变量").arg(screens).arg(widgets).arg(variables));
+    m_countLabel->setText(countText(screens, widgets, variables));
 }
 
 CanvasScene *ProjectTreeDock::activeScene() const

@@ -128,7 +128,7 @@ void PropertyPanelDock::addAnimationFrame(QWidget *frameEditor, const QString &n
         return;
     }
     const QString file = Prompts::handler()->getOpenFileName(
-        this, tr("选择动画帧"), QString(), tr("图片文件 (*.png *.bmp *.jpg *.jpeg *.webp);;所有文件 (*.*)"));
+        this, tr("选择动画帧"), projectDir(), tr("图片文件 (*.png *.bmp *.jpg *.jpeg *.webp);;所有文件 (*.*)"));
     if (file.isEmpty())
         return;
     QString error;

@@ -80,7 +80,7 @@ void PropertyPanelDock::pickImageResource(QLineEdit *edit, const QString &name)
         return;
     }
     const QString file = Prompts::handler()->getOpenFileName(
-        this, tr("选择图片"), QString(), tr("图片文件 (*.png *.bmp *.jpg *.jpeg *.gif *.svg *.webp);;所有文件 (*.*)"));
+        this, tr("选择图片"), projectDir(), tr("图片文件 (*.png *.bmp *.jpg *.jpeg *.gif *.svg *.webp);;所有文件 (*.*)"));
     if (file.isEmpty() || !e)
         return;
     QString error;
@@ -173,7 +173,7 @@ void PropertyPanelDock::pickFontFile(QWidget *fontEditor, const QString &project
     QPointer<QComboBox> combo(fontEditor ? fontEditor->findChild<QComboBox *>() : nullptr);
     if (!combo)
         return;
-    const QString file = Prompts::handler()->getOpenFileName(this, tr("选择字体"), QString(),
+    const QString file = Prompts::handler()->getOpenFileName(this, tr("选择字体"), projectDir,
                                                              tr("字体文件 (*.ttf *.otf *.bin);;所有文件 (*.*)"));
     if (file.isEmpty() || !combo)
         return;

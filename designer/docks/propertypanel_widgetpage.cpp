@@ -86,6 +86,25 @@ void PropertyPanelDock::buildWidgetPage(const WidgetInstance &instance, const Wi
 
     m_nameEdit = addNameRow(instance.name);
 
+    // Every widget has a place and a size: a type that lists none of them still gets their rows.
+    QStringList listed;
+    for (const PropertyMeta &p : meta.properties)
+        if (!p.hidden && isGeometryName(p.name))
+            listed.append(p.name);
+    if (listed.size() < 4) {
+        auto *box = new QGroupBox(tr("位置和尺寸"), m_propertiesBox);
+        auto *form = new QFormLayout(box);
+        form->setLabelAlignment(Qt::AlignRight);
+        const QList<QPair<QString, int>> geometry = {{QStringLiteral("x"), instance.x},
+                                                     {QStringLiteral("y"), instance.y},
+                                                     {QStringLiteral("width"), instance.width},
+                                                     {QStringLiteral("height"), instance.height}};
+        for (const auto &g : geometry)
+            if (!listed.contains(g.first))
+                addGeometryRow(form, g.first, g.second);
+        m_propertiesForm->addRow(box);
+    }
+
     QStringList groups;
     QHash<QString, QList<PropertyMeta>> ordinary, advanced;
     for (const PropertyMeta &p : meta.properties) {
@@ -187,7 +206,11 @@ void PropertyPanelDock::addGeometryRow(QFormLayout *form, const QString &key, in
     spin->setValue(value);
     m_geometryEditors.insert(key, spin);
     connect(spin, &QSpinBox::valueChanged, this, [this, key](int v) { writeProperty(key, v); });
-    form->addRow(new QLabel(key, m_propertiesBox), spin);
+    const QString label = key == QLatin1String("x")       ? tr("X")
+                          : key == QLatin1String("y")     ? tr("Y")
+                          : key == QLatin1String("width") ? tr("宽度")
+                                                          : tr("高度");
+    form->addRow(new QLabel(label, m_propertiesBox), spin);
 }
 
 void PropertyPanelDock::addPropertyRow(QFormLayout *form, const PropertyMeta &meta, const WidgetInstance &instance)

@@ -32,6 +32,11 @@ const QHash<QString, QString> &iconTable()
         {QStringLiteral("trend_chart"), QStringLiteral("chart-line.svg")},
         {QStringLiteral("valve"), QStringLiteral("faucet.svg")},
         {QStringLiteral("status_bar"), QStringLiteral("bars.svg")},
+        // The shipped slider, switch, gauge and image have pictures of their own.
+        {QStringLiteral("lv_slider_basic"), QStringLiteral("sliders.svg")},
+        {QStringLiteral("lv_switch_basic"), QStringLiteral("toggle-on.svg")},
+        {QStringLiteral("lv_scale_gauge"), QStringLiteral("gauge.svg")},
+        {QStringLiteral("lv_image_basic"), QStringLiteral("image.svg")},
     };
     return table;
 }

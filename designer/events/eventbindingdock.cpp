@@ -546,15 +546,15 @@ void EventBindingDock::buildCards(const WidgetMeta &meta, const QList<EventBindi
     for (const EventBinding &b : bindings) {
         if (b.eventName.isEmpty())
             continue;
-        QString label = b.eventName;
+        WidgetEventMeta shown;
+        shown.name = b.eventName;
         for (const WidgetEventMeta &e : events) {
             if (e.name == b.eventName) {
-                if (!e.label.isEmpty())
-                    label = e.label;
+                shown = e;
                 break;
             }
         }
-        addEventCard(b, label);
+        addEventCard(b, eventDisplayName(shown));
     }
 
     auto *addRow = new QWidget(m_content);
@@ -694,6 +694,13 @@ void EventBindingDock::addActionRow(const QString &eventName, const QString &lab
         key = action.method.isEmpty() ? action.params.value(QStringLiteral("field")).toString() : action.method;
         title = variableMethodTitle(key);
         placeholder = variableMethodPlaceholder(key);
+    } else if (action.type == QLatin1String("load_screen")) {
+        // Pages are chosen by name; their ids stay in the tool tips.
+        title = tr("页面");
+        type = QStringLiteral("enum");
+        if (m_project)
+            for (const ScreenData &screen : m_project->screens)
+                options.append(PropertyOption{screen.id, screen.name.isEmpty() ? screen.id : screen.name});
     } else {
         key = action.params.value(QStringLiteral("property")).toString();
         title = key;
@@ -883,9 +890,17 @@ QWidget *EventBindingDock::makeValueEditor(const QString &eventName, const Event
     } else if (type == QLatin1String("enum") && !options.isEmpty()) {
         auto *combo = new QComboBox(box);
         combo->setMaximumHeight(24);
-        for (const PropertyOption &o : options)
+        for (const PropertyOption &o : options) {
             combo->addItem(o.label.isEmpty() ? o.value : o.label, o.value);
-        const int idx = combo->findData(current);
+            if (!o.label.isEmpty() && o.label != o.value)
+                combo->setItemData(combo->count() - 1, o.value, Qt::ToolTipRole);
+        }
+        int idx = combo->findData(current);
+        // A stored value that is no longer offered is shown as it is, never replaced by the first entry.
+        if (idx < 0 && !current.isEmpty()) {
+            combo->addItem(tr("%1（不存在）").arg(current), current);
+            idx = combo->count() - 1;
+        }
         if (idx >= 0)
             combo->setCurrentIndex(idx);
         connect(combo, &QComboBox::currentIndexChanged, this, [this, eventName, actionId, combo] {

@@ -30,6 +30,15 @@ const QHash<QString, const char *> eventTypeDisplayNames = {
     {QStringLiteral("submit(Enter)"), QT_TRANSLATE_NOOP("EventSelectPopup", "回车提交")},
     {QStringLiteral("Write"), QT_TRANSLATE_NOOP("EventSelectPopup", "写入")}};
 
+QString eventDisplayName(const WidgetEventMeta &event)
+{
+    const QString d = event.label.isEmpty() ? event.name : event.label;
+    auto it = eventTypeDisplayNames.constFind(event.name);
+    if (it == eventTypeDisplayNames.constEnd())
+        it = eventTypeDisplayNames.constFind(d);
+    return it != eventTypeDisplayNames.constEnd() ? QCoreApplication::translate("EventSelectPopup", it.value()) : d;
+}
+
 QList<WidgetEventMeta> availableWidgetEvents(const WidgetMeta &meta)
 {
     if (!meta.events.isEmpty())
@@ -113,12 +122,7 @@ void EventSelectPopup::rebuildList(const QString &text)
     const QString f = text.trimmed().toLower();
     for (const WidgetEventMeta &e : availableWidgetEvents(m_meta)) {
         const QString d = e.label.isEmpty() ? e.name : e.label;
-        QString shown = d;
-        auto it = eventTypeDisplayNames.constFind(e.name);
-        if (it == eventTypeDisplayNames.constEnd())
-            it = eventTypeDisplayNames.constFind(d);
-        if (it != eventTypeDisplayNames.constEnd())
-            shown = QCoreApplication::translate("EventSelectPopup", it.value());
+        const QString shown = eventDisplayName(e);
         if (!f.isEmpty() && !d.toLower().contains(f) && !e.name.toLower().contains(f))
             continue;
         auto *item = new QListWidgetItem(shown, m_list);

@@ -12,6 +12,9 @@ class QPushButton;
 
 // English event name -> Chinese label (translated in the context "EventSelectPopup" when shown).
 extern const QHash<QString, const char *> eventTypeDisplayNames;
+// An event as the interface language names it (the picker's list and the dock's chips alike):
+// the translated display name of its name or label, else its label, else its name.
+QString eventDisplayName(const WidgetEventMeta &event);
 
 // The events a widget type offers: its declared events, else its event names followed by the
 // events its event properties announce, each once.

@@ -54,7 +54,7 @@ TargetSelectPopup::TargetSelectPopup(const QList<WidgetInstance> &instances, con
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(8);
-    auto *hint = new QLabel(tr("勾选目标控件或变量（可多选，已绑定的不再显示）"), this);
+    auto *hint = new QLabel(tr("勾选目标控件或变量（可多选）"), this);
     hint->setStyleSheet(QStringLiteral("color:#aaa; font-size:11px;"));
     v->addWidget(hint);
     auto *row = new QHBoxLayout;
@@ -195,7 +195,8 @@ void TargetSelectPopup::populate()
         ->setData(0, IsCustomCodeRole, true);
     target(scripts, QStringLiteral("  %1").arg(tr("Call Module")), QStringLiteral("__call_module__"), tr("Call Module"))
         ->setData(0, IsCallModuleRole, true);
-    m_status->setText(tr("共 %1 个控件，%2 个变量，%3 个页面可选").arg(widgetCount).arg(variableCount).arg(pageCount));
+    m_status->setText(tr("共 %n 个控件", nullptr, widgetCount) + tr("，%n 个变量", nullptr, variableCount) +
+                      tr("，%n 个页面可选", nullptr, pageCount));
 }
 
 void TargetSelectPopup::onSearch()

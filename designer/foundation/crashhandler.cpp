@@ -361,9 +361,24 @@ void purgeOldFiles(const QString &dir, const QString &suffix, int days)
     }
 }
 
+namespace
+{
+std::atomic<bool> runLogDebugOn{false};
+} // namespace
+
+void setRunLogDebug(bool on)
+{
+    runLogDebugOn.store(on);
+}
+
+bool runLogDebug()
+{
+    return runLogDebugOn.load();
+}
+
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (insideHandler)
+    if (insideHandler || (type == QtDebugMsg && !runLogDebugOn.load()))
         return;
     insideHandler = true;
     {

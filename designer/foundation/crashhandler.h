@@ -24,6 +24,11 @@ void installCrashHandler();
 // time is strictly earlier than now minus the given days. Failures are ignored.
 void purgeOldFiles(const QString &dir, const QString &suffix, int days);
 
+// Debug messages reach the run log only when switched on (the designer's "--debug" option); off by
+// default, so the log holds what a user did and what went wrong.
+void setRunLogDebug(bool on);
+bool runLogDebug();
+
 // The message handler installed in Qt; writes one flushed line per message.
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 

@@ -392,6 +392,12 @@ QString DesignerPalette::fillStyleSheet(const QString &templ, const QStringList 
     return result;
 }
 
+QString DesignerPalette::comboArrowImage() const
+{
+    return color(QStringLiteral("windowText")).lightness() > 128 ? QStringLiteral(":/img/themes/arrow-down-light.svg")
+                                                                 : QStringLiteral(":/img/themes/arrow-down-dark.svg");
+}
+
 QString DesignerPalette::applicationStyleSheet() const
 {
     const QString templ = loadStyleSheetTemplate();
@@ -400,5 +406,5 @@ QString DesignerPalette::applicationStyleSheet() const
     QStringList names;
     for (const QString &token : styleSheetTokens())
         names << color(token).name();
-    return fillStyleSheet(templ, names);
+    return fillStyleSheet(templ, names).replace(QLatin1String("@COMBO_ARROW@"), comboArrowImage());
 }

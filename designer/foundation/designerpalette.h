@@ -32,6 +32,8 @@ class DesignerPalette
     QPalette applicationPalette() const;
     // The style-sheet template with every colour slot filled; empty when no template is readable.
     QString applicationStyleSheet() const;
+    // The combo boxes' arrow image in the tone of the theme's text (a resource path).
+    QString comboArrowImage() const;
 
     // The slot numbers 1..31 of the style sheet and the token each one carries.
     static QStringList styleSheetTokens();

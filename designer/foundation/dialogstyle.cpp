@@ -1,5 +1,7 @@
 #include "foundation/dialogstyle.h"
 
+#include "foundation/designerpalette.h"
+
 QString dialogStyleSheet()
 {
     return QStringLiteral(
@@ -10,5 +12,6 @@ QString dialogStyleSheet()
         "{ width: 14px; height: 10px; }\n"
         "QLabel { background-color: transparent; }\n"
         "QComboBox::drop-down { width: 18px; border-left: 1px solid #aaaaaa; }\n"
-        "QComboBox::down-arrow { image: url(:/img/themes/fontawesome/updowx.svg); width: 12px; height: 12px; }\n");
+        "QComboBox::down-arrow { image: url(%1); width: 10px; height: 10px; }\n")
+        .arg(DesignerPalette::instance()->comboArrowImage());
 }

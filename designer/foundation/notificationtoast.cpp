@@ -8,6 +8,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -105,7 +108,17 @@ NotificationToast::NotificationToast(QWidget *parent, const QString &text, int t
 
     adjustSize();
     QPoint topLeft;
-    if (parent) {
+    if (auto *window = qobject_cast<QMainWindow *>(parent);
+        window && window->centralWidget() && window->centralWidget()->isVisible()) {
+        // Over the central area's top-right corner, below its tab bar: docks keep their headers
+        // and buttons uncovered.
+        QWidget *central = window->centralWidget();
+        int top = central->mapTo(window, QPoint(0, 0)).y() + 8;
+        if (auto *tabs = qobject_cast<QTabWidget *>(central); tabs && tabs->tabBar()->isVisible())
+            top += tabs->tabBar()->height();
+        const int right = central->mapTo(window, QPoint(central->width(), 0)).x();
+        topLeft = window->mapToGlobal(QPoint(right - width() - 16, std::max(top, topOffset(window))));
+    } else if (parent) {
         topLeft = parent->mapToGlobal(QPoint(parent->width() - width() - 16, topOffset(parent)));
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -1,10 +1,14 @@
 #include "prompts.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
+#include <QDebug>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPushButton>
 
+#include <memory>
 #include <utility>
 
 namespace
@@ -143,9 +147,52 @@ QColor PromptHandler::getColor(QWidget *parent, const QColor &initial, const QSt
     return QColorDialog::getColor(initial, parent, title);
 }
 
+bool PromptHandler::confirm(QWidget *parent, const QString &title, const QString &text, const QString &,
+                            QMessageBox::ButtonRole, const QString &)
+{
+    return message(parent, QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+namespace
+{
+// The handler in use when none is set: the same Qt dialogs, and the confirmation with its own words.
+class StandardPromptHandler : public PromptHandler
+{
+  public:
+    bool confirm(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
+                 QMessageBox::ButtonRole acceptRole, const QString &rejectText) override
+    {
+        std::unique_ptr<QMessageBox> box(Prompts::makeConfirmBox(parent, title, text, acceptText, acceptRole, rejectText));
+        QAbstractButton *accept = box->defaultButton();
+        box->exec();
+        return box->clickedButton() == accept;
+    }
+};
+} // namespace
+
+QMessageBox *Prompts::makeConfirmBox(QWidget *parent, const QString &title, const QString &text,
+                                     const QString &acceptText, QMessageBox::ButtonRole acceptRole,
+                                     const QString &rejectText)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton *accept = box->addButton(acceptText, acceptRole);
+    QPushButton *reject = box->addButton(rejectText, QMessageBox::RejectRole);
+    reject->setFixedSize(accept->sizeHint());
+    box->setDefaultButton(accept);
+    box->setEscapeButton(reject);
+    return box;
+}
+
+bool Prompts::confirm(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
+                      QMessageBox::ButtonRole acceptRole, const QString &rejectText)
+{
+    return handler()->confirm(parent, title, text, acceptText, acceptRole, rejectText);
+}
+
 PromptHandler *Prompts::handler()
 {
-    static PromptHandler standard;
+    static StandardPromptHandler standard;
     return currentHandler() ? currentHandler() : &standard;
 }
 
@@ -171,11 +218,14 @@ QMessageBox::StandardButton Prompts::information(QWidget *parent, const QString 
 
 QMessageBox::StandardButton Prompts::warning(QWidget *parent, const QString &title, const QString &text)
 {
+    // Every error a user is shown is kept in the run log.
+    qWarning().noquote() << title + QStringLiteral(": ") + text;
     return handler()->message(parent, QMessageBox::Warning, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QMessageBox::StandardButton Prompts::critical(QWidget *parent, const QString &title, const QString &text)
 {
+    qCritical().noquote() << title + QStringLiteral(": ") + text;
     return handler()->message(parent, QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 

@@ -39,6 +39,11 @@ class PromptHandler
     virtual QColor getColor(QWidget *parent, const QColor &initial, const QString &title);
     // Runs a modal dialog; the default runs exec().
     virtual int execDialog(QDialog *dialog);
+    // A question answered by one of two buttons in the caller's words; true when the accept button
+    // closed it. The shown box is Prompts::makeConfirmBox's; a handler that does not override this
+    // answers through message() as Ok (accept) or Cancel.
+    virtual bool confirm(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
+                         QMessageBox::ButtonRole acceptRole, const QString &rejectText);
 };
 
 namespace Prompts
@@ -60,4 +65,10 @@ QMessageBox::StandardButton critical(QWidget *parent, const QString &title, cons
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+bool confirm(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
+             QMessageBox::ButtonRole acceptRole, const QString &rejectText);
+// The confirmation box: the accept button (the default) in its role, the reject button as wide as
+// it. The caller owns the box; the accept button is box->defaultButton().
+QMessageBox *makeConfirmBox(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
+                            QMessageBox::ButtonRole acceptRole, const QString &rejectText);
 } // namespace Prompts

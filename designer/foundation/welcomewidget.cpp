@@ -153,7 +153,7 @@ QWidget *WelcomeWidget::buildFeatureCard()
             {QStringLiteral("cubes.svg"), tr("可视化拖拽设计"), tr("控件工具箱拖拽创建 LVGL 控件，所见即所得")},
             {QStringLiteral("code.svg"), tr("图形化事件绑定"), tr("拖拽连线绑定事件/动作/变量，零代码交互")},
             {QStringLiteral("box-archive.svg"), tr("Lua 工程生成"), tr("输出 .tarn + .lua 运行时工程，设计即交付")},
-            {QStringLiteral("desktop.svg"), tr("桌面仿真器"), tr("基于 SDL2 的 Windows 桌面仿真，一键预览")},
+            {QStringLiteral("desktop.svg"), tr("桌面仿真器"), tr("基于 SDL2 的桌面仿真，一键预览")},
         },
         card));
     layout->addLayout(buildFeatureColumn(

@@ -341,13 +341,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::onGatewayConnectionFinished(bool ok)
 {
+    const QString why = gatewayPointDock ? gatewayPointDock->lastConnectionError() : QString();
+    if (!ok && !why.isEmpty())
+        appendLog(why);
     if (!communicationReportPending)
         return;
     communicationReportPending = false;
     if (ok)
         Prompts::information(this, tr("通信"), tr("获取设备数据点成功"));
     else
-        Prompts::warning(this, tr("通信"), tr("获取设备数据点失败"));
+        Prompts::warning(this, tr("通信"),
+                         why.isEmpty() ? tr("获取设备数据点失败") : tr("获取设备数据点失败") + QLatin1Char('\n') + why);
 }
 
 void MainWindow::setProjectOpen(bool open)

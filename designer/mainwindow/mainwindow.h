@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPair>
 #include <QPointer>
 #include <QProcess>
@@ -109,6 +110,7 @@ class MainWindow : public QMainWindow
     // Window state
     void setProjectOpen(bool open);
     void updateWindowTitle();
+    void showWidgetRibbonPage();
     void updateMaximizeButton();
     void updateNotificationPanelActions();
     int countNotificationPanels() const;
@@ -119,6 +121,10 @@ class MainWindow : public QMainWindow
     static void loadTranslations(const QString &locale);
     // The catalogues of the last switch that still exist (none before the first switch).
     static QList<QTranslator *> switchedTranslators();
+    // Qt's own catalogue for the locale ("en" needs none), switched with ours; start-up calls it too.
+    static void loadQtTranslations(const QString &locale);
+    // Qt's catalogue in use, or null when none is loaded.
+    static QTranslator *qtTranslations();
     void retranslateUi();
     void retranslateRibbonPanels();
 
@@ -236,6 +242,7 @@ class MainWindow : public QMainWindow
     // Read-only views for the window's own inspection (tests and the layouts).
     const SnapSettings &currentSnapSettings() const { return snapSettings; }
     fenribbon::RibbonBar *ribbonBar() const { return ribbon; }
+    fenribbon::RibbonPageHandle *ribbonPage(const QString &id) const { return ribbonPagesById.value(id); }
     QList<fenribbon::QuickAccessItem> quickAccessItemList() const { return quickAccessItems; }
     QComboBox *themeSelector() const { return themeComboBox; }
     // The title bar's buttons: 0 minimise, 1 maximise or restore, 2 close; null without a ribbon.
@@ -347,9 +354,11 @@ class MainWindow : public QMainWindow
     void connectRunCommands();
     void connectDeviceTransfer();
     bool prepareRun(const QString &title, const QString &unsavedText);
-    bool prepareDeviceTransfer(const QString &title, const QString &question, QString *baseUrl);
+    bool prepareDeviceTransfer(const QString &title, const QString &question, const QString &acceptText,
+                               QMessageBox::ButtonRole acceptRole, QString *baseUrl);
     void appendSimulatorOutput(const QString &channel, const QByteArray &data, ProcessOutputSplitter *splitter);
     void flushSimulatorOutput(const QString &channel, ProcessOutputSplitter *splitter);
+    void logSimulatorLine(const QString &channel, const QString &line, bool fromStandardError);
     void onSimulatorFinished(int exitCode, QProcess::ExitStatus status);
     bool openProjectFile(const QString &path);
     void wireSceneTab(ScreenTab *tab, const QString &key, bool globalPage);
@@ -437,6 +446,11 @@ class MainWindow : public QMainWindow
     bool ribbonMinimized = false;
     bool ribbonTemporarilyExpanded = false;
     QProcess *simulatorProcess = nullptr;
+    // A stop in progress: the window keeps working while the simulator ends, and says when it has.
+    bool simulatorStopping = false;
+    // The recent-projects menu also sits in the ribbon, which gives it its own caption.
+    bool recentMenuInRibbon = false;
+    int simulatorStopStep = 0;
     ProcessOutputSplitter simulatorStdout;
     ProcessOutputSplitter simulatorStderr;
     QString simulatorProgramOverride;

@@ -11,11 +11,13 @@
 #include "model/datavariable.h"
 #include "model/projectfile.h"
 
+#include <QDebug>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace
 {
@@ -72,7 +74,7 @@ bool MainWindow::onCompileProject()
 {
     if (!prepareRun(tr("启动编译"), tr("当前工程尚未保存，请先保存到工程目录后再启动编译。")))
         return false;
-    NotificationToast::showToast(this, tr("编译完成，共 %1 个画面").arg(project.screens.size()),
+    NotificationToast::showToast(this, tr("编译完成，共 %n 个画面", nullptr, int(project.screens.size())),
                                  NotificationToast::Success, 3000);
     return true;
 }
@@ -110,26 +112,34 @@ void MainWindow::onStartSimulate()
             appendSimulatorOutput(tr("错误"), simulatorProcess->readAllStandardError(), &simulatorStderr);
         });
         connect(simulatorProcess, &QProcess::finished, this, &MainWindow::onSimulatorFinished);
+        // Started and failed are reported as they happen: the window never waits for the process.
+        connect(simulatorProcess, &QProcess::started, this, [this] {
+            const QStringList arguments = simulatorProcess->arguments();
+            appendLog(tr("仿真器已启动：%1").arg(simulatorProcess->program()));
+            appendLog(tr("启动参数：%0 %1 %2 %3 %4 %5")
+                          .arg(arguments.value(0), arguments.value(1), arguments.value(2), arguments.value(3),
+                               arguments.value(4), arguments.value(5)));
+        });
+        connect(simulatorProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            appendSimulatorOutput(tr("输出"), simulatorProcess->readAllStandardOutput(), &simulatorStdout);
+            appendSimulatorOutput(tr("错误"), simulatorProcess->readAllStandardError(), &simulatorStderr);
+            flushSimulatorOutput(tr("输出"), &simulatorStdout);
+            flushSimulatorOutput(tr("错误"), &simulatorStderr);
+            Prompts::warning(this, tr("启动仿真"),
+                             tr("无法启动仿真器：%1\n%2").arg(simulatorProcess->program(), simulatorProcess->errorString()));
+        });
     }
     simulatorStdout.reset();
     simulatorStderr.reset();
+    simulatorStopping = false;
     if (logDock) {
         logDock->show();
         logDock->raise();
     }
     simulatorProcess->setWorkingDirectory(QFileInfo(projectPath).absolutePath());
     simulatorProcess->start(program, arguments, QIODevice::ReadWrite);
-    if (simulatorProcess->waitForStarted(ProcessWaitMs)) {
-        appendLog(tr("仿真器已启动：%1").arg(program));
-        appendLog(tr("启动参数：%0 %1 %2 %3 %4 %5")
-                      .arg(arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]));
-        return;
-    }
-    appendSimulatorOutput(tr("输出"), simulatorProcess->readAllStandardOutput(), &simulatorStdout);
-    appendSimulatorOutput(tr("错误"), simulatorProcess->readAllStandardError(), &simulatorStderr);
-    flushSimulatorOutput(tr("输出"), &simulatorStdout);
-    flushSimulatorOutput(tr("错误"), &simulatorStderr);
-    Prompts::warning(this, title, tr("无法启动仿真器：%1\n%2").arg(program, simulatorProcess->errorString()));
 }
 
 void MainWindow::onStartRun()
@@ -143,21 +153,25 @@ void MainWindow::onStopRun()
         appendLog(tr("仿真器未运行"));
         return;
     }
+    if (simulatorStopping)
+        return;
     appendLog(tr("正在停止仿真器..."));
+    simulatorStopping = true;
+    const int step = ++simulatorStopStep;
     simulatorProcess->terminate();
-    if (!simulatorProcess->waitForFinished(ProcessWaitMs)) {
+    // Asked to end, then ended by force, then reported: each step after its own wait, off the event loop.
+    QTimer::singleShot(ProcessWaitMs, this, [this, step] {
+        if (!simulatorStopping || step != simulatorStopStep || simulatorProcess->state() == QProcess::NotRunning)
+            return;
         appendLog(tr("仿真器未响应，正在强制结束..."));
         simulatorProcess->kill();
-        if (!simulatorProcess->waitForFinished(ProcessWaitMs)) {
+        QTimer::singleShot(ProcessWaitMs, this, [this, step] {
+            if (!simulatorStopping || step != simulatorStopStep || simulatorProcess->state() == QProcess::NotRunning)
+                return;
+            simulatorStopping = false;
             Prompts::warning(this, tr("停止运行"), tr("无法停止仿真器：%1").arg(simulatorProcess->errorString()));
-            return;
-        }
-    }
-    appendSimulatorOutput(tr("输出"), simulatorProcess->readAllStandardOutput(), &simulatorStdout);
-    appendSimulatorOutput(tr("错误"), simulatorProcess->readAllStandardError(), &simulatorStderr);
-    flushSimulatorOutput(tr("输出"), &simulatorStdout);
-    flushSimulatorOutput(tr("错误"), &simulatorStderr);
-    appendLog(tr("仿真器已停止"));
+        });
+    });
 }
 
 void MainWindow::appendSimulatorOutput(const QString &channel, const QByteArray &data, ProcessOutputSplitter *splitter)
@@ -165,13 +179,28 @@ void MainWindow::appendSimulatorOutput(const QString &channel, const QByteArray 
     if (!splitter)
         return;
     for (const QString &line : splitter->feed(data))
-        appendLog(tr("仿真器%1：%2").arg(channel, line));
+        logSimulatorLine(channel, line, splitter == &simulatorStderr);
 }
 
 void MainWindow::flushSimulatorOutput(const QString &channel, ProcessOutputSplitter *splitter)
 {
     if (splitter && splitter->hasPending())
-        appendLog(tr("仿真器%1：%2").arg(channel, splitter->flush()));
+        logSimulatorLine(channel, splitter->flush(), splitter == &simulatorStderr);
+}
+
+void MainWindow::logSimulatorLine(const QString &channel, const QString &line, bool fromStandardError)
+{
+    switch (simulatorLineKind(line, fromStandardError)) {
+    case SimulatorLineKind::Debug:
+        qDebug().noquote() << QStringLiteral("simulator:") << line;
+        return;
+    case SimulatorLineKind::Output:
+        appendLog(tr("仿真器%1：%2").arg(fromStandardError ? tr("输出") : channel, line));
+        return;
+    case SimulatorLineKind::Error:
+        appendLog(tr("仿真器%1：%2").arg(channel, line));
+        return;
+    }
 }
 
 void MainWindow::onSimulatorFinished(int exitCode, QProcess::ExitStatus status)
@@ -183,13 +212,19 @@ void MainWindow::onSimulatorFinished(int exitCode, QProcess::ExitStatus status)
     appendLog(tr("仿真器已退出，退出码：%1，状态：%2")
                   .arg(exitCode)
                   .arg(status == QProcess::CrashExit ? tr("异常退出") : tr("正常退出")));
+    if (simulatorStopping) {
+        simulatorStopping = false;
+        appendLog(tr("仿真器已停止"));
+    }
 }
 
 void MainWindow::onNewBindingPreviewSample()
 {
     if (projectOpen && !maybeSave())
         return;
-    const QString parent = Prompts::handler()->getExistingDirectory(this, tr("选择样例保存目录"), QString());
+    // The dialog opens in the open project's folder, as the other file dialogs do.
+    const QString start = projectPath.isEmpty() ? QString() : QFileInfo(projectPath).absolutePath();
+    const QString parent = Prompts::handler()->getExistingDirectory(this, tr("选择样例保存目录"), start);
     if (parent.isEmpty())
         return;
     const QDir parentDir(parent);

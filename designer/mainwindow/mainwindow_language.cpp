@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +32,9 @@ namespace
 // underneath and answers whatever the switched catalogue lacks.
 QPointer<QTranslator> switchedUiTranslator;
 QPointer<QTranslator> switchedMetaTranslator;
+// Qt's own catalogue (standard buttons, colour and file dialogs). Held from start-up on, as English
+// needs none: nothing may stay beneath it that would keep Qt's texts Chinese.
+QPointer<QTranslator> qtTranslator;
 
 void replaceTranslator(QPointer<QTranslator> &slot, const QString &name)
 {
@@ -45,8 +49,27 @@ void replaceTranslator(QPointer<QTranslator> &slot, const QString &name)
 }
 } // namespace
 
+void MainWindow::loadQtTranslations(const QString &locale)
+{
+    if (qtTranslator) {
+        QCoreApplication::removeTranslator(qtTranslator);
+        delete qtTranslator.data();
+    }
+    if (locale == QLatin1String("en"))
+        return;
+    qtTranslator = new QTranslator(QCoreApplication::instance());
+    if (qtTranslator->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator);
+}
+
+QTranslator *MainWindow::qtTranslations()
+{
+    return qtTranslator && !qtTranslator->isEmpty() ? qtTranslator.data() : nullptr;
+}
+
 void MainWindow::loadTranslations(const QString &locale)
 {
+    loadQtTranslations(locale);
     replaceTranslator(switchedUiTranslator, QStringLiteral(":/i18n/FenTarn_") + locale);
     replaceTranslator(switchedMetaTranslator, QStringLiteral(":/i18n/FenTarn_meta_") + locale);
     // Taken first and guarded: a window may close another while it handles its event.
@@ -187,6 +210,11 @@ void MainWindow::retranslateUi()
     for (const auto &menu : menus)
         if (menu.first)
             menu.first->setTitle(menu.second);
+    // The ribbon shows the same menu under its own, shorter caption.
+    if (recentProjectsMenu && recentMenuInRibbon) {
+        recentProjectsMenu->setTitle(tr("最近工程"));
+        recentProjectsMenu->setToolTip(tr("打开最近工程"));
+    }
     const QList<QPair<QAction *, QString>> actions = {
         {newProjectAction, tr("新建工程")},
         {newBindingSampleAction, tr("新建端到端样例工程")},

@@ -4,13 +4,14 @@
 #include "canvas/canvasscene.h"
 #include "foundation/programenvironment.h"
 
-#include <QTextBlock>
+#include <QDebug>
 #include <QDockWidget>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -64,7 +65,11 @@ void MainWindow::createLogDock()
 
 void MainWindow::appendLog(const QString &message)
 {
-    if (closing || !logView || message.isEmpty())
+    if (message.isEmpty())
+        return;
+    // What the user reads in the panel is what the run log keeps of the session.
+    qInfo().noquote() << message;
+    if (closing || !logView)
         return;
     const QString stamp = ProgramEnvironment::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     logView->appendPlainText(QStringLiteral("[%1] %2").arg(stamp, message));

@@ -52,7 +52,8 @@ QString nowText()
     return ProgramEnvironment::now().toString(Qt::ISODate);
 }
 
-// The per-user copy of the recent list, used when the program folder cannot be written.
+// The recent list is each user's own; the copy beside the program is only read once, by a user
+// who has none yet.
 QString userRecentProjectsFilePath()
 {
     QDir dir(ProgramEnvironment::configDir());
@@ -297,6 +298,13 @@ void MainWindow::onNewProject()
     const bool withFolder = !location.isEmpty() && !name.isEmpty();
     const QString folder = withFolder ? QDir(location).filePath(name) : QString();
     if (withFolder) {
+        if (!QFileInfo::exists(location) && location == NewProjectDialog::defaultLocation()) {
+            if (!QDir().mkpath(location)) {
+                refuse(tr("无法创建存储路径：%1").arg(location));
+                return;
+            }
+            appendLog(tr("已创建存储路径：%1").arg(location));
+        }
         if (!QFileInfo(location).isDir()) {
             refuse(tr("存储路径不存在：%1").arg(location));
             return;
@@ -350,6 +358,7 @@ void MainWindow::onNewProject()
     }
     if (!withFolder) {
         setProjectOpen(true);
+        showWidgetRibbonPage();
         return;
     }
 
@@ -374,6 +383,14 @@ void MainWindow::onNewProject()
     if (QFileInfo::exists(library) && !QFileInfo::exists(libraryTarget))
         QFile::copy(library, libraryTarget);
     setProjectOpen(true);
+    showWidgetRibbonPage();
+}
+
+void MainWindow::showWidgetRibbonPage()
+{
+    // The empty canvas of a new project points the user to the widget page.
+    if (ribbon && ribbonPagesById.value(QStringLiteral("widgets")))
+        ribbon->setCurrentPage(ribbonPagesById.value(QStringLiteral("widgets")));
 }
 
 // --- recent projects -------------------------------------------------------------------------
@@ -381,10 +398,9 @@ void MainWindow::onNewProject()
 void MainWindow::loadRecentProjects()
 {
     recentProjects.clear();
-    // The per-user copy is read when the program folder holds none (it could not be written).
-    QString path = recentProjectsFilePath();
-    if (!QFileInfo(path).isFile() && QFileInfo(userRecentProjectsFilePath()).isFile())
-        path = userRecentProjectsFilePath();
+    QString path = userRecentProjectsFilePath();
+    if (!QFileInfo(path).isFile())
+        path = recentProjectsFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -400,9 +416,6 @@ void MainWindow::loadRecentProjects()
 
 bool MainWindow::saveRecentProjects()
 {
-    if (writeRecentFile(recentProjectsFilePath(), recentProjects))
-        return true;
-    // A program folder that cannot be written (an installed program) keeps the list per user.
     return writeRecentFile(userRecentProjectsFilePath(), recentProjects);
 }
 

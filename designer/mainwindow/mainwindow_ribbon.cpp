@@ -151,6 +151,7 @@ bool MainWindow::buildRibbonPages(const QJsonObject &ribbonConfig)
                 }
                 if (actionId == QLatin1String("recentProjects")) {
                     if (panel && recentProjectsMenu) {
+                        recentMenuInRibbon = true;
                         recentProjectsMenu->setTitle(tr("最近工程"));
                         recentProjectsMenu->setToolTip(tr("打开最近工程"));
                         if (rowSpan > 1)

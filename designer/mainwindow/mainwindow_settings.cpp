@@ -101,9 +101,11 @@ void MainWindow::onRibbonThemeIndexChanged(int index)
 
 void MainWindow::refreshThemedWidgets()
 {
-    // Page tabs join the restyling when the screen tabs land; screenTabs is empty until then.
-    const QList<ThemeAware *> themed = {screenManagerDock, projectTreeDock, welcomeWidget};
-    for (ThemeAware *widget : themed)
+    QList<ThemeAware *> themed = {screenManagerDock, projectTreeDock, welcomeWidget};
+    // Every open page too: the area around its canvas and the canvas border follow the theme.
+    for (ScreenTab *tab : std::as_const(screenTabs))
+        themed.append(tab);
+    for (ThemeAware *widget : std::as_const(themed))
         if (widget)
             widget->applyTheme();
     if (centralTabs)

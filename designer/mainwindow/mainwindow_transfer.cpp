@@ -26,7 +26,8 @@ void MainWindow::connectDeviceTransfer()
 
 // What a download and an upgrade share before they build a list: an open, saved project, no
 // transfer running, the user's yes and a valid device address.
-bool MainWindow::prepareDeviceTransfer(const QString &title, const QString &question, QString *baseUrl)
+bool MainWindow::prepareDeviceTransfer(const QString &title, const QString &question, const QString &acceptText,
+                                       QMessageBox::ButtonRole acceptRole, QString *baseUrl)
 {
     if (!projectOpen || projectPath.isEmpty()) {
         Prompts::warning(this, title, tr("请先打开一个工程！"));
@@ -36,8 +37,7 @@ bool MainWindow::prepareDeviceTransfer(const QString &title, const QString &ques
         Prompts::information(this, title, tr("已有传输正在进行。"));
         return false;
     }
-    if (Prompts::question(this, title, question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) !=
-        QMessageBox::Ok)
+    if (!Prompts::confirm(this, title, question, acceptText, acceptRole, tr("取消")))
         return false;
     QString error;
     if (!::deviceBaseUrl(project.dataClient.server, deviceBaseUrl, baseUrl, &error)) {
@@ -51,7 +51,7 @@ void MainWindow::onUpload()
 {
     const QString title = tr("下装");
     QString baseUrl;
-    if (!prepareDeviceTransfer(title, tr("请选择下装："), &baseUrl))
+    if (!prepareDeviceTransfer(title, tr("请选择下装："), tr("下装工程"), QMessageBox::ActionRole, &baseUrl))
         return;
     appendLog(tr("下装前自动编译工程..."));
     // An old project.lua must not go out in place of one that failed to build.
@@ -72,7 +72,7 @@ void MainWindow::onFirmwareUpgrade()
 {
     const QString title = tr("固件升级");
     QString baseUrl;
-    if (!prepareDeviceTransfer(title, tr("是否开始升级？"), &baseUrl))
+    if (!prepareDeviceTransfer(title, tr("是否开始升级？"), tr("开始升级"), QMessageBox::AcceptRole, &baseUrl))
         return;
     QStringList skipped;
     const QList<UploadItem> items = buildFirmwareList(QFileInfo(projectPath).absolutePath(), &skipped);

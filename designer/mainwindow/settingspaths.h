@@ -8,7 +8,7 @@
 QString themeSettingsFilePath();
 QString snapSettingsFilePath();
 QString quickAccessSettingsFilePath();
-// The recent-projects list beside the program.
+// The recent-projects list beside the program, read only by a user who has no list of their own.
 QString recentProjectsFilePath();
 
 // Replaces a settings file with the compact object; a failed write keeps the old file whole and

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QStringList simulatorArguments(const ProjectData &project, const QString &projectPath)
 {
@@ -17,4 +18,17 @@ QStringList simulatorArguments(const ProjectData &project, const QString &projec
             QString::number(project.target.height),
             QStringLiteral("--title"),
             title};
+}
+
+SimulatorLineKind simulatorLineKind(const QString &line, bool fromStandardError)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1String("[DEBUG]")))
+        return SimulatorLineKind::Debug;
+    if (!fromStandardError)
+        return SimulatorLineKind::Output;
+    static const QRegularExpression says(
+        QStringLiteral("\\b(error|errors|failed|failure|fatal|traceback|panic|abort(ed)?|cannot|unable)\\b|错误|失败"),
+        QRegularExpression::CaseInsensitiveOption);
+    return says.match(trimmed).hasMatch() ? SimulatorLineKind::Error : SimulatorLineKind::Output;
 }

@@ -251,10 +251,12 @@ void GatewayPointDock::connectGateway()
         return;
     const QUrl url = tagsTreeUrl();
     if (!url.isValid()) {
-        m_statusLabel->setText(tr("服务器地址无效"));
+        m_lastError = tr("服务器地址无效：%1").arg(m_serverEdit->text().trimmed());
+        m_statusLabel->setText(m_lastError);
         emit gatewayConnectionFinished(false);
         return;
     }
+    m_lastError.clear();
     setBusy(true);
     m_statusLabel->setText(tr("正在连接：%1").arg(url.toString(QUrl::RemoveQuery)));
     QNetworkRequest request(url);
@@ -276,7 +278,21 @@ void GatewayPointDock::handleReplyFinished(QNetworkReply *reply)
     setBusy(false);
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
-        m_statusLabel->setText(tr("连接失败：%1").arg(reply->errorString()));
+        // What was tried and why it failed: the abort timer's cancel is a time-out, an HTTP error
+        // names its status, anything else is the network's own words.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        QString why;
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            why = tr("超时（%1 ms 内无应答）").arg(m_requestTimeoutMs);
+        else if (status != 0)
+            why = tr("HTTP %1 %2")
+                      .arg(status)
+                      .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                      .trimmed();
+        else
+            why = reply->errorString();
+        m_lastError = tr("连接失败：%1 — %2").arg(reply->url().toString(QUrl::RemoveQuery), why);
+        m_statusLabel->setText(m_lastError);
         emit gatewayConnectionFinished(false);
         return;
     }
@@ -287,7 +303,8 @@ void GatewayPointDock::handleReplyFinished(QNetworkReply *reply)
         // A well-formed array has no parser error to show; say what is wrong instead.
         const QString why =
             parseError.error != QJsonParseError::NoError ? parseError.errorString() : tr("顶层不是 JSON 对象");
-        m_statusLabel->setText(tr("点表 JSON 解析失败：%1").arg(why));
+        m_lastError = tr("点表 JSON 解析失败：%1").arg(why);
+        m_statusLabel->setText(m_lastError);
         emit gatewayConnectionFinished(false);
         return;
     }

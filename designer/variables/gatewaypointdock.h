@@ -45,6 +45,8 @@ class GatewayPointDock : public QDockWidget
 
     // The time after which a running request is aborted (3000 ms); tests shorten it.
     void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
+    // Why the last connection failed (the address tried and the reason); empty after a success.
+    QString lastConnectionError() const { return m_lastError; }
 
     // The URLs the next request goes to; the token travels only in headers.
     QUrl tagsTreeUrl() const;
@@ -101,4 +103,5 @@ class GatewayPointDock : public QDockWidget
     // The first point item of each variable name (case folded), depth first: import on demand.
     QHash<QString, QTreeWidgetItem *> m_pointsByName;
     int m_requestTimeoutMs = 3000;
+    QString m_lastError;
 };

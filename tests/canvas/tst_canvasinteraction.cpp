@@ -4,8 +4,12 @@
 #include "canvasfixture.h"
 #include "sceneinput.h"
 
+#include "model/clipboardformat.h"
+
+#include <QClipboard>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -603,7 +607,21 @@ void TstCanvasInteraction::contextMenu()
     QCOMPARE(s->selectedItems().size(), 3);
     s->clearSelection();
     menu.reset(s->buildContextMenu(QPointF(800, 500)));
-    QVERIFY(!entry(menu.get(), "复制")->isEnabled());
+    for (const char *needsSelection : {"复制", "剪切", "删除", "上移", "下移", "置顶", "置底", "组合", "取消组合", "动作绑定", "变量绑定"})
+        QVERIFY2(!entry(menu.get(), needsSelection)->isEnabled(), needsSelection);
+    // Paste only with something to paste: widgets the scene holds or a widget document on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    s->setHeldInstances({});
+    menu.reset(s->buildContextMenu(QPointF(800, 500)));
+    QVERIFY(!entry(menu.get(), "粘贴")->isEnabled());
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kWidgetInstancesMimeType), widgetInstancesToClipboard({inst("c", "plain", 0, 0, 10, 10)}));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    menu.reset(s->buildContextMenu(QPointF(800, 500)));
+    QVERIFY(entry(menu.get(), "粘贴")->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    s->setHeldInstances({inst("c", "plain", 0, 0, 10, 10)});
+    menu.reset(s->buildContextMenu(QPointF(800, 500)));
     QVERIFY(entry(menu.get(), "粘贴")->isEnabled());
 }
 

@@ -70,6 +70,8 @@ void TstCanvasItem::typeAndShape()
     QCOMPARE(item.boundingRect(), QRectF(-6, -6, 112, 52));
     QVERIFY(item.shape().contains(QPointF(50, 20)));
     CanvasItem g(group("g", 0, 0, 100, 40), WidgetMeta());
+    // A group reaches above its frame, where its name is drawn.
+    QCOMPARE(g.boundingRect(), QRectF(-6, -22, 112, 68));
     QVERIFY(!g.shape().contains(QPointF(50, 20)));
     QVERIFY(g.shape().contains(QPointF(2, 20)));
 }
@@ -359,16 +361,27 @@ void TstCanvasItem::groupAndHiddenPainting()
 {
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
-    WidgetInstance g = group("g", 10, 10, 200, 100);
+    WidgetInstance g = group("g", 10, 20, 200, 100);
     g.name.clear();
     s->addInstanceItem(g);
-    WidgetInstance member = inst("m", "plain", 20, 20, 50, 50, "g");
+    WidgetInstance member = inst("m", "plain", 20, 30, 50, 50, "g");
     s->addInstanceItem(member);
+    // A member in the group's top-left corner, where a caption inside the frame would sit.
+    s->addInstanceItem(inst("c", "plain", 11, 21, 60, 12, "g"));
     QImage img = renderScene(s.get());
     QCOMPARE(img.pixel(40, 40), qRgb(255, 0, 0));
+    for (int x = 12; x < 70; ++x)
+        for (int y = 22; y < 32; ++y)
+            QVERIFY2(img.pixel(x, y) == qRgb(255, 0, 0), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    // The caption is drawn on the strip above the frame.
+    bool caption = false;
+    for (int y = 5; y < 19 && !caption; ++y)
+        for (int x = 12; x < 60 && !caption; ++x)
+            caption = img.pixel(x, y) != img.pixel(150, 12);
+    QVERIFY(caption);
     // The group's dashed frame: some pixels of its left border are drawn.
     bool frame = false;
-    for (int y = 12; y < 108 && !frame; ++y)
+    for (int y = 22; y < 118 && !frame; ++y)
         frame = img.pixel(10, y) != img.pixel(5, y);
     QVERIFY(frame);
     // Hidden group: the member stays on the canvas but paints nothing.
@@ -380,7 +393,7 @@ void TstCanvasItem::groupAndHiddenPainting()
     // The group itself never renders a preview or shows handles.
     s->itemForInstance("g")->setSelected(true);
     QVERIFY(!s->itemForInstance("g")->showsResizeHandles());
-    QCOMPARE(f.renderCalls, 1);
+    QCOMPARE(f.renderCalls, 2); // one per member
 }
 
 void TstCanvasItem::selectionGlowAndGreyHandles()

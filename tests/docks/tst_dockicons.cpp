@@ -74,6 +74,14 @@ class TestDockIcons : public QObject
                                << "faucet.svg";
         QTest::newRow("tri led") << "lv_led_tri_state"
                                  << "lightbulb.svg";
+        QTest::newRow("slider") << "lv_slider_basic"
+                                << "sliders.svg";
+        QTest::newRow("switch") << "lv_switch_basic"
+                                << "toggle-on.svg";
+        QTest::newRow("gauge") << "lv_scale_gauge"
+                               << "gauge.svg";
+        QTest::newRow("image") << "lv_image_basic"
+                               << "image.svg";
         QTest::newRow("absent") << "my_widget"
                                 << "square.svg";
         QTest::newRow("case matters") << "LV_BUTTON_BASIC"
@@ -94,7 +102,7 @@ class TestDockIcons : public QObject
     void everyIconShipsBesideTheProgram()
     {
         QStringList names = widgetTypeIconFileNames();
-        QCOMPARE(names.size(), 10);
+        QCOMPARE(names.size(), 14);
         names << QStringLiteral("file-code.svg") << QStringLiteral("question-circle.svg")
               << QStringLiteral("file-lines.svg") << QStringLiteral("bell.svg") << QStringLiteral("bars.svg");
         for (const QString &name : std::as_const(names)) {

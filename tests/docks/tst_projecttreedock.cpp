@@ -720,7 +720,7 @@ class TestProjectTreeDock : public QObject
                  (QStringList{"System Variables  (1)", "Gateway Variables  (1)"}));
         QCOMPARE(dock.sectionCards("variables").first()->title(),
                  QStringLiteral("$currentLanguage  <string>  [Built-in]"));
-        QCOMPARE(dock.countLabel()->text(), QStringLiteral("1 Screen / 0 Widget / 2 Variable"));
+        QCOMPARE(dock.countLabel()->text(), QStringLiteral("1 screen / 0 widgets / 2 variables"));
         // A language change rebuilds the tree in the new language.
         g_rebuilds = 0;
         QCoreApplication::removeTranslator(&english);

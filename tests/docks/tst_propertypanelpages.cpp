@@ -329,15 +329,26 @@ class TstPropertyPanelPages : public QObject
         PanelFixture f;
         f.load({inst(QStringLiteral("b"), QStringLiteral("bare")), inst(QStringLiteral("u"), QStringLiteral("plain"))});
         f.select({QStringLiteral("b")});
+        // A type without properties still has its place and size.
         QCOMPARE(PanelFixture::rowLabels(f.dock->propertiesForm()),
-                 (QStringList{QStringLiteral("name"), QStringLiteral("（该组件没有可编辑属性）")}));
-        // Only hidden properties: the page ends after the name row.
+                 (QStringList{QStringLiteral("name"), QStringLiteral("[位置和尺寸]"), QStringLiteral("（该组件没有可编辑属性）")}));
+        auto *geometry = qobject_cast<QFormLayout *>(f.groupBox(QStringLiteral("位置和尺寸"))->layout());
+        QCOMPARE(PanelFixture::rowLabels(geometry),
+                 (QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("宽度"), QStringLiteral("高度")}));
+        auto *width = qobject_cast<QSpinBox *>(f.dock->geometryEditor(QStringLiteral("width")));
+        QVERIFY(width);
+        width->setValue(123);
+        WidgetInstance resized;
+        QVERIFY(f.scene->instanceData(QStringLiteral("b"), &resized));
+        QCOMPARE(resized.width, 123);
+        // Only hidden properties: the page ends after the name row and the place and size.
         WidgetMeta &g = f.canvas.metas[f.canvas.metas.size() - 4];
         for (PropertyMeta &p : g.properties)
             p.hidden = true;
         f.load({gauge(QStringLiteral("a"))});
         f.select({QStringLiteral("a")});
-        QCOMPARE(PanelFixture::rowLabels(f.dock->propertiesForm()), QStringList{QStringLiteral("name")});
+        QCOMPARE(PanelFixture::rowLabels(f.dock->propertiesForm()),
+                 (QStringList{QStringLiteral("name"), QStringLiteral("[位置和尺寸]")}));
     }
 
     void sameTypeRefreshKeepsEditors()

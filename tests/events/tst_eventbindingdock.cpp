@@ -512,6 +512,12 @@ class TstEventBindingDock : public QObject
                                     binding(QStringLiteral("clicked"), {module, unknownModule}),
                                     binding(QStringLiteral("pressed"))});
         m_scene->undoStack()->clear();
+        ScreenData main, trend;
+        main.id = QStringLiteral("screen1");
+        main.name = QStringLiteral("Main");
+        trend.id = QStringLiteral("screen2");
+        trend.name = QStringLiteral("Trend");
+        m_project.screens = {main, trend};
         QStringList excluded;
         int widgetPicks = 0, variablePicks = 0, offered = 0;
         QString looked;
@@ -553,14 +559,18 @@ class TstEventBindingDock : public QObject
         QVERIFY(excluded.isEmpty());
         QCOMPARE(m_scene->undoStack()->count(), 0); // cancelled picks change nothing
 
-        // A page action shows a display copy: "goto_page" and the page it targets.
+        // A page action offers the project's pages by name, the ids in their tool tips.
         QWidget *pageRow = row(QStringLiteral("actionRow"), 1);
-        QCOMPARE(labelText(pageRow, QStringLiteral("valueTitle")), QStringLiteral("goto_page ="));
-        auto *pageEdit = pageRow->findChild<QLineEdit *>(QStringLiteral("valueLineEdit"));
-        QCOMPARE(pageEdit->text(), QStringLiteral("screen2"));
-        QTest::keyClicks(pageEdit, QStringLiteral("x"));
+        QCOMPARE(labelText(pageRow, QStringLiteral("valueTitle")), QStringLiteral("页面 ="));
+        QVERIFY(!pageRow->findChild<QLineEdit *>(QStringLiteral("valueLineEdit")));
+        auto *pages = pageRow->findChild<QComboBox *>();
+        QVERIFY(pages);
+        QCOMPARE(pages->count(), 2);
+        QCOMPARE(pages->currentText(), QStringLiteral("Trend"));
+        QCOMPARE(pages->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("screen1"));
+        pages->setCurrentIndex(0);
         const EventAction stored = m_scene->instanceEvents("a").first().actions.at(3);
-        QCOMPARE(stored.params.value("value").toString(), QStringLiteral("screen2x"));
+        QCOMPARE(stored.params.value("value").toString(), QStringLiteral("screen1"));
         QVERIFY(!stored.params.contains("property"));
 
         QCOMPARE(labelText(row(QStringLiteral("closingRow")), QStringLiteral("eventChip")),

@@ -381,6 +381,30 @@ class TestFoundationWidgets : public QObject
         qApp->setStyleSheet(QString());
     }
 
+    void toastLeavesDockHeadersUncovered()
+    {
+        QMainWindow window;
+        window.resize(1000, 600);
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, QStringLiteral("Page"));
+        window.setCentralWidget(tabs);
+        auto *dock = new QDockWidget(QStringLiteral("Properties"));
+        dock->setWidget(new QWidget);
+        dock->widget()->setMinimumWidth(300);
+        window.addDockWidget(Qt::RightDockWidgetArea, dock);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        NotificationToast::showToast(&window, QStringLiteral("Compilation finished"), NotificationToast::Success, 50);
+        auto *toast = window.findChild<NotificationToast *>();
+        QVERIFY(toast);
+        const QRect dockOnScreen(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+        QVERIFY(!toast->geometry().intersects(dockOnScreen));
+        const QRect tabBarOnScreen(tabs->tabBar()->mapToGlobal(QPoint(0, 0)), tabs->tabBar()->size());
+        QVERIFY(toast->geometry().top() > tabBarOnScreen.bottom());
+        QVERIFY(QRect(tabs->mapToGlobal(QPoint(0, 0)), tabs->size()).contains(toast->geometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<NotificationToast *>().isEmpty(), 1500);
+    }
+
     void longToastWidensAndTwoToastsShareThePlace()
     {
         QWidget parent;

@@ -150,6 +150,25 @@ class TestRunLog : public QObject
         QVERIFY(lines.at(3).contains("second run"));
     }
 
+    void debugLinesOnlyWithTheSwitch()
+    {
+        QTemporaryDir program;
+        const QDateTime now = at(2026, 4, 2, 8, 0, 0);
+        ProgramEnvironment::setClock([now] { return now; });
+        ProgramEnvironment::setProgramDir(program.path());
+        installCrashHandler();
+        qDebug("hidden detail");
+        qInfo("saved");
+        setRunLogDebug(true);
+        qDebug("shown detail");
+        setRunLogDebug(false);
+        qInstallMessageHandler(nullptr);
+        const QStringList lines = readLines(program.filePath("logs/run_20260402.log"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(1).contains("[Info] saved"));
+        QVERIFY(lines.at(2).contains("[Debug] shown detail"));
+    }
+
     void loggingFromInsideTheHandlerDoesNotDeadlock()
     {
         // The clock is read inside the handler; one that logs re-enters the message system on

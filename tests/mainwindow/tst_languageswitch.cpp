@@ -10,6 +10,8 @@
 #include "ribbon/ribbonpanelhandle.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDockWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -193,6 +195,9 @@ class TestLanguageSwitch : public QObject
 
         w.loadTranslations(QStringLiteral("zh_CN"));
         QCOMPARE(fileMenuTitle(w), QStringLiteral("文件(&F)"));
+        // The ribbon's recent-projects button keeps its own caption across switches.
+        QVERIFY(menuTitles(w).contains(QStringLiteral("最近工程")));
+        QVERIFY(!menuTitles(w).contains(QStringLiteral("最近打开工程")));
         QCOMPARE(r.action(QStringLiteral("upload"))->text(), QStringLiteral("下装工程"));
         QCOMPARE(w.windowButtonAction(0)->text(), QStringLiteral("最小化"));
         QCOMPARE(w.centralTabWidget()->tabText(0), QStringLiteral("欢迎"));
@@ -226,6 +231,26 @@ class TestLanguageSwitch : public QObject
         QCOMPARE(QCoreApplication::translate("WidgetMeta", "Gizmo Only"), QStringLiteral("仅中文部件"));
         QCOMPARE(r.action(QStringLiteral("insertWidget.w_gizmo"))->text(), QStringLiteral("仅中文部件"));
         QCOMPARE(r.action(QStringLiteral("insertWidget.w_button"))->text(), QStringLiteral("Button"));
+    }
+
+    void qtTextsFollowTheLanguage()
+    {
+        Rig r(false);
+        const auto saveText = [] {
+            QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Discard | QDialogButtonBox::Cancel);
+            return QStringList{box.button(QDialogButtonBox::Save)->text(),
+                               box.button(QDialogButtonBox::Discard)->text(),
+                               box.button(QDialogButtonBox::Cancel)->text()};
+        };
+        r.w->loadTranslations(QStringLiteral("zh_CN"));
+        QVERIFY(MainWindow::qtTranslations());
+        QCOMPARE(saveText(), (QStringList{QStringLiteral("保存"), QStringLiteral("丢弃"), QStringLiteral("取消")}));
+        r.w->loadTranslations(QStringLiteral("en"));
+        // No Chinese catalogue of Qt's may stay beneath the English interface.
+        QVERIFY(!MainWindow::qtTranslations());
+        QCOMPARE(saveText(), (QStringList{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}));
+        MainWindow::loadQtTranslations(QStringLiteral("zh_CN"));
+        QCOMPARE(saveText().value(0), QStringLiteral("保存"));
     }
 
     void maximisedKeepsRestore()

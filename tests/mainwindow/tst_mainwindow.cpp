@@ -545,9 +545,7 @@ class TestMainWindow : public QObject
         QCOMPARE(recent->actions().size(), 1);
         QCOMPARE(recent->actions().first()->text(), QStringLiteral("(空)"));
         QVERIFY(!recent->actions().first()->isEnabled());
-        QFile file(fx.program.filePath(QStringLiteral("recent_projects.txt")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray());
+        QCOMPARE(fx.readConfigFile(QStringLiteral("recent_projects.txt")), QByteArray());
     }
 };
 

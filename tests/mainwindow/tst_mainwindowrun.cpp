@@ -29,8 +29,16 @@ class AnsweringPrompts : public PromptHandler
         asked << title + "|" + text;
         return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
     }
+    bool confirm(QWidget *parent, const QString &title, const QString &text, const QString &acceptText,
+                 QMessageBox::ButtonRole, const QString &rejectText) override
+    {
+        confirmButtons << acceptText + "|" + rejectText;
+        return message(parent, QMessageBox::Question, title, text, QMessageBox::NoButton, QMessageBox::NoButton) ==
+               QMessageBox::Ok;
+    }
     QString getExistingDirectory(QWidget *, const QString &, const QString &) override { return folder; }
     QStringList asked;
+    QStringList confirmButtons;
     QList<QMessageBox::StandardButton> answers;
     QString folder;
 };
@@ -67,6 +75,7 @@ class TestMainWindowRun : public QObject
     void simulatorCrashIsAbnormal();
     void downloadThroughWindow();
     void failedCompileSendsNothing();
+    void shippedRuntimeFolderHoldsWhatTheDeviceNeeds();
     void invalidDeviceAddress();
     void secondTransferRefusedAndCancel();
     void upgradeWithNothingToSend();
@@ -188,6 +197,7 @@ void TestMainWindowRun::simulatorLifecycle()
     QVERIFY(!QFile::exists(lua));
 
     window->onStopRun();
+    QTRY_VERIFY(messages(*window).contains("仿真器已停止"));
     QStringList tail = messages(*window);
     const int stopping = int(tail.indexOf("正在停止仿真器..."));
     QVERIFY(stopping >= 0);
@@ -212,6 +222,10 @@ void TestMainWindowRun::simulatorIgnoringTermIsKilled()
     window->onStartRun();
     QTRY_VERIFY(messages(*window).contains("仿真器输出：ready"));
     window->onStopRun();
+    // The window does not wait for the process: it is still running when the stop returns.
+    QVERIFY(window->simulator()->state() != QProcess::NotRunning);
+    QVERIFY(!messages(*window).contains("仿真器未响应，正在强制结束..."));
+    QTRY_VERIFY_WITH_TIMEOUT(messages(*window).last() == QString("仿真器已停止"), 20000);
     const QStringList log = messages(*window);
     QVERIFY(log.contains("仿真器未响应，正在强制结束..."));
     QVERIFY(log.contains("仿真器已退出，退出码：9，状态：异常退出") || log.filter("异常退出").size() == 1);
@@ -262,6 +276,19 @@ void TestMainWindowRun::failedCompileSendsNothing()
             QFileInfo(work->path() + "/requests.jsonl").size() == 0);
 }
 
+void TestMainWindowRun::shippedRuntimeFolderHoldsWhatTheDeviceNeeds()
+{
+    // New projects copy this folder and the library beside it, and take both to the device.
+    const QDir lua(QStringLiteral(TARN_PROGRAM_DIR "/lua"));
+    QVERIFY(lua.exists(QStringLiteral("runtime.lua")));
+    QVERIFY(!lua.exists(QStringLiteral("README.md")));
+    QFile library(lua.filePath(QStringLiteral("libBrindleHmi.so")));
+    QVERIFY2(library.open(QIODevice::ReadOnly), qPrintable(library.fileName()));
+    const QByteArray bytes = library.readAll();
+    QVERIFY(bytes.startsWith("\x7f" "ELF"));
+    QVERIFY2(!bytes.contains(QByteArrayLiteral(".debug_info")), "the device library keeps its debug information");
+}
+
 void TestMainWindowRun::invalidDeviceAddress()
 {
     openProject("v.tarn", "{\"dataClient\":{\"server\":\"host/x:80\"}}");
@@ -270,6 +297,17 @@ void TestMainWindowRun::invalidDeviceAddress()
     QVERIFY(!QFile::exists(projectDir + "/project.lua")); // refused before the compile
     window->onFirmwareUpgrade();
     QCOMPARE(prompts->asked.last(), QString("固件升级|设备地址无效：host/x:80"));
+    // Both questions carry their own buttons, not OK/Cancel.
+    QCOMPARE(prompts->confirmButtons, (QStringList{"下装工程|取消", "开始升级|取消"}));
+    std::unique_ptr<QMessageBox> box(
+        Prompts::makeConfirmBox(window.get(), "下装", "请选择下装：", "下装工程", QMessageBox::ActionRole, "取消"));
+    QCOMPARE(box->buttons().size(), 2);
+    QCOMPARE(box->defaultButton()->text(), QString("下装工程"));
+    QCOMPARE(box->buttonRole(box->defaultButton()), QMessageBox::ActionRole);
+    QAbstractButton *reject = box->escapeButton();
+    QCOMPARE(reject->text(), QString("取消"));
+    QCOMPARE(box->buttonRole(reject), QMessageBox::RejectRole);
+    QCOMPARE(reject->size(), box->defaultButton()->sizeHint());
 }
 
 void TestMainWindowRun::secondTransferRefusedAndCancel()

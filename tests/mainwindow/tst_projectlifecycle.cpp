@@ -1,4 +1,7 @@
 #include "mainwindowfixture.h"
+#include "ribbon/ribbonbar.h"
+#include "ribbon/ribbonbarwidget.h"
+#include "ribbon/ribbonpagehandle.h"
 #include "projectbuilder.h"
 
 #include "canvas/canvasscene.h"
@@ -286,10 +289,20 @@ class TestProjectLifecycle : public QObject
             QCOMPARE(w.recentProjectList().mid(0, 2), (QStringList{upper, lower}));
             QCOMPARE(w.recentProjectList().size(), 10);
         }
-        QFile file(fx.program.filePath(QStringLiteral("recent_projects.txt")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).mid(0, 3),
+        // Written per user; the copy beside the program is left as it was.
+        QCOMPARE(QString::fromUtf8(fx.readConfigFile(QStringLiteral("recent_projects.txt"))).split(QLatin1Char('\n')).mid(0, 3),
                  (QStringList{upper, lower, files.at(5)}));
+        QFile beside(fx.program.filePath(QStringLiteral("recent_projects.txt")));
+        QVERIFY(beside.open(QIODevice::ReadOnly));
+        QCOMPARE(beside.readAll(), (lines.join(QLatin1Char('\n')) + '\n').toUtf8());
+        {
+            // Once the user has a list, the copy beside the program is not read again.
+            fx.writeProgramFile(QStringLiteral("recent_projects.txt"), (files.at(11) + '\n').toUtf8());
+            ScriptedPrompts prompts;
+            MainWindow w;
+            QCOMPARE(w.recentProjectList().first(), upper);
+            QVERIFY(!w.recentProjectList().contains(files.at(11)));
+        }
     }
 
     void recentListFallsBackPerUser()
@@ -384,8 +397,12 @@ class TestProjectLifecycle : public QObject
         const int theme = DesignerPalette::instance()->theme();
         DesignerPalette::instance()->setTheme(1);
         MainWindow w;
+        // Created from the file page, the new project shows the widget page its empty canvas points to.
+        QVERIFY(w.ribbonBar() && w.ribbonPage(QStringLiteral("widgets")));
+        w.ribbonBar()->setCurrentPage(w.ribbonPage(QStringLiteral("file")));
         w.onNewProject();
         settle();
+        QCOMPARE(w.ribbonBar()->currentIndex(), int(w.ribbonBar()->pages().indexOf(w.ribbonPage(QStringLiteral("widgets")))));
         DesignerPalette::instance()->setTheme(theme);
         QVERIFY(w.isProjectOpen());
         QCOMPARE(w.projectRecord().screens.value(0).bgColor, deviceScreenColor());

@@ -336,8 +336,11 @@ class TestProjectProperties : public QObject
         finished.clear();
         r.w->onCommunication();
         QVERIFY(finished.wait(5000));
-        QCOMPARE(r.prompts.warnings().last(), QStringLiteral("通信|获取设备数据点失败"));
+        // It says why, and the log panel keeps the reason.
+        QVERIFY2(r.prompts.warnings().last().startsWith(QStringLiteral("通信|获取设备数据点失败\n连接失败：http://127.0.0.1:1")),
+                 qPrintable(r.prompts.warnings().last()));
         QCOMPARE(r.prompts.asked.last().icon, QMessageBox::Warning);
+        QVERIFY(logLines(*r.w).last().contains(QStringLiteral("连接失败：http://127.0.0.1:1")));
     }
 
     void configurationCommandsNeedASavedProject_data()

@@ -1,4 +1,8 @@
 #include "mainwindowfixture.h"
+#include "projectbuilder.h"
+
+#include "canvas/canvasscene.h"
+#include "canvas/screentab.h"
 
 #include "foundation/designerpalette.h"
 #include "foundation/welcomewidget.h"
@@ -7,6 +11,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace pb = projectbuilder;
 
 // The per-user theme and snap files and the theme switch.
 class TestSettingsFiles : public QObject
@@ -85,6 +92,27 @@ class TestSettingsFiles : public QObject
         QVERIFY(lightIcon != save.pixelColor(32, 40));
         // The welcome page takes the layout's dark icon colour as its accent.
         QCOMPARE(w.findChild<WelcomeWidget *>()->accentColor(), QColor(QStringLiteral("#E5E5E5")));
+        // Open pages follow the switch, and pages opened later start in the theme in use.
+        QTemporaryDir dir;
+        w.onOpenRecentProject(pb::write(pb::twoScreens(), dir.filePath(QStringLiteral("p.tarn"))));
+        QVERIFY(!w.screenTabMap().isEmpty());
+        const auto outerColours = [&w] {
+            QList<QColor> out;
+            for (ScreenTab *tab : w.screenTabMap())
+                out.append(tab->scene()->backgroundBrush().color());
+            return out;
+        };
+        const QColor darkOuter = DesignerPalette::instance()->canvasColors().outerBackground;
+        for (const QColor &c : outerColours())
+            QCOMPARE(c, darkOuter);
+        box->setCurrentIndex(0);
+        const QColor lightOuter = DesignerPalette::instance()->canvasColors().outerBackground;
+        QVERIFY(lightOuter != darkOuter);
+        for (const QColor &c : outerColours())
+            QCOMPARE(c, lightOuter);
+        box->setCurrentIndex(1);
+        for (const QColor &c : outerColours())
+            QCOMPARE(c, darkOuter);
         box->setCurrentIndex(0);
         QCOMPARE(fx.readConfigFile(QStringLiteral("fentarn-theme.json")), QByteArray("{\"theme\":0}"));
         QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 已切换主题：Light")));

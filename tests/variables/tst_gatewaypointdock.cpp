@@ -224,7 +224,10 @@ class TstGatewayPointDock : public QObject
         QVERIFY(finished.wait(3000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toBool(), false);
-        QVERIFY2(status(dock).startsWith(QStringLiteral("连接失败：")), qPrintable(status(dock)));
+        // The box says what was tried and why it failed.
+        QVERIFY2(status(dock).startsWith(QStringLiteral("连接失败：") + m_gateway->base()), qPrintable(status(dock)));
+        QVERIFY2(status(dock).endsWith(QStringLiteral("超时（200 ms 内无应答）")), qPrintable(status(dock)));
+        QCOMPARE(dock.lastConnectionError(), status(dock));
         QVERIFY(connectButton(dock)->isEnabled());
         QCOMPARE(connectButton(dock)->text(), QStringLiteral("连接网关"));
         QCOMPARE(m_gateway->records().size(), 1);
@@ -238,7 +241,7 @@ class TstGatewayPointDock : public QObject
         dock.connectGateway();
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toBool(), false);
-        QCOMPARE(status(dock), QStringLiteral("服务器地址无效"));
+        QCOMPARE(status(dock), QStringLiteral("服务器地址无效：http://[::1"));
         QVERIFY(connectButton(dock)->isEnabled());
     }
 
@@ -273,6 +276,8 @@ class TstGatewayPointDock : public QObject
         QVERIFY2(status(dock).startsWith(statusPrefix), qPrintable(status(dock)));
         QVERIFY(!status(dock).endsWith(QStringLiteral("：")));
         QCOMPARE(dock.gatewayVariables().size(), 8);
+        if (args.value(0) == QLatin1String("--status"))
+            QVERIFY2(status(dock).endsWith(QStringLiteral("HTTP 500 Internal Server Error")), qPrintable(status(dock)));
         QVERIFY(dock.hasPoints());
     }
 
@@ -464,7 +469,7 @@ class TstGatewayPointDock : public QObject
         GatewayPointDock dock;
         dockEdit(dock, "gwServerEdit")->setText(QStringLiteral("http://[::1"));
         dock.connectGateway();
-        QCOMPARE(status(dock), QStringLiteral("服务器地址无效"));
+        QCOMPARE(status(dock), QStringLiteral("服务器地址无效：http://[::1"));
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(&dock, &change);
         QCOMPARE(status(dock), QStringLiteral("未连接"));

@@ -36,8 +36,8 @@
             <translation>Desktop Simulator</translation>
         </message>
         <message>
-            <source>基于 SDL2 的 Windows 桌面仿真，一键预览</source>
-            <translation>SDL2-based Windows desktop simulation, one-click preview</translation>
+            <source>基于 SDL2 的桌面仿真，一键预览</source>
+            <translation>Desktop simulation on SDL2, one-click preview</translation>
         </message>
         <message>
             <source>Linux ARM 运行端</source>
@@ -164,7 +164,7 @@
         </message>
         <message>
             <source>新建端到端样例工程</source>
-            <translation>New E2E Sample Project</translation>
+            <translation>New Sample Project</translation>
         </message>
         <message>
             <source>打开工程</source>
@@ -958,6 +958,29 @@ Please compile the project first.</translation>
             <source>设备地址无效：%1</source>
             <translation>Invalid device address: %1</translation>
         </message>
+        <message>
+            <source>开始升级</source>
+            <translation>Start upgrade</translation>
+        </message>
+        <message>
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>无法创建存储路径：%1</source>
+            <translation>Cannot create the location: %1</translation>
+        </message>
+        <message>
+            <source>已创建存储路径：%1</source>
+            <translation>Created the location: %1</translation>
+        </message>
+        <message numerus="yes">
+            <source>编译完成，共 %n 个画面</source>
+            <translation>
+                <numerusform>Compilation finished, %n screen</numerusform>
+                <numerusform>Compilation finished, %n screens</numerusform>
+            </translation>
+        </message>
     </context>
     <context>
         <name>ConditionValueDialog</name>
@@ -1315,10 +1338,8 @@ Please compile the project first.</translation>
             <translation>Cannot delete the page's root widget: %1</translation>
         </message>
         <message>
-            <source>从上方「控件」菜单拖拽控件到此处开始设计
-或右键画布添加控件</source>
-            <translation>Drag widgets from the Widgets menu above to start designing
-or right-click the canvas to add widgets</translation>
+            <source>从上方「控件」页拖拽控件到此处开始设计</source>
+            <translation>Drag widgets from the Widgets page above to start designing</translation>
         </message>
         <message>
             <source>添加元素：%1 (%2)，位置 %3,%4，大小 %5x%6</source>
@@ -1446,6 +1467,27 @@ or right-click the canvas to add widgets</translation>
         <message>
             <source>每行一个点位，可写为：点位ID[,变量名[,类型]]</source>
             <translation>One point per line, written as: point ID[,variable name[,type]]</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 个图页</source>
+            <translation>
+                <numerusform>%n screen</numerusform>
+                <numerusform>%n screens</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 个控件</source>
+            <translation>
+                <numerusform>%n widget</numerusform>
+                <numerusform>%n widgets</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n 个变量</source>
+            <translation>
+                <numerusform>%n variable</numerusform>
+                <numerusform>%n variables</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -1612,6 +1654,22 @@ or right-click the canvas to add widgets</translation>
         <message>
             <source>已提交当前搜索结果导入</source>
             <translation>Current search result import submitted</translation>
+        </message>
+        <message>
+            <source>服务器地址无效：%1</source>
+            <translation>Invalid server address: %1</translation>
+        </message>
+        <message>
+            <source>超时（%1 ms 内无应答）</source>
+            <translation>timed out (no answer within %1 ms)</translation>
+        </message>
+        <message>
+            <source>HTTP %1 %2</source>
+            <translation>HTTP %1 %2</translation>
+        </message>
+        <message>
+            <source>连接失败：%1 — %2</source>
+            <translation>Connection failed: %1 — %2</translation>
         </message>
     </context>
     <context>
@@ -2199,6 +2257,18 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
             <source>Unbind variable</source>
             <translation>Unbind variable</translation>
         </message>
+        <message>
+            <source>位置和尺寸</source>
+            <translation>Position and Size</translation>
+        </message>
+        <message>
+            <source>X</source>
+            <translation>X</translation>
+        </message>
+        <message>
+            <source>Y</source>
+            <translation>Y</translation>
+        </message>
     </context>
     <context>
         <name>ScreenManagerDock</name>
@@ -2480,6 +2550,14 @@ For: slider → LED brightness, slider → volume and the like</translation>
         <message>
             <source>切换为事件值</source>
             <translation>Switch to Event Value</translation>
+        </message>
+        <message>
+            <source>页面</source>
+            <translation>Page</translation>
+        </message>
+        <message>
+            <source>%1（不存在）</source>
+            <translation>%1 (missing)</translation>
         </message>
     </context>
     <context>
@@ -3515,8 +3593,8 @@ For: slider → LED brightness, slider → volume and the like</translation>
             <translation>Select Target Widget / Variable</translation>
         </message>
         <message>
-            <source>勾选目标控件或变量（可多选，已绑定的不再显示）</source>
-            <translation>Check target widgets or variables (several allowed; bound ones are not listed)</translation>
+            <source>勾选目标控件或变量（可多选）</source>
+            <translation>Check target widgets or variables (several allowed)</translation>
         </message>
         <message>
             <source>搜索控件名 / 变量名...</source>
@@ -3597,6 +3675,27 @@ For: slider → LED brightness, slider → volume and the like</translation>
         <message>
             <source>已选 %1 个目标</source>
             <translation>%1 target(s) selected</translation>
+        </message>
+        <message numerus="yes">
+            <source>共 %n 个控件</source>
+            <translation>
+                <numerusform>%n widget</numerusform>
+                <numerusform>%n widgets</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>，%n 个变量</source>
+            <translation>
+                <numerusform>, %n variable</numerusform>
+                <numerusform>, %n variables</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>，%n 个页面可选</source>
+            <translation>
+                <numerusform> and %n page available</numerusform>
+                <numerusform> and %n pages available</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -4861,6 +4960,29 @@ On saving, the original file is kept as: %3</translation>
         <message>
             <source>确定</source>
             <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>FenSplashScreen</name>
+        <message>
+            <source>Initializing...</source>
+            <translation>Initializing...</translation>
+        </message>
+        <message>
+            <source>Loading translations...</source>
+            <translation>Loading translations...</translation>
+        </message>
+        <message>
+            <source>Initializing main window...</source>
+            <translation>Initializing main window...</translation>
+        </message>
+        <message>
+            <source>Loading widget library...</source>
+            <translation>Loading widget library...</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Ready</translation>
         </message>
     </context>
 </TS>

@@ -36,8 +36,8 @@
             <translation>桌面仿真器</translation>
         </message>
         <message>
-            <source>基于 SDL2 的 Windows 桌面仿真，一键预览</source>
-            <translation>基于 SDL2 的 Windows 桌面仿真，一键预览</translation>
+            <source>基于 SDL2 的桌面仿真，一键预览</source>
+            <translation>基于 SDL2 的桌面仿真，一键预览</translation>
         </message>
         <message>
             <source>Linux ARM 运行端</source>
@@ -598,6 +598,29 @@
         <message>
             <source>Call Module</source>
             <translation>调用模块</translation>
+        </message>
+    </context>
+    <context>
+        <name>FenSplashScreen</name>
+        <message>
+            <source>Initializing...</source>
+            <translation>正在初始化...</translation>
+        </message>
+        <message>
+            <source>Loading translations...</source>
+            <translation>正在加载翻译...</translation>
+        </message>
+        <message>
+            <source>Initializing main window...</source>
+            <translation>正在初始化主窗口...</translation>
+        </message>
+        <message>
+            <source>Loading widget library...</source>
+            <translation>正在加载控件库...</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>就绪</translation>
         </message>
     </context>
 </TS>
