@@ -40,6 +40,24 @@ double shiftInto(double lo, double hi, double boundLo, double boundHi)
     return 0;
 }
 
+// The dragged items the drag rules may shift (not pinned, movable, not skipped) and the
+// rectangle they span together.
+template <typename Lookup, typename Skip>
+QList<CanvasItem *> movableDragged(const QHash<QString, QPointF> &starts, Lookup lookup, Skip skip, QRectF *united)
+{
+    QList<CanvasItem *> out;
+    for (auto it = starts.constBegin(); it != starts.constEnd(); ++it) {
+        CanvasItem *item = lookup(it.key());
+        if (!item || item->isPinnedGlobal() || !(item->flags() & QGraphicsItem::ItemIsMovable) ||
+            skip(item, it.key(), it.value()))
+            continue;
+        out.append(item);
+        const QRectF r(item->pos(), QSizeF(item->instance().width, item->instance().height));
+        *united = united->isNull() ? r : united->united(r);
+    }
+    return out;
+}
+
 // The view reads the event's accepted flag, which taking the proposed action alone leaves unset.
 void acceptDrop(QGraphicsSceneDragDropEvent *event)
 {
@@ -76,16 +94,10 @@ void CanvasScene::followDraggedAncestors()
 
 void CanvasScene::confineDraggedItems()
 {
-    QList<CanvasItem *> moved;
     QRectF united;
-    for (auto it = m_dragStartPositions.constBegin(); it != m_dragStartPositions.constEnd(); ++it) {
-        CanvasItem *item = itemForInstance(it.key());
-        if (!item || item->isPinnedGlobal() || !(item->flags() & QGraphicsItem::ItemIsMovable))
-            continue;
-        moved.append(item);
-        const QRectF r(item->pos(), QSizeF(item->instance().width, item->instance().height));
-        united = united.isNull() ? r : united.united(r);
-    }
+    const QList<CanvasItem *> moved = movableDragged(
+        m_dragStartPositions, [this](const QString &id) { return itemForInstance(id); },
+        [](const CanvasItem *, const QString &, const QPointF &) { return false; }, &united);
     if (moved.isEmpty())
         return;
     QRectF bound(QPointF(0, 0), QSizeF(m_canvasSize));
@@ -238,17 +250,13 @@ void CanvasScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void CanvasScene::settleDraggedItems()
 {
-    QList<CanvasItem *> moved;
     QRectF united;
-    for (auto it = m_dragStartPositions.constBegin(); it != m_dragStartPositions.constEnd(); ++it) {
-        CanvasItem *item = itemForInstance(it.key());
-        if (!item || item->isPinnedGlobal() || !(item->flags() & QGraphicsItem::ItemIsMovable) ||
-            m_resizedDuringDrag.contains(it.key()) || samePosition(item->pos(), it.value()))
-            continue;
-        moved.append(item);
-        const QRectF r(item->pos(), QSizeF(item->instance().width, item->instance().height));
-        united = united.isNull() ? r : united.united(r);
-    }
+    const QList<CanvasItem *> moved = movableDragged(
+        m_dragStartPositions, [this](const QString &id) { return itemForInstance(id); },
+        [this](const CanvasItem *item, const QString &id, const QPointF &start) {
+            return m_resizedDuringDrag.contains(id) || samePosition(item->pos(), start);
+        },
+        &united);
     if (moved.isEmpty())
         return;
     const bool alt = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
