@@ -2,6 +2,14 @@
 
 add_compile_options(-Wall -Wextra)
 
+# lld links the large programs and the hundred test programs several times faster than the
+# default linker, which made up a good part of a fresh build.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TARN_HAVE_LLD)
+if(TARN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(TARN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

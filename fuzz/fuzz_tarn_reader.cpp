@@ -1,9 +1,8 @@
 // Feeds arbitrary bytes to the ".tarn" reader the way loading a file does, then checks that
 // what the writer makes of the result reads back to the same record.
+#include "fuzz_qt.h"
 #include "model/projectdata.h"
 
-#include <QByteArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdint>
@@ -12,10 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    QJsonDocument doc;
+    if (!fuzz_json(data, size, &doc) || !doc.isObject())
         return 0;
     const ProjectData first = projectFromJson(doc.object());
     // The first write may settle defaults and drop what the current form cannot hold; from

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the widget and action file readers as if they were Lua files of the
 // library: they must neither crash nor hang, whatever a file holds.
+#include "fuzz_qt.h"
 #include "widgetlib/actionlibrary.h"
 #include "widgetlib/widgetmeta.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -13,11 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("fuzz_widget.lua"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!fuzz_write_file(path, data, size))
         return 0;
-    file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
-    file.close();
     const WidgetMeta meta = parseWidgetMetaFile(path);
     const ActionModuleMeta actions = parseActionModuleFile(path);
     (void)meta;

@@ -430,6 +430,24 @@ bool CanvasItem::updateGeometryFromProperty(const QString &name, const QVariant 
     return true;
 }
 
+void CanvasItem::restoreInstance(const WidgetInstance &record)
+{
+    prepareGeometryChange();
+    const bool sizeChanged = record.width != m_instance.width || record.height != m_instance.height;
+    m_applyingProperty = true;
+    setPos(record.x, record.y);
+    // The position handler writes "x" and "y" into the properties; the record says what they hold.
+    m_instance = record;
+    m_applyingProperty = false;
+    setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
+    applyRotation();
+    setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
+    m_previewDirty = true;
+    update();
+    if (sizeChanged)
+        emit geometryChanged(m_instance.instanceId);
+}
+
 void CanvasItem::setLocked(bool locked)
 {
     setFlag(ItemIsSelectable, !locked);

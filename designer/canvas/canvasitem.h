@@ -42,6 +42,8 @@ class CanvasItem : public QGraphicsObject
     // property whose value is not a number (a "$name" binding) is refused: false, nothing changes.
     // An invalid value of any other property removes the key.
     bool updateGeometryFromProperty(const QString &name, const QVariant &value);
+    // Takes a recorded state of the same instance back exactly (an undo or redo of an edit).
+    void restoreInstance(const WidgetInstance &record);
     void setLocked(bool locked);
     void setZOrder(int z);
     void setName(const QString &name);

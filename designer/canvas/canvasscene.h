@@ -102,6 +102,14 @@ class CanvasScene : public QGraphicsScene
     void setRootProperty(const QString &name, const QVariant &value);
     void setSnapSettings(const SnapSettings &settings);
 
+    // Edits as undo steps. An instance edit records the instances' full states; a page value is one
+    // of PageValue (the key names the swipe direction or the panel setting).
+    enum PageValue { BackgroundColorValue, CanvasSizeValue, GestureTargetValue, RootPropertyValue };
+    QVariant pageValue(int which, const QString &key) const;
+    void applyPageValue(int which, const QString &key, const QVariant &value);
+    void editPageValue(int which, const QString &key, const QVariant &value);
+    void restoreInstances(const QList<WidgetInstance> &records);
+
     // Loading and the storage form.
     void loadInstances(const QList<WidgetInstance> &screenInstances, const QList<WidgetInstance> &globalInstances);
     void replaceGlobalInstances(const QList<WidgetInstance> &globalInstances);
@@ -249,6 +257,9 @@ class CanvasScene : public QGraphicsScene
     void applyVisibility(CanvasItem *item);
     void applyVisibilityToAll();
     void applyCanvasBrush();
+    QList<WidgetInstance> editSnapshot(const QString &instanceId, bool withDescendants);
+    // Pushes the step from the given records to the same instances' current ones, when they differ.
+    void pushInstanceEdit(const QString &text, const QList<WidgetInstance> &before, const QString &mergeKey);
     QHash<QString, QStringList> childrenIndex();
     void dockAll();
     void logLine(const QString &line);

@@ -428,7 +428,9 @@ void CanvasScene::nudgeSelection(const QPointF &step)
     QList<MoveEntry> entries;
     for (const CanvasItem *item : std::as_const(moved))
         entries.append({item->instance().instanceId, item->pos(), item->pos() + d});
-    m_undoStack->push(new MoveItemsCommand(this, entries));
+    auto *command = new MoveItemsCommand(this, entries);
+    command->setNudge(true);
+    m_undoStack->push(command);
 }
 
 bool CanvasScene::canPaste() const

@@ -1,6 +1,8 @@
 // Property, name and screen setters, and the snap settings a scene takes.
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "canvas/setinstancestatecommand.h"
+#include "canvas/setpagevaluecommand.h"
 #include "canvas/setscreenpropertycommand.h"
 
 #include <QGraphicsRectItem>
@@ -18,12 +20,67 @@ void CanvasScene::applyCanvasBrush()
     m_screenRect->setBrush(unfilled ? QBrush(Qt::NoBrush) : QBrush(m_backgroundColor));
 }
 
+QList<WidgetInstance> CanvasScene::editSnapshot(const QString &instanceId, bool withDescendants)
+{
+    if (withDescendants)
+        return instancesWithDescendants({instanceId});
+    const CanvasItem *item = itemForInstance(instanceId);
+    return item ? QList<WidgetInstance>{item->instance()} : QList<WidgetInstance>{};
+}
+
+void CanvasScene::pushInstanceEdit(const QString &text, const QList<WidgetInstance> &before, const QString &mergeKey)
+{
+    QStringList ids;
+    for (const WidgetInstance &b : before)
+        ids.append(b.instanceId);
+    QList<WidgetInstance> after;
+    for (const QString &id : std::as_const(ids))
+        if (const CanvasItem *item = itemForInstance(id))
+            after.append(item->instance());
+    if (after == before)
+        return;
+    // The edit is already on the canvas; the push's redo puts the same records back.
+    m_undoStack->push(new SetInstanceStateCommand(text, this, before, after, mergeKey));
+}
+
+void CanvasScene::restoreInstances(const QList<WidgetInstance> &records)
+{
+    bool group = false;
+    QStringList changed;
+    for (const WidgetInstance &r : records) {
+        CanvasItem *item = itemForInstance(r.instanceId);
+        // The push's redo finds the records in place already: nothing to repeat or report.
+        if (!item || item->instance() == r)
+            continue;
+        item->restoreInstance(r);
+        changed.append(r.instanceId);
+        group = group || r.isGroup;
+        if (!group)
+            applyVisibility(item);
+    }
+    // A group's "visible" hides or shows its members too.
+    if (group)
+        applyVisibilityToAll();
+    if (changed.isEmpty())
+        return;
+    m_instanceCacheDirty = true;
+    for (const QString &id : std::as_const(changed))
+        emit instanceChanged(id);
+    if (!m_rootInstanceId.isEmpty())
+        emit canvasChanged();
+}
+
 void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &name, const QVariant &value)
 {
     CanvasItem *item = itemForInstance(instanceId);
     if (!item)
         return;
     const WidgetInstance before = item->instance();
+    const bool isRootEdit =
+        m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId;
+    // A group carries its members, a docked bar its content: the step records them too.
+    const QList<WidgetInstance> snapshot =
+        isRootEdit ? QList<WidgetInstance>{} : editSnapshot(instanceId, before.isGroup || item->meta().isGlobal);
     WidgetInstance stored;
     instanceData(instanceId, &stored);
     QVariant oldValue;
@@ -66,23 +123,24 @@ void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &
     if (name == QLatin1String("visible"))
         applyVisibilityToAll();
     dockGlobalItem(item);
-    const bool panelRoot = m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && instanceId == m_rootInstanceId;
-    if (panelRoot)
+    if (isRootEdit) {
         m_undoStack->push(
             new SetScreenPropertyCommand(QStringLiteral("修改通知面板属性"), this, instanceId, name, oldValue, value));
-    // Typing writes every keystroke; the log shows the edit once, from its first old value.
+    } else {
+        emit instanceChanged(instanceId);
+        m_instanceCacheDirty = true;
+        pushInstanceEdit(tr("修改属性 %1.%2").arg(displayName(before), name), snapshot,
+                         instanceId + QLatin1Char('\n') + name);
+    }
+    // Typing writes every keystroke and its commands merge; the log shows the edit once, from its
+    // first old value. Logged after the push, so a merged keystroke finds the stack where it was.
     const QString key = instanceId + QLatin1Char('\n') + name;
     auto lineFrom = [&](const QString &old) {
         return tr("修改属性：%1.%2，%3 -> %4").arg(displayName(before), name, old, value.toString());
     };
     const QString line = lineFrom(continuesLoggedEdit(key) ? m_editLogFirstOld : oldValue.toString());
-    if (!panelRoot)
-        emit instanceChanged(instanceId);
     if (logContinuedEdit(key, line, lineFrom(oldValue.toString())))
         m_editLogFirstOld = oldValue.toString();
-    if (panelRoot)
-        return;
-    m_instanceCacheDirty = true;
 }
 
 void CanvasScene::renameInstance(const QString &instanceId, const QString &newName)
@@ -90,11 +148,13 @@ void CanvasScene::renameInstance(const QString &instanceId, const QString &newNa
     CanvasItem *item = itemForInstance(instanceId);
     if (!item || item->instance().name == newName)
         return;
+    const QList<WidgetInstance> snapshot{item->instance()};
     const QString oldName = item->instance().name;
     item->setName(newName);
     emit instanceChanged(instanceId);
     logLine(tr("修改元素名称：%1 -> %2").arg(oldName, newName));
     m_instanceCacheDirty = true;
+    pushInstanceEdit(tr("重命名 %1 -> %2").arg(oldName, newName), snapshot, QString());
 }
 
 void CanvasScene::setBackgroundColor(const QColor &color)
@@ -150,6 +210,71 @@ void CanvasScene::setRootProperty(const QString &name, const QVariant &value)
     }
     update();
     emit canvasChanged();
+}
+
+QVariant CanvasScene::pageValue(int which, const QString &key) const
+{
+    switch (which) {
+    case BackgroundColorValue:
+        return m_backgroundColor;
+    case CanvasSizeValue:
+        return m_canvasSize;
+    case GestureTargetValue:
+        return m_screenConfig.value(key);
+    case RootPropertyValue:
+        return rootProperty(key);
+    default:
+        return QVariant();
+    }
+}
+
+void CanvasScene::applyPageValue(int which, const QString &key, const QVariant &value)
+{
+    switch (which) {
+    case BackgroundColorValue:
+        setBackgroundColor(value.value<QColor>());
+        break;
+    case CanvasSizeValue: {
+        const QSize size = value.toSize();
+        setCanvasSize(size.width(), size.height());
+        break;
+    }
+    case GestureTargetValue:
+        setScreenConfigValue(key, value.toString());
+        break;
+    case RootPropertyValue:
+        // An invalid value stands for a setting the page did not hold before.
+        setRootProperty(key, value);
+        break;
+    default:
+        break;
+    }
+}
+
+void CanvasScene::editPageValue(int which, const QString &key, const QVariant &value)
+{
+    const QVariant before = pageValue(which, key);
+    QString text;
+    switch (which) {
+    case BackgroundColorValue:
+        text = tr("修改画布背景颜色");
+        break;
+    case CanvasSizeValue:
+        text = tr("修改画布大小");
+        break;
+    case GestureTargetValue:
+        text = tr("修改滑动切换 %1").arg(key);
+        break;
+    case RootPropertyValue:
+        text = tr("修改通知面板 %1").arg(key);
+        break;
+    default:
+        return;
+    }
+    // Unchanged values make no step; an empty swipe target and a missing one are the same.
+    if (before == value || (which == GestureTargetValue && before.toString() == value.toString()))
+        return;
+    m_undoStack->push(new SetPageValueCommand(text, this, which, key, before, value));
 }
 
 void CanvasScene::setSnapSettings(const SnapSettings &settings)

@@ -18,3 +18,18 @@ void MoveItemsCommand::redo()
 {
     m_scene->applyMoves(m_entries, true);
 }
+
+bool MoveItemsCommand::mergeWith(const QUndoCommand *other)
+{
+    if (other->id() != id())
+        return false;
+    const auto *newer = static_cast<const MoveItemsCommand *>(other);
+    if (newer->m_entries.size() != m_entries.size())
+        return false;
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (newer->m_entries.at(i).instanceId != m_entries.at(i).instanceId)
+            return false;
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        m_entries[i].after = newer->m_entries.at(i).after;
+    return true;
+}

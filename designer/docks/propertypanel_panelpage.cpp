@@ -84,13 +84,10 @@ void PropertyPanelDock::buildNotificationPanelPage()
             if (!m_scene)
                 return;
             const QSize now = m_scene->canvasSize();
-            // Outside the applying flag: a real size change rebuilds the page like any other.
-            m_scene->setCanvasSize(isWidth ? v : now.width(), isWidth ? now.height() : v);
-            if (!m_scene)
-                return;
-            m_applyingEdit = true;
-            m_scene->setRootProperty(isWidth ? QStringLiteral("width") : QStringLiteral("height"), v);
-            m_applyingEdit = false;
+            // Outside the applying flag: a real size change rebuilds the page like any other. The
+            // panel's canvas size carries its widget's size along.
+            m_scene->editPageValue(CanvasScene::CanvasSizeValue, QString(),
+                                   QSize(isWidth ? v : now.width(), isWidth ? now.height() : v));
         });
         row(size, isWidth ? tr("宽度") : tr("高度"), s);
     }

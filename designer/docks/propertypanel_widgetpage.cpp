@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QUndoStack>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
@@ -252,8 +253,11 @@ void PropertyPanelDock::swapWidthAndHeight()
     if (!m_scene || m_currentInstanceId.isEmpty() || !m_scene->instanceData(m_currentInstanceId, &inst))
         return;
     m_applyingEdit = true;
+    // One step for the user's one action.
+    m_scene->undoStack()->beginMacro(tr("交换宽高"));
     m_scene->setInstanceProperty(m_currentInstanceId, QStringLiteral("width"), inst.height);
     m_scene->setInstanceProperty(m_currentInstanceId, QStringLiteral("height"), inst.width);
+    m_scene->undoStack()->endMacro();
     m_applyingEdit = false;
     // The panel skips the echo of its own writes, so the size rows are brought up to date here.
     if (m_scene && m_scene->instanceData(m_currentInstanceId, &inst))

@@ -327,7 +327,7 @@ void PropertyPanelDock::buildCanvasPage()
         if (b)
             setColorSwatch(b, c);
         m_applyingEdit = true;
-        m_scene->setBackgroundColor(c);
+        m_scene->editPageValue(CanvasScene::BackgroundColorValue, QString(), c);
         m_applyingEdit = false;
     });
     m_propertiesForm->addRow(new QLabel(tr("背景颜色"), m_propertiesBox), bg);
@@ -356,7 +356,7 @@ void PropertyPanelDock::addSwipeTargetRow(QFormLayout *form, const QString &dire
         // Not under the applying flag: the scene's canvasChanged rebuilds the page, which then
         // shows what was stored.
         if (m_scene && c)
-            m_scene->setScreenConfigValue(direction, c->currentData().toString());
+            m_scene->editPageValue(CanvasScene::GestureTargetValue, direction, c->currentData().toString());
     });
     form->addRow(new QLabel(label, form->parentWidget()), combo);
 }
@@ -366,7 +366,13 @@ void PropertyPanelDock::onInstanceChangedFromScene(const QString &instanceId)
     if (instanceId != m_currentInstanceId || m_applyingEdit || !m_scene)
         return;
     WidgetInstance inst;
-    if (m_scene->instanceData(instanceId, &inst))
+    if (!m_scene->instanceData(instanceId, &inst))
+        return;
+    // A change from elsewhere (an undo, a redo) may rename or bind or unbind: the widget page takes
+    // the whole instance again, rebuilding only where a row's bound state changed.
+    if (!inst.isGroup && !m_shownWidgetType.isEmpty() && m_shownWidgetType == inst.widgetId)
+        buildWidgetPage(inst, m_scene->widgetMetaForType(inst.widgetId));
+    else
         refreshValues(inst);
 }
 
@@ -468,7 +474,7 @@ QPushButton *PropertyPanelDock::makeRootColorButton(const QString &key, const QV
         if (b)
             setColorSwatch(b, QColor::fromString(chosen));
         m_applyingEdit = true;
-        m_scene->setRootProperty(key, chosen);
+        m_scene->editPageValue(CanvasScene::RootPropertyValue, key, chosen);
         m_applyingEdit = false;
     });
     return button;
@@ -486,7 +492,7 @@ QSpinBox *PropertyPanelDock::makeRootSpinBox(const QString &key, int value, int 
         if (!m_scene)
             return;
         m_applyingEdit = true;
-        m_scene->setRootProperty(key, v);
+        m_scene->editPageValue(CanvasScene::RootPropertyValue, key, v);
         m_applyingEdit = false;
     });
     return spin;
@@ -500,7 +506,7 @@ QCheckBox *PropertyPanelDock::makeRootCheckBox(const QString &key, bool checked)
         if (!m_scene)
             return;
         m_applyingEdit = true;
-        m_scene->setRootProperty(key, on);
+        m_scene->editPageValue(CanvasScene::RootPropertyValue, key, on);
         m_applyingEdit = false;
     });
     return box;

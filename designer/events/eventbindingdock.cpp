@@ -969,7 +969,7 @@ QList<EventBinding> EventBindingDock::currentEvents() const
     return m_scene->instanceEvents(m_currentInstanceId);
 }
 
-void EventBindingDock::commitEvents(const QList<EventBinding> &events, const QString &text)
+void EventBindingDock::commitEvents(const QList<EventBinding> &events, const QString &text, const QString &mergeKey)
 {
     if (!m_scene || m_currentInstanceId.isEmpty())
         return;
@@ -977,11 +977,13 @@ void EventBindingDock::commitEvents(const QList<EventBinding> &events, const QSt
     // An unchanged list would still be a step on the stack and empty its redo list.
     if (old == events)
         return;
-    m_scene->undoStack()->push(new SetEventBindingsCommand(m_scene, m_currentInstanceId, old, events, text));
+    auto *command = new SetEventBindingsCommand(m_scene, m_currentInstanceId, old, events, text);
+    command->setMergeKey(mergeKey);
+    m_scene->undoStack()->push(command);
 }
 
 void EventBindingDock::editBinding(const QString &eventName, const QString &text,
-                                   const std::function<void(EventBinding &)> &fn)
+                                   const std::function<void(EventBinding &)> &fn, const QString &mergeKey)
 {
     QList<EventBinding> events = currentEvents();
     for (EventBinding &b : events) {
@@ -990,20 +992,25 @@ void EventBindingDock::editBinding(const QString &eventName, const QString &text
             break;
         }
     }
-    commitEvents(events, text);
+    commitEvents(events, text, mergeKey);
 }
 
 void EventBindingDock::editAction(const QString &eventName, const QString &actionId, const QString &text,
                                   const std::function<void(EventAction &)> &fn)
 {
-    editBinding(eventName, text, [&](EventBinding &b) {
-        for (EventAction &a : b.actions) {
-            if (a.id == actionId) {
-                fn(a);
-                break;
+    // Typing in one field of one row merges; the text names the field.
+    const QString key = eventName + QLatin1Char('\n') + actionId + QLatin1Char('\n') + text;
+    editBinding(
+        eventName, text,
+        [&](EventBinding &b) {
+            for (EventAction &a : b.actions) {
+                if (a.id == actionId) {
+                    fn(a);
+                    break;
+                }
             }
-        }
-    });
+        },
+        key);
 }
 
 void EventBindingDock::pickEvent()

@@ -91,7 +91,7 @@ class EventBindingDock : public QDockWidget
     void setActionValue(const QString &eventName, const QString &actionId, const QString &value);
     void setActionValueSource(const QString &eventName, const QString &actionId, const QString &source);
     // The one road to the scene; a list equal to the stored one pushes nothing.
-    void commitEvents(const QList<EventBinding> &events, const QString &text);
+    void commitEvents(const QList<EventBinding> &events, const QString &text, const QString &mergeKey = QString());
 
     QList<WidgetEventMeta> availableEvents(const WidgetMeta &meta) const;
     bool eventCarriesValue(const QString &eventName) const;
@@ -128,7 +128,8 @@ class EventBindingDock : public QDockWidget
                              const QList<PropertyOption> &options, bool carries);
     QList<EventBinding> currentEvents() const;
     // Runs fn on the first binding named eventName in a copy of the list, then commits it.
-    void editBinding(const QString &eventName, const QString &text, const std::function<void(EventBinding &)> &fn);
+    void editBinding(const QString &eventName, const QString &text, const std::function<void(EventBinding &)> &fn,
+                     const QString &mergeKey = QString());
     void editAction(const QString &eventName, const QString &actionId, const QString &text,
                     const std::function<void(EventAction &)> &fn);
 

@@ -30,7 +30,7 @@ void SetEventBindingsCommand::redo()
 bool SetEventBindingsCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *o = dynamic_cast<const SetEventBindingsCommand *>(other);
-    if (!o || o->m_instanceId != m_instanceId)
+    if (!o || o->m_instanceId != m_instanceId || m_mergeKey.isEmpty() || o->m_mergeKey != m_mergeKey)
         return false;
     m_newEvents = o->m_newEvents;
     return true;

@@ -8,7 +8,8 @@
 
 class CanvasScene;
 
-// Replaces the whole binding list of one instance; a run of edits on one instance is one undo step.
+// Replaces the whole binding list of one instance. A run of edits of one field of one row (the same
+// merge key) is one undo step; a command without a key never merges.
 class SetEventBindingsCommand : public QUndoCommand
 {
   public:
@@ -24,6 +25,7 @@ class SetEventBindingsCommand : public QUndoCommand
     bool mergeWith(const QUndoCommand *other) override;
 
     QString instanceId() const { return m_instanceId; }
+    void setMergeKey(const QString &key) { m_mergeKey = key; }
 
   private:
     // Guarded: a stack can outlive its scene's tab during teardown.
@@ -31,4 +33,5 @@ class SetEventBindingsCommand : public QUndoCommand
     QString m_instanceId;
     QList<EventBinding> m_oldEvents;
     QList<EventBinding> m_newEvents;
+    QString m_mergeKey;
 };

@@ -133,6 +133,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new MainWindow
     undoTrackerObject->setFocusFunction([this](QUndoStack *stack) { return focusStackOwner(stack); });
     projectUndoStack = new QUndoStack(this);
     trackUndoStack(projectUndoStack, QString());
+    connect(undoTrackerObject, &UndoTracker::stateChanged, this, [this] {
+        if (closing)
+            return;
+        updateUndoActions();
+        updateWindowTitle();
+    });
+    updateUndoActions();
 
     screenManagerDock = new ScreenManagerDock(this);
     addDockWidget(Qt::LeftDockWidgetArea, screenManagerDock);
@@ -224,6 +231,10 @@ MainWindow::~MainWindow()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    // An editor with focus commits on focus-out; that must happen while the window is whole, not
+    // when hiding the dying window takes the focus away.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     closing = true;
     // The simulator ends with the window; its exit must not reach members already gone.
     if (simulatorProcess) {
@@ -329,8 +340,8 @@ void MainWindow::onExit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The close button, Alt+F4 and Exit all come here: an open project counts as unsaved, so the
-    // window asks the save question and stays open on Cancel or a failed save.
+    // The close button, Alt+F4 and Exit all come here: a modified project gets the save question,
+    // and the window stays open on Cancel or a failed save.
     if (!maybeSave()) {
         event->ignore();
         return;
@@ -357,6 +368,8 @@ void MainWindow::onGatewayConnectionFinished(bool ok)
 void MainWindow::setProjectOpen(bool open)
 {
     projectOpen = open;
+    // A project just opened, created or closed has nothing unsaved.
+    unsavedChange = false;
     if (gatewayPointDock) {
         gatewayPointDock->setProject(&project);
         gatewayPointDock->hide();
@@ -380,6 +393,8 @@ void MainWindow::updateWindowTitle()
         if (display.isEmpty())
             display = tr("未命名");
         title = QStringLiteral("%1  %2").arg(QString(), display);
+        if (isProjectModified())
+            title += QStringLiteral(" *");
     }
     setWindowTitle(title);
 }

@@ -144,8 +144,15 @@ class MainWindow : public QMainWindow
     void openRecentEntry(const QString &path);
     QStringList recentProjectList() const { return recentProjects; }
 
-    // Project life cycle. There is no modified flag: an open project counts as unsaved.
+    // Project life cycle. The save question is asked only while the project is modified.
     bool maybeSave();
+    bool isProjectModified() const;
+    // A change of the record that no undo step carries (a dialog's settings) makes it modified.
+    void markProjectModified();
+    // Every editor holding typed text that it commits on focus-out or Enter commits it now.
+    void commitPendingEdits();
+    // Saved: every stack clean, no unsaved change.
+    void markProjectSaved();
     bool saveProjectTo(const QString &path);
     void resetToNewProject();
     void syncScenesToProject();
@@ -179,6 +186,7 @@ class MainWindow : public QMainWindow
     void closeScreenTab(const QString &screenId);
     void closeAllScreenTabs();
     void closeNotificationPanelTab(const QString &screenId);
+    void relabelScreenTabs();
     void syncDocksToActiveScreen();
     void applyWidgetLibrary();
     void installSceneNameGenerator(CanvasScene *scene);
@@ -203,6 +211,7 @@ class MainWindow : public QMainWindow
     void trackUndoStack(QUndoStack *stack, const QString &screenId);
     void clearUndoStacks(bool keepProjectStack);
     UndoTracker *undoTracker() const { return undoTrackerObject; }
+    void updateUndoActions();
     QUndoStack *projectStack() const { return projectUndoStack; }
 
     // Project edit steps, run by the project-level undo commands, and their lookups.
@@ -211,6 +220,8 @@ class MainWindow : public QMainWindow
     void setDataVariableValue(const QString &variableId, const QVariant &value);
     void setDataVariableRange(const QString &variableId, double minimum, double maximum);
     void insertScreen(const ScreenData &screen, int position);
+    // Page names and order as (id, name) pairs in order; pages not listed keep their place.
+    void applyScreenList(const QList<QPair<QString, QString>> &entries);
     void removeScreen(const QString &screenId);
     void insertGlobalWidget(const WidgetInstance &instance);
     void removeGlobalWidget(const QString &instanceId);
@@ -529,6 +540,8 @@ class MainWindow : public QMainWindow
     QString projectPath;
     bool projectOpen = false;
     bool closing = false;
+    bool unsavedChange = false; // a change outside the undo stacks since the last save
+    bool screenListFromManager = false;
     // While a project's pages open one after another, the docks follow only the page shown last.
     bool openingProjectTabs = false;
     QString activeScreenId;

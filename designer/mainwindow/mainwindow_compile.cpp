@@ -52,9 +52,14 @@ bool MainWindow::prepareRun(const QString &title, const QString &unsavedText)
         Prompts::information(this, title, unsavedText);
         return false;
     }
+    commitPendingEdits();
     syncScenesToProject();
     QString error;
-    switch (buildProjectFolder(project, projectPath, &error)) {
+    const BuildStep step = buildProjectFolder(project, projectPath, &error);
+    // Every later step runs on a project file that was written.
+    if (step != BuildStep::Save)
+        markProjectSaved();
+    switch (step) {
     case BuildStep::Done:
         return true;
     case BuildStep::Save:

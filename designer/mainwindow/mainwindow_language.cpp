@@ -275,6 +275,7 @@ void MainWindow::retranslateUi()
     for (const auto &action : actions)
         if (action.first)
             action.first->setText(action.second);
+    updateUndoActions();
     retranslateWidgetInsertActions();
 }
 

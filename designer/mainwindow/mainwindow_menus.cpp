@@ -144,6 +144,8 @@ void MainWindow::buildEditMenu()
     editMenu->setFont(font());
     undoAction = createAction(this, editMenu, tr("撤销"), QKeySequence::Undo, false, false);
     redoAction = createAction(this, editMenu, tr("重做"), QKeySequence::Redo, false, false);
+    // Both spellings users know from other editors.
+    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     editMenu->addSeparator();
     cutAction = createAction(this, editMenu, tr("剪切"), QKeySequence::Cut, false, false);
     copyAction = createAction(this, editMenu, tr("复制"), QKeySequence::Copy, false, false);

@@ -169,6 +169,7 @@ void MainWindow::onEditNotificationPanel()
             break;
         }
     }
+    markProjectModified();
     if (screenManagerDock)
         screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
 }

@@ -30,12 +30,14 @@
 #include "widgetlib/screentyperegistry.h"
 #include "widgetlib/widgetlibrary.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,25 +62,41 @@ QString userRecentProjectsFilePath()
     return dir.absoluteFilePath(QStringLiteral("recent_projects.txt"));
 }
 
-bool writeRecentFile(const QString &path, const QStringList &entries)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    for (const QString &entry : entries)
-        out << entry << '\n';
-    out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
-}
 } // namespace
 
 // --- save question, save, open, close --------------------------------------------------------
 
+bool MainWindow::isProjectModified() const
+{
+    return projectOpen && (unsavedChange || (undoTrackerObject && undoTrackerObject->isModified()));
+}
+
+void MainWindow::markProjectModified()
+{
+    if (unsavedChange)
+        return;
+    unsavedChange = true;
+    updateWindowTitle();
+}
+
+void MainWindow::commitPendingEdits()
+{
+    // The editors commit on focus-out; taking the focus away makes the one holding text commit,
+    // while the window is whole. The focus returns to it afterwards when it still exists.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (!focused || !(focused->window() == this || isAncestorOf(focused)))
+        return;
+    focused->clearFocus();
+    if (focused && !closing)
+        focused->setFocus(Qt::OtherFocusReason);
+}
+
 bool MainWindow::maybeSave()
 {
     if (!projectOpen)
+        return true;
+    commitPendingEdits();
+    if (!isProjectModified())
         return true;
     const QMessageBox::StandardButton answer =
         Prompts::question(this, tr("关闭工程"), tr("是否保存当前工程的修改？"),
@@ -96,6 +114,7 @@ bool MainWindow::maybeSave()
 
 bool MainWindow::saveProjectTo(const QString &path)
 {
+    commitPendingEdits();
     syncScenesToProject();
     QString error;
     if (!saveProjectFile(project, path, &error)) {
@@ -103,6 +122,7 @@ bool MainWindow::saveProjectTo(const QString &path)
         return false;
     }
     projectPath = path;
+    markProjectSaved();
     const QString folder = QFileInfo(path).absolutePath();
     for (ScreenTab *tab : std::as_const(screenTabs))
         if (tab->scene())
@@ -127,6 +147,7 @@ void MainWindow::onSaveAs()
 {
     if (!projectOpen)
         return;
+    commitPendingEdits();
     const QString base = project.name.isEmpty() ? QStringLiteral("project") : project.name;
     // A name that already ends in ".tarn" is proposed as it is, not with a second suffix.
     const QString fileName =
@@ -398,25 +419,16 @@ void MainWindow::showWidgetRibbonPage()
 void MainWindow::loadRecentProjects()
 {
     recentProjects.clear();
+    // The per-user list comes first; the program folder's is read when there is none yet.
     QString path = userRecentProjectsFilePath();
     if (!QFileInfo(path).isFile())
         path = recentProjectsFilePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (!line.isEmpty() && QFileInfo::exists(line))
-            recentProjects.append(line);
-    }
-    if (recentProjects.size() > 10)
-        recentProjects = recentProjects.mid(0, 10);
+    recentProjects = readRecentProjectsFile(path);
 }
 
 bool MainWindow::saveRecentProjects()
 {
-    return writeRecentFile(userRecentProjectsFilePath(), recentProjects);
+    return writeRecentProjectsFile(userRecentProjectsFilePath(), recentProjects);
 }
 
 void MainWindow::rebuildRecentProjectsMenu()
@@ -660,6 +672,30 @@ void MainWindow::clearUndoStacks(bool keepProjectStack)
 {
     if (undoTrackerObject)
         undoTrackerObject->clearAll(keepProjectStack ? projectUndoStack : nullptr);
+}
+
+void MainWindow::markProjectSaved()
+{
+    unsavedChange = false;
+    if (undoTrackerObject)
+        undoTrackerObject->markClean();
+    updateWindowTitle();
+}
+
+void MainWindow::updateUndoActions()
+{
+    if (closing)
+        return;
+    QUndoStack *undoStack = undoTrackerObject ? undoTrackerObject->nextUndoStack() : nullptr;
+    QUndoStack *redoStack = undoTrackerObject ? undoTrackerObject->nextRedoStack() : nullptr;
+    if (undoAction) {
+        undoAction->setEnabled(undoStack);
+        undoAction->setToolTip(undoStack ? tr("撤销：%1").arg(undoStack->undoText()) : tr("撤销"));
+    }
+    if (redoAction) {
+        redoAction->setEnabled(redoStack);
+        redoAction->setToolTip(redoStack ? tr("重做：%1").arg(redoStack->redoText()) : tr("重做"));
+    }
 }
 
 void MainWindow::onUndo()

@@ -13,10 +13,12 @@
 #include "foundation/prompts.h"
 #include "model/mergedatavariables.h"
 #include "model/projectcommandutils.h"
+#include "mainwindow/undotracker.h"
 #include "variables/gatewaypointdock.h"
 #include "widgetlib/screentyperegistry.h"
 
 #include <QGraphicsItem>
+#include <QMessageBox>
 #include <QMetaObject>
 
 namespace
@@ -72,6 +74,7 @@ void MainWindow::applyProjectProperties(const ProjectData &edited)
             scene->update();
         }
     }
+    markProjectModified();
     updateWindowTitle();
     if (gatewayPointDock) {
         gatewayPointDock->setProject(&project);
@@ -106,7 +109,17 @@ void MainWindow::onProjectProperties()
     ProjectPropertiesDialog dialog(project, projectFolder(), this, 0);
     if (Prompts::execDialog(&dialog) != QDialog::Accepted)
         return;
-    applyProjectProperties(dialog.editedProject());
+    const ProjectData edited = dialog.editedProject();
+    // Rescaling every page moves what the undo steps recorded, so no step survives it.
+    const bool sizeChanged =
+        edited.target.width != project.target.width || edited.target.height != project.target.height;
+    const bool hasHistory =
+        undoTrackerObject && (undoTrackerObject->nextUndoStack() || undoTrackerObject->nextRedoStack());
+    if (sizeChanged && hasHistory &&
+        Prompts::question(this, tr("工程属性"), tr("修改画布尺寸将清除撤销历史，是否继续？"),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    applyProjectProperties(edited);
 }
 
 void MainWindow::onCommunication()

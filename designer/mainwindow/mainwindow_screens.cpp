@@ -11,11 +11,15 @@
 #include "model/projectcommandutils.h"
 #include "model/projectutils.h"
 #include "mainwindow/commands/removescreencommand.h"
+#include "mainwindow/commands/setscreenlistcommand.h"
 #include "widgetlib/screentyperegistry.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTabWidget>
 #include <QUndoStack>
+
+#include <algorithm>
 
 namespace
 {
@@ -25,15 +29,23 @@ bool isOrdinaryScreen(const ScreenData &screen)
     return !info.hasIndependentCanvas && !info.isStatusBar;
 }
 
-void relabel(QTabWidget *tabs, ScreenTab *tab, const ScreenData &screen)
-{
-    if (!tabs || !tab)
-        return;
-    const int index = tabs->indexOf(tab);
-    if (index >= 0)
-        tabs->setTabText(index, QStringLiteral("%1. %2").arg(screen.order + 1).arg(screen.name));
-}
 } // namespace
+
+void MainWindow::relabelScreenTabs()
+{
+    if (!centralTabs)
+        return;
+    // Every insert, removal or move renumbers the pages, so every open page's label follows.
+    for (const ScreenData &screen : std::as_const(project.screens)) {
+        ScreenTab *tab = screenTabs.value(screen.id);
+        const int index = tab ? centralTabs->indexOf(tab) : -1;
+        if (index < 0 || ScreenTypeRegistry::instance().info(screen.screenType).hasIndependentCanvas)
+            continue;
+        const QString label = QStringLiteral("%1. %2").arg(screen.order + 1).arg(screen.name);
+        if (centralTabs->tabText(index) != label)
+            centralTabs->setTabText(index, label);
+    }
+}
 
 void MainWindow::onNewScreen()
 {
@@ -164,9 +176,38 @@ void MainWindow::onScreenProperties()
     text = text.trimmed();
     if (text.isEmpty())
         return;
-    screen->name = text;
-    relabel(centralTabs, screenTabs.value(id), *screen);
-    if (screenManagerDock)
+    if (text == screen->name || !projectUndoStack)
+        return;
+    SetScreenListCommand::Entries before, after;
+    for (const ScreenData &s : std::as_const(project.screens)) {
+        before.append({s.id, s.name});
+        after.append({s.id, s.id == id ? text : s.name});
+    }
+    projectUndoStack->push(new SetScreenListCommand(this, before, after, tr("重命名图页")));
+}
+
+void MainWindow::applyScreenList(const QList<QPair<QString, QString>> &entries)
+{
+    QHash<QString, int> at;
+    for (int i = 0; i < entries.size(); ++i)
+        at.insert(entries.at(i).first, i);
+    QList<ScreenData> listed;
+    for (const auto &e : entries)
+        for (const ScreenData &s : std::as_const(project.screens))
+            if (s.id == e.first) {
+                listed.append(s);
+                listed.last().name = e.second;
+            }
+    // Listed pages fill the listed places in the new order; the others keep theirs.
+    int next = 0;
+    for (ScreenData &s : project.screens)
+        if (at.contains(s.id) && next < listed.size())
+            s = listed.at(next++);
+    for (int i = 0; i < project.screens.size(); ++i)
+        project.screens[i].order = i;
+    relabelScreenTabs();
+    // The manager that reported the change already shows it; its cards stay while it is emitting.
+    if (screenManagerDock && !screenListFromManager)
         screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
     syncDocksToActiveScreen();
 }
@@ -219,13 +260,46 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
         result.append(rebuilt(screens.at(next++)));
     for (int i = 0; i < result.size(); ++i)
         result[i].order = i;
+
+    // The same pages renamed or moved: one undo step.
+    SetScreenListCommand::Entries listBefore, listAfter;
+    for (const ScreenData &s : std::as_const(project.screens))
+        listBefore.append({s.id, s.name});
+    for (const ScreenData &s : std::as_const(result))
+        listAfter.append({s.id, s.name});
+    QStringList listBeforeIds, listAfterIds;
+    for (const auto &e : std::as_const(listBefore))
+        listBeforeIds.append(e.first);
+    for (const auto &e : std::as_const(listAfter))
+        listAfterIds.append(e.first);
+    std::sort(listBeforeIds.begin(), listBeforeIds.end());
+    std::sort(listAfterIds.begin(), listAfterIds.end());
+    if (listBeforeIds == listAfterIds && projectUndoStack) {
+        if (listBefore != listAfter) {
+            const bool renamed = [&] {
+                QHash<QString, QString> names;
+                for (const auto &e : std::as_const(listBefore))
+                    names.insert(e.first, e.second);
+                for (const auto &e : std::as_const(listAfter))
+                    if (names.value(e.first) != e.second)
+                        return true;
+                return false;
+            }();
+            screenListFromManager = true;
+            projectUndoStack->push(
+                new SetScreenListCommand(this, listBefore, listAfter, renamed ? tr("重命名图页") : tr("调整图页顺序")));
+            screenListFromManager = false;
+        }
+        syncDocksToActiveScreen();
+        return;
+    }
     project.screens = result;
+    markProjectModified();
 
     for (const ScreenData &s : std::as_const(project.screens)) {
         ScreenTab *tab = screenTabs.value(s.id);
         if (!tab || !listed.contains(s.id))
             continue;
-        relabel(centralTabs, tab, s);
         if (CanvasScene *scene = tab->scene()) {
             if (s.width > 0 && s.height > 0)
                 scene->setCanvasSize(s.width, s.height);
@@ -233,5 +307,6 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
                 scene->setCanvasSize(project.target.width, project.target.height);
         }
     }
+    relabelScreenTabs();
     syncDocksToActiveScreen();
 }

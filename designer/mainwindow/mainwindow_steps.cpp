@@ -137,6 +137,7 @@ void MainWindow::insertScreen(const ScreenData &screen, int position)
         screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
     updateNotificationPanelActions();
     openScreenTab(screen.id);
+    relabelScreenTabs();
 }
 
 void MainWindow::removeScreen(const QString &screenId)
@@ -154,6 +155,7 @@ void MainWindow::removeScreen(const QString &screenId)
     updateNotificationPanelActions();
     if (screenTabs.isEmpty() && !project.screens.isEmpty())
         openScreenTab(project.screens.first().id);
+    relabelScreenTabs();
     propagateGlobalWidgets(nullptr);
 }
 

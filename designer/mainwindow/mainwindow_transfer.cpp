@@ -29,6 +29,7 @@ void MainWindow::connectDeviceTransfer()
 bool MainWindow::prepareDeviceTransfer(const QString &title, const QString &question, const QString &acceptText,
                                        QMessageBox::ButtonRole acceptRole, QString *baseUrl)
 {
+    commitPendingEdits();
     if (!projectOpen || projectPath.isEmpty()) {
         Prompts::warning(this, title, tr("请先打开一个工程！"));
         return false;

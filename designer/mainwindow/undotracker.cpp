@@ -16,15 +16,27 @@ void UndoTracker::track(QUndoStack *stack, const QString &ownerId)
 {
     if (!stack || find(stack) >= 0)
         return;
-    m_stacks.append({stack, stack->index(), ownerId});
+    m_stacks.append({stack, stack->index(), ownerId, stack->isClean()});
     connect(stack, &QUndoStack::indexChanged, this, [this, stack](int index) { onIndexChanged(stack, index); });
-    // The pointer is only compared after destruction, never dereferenced.
-    connect(stack, &QObject::destroyed, this, [this, stack] {
-        for (int i = m_stacks.size() - 1; i >= 0; --i)
-            if (m_stacks.at(i).stack.isNull() || m_stacks.at(i).stack == stack)
-                m_stacks.removeAt(i);
-        dropDead();
+    connect(stack, &QUndoStack::cleanChanged, this, [this, stack](bool clean) {
+        const int at = find(stack);
+        if (at >= 0)
+            m_stacks[at].clean = clean;
+        emit stateChanged();
     });
+    // The pointer is only compared after destruction, never dereferenced; the clean state is the
+    // one last seen.
+    connect(stack, &QObject::destroyed, this, [this, stack] {
+        for (int i = m_stacks.size() - 1; i >= 0; --i) {
+            if (m_stacks.at(i).stack.isNull() || m_stacks.at(i).stack == stack) {
+                m_lostChanges = m_lostChanges || !m_stacks.at(i).clean;
+                m_stacks.removeAt(i);
+            }
+        }
+        dropDead();
+        emit stateChanged();
+    });
+    emit stateChanged();
 }
 
 void UndoTracker::forget(QUndoStack *stack)
@@ -33,9 +45,12 @@ void UndoTracker::forget(QUndoStack *stack)
     if (!stack || at < 0)
         return;
     disconnect(stack, nullptr, this, nullptr);
+    // A page closed with unsaved steps: its edits went into the record, unsaved still.
+    m_lostChanges = m_lostChanges || !stack->isClean();
     m_stacks.removeAt(at);
     m_undo.removeAll(QPointer<QUndoStack>(stack));
     m_redo.removeAll(QPointer<QUndoStack>(stack));
+    emit stateChanged();
 }
 
 bool UndoTracker::isTracked(QUndoStack *stack) const
@@ -95,6 +110,8 @@ void UndoTracker::onIndexChanged(QUndoStack *stack, int index)
         m_redo.clear();
     }
     m_stacks[at].lastIndex = index;
+    m_stacks[at].clean = stack->isClean();
+    emit stateChanged();
 }
 
 void UndoTracker::undo()
@@ -123,6 +140,42 @@ void UndoTracker::redo()
     }
 }
 
+QUndoStack *UndoTracker::nextUndoStack() const
+{
+    for (qsizetype i = m_undo.size() - 1; i >= 0; --i)
+        if (QUndoStack *stack = m_undo.at(i); stack && stack->canUndo())
+            return stack;
+    return nullptr;
+}
+
+QUndoStack *UndoTracker::nextRedoStack() const
+{
+    for (qsizetype i = m_redo.size() - 1; i >= 0; --i)
+        if (QUndoStack *stack = m_redo.at(i); stack && stack->canRedo())
+            return stack;
+    return nullptr;
+}
+
+bool UndoTracker::isModified() const
+{
+    if (m_lostChanges)
+        return true;
+    for (const Tracked &entry : m_stacks)
+        if (entry.stack && !entry.stack->isClean())
+            return true;
+    return false;
+}
+
+void UndoTracker::markClean()
+{
+    m_lostChanges = false;
+    const QList<Tracked> stacks = m_stacks;
+    for (const Tracked &entry : stacks)
+        if (entry.stack)
+            entry.stack->setClean();
+    emit stateChanged();
+}
+
 void UndoTracker::clearAll(QUndoStack *keep)
 {
     const QList<Tracked> stacks = m_stacks;
@@ -135,11 +188,13 @@ void UndoTracker::clearAll(QUndoStack *keep)
     m_stacks.clear();
     m_undo.clear();
     m_redo.clear();
+    m_lostChanges = false;
     if (keep) {
         disconnect(keep, nullptr, this, nullptr);
         keep->clear();
         track(keep, QString());
     }
+    emit stateChanged();
 }
 
 QList<QUndoStack *> UndoTracker::undoList() const

@@ -35,6 +35,16 @@ class UndoTracker : public QObject
 
     void undo();
     void redo();
+    // The stacks that Undo and Redo would act on now (null when there is none), for the commands'
+    // enabled state and tool tips.
+    QUndoStack *nextUndoStack() const;
+    QUndoStack *nextRedoStack() const;
+
+    // Modified: a tracked stack away from its clean index, or a stack with unsaved steps that was
+    // destroyed (its page's edits went into the project record when its tab closed).
+    bool isModified() const;
+    // Saved: every tracked stack takes its current index as clean.
+    void markClean();
     // Clears every registered stack and forgets everything; keep (may be null) is cleared and
     // registered anew without an owner.
     void clearAll(QUndoStack *keep);
@@ -46,11 +56,16 @@ class UndoTracker : public QObject
 
     void onIndexChanged(QUndoStack *stack, int index);
 
+  signals:
+    // Any change of the lists, of a stack's clean state or of the tracked stacks.
+    void stateChanged();
+
   private:
     struct Tracked {
         QPointer<QUndoStack> stack;
         int lastIndex = 0;
         QString owner;
+        bool clean = true;
     };
     int find(const QUndoStack *stack) const;
     void dropDead();
@@ -59,5 +74,6 @@ class UndoTracker : public QObject
     QList<QPointer<QUndoStack>> m_undo;
     QList<QPointer<QUndoStack>> m_redo;
     bool m_redoing = false;
+    bool m_lostChanges = false;
     FocusFunction m_focus;
 };

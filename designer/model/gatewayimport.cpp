@@ -13,8 +13,11 @@ bool isLineBreak(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
+// Unquoted fields are read trimmed and an empty part is dropped, so such fields are quoted too.
 bool needsQuotes(const QString &field)
 {
+    if (field.isEmpty() || field.front().isSpace() || field.back().isSpace())
+        return true;
     for (QChar c : field)
         if (isSeparator(c) || isLineBreak(c) || c == QLatin1Char('"'))
             return true;

@@ -21,7 +21,8 @@ struct GatewayImportEntry {
 };
 
 // One line of the import text for a point; a field holding a separator, a double quote or a line
-// break, or a point id that would read as a comment, is written in double quotes.
+// break, an empty field, one with blanks at either end, or a point id that would read as a comment,
+// is written in double quotes.
 QString gatewayImportLine(const QString &pointId, const QString &variableName);
 
 // Every line of the text with a non-empty point id, in text order; repeated ids are kept (the

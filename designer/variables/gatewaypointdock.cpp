@@ -1,6 +1,7 @@
 #include "variables/gatewaypointdock.h"
 
 #include "model/gatewayimport.h"
+#include "model/gatewayreply.h"
 #include "model/projectdata.h"
 
 #include <QApplication>
@@ -296,37 +297,27 @@ void GatewayPointDock::handleReplyFinished(QNetworkReply *reply)
         emit gatewayConnectionFinished(false);
         return;
     }
-    const QByteArray body = reply->readAll();
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        // A well-formed array has no parser error to show; say what is wrong instead.
-        const QString why =
-            parseError.error != QJsonParseError::NoError ? parseError.errorString() : tr("顶层不是 JSON 对象");
+    QList<GatewayPointNode> nodes;
+    QString why;
+    if (!parseGatewayPointTable(reply->readAll(), &nodes, &why)) {
         m_lastError = tr("点表 JSON 解析失败：%1").arg(why);
         m_statusLabel->setText(m_lastError);
         emit gatewayConnectionFinished(false);
         return;
     }
-    parseTagsTree(doc.object());
+    parseTagsTree(nodes);
     emit gatewayConnectionFinished(m_tree->topLevelItemCount() > 0);
 }
 
-void GatewayPointDock::parseTagsTree(const QJsonObject &root)
+void GatewayPointDock::parseTagsTree(const QList<GatewayPointNode> &nodes)
 {
     m_pointsByName.clear();
     m_tree->clear();
     // Items are built detached and handed to the tree at once, which spares the view one notice
     // per item.
     QList<QTreeWidgetItem *> top;
-    const QJsonArray data = root.value(QStringLiteral("data")).toArray();
-    if (data.isEmpty()) {
-        top.append(buildNode(root));
-    } else {
-        for (const QJsonValue &node : data)
-            if (node.isObject())
-                top.append(buildNode(node.toObject()));
-    }
+    for (const GatewayPointNode &node : nodes)
+        top.append(buildNode(node));
     m_tree->addTopLevelItems(top);
     applyFilter(m_searchEdit->text());
     m_statusLabel->setText(tr("点表加载完成：%1 个点位").arg(pointCount()));
@@ -335,11 +326,11 @@ void GatewayPointDock::parseTagsTree(const QJsonObject &root)
     requestRealData();
 }
 
-QTreeWidgetItem *GatewayPointDock::buildNode(const QJsonObject &node)
+QTreeWidgetItem *GatewayPointDock::buildNode(const GatewayPointNode &node)
 {
-    const QString id = node.value(QStringLiteral("id")).toString();
-    const QString name = node.value(QStringLiteral("name")).toString();
-    const QString ownDescription = node.value(QStringLiteral("description")).toString();
+    const QString &id = node.id;
+    const QString &name = node.name;
+    const QString &ownDescription = node.description;
     QString description = ownDescription;
     if (!id.isEmpty() && description.isEmpty())
         description = tr("网关点位：%1").arg(id);
@@ -359,9 +350,8 @@ QTreeWidgetItem *GatewayPointDock::buildNode(const QJsonObject &node)
     if (!id.isEmpty())
         item->setToolTip(0, QStringLiteral("%1\n%2").arg(id, description));
     QList<QTreeWidgetItem *> children;
-    for (const QJsonValue &child : node.value(QStringLiteral("children")).toArray())
-        if (child.isObject())
-            children.append(buildNode(child.toObject()));
+    for (const GatewayPointNode &child : node.children)
+        children.append(buildNode(child));
     item->addChildren(children);
     return item;
 }
@@ -392,24 +382,7 @@ void GatewayPointDock::handleRealDataFinished(QNetworkReply *reply)
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError)
         return;
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return;
-    const QJsonArray data = doc.object().value(QStringLiteral("data")).toArray();
-    QStringList keys;
-    QSet<QString> seen;
-    for (const QJsonValue &entry : data) {
-        if (!entry.isObject())
-            continue;
-        const QJsonObject object = entry.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (it.key() == QLatin1String("id") || seen.contains(it.key()))
-                continue;
-            seen.insert(it.key());
-            keys.append(it.key());
-        }
-    }
+    const QStringList keys = parseGatewayRealDataFields(reply->readAll());
     if (keys.isEmpty())
         return;
     m_metaFields.clear();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+struct GatewayPointNode;
 struct ProjectData;
 class QLabel;
 class QLineEdit;
@@ -72,8 +73,8 @@ class GatewayPointDock : public QDockWidget
     QString normalizedBaseUrl() const;
     QString normalizedTreePath() const;
     void setBusy(bool busy);
-    void parseTagsTree(const QJsonObject &root);
-    QTreeWidgetItem *buildNode(const QJsonObject &node);
+    void parseTagsTree(const QList<GatewayPointNode> &nodes);
+    QTreeWidgetItem *buildNode(const GatewayPointNode &node);
     void requestRealData();
     void handleRealDataFinished(QNetworkReply *reply);
     void rebuildGatewayVariables();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace
@@ -207,6 +208,13 @@ void VariableBindingDialog::onApply()
         reject();
         return;
     }
+    int changed = 0;
+    for (const Row &row : std::as_const(m_rows))
+        changed += row.binding != row.valueAtOpen;
+    // The dialog's one Apply is one undo step, however many rows it binds or unbinds.
+    QUndoStack *stack = changed > 1 ? m_scene->undoStack() : nullptr;
+    if (stack)
+        stack->beginMacro(tr("变量绑定"));
     for (const Row &row : std::as_const(m_rows)) {
         if (row.binding == row.valueAtOpen)
             continue;
@@ -217,5 +225,7 @@ void VariableBindingDialog::onApply()
                                                             : QVariant(QString());
         m_scene->setInstanceProperty(m_instanceId, row.propertyName, value);
     }
+    if (stack)
+        stack->endMacro();
     accept();
 }

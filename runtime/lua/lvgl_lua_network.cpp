@@ -220,7 +220,9 @@ void call_error(const char *text)
     lua_settop(L, top);
 }
 
-void deliver_raw(const char *data, size_t len)
+} // namespace
+
+void lvgl_lua_network_deliver_message(const char *data, size_t len)
 {
     bool handled = false;
     lua_State *L = push_callback(&g_raw_ref);
@@ -237,6 +239,9 @@ void deliver_raw(const char *data, size_t len)
         printf("[WS_EVENT] Raw message was not handled by Lua protocol plugin: %.*s\n",
                static_cast<int>(len < kPrintedMessageLimit ? len : kPrintedMessageLimit), data);
 }
+
+namespace
+{
 
 /* ---------------------------------------------------------------------------------------------- */
 /* The WebSocket channel. */
@@ -275,7 +280,7 @@ void ws_handler(bnet_mgr *, const bnet_event *ev)
                 return;
             g_backoff.attempts = 0; /* the link delivered: the next loss starts a fresh cycle */
         }
-        deliver_raw(ev->data, ev->len);
+        lvgl_lua_network_deliver_message(ev->data, ev->len);
         break;
     }
     case BNET_EV_ERROR: {

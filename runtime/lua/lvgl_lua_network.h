@@ -25,6 +25,10 @@ BRINDLE_EXPORT const luaL_Reg *lvgl_get_network_methods(void);
  *  device default "/root/HistoryLog.txt". */
 BRINDLE_EXPORT void lvgl_lua_network_set_oplog_path(const char *path);
 
+/** Hands one gateway message to the raw-message callback, as the WebSocket channel does with every
+ *  data message it receives (len bytes, may hold zero bytes); printed when no callback handled it. */
+BRINDLE_EXPORT void lvgl_lua_network_deliver_message(const char *data, size_t len);
+
 #ifdef __cplusplus
 }
 #endif

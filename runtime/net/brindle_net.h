@@ -155,6 +155,10 @@ int bnet_http_serve_file(bnet_mgr *mgr, bnet_conn conn, const char *path, const 
  * "alarm_config.json", "screensaver_config.json"). BNET_ERR_ARG, nothing answered, for a root
  * that does not exist or resolves to "/". */
 int bnet_http_serve_dir(bnet_mgr *mgr, bnet_conn conn, const char *root);
+/* The answer bnet_http_serve_dir gives a request target (path and query as sent) inside root:
+ * 200 with the resolved path of the file in out, 400 or 404 (out empty), or BNET_ERR_ARG for a
+ * root as above or a null argument. A path that does not fit cap is not served (404). */
+int bnet_http_resolve_served_path(const char *root, const char *target, char *out, size_t cap);
 /* Accepts the waiting request as a WebSocket handshake (BNET_ERR_STATE when it is none). */
 int bnet_ws_upgrade(bnet_mgr *mgr, bnet_conn conn);
 

@@ -14,6 +14,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -1133,33 +1134,27 @@ extern "C" int bnet_http_serve_file(bnet_mgr *mgr, bnet_conn conn, const char *p
     return guarded([&]() -> int { return answer_file(c, path, content_type); }, BNET_ERR_ARG);
 }
 
-extern "C" int bnet_http_serve_dir(bnet_mgr *mgr, bnet_conn conn, const char *root)
+extern "C" int bnet_http_resolve_served_path(const char *root, const char *target, char *out, size_t cap)
 {
-    int rc;
-    ConnPtr c = waiting_request(mgr, conn, &rc);
-    if (!c)
-        return rc;
-    if (!root || !*root)
+    if (!root || !*root || !target || !out || !cap)
         return BNET_ERR_ARG;
+    *out = '\0';
     return guarded(
         [&]() -> int {
-            beast::string_view target = c->pending.target();
-            beast::string_view path = target.substr(0, target.find('?'));
+            const beast::string_view whole(target);
+            const beast::string_view path = whole.substr(0, whole.find('?'));
             std::string decoded;
             bool ok = url_decode(path, decoded);
             // Any form that could step out of the root is refused, whatever the file system would make of it.
             if (ok && (decoded.rfind("~", 0) == 0 || decoded.rfind("..", 0) == 0 ||
                        decoded.find("/..") != std::string::npos || decoded.find("\\..") != std::string::npos))
                 ok = false;
-            if (!ok) {
-                c->awaiting = false;
-                write_answer(c, text_answer(*c, 400, "Invalid path"), nullptr);
-                return BNET_OK;
-            }
+            if (!ok)
+                return 400;
             std::error_code fec;
             const std::filesystem::path base = std::filesystem::canonical(root, fec);
             if (fec || base == base.root_path())
-                return BNET_ERR_ARG; // no root, or the whole file system
+                return int(BNET_ERR_ARG); // no root, or the whole file system
             std::string full = base.string();
             if (decoded.empty() || decoded[0] != '/')
                 full += '/';
@@ -1173,15 +1168,37 @@ extern "C" int bnet_http_serve_dir(bnet_mgr *mgr, bnet_conn conn, const char *ro
             const std::filesystem::path resolved = std::filesystem::canonical(full, fec);
             if (fec || hidden_or_private(decoded) || !inside(base, resolved) ||
                 hidden_or_private(resolved.lexically_relative(base).generic_string()) ||
-                !std::filesystem::is_regular_file(resolved, fec)) {
-                c->awaiting = false;
-                write_answer(c, text_answer(*c, 404, "Not found"), nullptr);
-                return BNET_OK;
-            }
-            full = resolved.string();
-            return answer_file(c, full, nullptr);
+                !std::filesystem::is_regular_file(resolved, fec))
+                return 404;
+            const std::string found = resolved.string();
+            if (found.size() >= cap)
+                return 404;
+            std::memcpy(out, found.c_str(), found.size() + 1);
+            return 200;
         },
         int(BNET_ERR_ARG));
+}
+
+extern "C" int bnet_http_serve_dir(bnet_mgr *mgr, bnet_conn conn, const char *root)
+{
+    int rc;
+    ConnPtr c = waiting_request(mgr, conn, &rc);
+    if (!c)
+        return rc;
+    if (!root || !*root)
+        return BNET_ERR_ARG;
+    const std::string target(c->pending.target());
+    std::string found(PATH_MAX, '\0');
+    const int status = bnet_http_resolve_served_path(root, target.c_str(), &found[0], found.size());
+    if (status < 0)
+        return status;
+    if (status != 200) {
+        c->awaiting = false;
+        write_answer(c, text_answer(*c, status, status == 400 ? "Invalid path" : "Not found"), nullptr);
+        return BNET_OK;
+    }
+    found.resize(std::strlen(found.c_str()));
+    return guarded([&]() -> int { return answer_file(c, found, nullptr); }, int(BNET_ERR_ARG));
 }
 
 extern "C" int bnet_ws_upgrade(bnet_mgr *mgr, bnet_conn conn)

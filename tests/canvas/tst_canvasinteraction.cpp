@@ -545,11 +545,13 @@ void TstCanvasInteraction::nudge()
     sendKey(s.get(), Qt::Key_Left);
     sendKey(s.get(), Qt::Key_Up);
     QCOMPARE(posOf(s.get(), "a"), QPointF(16, 25));
-    QCOMPARE(s->undoStack()->count(), 4);
+    // Nudges of one selection are one step.
+    QCOMPARE(s->undoStack()->count(), 1);
     s->undoStack()->undo();
-    s->undoStack()->undo();
-    QCOMPARE(posOf(s.get(), "a"), QPointF(17, 26));
-    QCOMPARE(s->itemForInstance(QStringLiteral("a"))->instance().y, 26);
+    QCOMPARE(posOf(s.get(), "a"), QPointF(16, 16));
+    QCOMPARE(s->itemForInstance(QStringLiteral("a"))->instance().y, 16);
+    s->undoStack()->redo();
+    QCOMPARE(posOf(s.get(), "a"), QPointF(16, 25));
 }
 
 void TstCanvasInteraction::nudgeCarriesChildrenAndStaysInside()

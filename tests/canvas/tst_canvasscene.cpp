@@ -659,7 +659,11 @@ void TstCanvasScene::groupMoveByProperty()
     QCOMPARE(s->itemForInstance("m")->pos(), QPointF(-30, 120));
     s->setInstanceProperty("g", "x", -50);
     QCOMPARE(s->itemForInstance("m")->pos(), QPointF(-30, 120));
-    QCOMPARE(s->undoStack()->count(), 0);
+    // One step, and it carries the members back.
+    QCOMPARE(s->undoStack()->count(), 1);
+    s->undoStack()->undo();
+    QCOMPARE(s->itemForInstance("inner")->pos(), QPointF(110, 110));
+    QCOMPARE(s->itemForInstance("m")->pos(), QPointF(120, 120));
 }
 
 void TstCanvasScene::canvasBrushRule_data()

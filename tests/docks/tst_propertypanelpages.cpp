@@ -177,7 +177,10 @@ class TstPropertyPanelPages : public QObject
         f.prompts.answerColor(QColor(10, 20, 30, 128));
         panelRow<QPushButton>(f, QStringLiteral("背景色"))->click();
         QCOMPARE(f.stored(QStringLiteral("root"), QStringLiteral("bg_color")).toString(), QStringLiteral("#0a141e"));
-        QCOMPARE(f.scene->undoStack()->count(), 0);
+        // Each setting is a step of its own; undo takes the colour back out.
+        QCOMPARE(f.scene->undoStack()->count(), 3);
+        f.scene->undoStack()->undo();
+        QVERIFY(!f.stored(QStringLiteral("root"), QStringLiteral("bg_color")).isValid());
     }
 
     void canvasPageAndSwipeTargets()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -115,16 +116,18 @@ class E2eProject : public PanelFixture
         startPanel();
     }
 
-    // Runs the toolkit in real time until the expression gives want (at most about 5 s).
+    // Runs the toolkit in real time until the expression gives want, for at most 20 s (a
+    // sanitizer build on a loaded machine is slow to connect).
     bool waitFor(const std::string &expr, const std::string &want)
     {
-        for (int i = 0; i < 500; ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
             if (eval(expr) == want)
                 return true;
             lv_test_run(10);
             usleep(10000);
         }
-        return false;
+        return eval(expr) == want;
     }
 
     QTemporaryDir dir;
@@ -518,14 +521,14 @@ TEST_F(E2eGateway, UnhandledMessageIsPrintedCapped)
     ASSERT_EQ(lvgl_lua_runtime_run_script(L, script.c_str(), "e2e"), 0);
     const bool shown = waitFor("package.loaded.runtime.widgets.temp_lbl.obj:get_text()", "23.5");
     // Replace the plug-in's message callback by one that takes nothing, then ask again.
-    eval("select('#', lvgl.set_callbacks(nil, nil, nil, function() return false end))");
+    eval("select('#', lvgl.set_callbacks(nil, nil, nil, function() unhandled = true return false end))");
     eval("lvgl.read({ 'Line1.Temp' })");
-    for (int i = 0; i < 100; ++i) {
-        lv_test_run(10);
-        usleep(10000);
-    }
+    // The answer is reported once the callback has turned it down.
+    const bool refused = waitFor("unhandled", "true");
+    lv_test_run(10);
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(shown) << out.substr(0, 2000);
+    ASSERT_TRUE(refused) << out.substr(0, 2000);
     const std::string head = "[WS_EVENT] Raw message was not handled by Lua protocol plugin: ";
     const size_t at = out.find(head);
     ASSERT_NE(at, std::string::npos) << out.substr(0, 2000);

@@ -182,10 +182,23 @@ class TestDesignerE2e : public QObject
 
 void TestDesignerE2e::newProjectToRunningPanel()
 {
-    // The build's program folder (Lua runtime, widgets, icons, ribbon layout) and a fresh user folder.
+    // A program folder of its own whose entries link to the build's (Lua runtime, widgets, icons,
+    // ribbon layout), and a fresh user folder: what the designer writes beside the program (the
+    // recent list) stays in the test's folders, so the designer started from the build shows none of it.
+    const QDir built(QStringLiteral(TARN_PROGRAM_DIR));
+    const auto builtRecent = [&] {
+        QFile file(built.filePath(QStringLiteral("recent_projects.txt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    const QByteArray recentBefore = builtRecent();
+    QTemporaryDir program;
     QTemporaryDir config;
     QTemporaryDir projects;
-    ProgramEnvironment::setProgramDir(QStringLiteral(TARN_PROGRAM_DIR));
+    const QStringList written = {QStringLiteral("recent_projects.txt"), QStringLiteral("logs"), QStringLiteral("crash")};
+    for (const QFileInfo &entry : built.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (!written.contains(entry.fileName()))
+            QVERIFY(QFile::link(entry.absoluteFilePath(), program.filePath(entry.fileName())));
+    ProgramEnvironment::setProgramDir(program.path());
     ProgramEnvironment::setConfigDir(config.path());
     // Canvas previews from a fixed picture: the runtime library runs only on the test display.
     CanvasItem::setPreviewRenderer([](const WidgetMeta &, const WidgetInstance &, int w, int h) {
@@ -364,6 +377,12 @@ void TestDesignerE2e::newProjectToRunningPanel()
     QCOMPARE(buttonAt, QString::number(button.x));
     QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
     QCOMPARE(outside, 0);
+
+    // The project went into the test's own recent list, not into the build's.
+    QFile recent(program.filePath(QStringLiteral("recent_projects.txt")));
+    QVERIFY(recent.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(recent.readAll()).contains(QStringLiteral("line1")));
+    QCOMPARE(builtRecent(), recentBefore);
 
     ProgramEnvironment::setProgramDir(QString());
     ProgramEnvironment::setConfigDir(QString());

@@ -260,7 +260,7 @@ class TstEventBindingDock : public QObject
         QCOMPARE(events.first().actions.at(1).type, QStringLiteral("load_screen"));
         QCOMPARE(events.first().actions.at(1).method, QStringLiteral("goto_page"));
         QCOMPARE(events.first().actions.at(2).code, QStringLiteral("-- Lua code here\n"));
-        QCOMPARE(stack->count(), 1); // merged into the add-event step
+        QCOMPARE(stack->count(), 2); // a step of its own: Ctrl+Z takes the targets, not the card
         QCOMPARE(stack->text(0), QStringLiteral("添加事件 changed"));
 
         const QString setId = events.first().actions.at(0).id;
@@ -287,7 +287,7 @@ class TstEventBindingDock : public QObject
         m_dock->removeAction(QStringLiteral("changed"), QStringLiteral("no-such-id"));
         m_dock->addTargetActions(QStringLiteral("changed"), {});
         QVERIFY(stack->canRedo());
-        QCOMPARE(stack->count(), 1);
+        QCOMPARE(stack->count(), 4); // the event, the targets, two property choices
         Q_UNUSED(setId);
     }
 
@@ -389,14 +389,22 @@ class TstEventBindingDock : public QObject
         QCOMPARE(got.condition, QStringLiteral("ready"));
     }
 
-    void commandMergesOnlyOnItsInstance()
+    void commandMergesOnlyOnItsInstanceAndField()
     {
         SetEventBindingsCommand c1(m_scene, "a", {}, {binding("x")}, QString());
         QCOMPARE(c1.id(), 0xEB01);
         QCOMPARE(c1.text(), QStringLiteral("修改事件绑定"));
         SetEventBindingsCommand same(m_scene, "a", {}, {binding("y")}, QStringLiteral("t"));
         SetEventBindingsCommand other(m_scene, "b", {}, {binding("z")}, QStringLiteral("t"));
+        SetEventBindingsCommand otherField(m_scene, "a", {}, {binding("w")}, QStringLiteral("t"));
+        // Without a key (a structural edit) nothing merges.
+        QVERIFY(!c1.mergeWith(&same));
+        c1.setMergeKey(QStringLiteral("row\nfield"));
+        same.setMergeKey(QStringLiteral("row\nfield"));
+        other.setMergeKey(QStringLiteral("row\nfield"));
+        otherField.setMergeKey(QStringLiteral("row\nother"));
         QVERIFY(!c1.mergeWith(&other));
+        QVERIFY(!c1.mergeWith(&otherField));
         QVERIFY(c1.mergeWith(&same));
         c1.redo();
         QCOMPARE(m_scene->instanceEvents("a").first().eventName, QStringLiteral("y"));
@@ -594,7 +602,7 @@ class TstEventBindingDock : public QObject
         QCOMPARE(m_scene->instanceEvents("a").first().actions.size(), 2); // both actions on B
         row(QStringLiteral("emptyEventRow"))->findChild<QToolButton *>(QStringLiteral("deleteButton"))->click();
         QCOMPARE(m_scene->instanceEvents("a").size(), 2);
-        QCOMPARE(m_scene->undoStack()->count(), before); // merged into the same instance's step
+        QCOMPARE(m_scene->undoStack()->count(), before + 3); // one step per deletion
     }
 
     void methodTitles_data()
@@ -745,7 +753,7 @@ class TstEventBindingDock : public QObject
         QCoreApplication::sendEvent(code, &out);
         QCOMPARE(m_scene->instanceEvents("a").first().actions.at(1).code,
                  QStringLiteral("-- Lua code here\nprint(1)\nprint(2)"));
-        QCOMPARE(m_scene->undoStack()->count(), 1); // merged on one instance
+        QCOMPARE(m_scene->undoStack()->count(), 2); // the toggle and the script: two fields, two steps
     }
 
     // Module-call results: only a call with a module and a function becomes an action.

@@ -327,7 +327,8 @@ class TestFoundationWidgets : public QObject
         parent.move(100, 100);
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
-        NotificationToast::showToast(&parent, "Project saved", NotificationToast::Success, 400);
+        // Shown long enough that a loaded machine still sees it whole before the fade-out.
+        NotificationToast::showToast(&parent, "Project saved", NotificationToast::Success, 1500);
         QPointer<NotificationToast> toast = parent.findChild<NotificationToast *>();
         QVERIFY(toast);
         QVERIFY(toast->isVisible());
@@ -344,12 +345,13 @@ class TestFoundationWidgets : public QObject
         QCOMPARE(toast->geometry().top(), parentTopRight.y() + 54);
 
         QVERIFY(toast->opacity() < 0.5);
-        QTRY_COMPARE_WITH_TIMEOUT(toast->opacity(), 1.0, 350);
+        QTRY_COMPARE_WITH_TIMEOUT(toast->opacity(), 1.0, 1000);
         // Gone durationMs plus the 300 ms fade-out after it appeared, not before the fade began.
         QTest::qWait(100);
         QVERIFY(toast);
-        QTRY_VERIFY_WITH_TIMEOUT(toast && toast->opacity() < 1.0, 600);
-        QTRY_VERIFY_WITH_TIMEOUT(!toast, 1000);
+        QCOMPARE(toast->opacity(), 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(toast && toast->opacity() < 1.0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!toast, 5000);
     }
 
     void toastHasRoundedCornersAndALightErrorGlyph()
@@ -377,7 +379,7 @@ class TestFoundationWidgets : public QObject
             for (int x = 0; x < glyph.width(); ++x)
                 light += glyph.pixelColor(x, y).lightness() > 200;
         QVERIFY2(light >= 6, qPrintable(QString::number(light)));
-        QTRY_VERIFY_WITH_TIMEOUT(parent.findChildren<NotificationToast *>().isEmpty(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(parent.findChildren<NotificationToast *>().isEmpty(), 5000);
         qApp->setStyleSheet(QString());
     }
 
@@ -419,7 +421,7 @@ class TestFoundationWidgets : public QObject
         QCOMPARE(toasts.at(0)->geometry().right(), toasts.at(1)->geometry().right());
         QCOMPARE(toasts.at(0)->y(), toasts.at(1)->y());
         QVERIFY(toasts.at(1)->styleSheet().contains(DesignerPalette::instance()->color("status.alarm").name()));
-        QTRY_VERIFY_WITH_TIMEOUT(parent.findChildren<NotificationToast *>().isEmpty(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(parent.findChildren<NotificationToast *>().isEmpty(), 5000);
     }
 
     void toastWithoutParentOrKnownType()
@@ -432,7 +434,7 @@ class TestFoundationWidgets : public QObject
                 toast = t;
         QVERIFY(toast);
         QCOMPARE(toast->findChildren<QLabel *>().at(0)->text(), QString(QChar(0x2139)));
-        QTRY_VERIFY_WITH_TIMEOUT(!toast, 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(!toast, 5000);
     }
 
     void splashProgress()

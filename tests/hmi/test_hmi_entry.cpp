@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,19 +93,11 @@ struct Outcome {
     std::chrono::milliseconds stop_to_exit{0}; // from SIGTERM to the child's end
 };
 
-std::string drain(int fd)
-{
-    std::string text;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, static_cast<size_t>(n));
-    return text;
-}
-
-// Runs body in a child whose result becomes the exit code. With stop_after_ms the child gets
-// SIGTERM that long after it started.
-Outcome inChild(const std::function<int()> &body, int stop_after_ms = 0)
+// Runs body in a child whose result becomes the exit code, reading both of its streams as it
+// runs. With stop_when the child gets SIGTERM once its output holds that text (a sign that it
+// is running; a fixed delay may be too short on a loaded machine), or after 30 s without it.
+// A child still there 30 s after that is killed, so the test never waits without end.
+Outcome inChild(const std::function<int()> &body, const std::string &stop_when = "")
 {
     int out[2], err[2];
     EXPECT_EQ(pipe(out), 0);
@@ -122,18 +115,44 @@ Outcome inChild(const std::function<int()> &body, int stop_after_ms = 0)
     }
     close(out[1]);
     close(err[1]);
-    const auto start = std::chrono::steady_clock::now();
-    auto stopped = start;
-    if (stop_after_ms > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(stop_after_ms));
-        stopped = std::chrono::steady_clock::now();
-        kill(pid, SIGTERM);
-    }
     Outcome o;
-    o.out = drain(out[0]);
-    o.err = drain(err[0]);
-    close(out[0]);
-    close(err[0]);
+    bool signalled = stop_when.empty(), killed = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto stopped = std::chrono::steady_clock::now();
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string *texts[2] = {&o.out, &o.err};
+    int open = 2;
+    while (open > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!signalled && ((o.out + o.err).find(stop_when) != std::string::npos || now >= deadline)) {
+            kill(pid, SIGTERM);
+            signalled = true;
+            stopped = now;
+            deadline = now + std::chrono::seconds(30);
+        } else if (!killed && now >= deadline) {
+            ADD_FAILURE() << "the child did not end in time: killed";
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        if (poll(fds, 2, 20) < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buf[512];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                texts[i]->append(buf, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (pollfd &f : fds)
+        if (f.fd >= 0)
+            close(f.fd);
     int status = 0;
     waitpid(pid, &status, 0);
     o.stop_to_exit = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
@@ -148,7 +167,7 @@ class HmiEntry : public ::testing::Test
     {
         dir = std::filesystem::temp_directory_path() / ("tst_hmi_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
-        write("ok.lua", "local o = lvgl.obj_create(lvgl.screen_active()); print('script ran')\n");
+        write("ok.lua", "local o = lvgl.obj_create(lvgl.screen_active()); print('script ran') io.stdout:flush()\n");
         write("broken.lua", "this is not lua\n");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -236,7 +255,7 @@ TEST_F(HmiEntry, RunningLoopEndsCleanlyOnSigterm)
             lv_linux_drm_set_ops(&kFakeOps);
             return lvgl_hmi_run(script.c_str(), "/dev/dri/fake", -1, "/dev/input/none", nullptr);
         },
-        800);
+        "script ran");
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.out.find("script ran"), std::string::npos) << o.out;
     // A pointer that cannot be opened is a warning; the script still runs.
@@ -256,7 +275,7 @@ TEST_F(HmiEntry, SigtermStopsTheWebMirrorFirst)
             lv_linux_drm_set_ops(&kFakeOps);
             return lvgl_hmi_run(script.c_str(), "/dev/dri/fake", -1, nullptr, nullptr);
         },
-        800);
+        "[webmirror] started: ");
     EXPECT_EQ(o.code, 0) << o.err;
     const size_t started = o.err.find("[webmirror] started: ");
     const size_t stopped = o.err.find("[webmirror] stopped\n");
@@ -308,7 +327,7 @@ TEST_F(HmiEntry, SignalEndsAScriptStuckInALoop)
                 lv_linux_drm_set_ops(&kFakeOps);
                 return lvgl_hmi_run(c.script.c_str(), "/dev/dri/fake", -1, nullptr, nullptr);
             },
-            500);
+            "looping");
         EXPECT_EQ(o.code, 0) << o.out << o.err;
         EXPECT_NE(o.out.find("looping"), std::string::npos) << o.out;
         EXPECT_NE((o.out + o.err).find("stopped by signal"), std::string::npos) << o.out << o.err;
@@ -328,9 +347,13 @@ TEST_F(HmiEntry, SimulatorReportsScriptFailuresAndEndsWhenTheWindowCloses)
 
     const std::string ok = path("ok.lua");
     o = inChild([&] {
-        // The user closes the window a moment after the script ran.
+        // The user closes the window once it is there: a close pushed before the window's
+        // events are set up would be lost, so it waits for them (at most 20 s).
         std::thread closer([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!SDL_WasInit(SDL_INIT_VIDEO) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             SDL_Event quit;
             memset(&quit, 0, sizeof quit);
             quit.type = SDL_QUIT;
@@ -343,7 +366,7 @@ TEST_F(HmiEntry, SimulatorReportsScriptFailuresAndEndsWhenTheWindowCloses)
     EXPECT_EQ(o.code, 0) << o.err;
     EXPECT_NE(o.out.find("script ran"), std::string::npos) << o.out;
 
-    o = inChild([&] { return lvgl_simulator_run(ok.c_str(), 320, 240, "Sample"); }, 800);
+    o = inChild([&] { return lvgl_simulator_run(ok.c_str(), 320, 240, "Sample"); }, "script ran");
     EXPECT_EQ(o.code, 0) << o.err;
 }
 

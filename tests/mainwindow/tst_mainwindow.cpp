@@ -229,9 +229,11 @@ class TestMainWindow : public QObject
                                        QStringLiteral("insertWidget.w_label")}));
         QVERIFY(!actions.contains(QStringLiteral("recentProjects")));
         QVERIFY(!actions.contains(QStringLiteral("themeSelector")));
-        // Every command works; only the notification-panel commands wait for an open project.
+        // Every command works; the notification-panel commands wait for an open project, Undo and
+        // Redo for a step to act on.
         const QSet<QString> waiting = {QStringLiteral("notificationPanel"), QStringLiteral("addNotificationPanel"),
-                                       QStringLiteral("removeNotificationPanel")};
+                                       QStringLiteral("removeNotificationPanel"), QStringLiteral("undo"),
+                                       QStringLiteral("redo")};
         for (const QString &id : std::as_const(fixed))
             QCOMPARE(actions.value(id)->isEnabled(), !waiting.contains(id));
         for (const QString &id : std::as_const(inserts))

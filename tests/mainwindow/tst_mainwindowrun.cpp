@@ -1,6 +1,8 @@
 // Compile, simulator start and stop with fake simulator scripts, download and upgrade through the
 // window against the stand-in upload service, and the binding preview sample.
 #include "mainwindow/devicetransfer.h"
+#include "canvas/canvasscene.h"
+#include "canvas/screentab.h"
 #include "mainwindowfixture.h"
 #include "model/projectfile.h"
 #include "standin_process.h"
@@ -268,8 +270,9 @@ void TestMainWindowRun::failedCompileSendsNothing()
     openProject("f.tarn", QString("{\"dataClient\":{\"server\":\"%1\"}}").arg(host).toUtf8());
     QDir().mkpath(projectDir + "/project.lua/inside");
     window->onUpload();
-    QTest::qWait(200);
-    QVERIFY(prompts->asked.last().startsWith("启动编译|编译为 Lua 失败："));
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->asked.isEmpty() && prompts->asked.last().startsWith("启动编译|编译为 Lua 失败："),
+                             10000);
+    QTest::qWait(200); // nothing is sent afterwards either
     QCOMPARE(messages(*window).last(), QString("下装已停止：编译失败"));
     QVERIFY(!window->deviceTransfer()->isBusy());
     QVERIFY(!QFile::exists(work->path() + "/requests.jsonl") ||
@@ -422,6 +425,9 @@ void TestMainWindowRun::bindingSampleCancelled()
     QVERIFY(!window->isProjectOpen());
     // Cancel at the save question of an open project: no folder, the project stays.
     openProject("keep.tarn");
+    // An unsaved edit, so the question comes.
+    window->currentScreenTab()->scene()->editPageValue(CanvasScene::BackgroundColorValue, QString(),
+                                                       QColor(QStringLiteral("#123456")));
     prompts->folder = work->path();
     prompts->answers = {QMessageBox::Cancel};
     window->onNewBindingPreviewSample();

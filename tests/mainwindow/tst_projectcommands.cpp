@@ -418,6 +418,14 @@ class TestProjectCommands : public QObject
         answers->text = QStringLiteral(" Home ");
         window->onScreenProperties();
         QCOMPARE(record().screens.first().name, QStringLiteral("Home"));
+        // One undo step, which the tab label follows.
+        QCOMPARE(stack()->undoText(), QStringLiteral("重命名图页"));
+        QTabWidget *tabs = window->centralTabWidget();
+        window->onUndo();
+        QCOMPARE(record().screens.first().name, QStringLiteral("Main"));
+        QCOMPARE(tabs->tabText(tabs->indexOf(window->screenTabMap().value("s0"))), QStringLiteral("1. Main"));
+        window->onRedo();
+        QCOMPARE(tabs->tabText(tabs->indexOf(window->screenTabMap().value("s0"))), QStringLiteral("1. Home"));
     }
 
     // ---- Notification panel ----

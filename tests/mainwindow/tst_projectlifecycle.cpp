@@ -80,22 +80,25 @@ class TestProjectLifecycle : public QObject
         QTest::addColumn<QString>("saveAsName"); // answer of the save-as dialog ("" cancels)
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("edited"); // an undoable edit after opening
         QTest::newRow("no project") << false << int(QMessageBox::Cancel) << ""
-                                    << "" << true << 0;
+                                    << "" << true << 0 << true;
         QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << "ok"
-                                << "" << false << 1;
+                                << "" << false << 1 << true;
         QTest::newRow("discard") << true << int(QMessageBox::Discard) << "ok"
-                                 << "" << true << 1;
+                                 << "" << true << 1 << true;
         QTest::newRow("save, path") << true << int(QMessageBox::Save) << "ok"
-                                    << "" << true << 1;
+                                    << "" << true << 1 << true;
         QTest::newRow("save, failing path") << true << int(QMessageBox::Save) << "bad"
-                                            << "" << false << 1;
+                                            << "" << false << 1 << true;
         QTest::newRow("save, no path, cancelled") << true << int(QMessageBox::Save) << ""
-                                                  << "" << false << 1;
+                                                  << "" << false << 1 << true;
         QTest::newRow("save, no path, named") << true << int(QMessageBox::Save) << ""
-                                              << "named" << true << 1;
+                                              << "named" << true << 1 << true;
         QTest::newRow("save, no path, failing") << true << int(QMessageBox::Save) << ""
-                                                << "bad" << false << 1;
+                                                << "bad" << false << 1 << true;
+        QTest::newRow("untouched") << true << int(QMessageBox::Cancel) << "ok"
+                                   << "" << true << 0 << false;
     }
     void closeAsksTheSaveQuestion()
     {
@@ -105,6 +108,7 @@ class TestProjectLifecycle : public QObject
         QFETCH(QString, saveAsName);
         QFETCH(bool, closes);
         QFETCH(int, questions);
+        QFETCH(bool, edited);
         MainWindowFixture fx;
         QTemporaryDir dir;
         ScriptedPrompts prompts;
@@ -122,6 +126,9 @@ class TestProjectLifecycle : public QObject
             w.onOpenRecentProject(file);
             QVERIFY(w.isProjectOpen());
         }
+        if (open && edited)
+            w.currentScreenTab()->scene()->editPageValue(CanvasScene::BackgroundColorValue, QString(),
+                                                         QColor(QStringLiteral("#123456")));
         if (path == QLatin1String("bad")) {
             // A directory in the file's place: the save cannot commit.
             QVERIFY(QFile::remove(file));

@@ -135,9 +135,13 @@ class TestProjectProperties : public QObject
             spins[0]->setValue(800);
             spins[1]->setValue(480);
         });
+        // The history cannot survive the rescale: the user is asked first.
+        r.prompts.answers = {QMessageBox::Yes};
         r.w->ribbonActions().value(QStringLiteral("projectProperties"))->trigger();
         settle();
         QCOMPARE(r.dialogs, 1);
+        QCOMPARE(r.prompts.questions(), 1);
+        QVERIFY(r.w->isProjectModified());
         const ProjectData &p = r.w->projectRecord();
         QCOMPARE(p.updatedAt, kNow.toString(Qt::ISODate));
         QCOMPARE(QSize(p.target.width, p.target.height), QSize(800, 480));

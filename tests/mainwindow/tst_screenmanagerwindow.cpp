@@ -91,8 +91,13 @@ class TestScreenManagerWindow : public QObject
         QTabWidget *tabs = r.w->centralTabWidget();
         QCOMPARE(tabs->tabText(tabs->indexOf(r.w->screenTabMap().value(QStringLiteral("a")))),
                  QStringLiteral("3. S_a"));
-        // Reordering is not undoable.
-        QCOMPARE(r.w->projectStack()->count(), 0);
+        // Reordering is one undo step; undo puts the pages and the tab numbers back.
+        QCOMPARE(r.w->projectStack()->count(), 1);
+        r.w->onUndo();
+        settle();
+        QCOMPARE(r.order(), QStringList({"a@0", "b@1", "c@2"}));
+        QCOMPARE(tabs->tabText(tabs->indexOf(r.w->screenTabMap().value(QStringLiteral("a")))),
+                 QStringLiteral("1. S_a"));
     }
 
     void commandsGoThroughTheDock()

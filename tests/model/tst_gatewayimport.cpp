@@ -3,6 +3,7 @@
 
 #include "model/gatewayimport.h"
 
+#include <QFile>
 #include <QTest>
 
 using Entries = QList<GatewayImportEntry>;
@@ -71,6 +72,9 @@ class TstGatewayImport : public QObject
         for (const char *id : {"a\tb", "a,b", "a;b", "a\"b", "a\nb", "a\r\nb", "\"", "#7", "x,\"y\";\tz"})
             QTest::newRow(id) << QString::fromUtf8(id) << QStringLiteral("v");
         QTest::newRow("name with comma") << QStringLiteral("P") << QStringLiteral("n,m");
+        // Unquoted fields are read trimmed.
+        QTest::newRow("blank-edged id") << QStringLiteral(" P 1\u3000") << QStringLiteral("v");
+        QTest::newRow("blank-edged name") << QStringLiteral("P") << QStringLiteral("\u00a0n ");
     }
     void roundTrip()
     {
@@ -78,6 +82,18 @@ class TstGatewayImport : public QObject
         QFETCH(QString, name);
         const QString text = gatewayImportLine(id, name) + QLatin1Char('\n') + gatewayImportLine("Q", "q");
         QCOMPARE(parseGatewayImportText(text), (Entries{{id, name, "string"}, {"Q", "q", "string"}}));
+    }
+
+    // The input the fuzzer found it with: a line without a name was written back with an empty
+    // field, which the reader drops, so the type became the name.
+    void fuzzFindingEmptyNameReadsBack()
+    {
+        QFile file(QFINDTESTDATA("fixtures/gatewayimport-empty-name.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Entries entries = parseGatewayImportText(QString::fromUtf8(file.readAll()));
+        QCOMPARE(entries, (Entries{{"A.B.C", "", "string"}, {"D.E", "name", "string"}}));
+        for (const GatewayImportEntry &e : entries)
+            QCOMPARE(parseGatewayImportText(gatewayImportLine(e.pointId, e.name)), Entries{e});
     }
 };
 

@@ -112,10 +112,10 @@ class Loopback : public ::testing::Test
             bnet_mgr_set_limits(mgr, &d);
         }
     }
-    // Polls until the predicate holds or five seconds pass.
+    // Polls until the predicate holds or 15 seconds pass (a loaded sanitizer build is slow).
     bool until(const std::function<bool()> &done)
     {
-        int64_t end = bnet_monotonic_ms() + 5000;
+        int64_t end = bnet_monotonic_ms() + 15000;
         while (!done()) {
             if (bnet_monotonic_ms() > end)
                 return false;

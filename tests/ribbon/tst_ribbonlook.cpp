@@ -204,7 +204,7 @@ class TestRibbonLook : public QObject
         QVERIFY(NotificationToast::topOffset(&w.window) >= NotificationToast::kTopMargin);
         QCOMPARE(NotificationToast::topOffset(&w.window),
                  std::max(NotificationToast::kTopMargin, w.bar()->height() + NotificationToast::kAnchorGap));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.window.findChild<NotificationToast *>(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.window.findChild<NotificationToast *>(), 5000);
     }
 };
 

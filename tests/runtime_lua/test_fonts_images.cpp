@@ -307,20 +307,22 @@ namespace
 
 /* A GIF whose header asks for a w x h canvas and whose one frame is a single pixel: a few dozen
  * bytes that would make the decoder allocate the whole canvas. */
-std::string tiny_gif(uint16_t w, uint16_t h)
+std::string tiny_gif(uint16_t w, uint16_t h, int frames = 1)
 {
     std::string g = "GIF89a";
     for (uint16_t v : {w, h}) {
         g += static_cast<char>(v & 0xFF);
         g += static_cast<char>(v >> 8);
     }
-    // Two colours, then one 1 x 1 frame and the trailer.
-    static const char kRest[] = "\x80\0\0"
-                                "\xFF\0\0\0\0\xFF"
-                                "\x2C\0\0\0\0\x01\0\x01\0\0"
-                                "\x02\x02\x44\x01\0"
-                                "\x3B";
-    g.append(kRest, sizeof kRest - 1);
+    // Two colours, then 1 x 1 frames and the trailer.
+    static const char kColours[] = "\x80\0\0"
+                                   "\xFF\0\0\0\0\xFF";
+    static const char kFrame[] = "\x2C\0\0\0\0\x01\0\x01\0\0"
+                                 "\x02\x02\x44\x01\0";
+    g.append(kColours, sizeof kColours - 1);
+    for (int i = 0; i < frames; i++)
+        g.append(kFrame, sizeof kFrame - 1);
+    g += '\x3B';
     return g;
 }
 
@@ -411,6 +413,29 @@ TEST_F(ImageBudgetTest, SecondRedrawOfAnImageLargerThanTheCacheDoesNotDecode)
 
     ASSERT_EQ(run("lvgl.scr_act():invalidate() lvgl.refr_now()"), "");
     EXPECT_EQ(lv_test_display_get_pixel(disp, 10, 10) & 0xFFFFFFu, 0xFF0000u);
+}
+
+// Each frame keeps a palette and records besides its pixels; a file of many tiny frames (16 bytes
+// each) must not take a hundred times its size in memory, so they count against the pixel budget.
+TEST(GifReader, TinyFramesCountTheirRecordsAgainstThePixelBudget)
+{
+    const lv_gif_limits_t limits{4096, 64 * 1024, 0};
+    struct Case {
+        int frames;
+        bool read;
+    } cases[] = {{1, true}, {20, true}, {100, false}, {2000, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frames);
+        const std::string bytes = tiny_gif(1, 1, c.frames);
+        lv_gif_anim_t anim;
+        const char *why = nullptr;
+        EXPECT_EQ(lv_gif_read(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), limits, anim, &why),
+                  c.read);
+        if (c.read)
+            EXPECT_EQ(anim.frames.size(), static_cast<size_t>(c.frames));
+        else
+            EXPECT_STREQ(why, "too many GIF frame pixels");
+    }
 }
 
 TEST(GifReader, EmptySourceIsRefusedWithoutTouchingIt)

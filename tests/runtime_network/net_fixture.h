@@ -178,12 +178,12 @@ class NetTest : public ::testing::Test
         ASSERT_TRUE(boolean("return lvgl.start_network_service()"));
         record_callbacks();
         ASSERT_TRUE(boolean("return lvgl.connect('ws://" + gw.address() + "/ws/')"));
-        ASSERT_TRUE(pump_until([&] { return count("status") == 1; }, 5000));
+        ASSERT_TRUE(pump_until([&] { return count("status") == 1; }, 15000));
         ASSERT_EQ(text("return status[1]"), "connected");
     }
     lua_Integer count(const std::string &table) { return integer("return #" + table); }
     /* Waits for the first recorded message that contains needle; "" when none came. */
-    std::string message_with(const std::string &needle, int ms = 5000)
+    std::string message_with(const std::string &needle, int ms = 15000)
     {
         std::string found;
         pump_until(

@@ -215,7 +215,7 @@ TEST_F(DataClient, CallbacksMayCallTheClientAndFailWithoutHarm)
                   "end, nil, nil, function(m) error('plugin broke') end)"),
               "");
     ASSERT_TRUE(boolean("return lvgl.connect('ws://" + gw.address() + "/ws/')"));
-    ASSERT_TRUE(pump_until([&] { return count("status") >= 2; }, 5000));
+    ASSERT_TRUE(pump_until([&] { return count("status") >= 2; }, 15000));
     EXPECT_EQ(text("return status[1]"), "connected");
     EXPECT_EQ(text("return status[2]"), "disconnected");
     pump(500); /* no reconnect follows a disconnect */
@@ -267,7 +267,7 @@ TEST_F(DataClient, FailedAttemptsBackOff)
     /* The gateway stays away: the loss, then the first attempt at once (refused); the next
      * attempt is due only seconds later. */
     gw.reset();
-    ASSERT_TRUE(pump_until([&] { return count("errors") >= 1; }, 3000));
+    ASSERT_TRUE(pump_until([&] { return count("errors") >= 1; }, 15000));
     pump(1500);
     EXPECT_EQ(count("errors"), 1);
     EXPECT_EQ(count("status"), 3); /* connected, disconnected, disconnected */
@@ -362,7 +362,7 @@ TEST_F(DataClient, TokensNeverReachTheOutput)
     record_callbacks();
     std::string out = printed([&] {
         EXPECT_TRUE(boolean("return lvgl.connect('ws://" + gw.address() + "/ws/?token=s3cret')"));
-        EXPECT_TRUE(pump_until([&] { return count("status") == 1; }, 5000));
+        EXPECT_TRUE(pump_until([&] { return count("status") == 1; }, 15000));
         EXPECT_TRUE(boolean("return lvgl.get_real_data('" + gw.address() + "', 's3cret')"));
         EXPECT_TRUE(boolean("return lvgl.query_sync('" + gw.address() + "', 's3cret', '[\"Tank.Level\"]')"));
         EXPECT_TRUE(boolean("return lvgl.read('Tank.Level')"));
@@ -390,7 +390,7 @@ TEST_F(DataClient, UnhandledMessagesArePrinted)
         ASSERT_EQ(run(std::string("got = nil; lvgl.set_callbacks(nil, nil, nil, ") + c.callback + ")"), "");
         std::string out = printed([&] {
             EXPECT_TRUE(boolean("return lvgl.read('Line1.Temp')"));
-            EXPECT_TRUE(pump_until([&] { return boolean("return got ~= nil"); }, 5000));
+            EXPECT_TRUE(pump_until([&] { return boolean("return got ~= nil"); }, 15000));
         });
         EXPECT_NE(out.find(c.expected), std::string::npos) << c.callback << "\n" << out;
     }

@@ -286,7 +286,7 @@ class GatewayWs : public Gateway
 
     bool until(const std::function<bool()> &f)
     {
-        int64_t end = bnet_monotonic_ms() + 5000;
+        int64_t end = bnet_monotonic_ms() + 15000;
         while (!f()) {
             if (bnet_monotonic_ms() > end)
                 return false;

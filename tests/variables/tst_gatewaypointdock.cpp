@@ -372,7 +372,8 @@ class TstGatewayPointDock : public QObject
         QVERIFY(m_gateway->start({"--real-file", m_gateway->path("real.json")}));
         QVERIFY(connectAndWait(dock, m_gateway->base(), QString()));
         QTRY_COMPARE(m_gateway->records().size(), 2);
-        QTest::qWait(100);
+        QTRY_COMPARE(changed.count(), 3);
+        QTest::qWait(100); // and no further change follows
         QCOMPARE(changed.count(), 3);
         QCOMPARE(dock.gatewayMetaFields().size(), metaCount);
     }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QUndoStack>
 #include <QTreeWidget>
 
 namespace
@@ -189,6 +190,13 @@ class TstVariableBindingDialog : public QObject
         QCOMPARE(after.properties.value("enabled").toBool(), false);
         QCOMPARE(after.properties.value("value").typeId(), int(QMetaType::Double));
         QCOMPARE(after.properties.value("text").toString(), QStringLiteral("custom"));
+        // Two rows unbound by one Apply: one undo step, which puts both bindings back.
+        QCOMPARE(m_scene->undoStack()->count(), 1);
+        QCOMPARE(m_scene->undoStack()->undoText(), QStringLiteral("变量绑定"));
+        m_scene->undoStack()->undo();
+        QVERIFY(m_scene->instanceData("g1", &after));
+        QVERIFY(after.properties.value("enabled").toString().startsWith(QLatin1Char('$')));
+        QVERIFY(after.properties.value("value").toString().startsWith(QLatin1Char('$')));
     }
 
     void pickAndRebind()

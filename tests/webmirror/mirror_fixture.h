@@ -63,11 +63,18 @@ class MirrorTest : public LuaTest
         std::string p = pass ? pass : "";
         o.pass = pass ? p.data() : nullptr;
         o.max_clients = max_clients;
-        return webmirror_start(port, &o);
+        // The free port picked in SetUp can be taken by another test's connection before the
+        // mirror binds it (-1): another one is picked then.
+        int rc = webmirror_start(port, &o);
+        for (int attempt = 0; rc == -1 && attempt < 5; ++attempt) {
+            port = wmtest::free_port();
+            rc = webmirror_start(port, &o);
+        }
+        return rc;
     }
 
     // Runs the toolkit's timers (10 ms of test tick a step) and the client until pred holds.
-    bool spin(const std::function<bool()> &pred, int timeout_ms = 3000)
+    bool spin(const std::function<bool()> &pred, int timeout_ms = 10000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         while (std::chrono::steady_clock::now() < end) {

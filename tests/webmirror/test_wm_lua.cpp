@@ -24,7 +24,18 @@ class MirrorLua : public MirrorTest
         ASSERT_EQ(run("calls = {}; function log(s) calls[#calls + 1] = s end"), "");
     }
     std::string calls() { return eval("return table.concat(calls, ' ')"); }
-    std::string lua_start() { return eval("return lvgl.webmirror_start(PORT, {webroot = WEBROOT, auth = false})"); }
+    // A port taken between its pick and the bind is replaced by another one, as start() does.
+    std::string lua_start()
+    {
+        std::string result = eval("return lvgl.webmirror_start(PORT, {webroot = WEBROOT, auth = false})");
+        for (int attempt = 0; result == "false,port-busy-or-no-display" && attempt < 5; ++attempt) {
+            port = wmtest::free_port();
+            lua_pushinteger(L, port);
+            lua_setglobal(L, "PORT");
+            result = eval("return lvgl.webmirror_start(PORT, {webroot = WEBROOT, auth = false})");
+        }
+        return result;
+    }
     static size_t count(const std::string &text, const std::string &what)
     {
         size_t n = 0;

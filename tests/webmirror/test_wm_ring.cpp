@@ -201,8 +201,6 @@ TEST(WmRing, SnapshotsStayValidForThreeUpdates)
     EXPECT_EQ(ring.pixels, first); // the fifth update reuses the first buffer
 }
 
-// Two threads push whole screens, each in its own colour, while a third takes snapshots:
-// every snapshot is one colour, never half of a push.
 // Snapshots are brought up to date by copying only what changed since each was last written:
 // whatever mix of small and wide pushes, full and rectangle updates, every snapshot handed out
 // equals the whole live screen.
@@ -256,42 +254,51 @@ TEST(WmRing, PushWithStrideTakesOnlyTheArea)
     EXPECT_EQ(ring.at(0, 0), 0);
 }
 
+// Two threads push whole screens, each in its own colour, while a third takes snapshots:
+// every snapshot is one colour, never half of a push. The pushers pace themselves as display
+// flushes do; spinning on the ring's mutex starved the reader for minutes under a sanitizer.
 TEST(WmRing, SnapshotsNeverShowHalfAPush)
 {
     Ring ring(128, 96);
     std::atomic<bool> stop{false};
     auto pusher = [&](uint16_t colour) {
         std::vector<uint16_t> px(128 * 96, colour);
-        while (!stop.load())
+        while (!stop.load()) {
             wm_ring_push(&ring.r, 0, 0, 127, 95, px.data());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     };
     std::thread a(pusher, 0x1111), b(pusher, 0x2222);
+    // 2000 rounds or 20 s, whichever comes first; either way enough snapshots must be checked.
+    const int wanted = 200;
     int checked = 0;
-    // A loaded machine may not run the pushers at once: go on past 2000 rounds until some
-    // snapshots were checked, bounded in time.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (int i = 0; i < 2000 || (checked < 50 && std::chrono::steady_clock::now() < deadline); ++i) {
+    int rounds = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (; rounds < 2000 && std::chrono::steady_clock::now() < deadline; ++rounds) {
         wm_frame_header hdr;
         wm_rect rects[WM_RING_MAX_RECTS];
         int count = 0;
         const void *pixels = nullptr;
-        int rc = (i % 3 == 0) ? wm_ring_pop_full(&ring.r, &hdr, &pixels)
-                              : wm_ring_pop_rects(&ring.r, &hdr, rects, &count, &pixels, i % 2);
-        if (rc != 0)
+        int rc = (rounds % 3 == 0) ? wm_ring_pop_full(&ring.r, &hdr, &pixels)
+                                   : wm_ring_pop_rects(&ring.r, &hdr, rects, &count, &pixels, rounds % 2);
+        if (rc != 0) {
+            std::this_thread::yield();
             continue;
+        }
         // Read before the buffer comes round again (three more updates), on this thread only.
         const auto *px = static_cast<const uint16_t *>(pixels);
         const uint16_t c0 = px[0];
         bool uniform = true;
         for (int k = 0; k < 128 * 96 && uniform; ++k)
             uniform = px[k] == c0;
-        ASSERT_TRUE(uniform) << "snapshot " << i;
+        ASSERT_TRUE(uniform) << "snapshot " << rounds;
         checked += c0 != 0;
     }
     stop.store(true);
     a.join();
     b.join();
-    EXPECT_GT(checked, 0);
+    EXPECT_GE(checked, wanted) << "only " << checked << " snapshots with a push in them were checked in " << rounds
+                               << " rounds";
 }
 
 } // namespace

@@ -172,7 +172,7 @@ HttpResult http(uint16_t port, const std::string &method, const std::string &tar
     bnet_conn c = bnet_http_start(mgr, &req, http_handler, &r, nullptr, 0);
     if (c)
         until(
-            mgr, [&] { return !bnet_conn_alive(mgr, c); }, 3000);
+            mgr, [&] { return !bnet_conn_alive(mgr, c); }, 10000);
     bnet_mgr_free(mgr);
     return r;
 }

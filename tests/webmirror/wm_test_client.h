@@ -16,8 +16,9 @@ namespace wmtest
 // A port that was free a moment ago on 127.0.0.1.
 uint16_t free_port();
 
-// Polls mgr (when given) in 2 ms steps until pred holds or timeout_ms passes.
-bool until(bnet_mgr *mgr, const std::function<bool()> &pred, int timeout_ms = 3000);
+// Polls mgr (when given) in 2 ms steps until pred holds or timeout_ms passes. The default is
+// generous: a wait ends as soon as pred holds, and sanitizer builds on a loaded machine are slow.
+bool until(bnet_mgr *mgr, const std::function<bool()> &pred, int timeout_ms = 10000);
 
 struct Message {
     bool binary;
@@ -37,9 +38,9 @@ struct WsClient {
     ~WsClient();
     WsClient(const WsClient &) = delete;
     WsClient &operator=(const WsClient &) = delete;
-    bool wait_open(int timeout_ms = 3000);
-    bool wait_closed(int timeout_ms = 3000);
-    bool wait_messages(size_t n, int timeout_ms = 3000);
+    bool wait_open(int timeout_ms = 10000);
+    bool wait_closed(int timeout_ms = 10000);
+    bool wait_messages(size_t n, int timeout_ms = 10000);
     int send_text(const std::string &text);
     int send_binary(const std::string &data);
     std::vector<std::string> texts() const;

@@ -103,6 +103,26 @@
     <context>
         <name>MainWindow</name>
         <message>
+            <source>撤销：%1</source>
+            <translation>Undo: %1</translation>
+        </message>
+        <message>
+            <source>重做：%1</source>
+            <translation>Redo: %1</translation>
+        </message>
+        <message>
+            <source>重命名图页</source>
+            <translation>Rename page</translation>
+        </message>
+        <message>
+            <source>调整图页顺序</source>
+            <translation>Reorder pages</translation>
+        </message>
+        <message>
+            <source>修改画布尺寸将清除撤销历史，是否继续？</source>
+            <translation>Changing the canvas size clears the undo history. Continue?</translation>
+        </message>
+        <message>
             <source>欢迎</source>
             <translation>Welcome</translation>
         </message>
@@ -1222,6 +1242,30 @@ Please compile the project first.</translation>
     <context>
         <name>CanvasScene</name>
         <message>
+            <source>修改属性 %1.%2</source>
+            <translation>Change property %1.%2</translation>
+        </message>
+        <message>
+            <source>重命名 %1 -&gt; %2</source>
+            <translation>Rename %1 -&gt; %2</translation>
+        </message>
+        <message>
+            <source>修改画布背景颜色</source>
+            <translation>Change canvas background color</translation>
+        </message>
+        <message>
+            <source>修改画布大小</source>
+            <translation>Resize canvas</translation>
+        </message>
+        <message>
+            <source>修改滑动切换 %1</source>
+            <translation>Change swipe target %1</translation>
+        </message>
+        <message>
+            <source>修改通知面板 %1</source>
+            <translation>Change notification panel %1</translation>
+        </message>
+        <message>
             <source>复制</source>
             <translation>Copy</translation>
         </message>
@@ -1877,6 +1921,10 @@ Please compile the project first.</translation>
     </context>
     <context>
         <name>PropertyPanelDock</name>
+        <message>
+            <source>交换宽高</source>
+            <translation>Swap width and height</translation>
+        </message>
         <message>
             <source>id</source>
             <translation>ID</translation>

@@ -31,6 +31,10 @@ int mem_read(GifFileType *gif, GifByteType *buf, int len)
     return (int)k;
 }
 
+/* What a frame takes besides its pixels, counted against the pixel budget as bytes: its palette of
+ * 1 KiB and its record, rounded up. */
+constexpr uint64_t kFrameBytes = 2048;
+
 bool side_ok(int v, uint32_t max)
 {
     return v > 0 && (uint32_t)v <= max;
@@ -93,9 +97,11 @@ bool read_records(GifFileType *gif, const lv_gif_limits_t &lim, lv_gif_anim_t &o
         if (!cmap || !cmap->Colors)
             return fail("GIF frame without colours");
         uint64_t area = (uint64_t)desc.Width * (uint64_t)desc.Height;
-        if (area > budget)
+        /* Without the frame's own bytes a file of tiny frames would take a hundred times its size. */
+        const uint64_t cost = area + kFrameBytes;
+        if (cost > budget)
             return fail("too many GIF frame pixels");
-        budget -= area;
+        budget -= cost;
         lv_gif_frame_t f;
         f.x = desc.Left;
         f.y = desc.Top;
@@ -122,6 +128,10 @@ bool read_records(GifFileType *gif, const lv_gif_limits_t &lim, lv_gif_anim_t &o
                     return fail("truncated GIF");
         }
         out.frames.push_back(std::move(f));
+        /* giflib keeps a record and a colour map of every frame for its whole-file reader; this
+         * reader keeps its own, so giflib's is dropped at once instead of growing frame by frame. */
+        GifFreeSavedImages(gif);
+        gif->ImageCount = 0;
     }
     return true;
 }

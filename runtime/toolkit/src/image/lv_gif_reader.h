@@ -36,7 +36,7 @@ struct lv_gif_anim_t {
 /* What a file may ask for before anything is allocated for it. */
 struct lv_gif_limits_t {
     uint32_t max_side;   /**< canvas and frame sides */
-    uint64_t max_pixels; /**< the canvas, and all frames together */
+    uint64_t max_pixels; /**< the canvas, and all frames together (each frame also counts 2 KiB for its palette and records) */
     uint32_t max_frames; /**< frames read; 0: all */
 };
 
