@@ -4,6 +4,8 @@
 #include "snap/core/snapsettings.h"
 #include "widgetlib/widgetmeta.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -88,6 +90,20 @@ QString uniquePasteName(const QString &base, QSet<QString> &used)
             used.insert(name);
             return name;
         }
+    }
+}
+
+QString nextFreeName(const QString &name, const QSet<QString> &taken)
+{
+    if (!taken.contains(name))
+        return name;
+    static const QRegularExpression numbered(QStringLiteral("^(.+)_([0-9]{1,15})$"));
+    const QRegularExpressionMatch m = numbered.match(name);
+    const QString stem = m.hasMatch() ? m.captured(1) : name;
+    for (qint64 n = m.hasMatch() ? m.captured(2).toLongLong() + 1 : 2;; ++n) {
+        const QString candidate = QStringLiteral("%1_%2").arg(stem).arg(n);
+        if (!taken.contains(candidate))
+            return candidate;
     }
 }
 

@@ -37,6 +37,10 @@ QHash<int, int> pasteZOrders(const QList<int> &oldZ, int nextZ);
 // nothing is left) and the smallest n >= 1 not in used; the result joins used.
 QString uniquePasteName(const QString &base, QSet<QString> &used);
 
+// A name given by hand made free of taken: kept when free; else the number after its last "_"
+// counts on ("Button_1" -> "Button_2"), or "_2", "_3", ... are tried after a name without one.
+QString nextFreeName(const QString &name, const QSet<QString> &taken);
+
 // Copies of the instances with new ids from newId, parents and action targets that name a copied
 // instance remapped, moved by offset in both axes. A parent outside the copied set stays as it is.
 QList<WidgetInstance> remapPasteCopies(const QList<WidgetInstance> &instances, int offset,

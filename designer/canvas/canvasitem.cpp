@@ -62,6 +62,21 @@ bool isGeometryProperty(const QString &name, bool globalType)
 CanvasItem::CanvasItem(const WidgetInstance &instance, const WidgetMeta &meta, QGraphicsItem *parent)
     : QGraphicsObject(parent), m_instance(instance), m_meta(meta)
 {
+    // A file or the clipboard may hold any size; the type's bounds hold here as in the property
+    // panel, or the preview would be asked for an image of that size. A group's frame is its
+    // members' extent and has no type bounds.
+    if (!m_instance.isGroup) {
+        const auto bound = [this](const QString &key, int &field, int most) {
+            field = std::clamp(field, 1, std::max(1, most));
+            const auto it = m_instance.properties.find(key);
+            bool numeric = false;
+            const int stored = it != m_instance.properties.end() ? it->toInt(&numeric) : 0;
+            if (numeric && stored != std::clamp(stored, 1, std::max(1, most)))
+                *it = field;
+        };
+        bound(QStringLiteral("width"), m_instance.width, m_meta.maxSize.width());
+        bound(QStringLiteral("height"), m_instance.height, m_meta.maxSize.height());
+    }
     setPos(m_instance.x, m_instance.y);
     setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
     applyRotation();

@@ -160,6 +160,8 @@ void CanvasScene::addInstanceItem(const WidgetInstance &instance)
         item->setFlag(QGraphicsItem::ItemIsMovable, false);
     }
     snapIndexAdd(item);
+    if (!m_bulkUpdate)
+        refitGroupsAbove({instance.instanceId});
     emit sceneItemsChanged();
     logLine(tr("添加元素：%1 (%2)，位置 %3,%4，大小 %5x%6")
                 .arg(displayName(item->instance()), instance.widgetId)
@@ -186,6 +188,13 @@ void CanvasScene::removeInstanceItem(const QString &instanceId)
     if (item) {
         const WidgetInstance copy = item->instance();
         discardItem(item);
+        if (!m_bulkUpdate) {
+            QList<CanvasItem *> groups;
+            for (CanvasItem *a : ancestors(copy.parentId))
+                if (a->instance().isGroup)
+                    groups.append(a);
+            refitGroups(groups);
+        }
         emit sceneItemsChanged();
         logLine(tr("删除元素：%1 (%2)").arg(displayName(copy), copy.widgetId));
     }
@@ -220,11 +229,27 @@ QList<WidgetInstance> CanvasScene::instancesWithDescendants(const QStringList &i
         if (!all[i].parentId.isEmpty())
             children[all[i].parentId].append(all[i].instanceId);
     }
+    // An id whose ancestor is also asked for is reached through that ancestor, so every record
+    // comes after its parent whatever the order of ids: removing backwards and adding forwards
+    // then never meets a child without its group.
+    const QSet<QString> asked(ids.cbegin(), ids.cend());
     QList<WidgetInstance> out;
     QSet<QString> taken;
     QQueue<QString> queue;
-    for (const QString &id : ids)
-        queue.enqueue(id);
+    for (const QString &id : ids) {
+        bool reachedFromAbove = false;
+        QSet<QString> seen{id};
+        for (QString p = index.contains(id) ? all[index.value(id)].parentId : QString();
+             !p.isEmpty() && index.contains(p) && !seen.contains(p); p = all[index.value(p)].parentId) {
+            seen.insert(p);
+            if (asked.contains(p)) {
+                reachedFromAbove = true;
+                break;
+            }
+        }
+        if (!reachedFromAbove)
+            queue.enqueue(id);
+    }
     while (!queue.isEmpty()) {
         const QString id = queue.dequeue();
         if (taken.contains(id) || !index.contains(id))
@@ -362,15 +387,23 @@ void CanvasScene::moveOne(const QString &instanceId, const QPointF &from, const 
 
 void CanvasScene::moveInstances(const QList<InstancePosition> &positions)
 {
-    for (const InstancePosition &p : positions)
+    QStringList moved;
+    for (const InstancePosition &p : positions) {
         moveOne(p.instanceId, QPointF(), p.pos, false);
+        moved.append(p.instanceId);
+    }
+    refitGroupsAbove(moved);
     m_instanceCacheDirty = true;
 }
 
 void CanvasScene::applyMoves(const QList<MoveEntry> &entries, bool forward)
 {
-    for (const MoveEntry &e : entries)
+    QStringList moved;
+    for (const MoveEntry &e : entries) {
         moveOne(e.instanceId, forward ? e.before : e.after, forward ? e.after : e.before, true);
+        moved.append(e.instanceId);
+    }
+    refitGroupsAbove(moved);
     m_instanceCacheDirty = true;
 }
 
@@ -392,6 +425,7 @@ void CanvasScene::applyResize(const QString &instanceId, const QRectF &from, con
                 .arg(a.y)
                 .arg(a.width)
                 .arg(a.height));
+    refitGroupsAbove({instanceId});
 }
 
 void CanvasScene::resizeInstance(const QString &instanceId, const QRectF &rect)
@@ -451,6 +485,7 @@ void CanvasScene::applyScreenProperty(const QString &instanceId, const QString &
         if (name == QLatin1String("visible"))
             applyVisibilityToAll();
         dockGlobalItem(item);
+        m_instanceCacheDirty = true;
     }
     if (name == QLatin1String("slide_direction")) {
         auto horizontal = [](const QVariant &v) {

@@ -42,6 +42,7 @@ class CanvasScene : public QGraphicsScene
   public:
     enum Kind { OrdinaryScreen = 0, NotificationPanel = 1, GlobalWidgetPage = 2 };
     using NameGenerator = std::function<QString(const QString &)>;
+    using TakenNames = std::function<QSet<QString>()>;
 
     explicit CanvasScene(QObject *parent = nullptr);
     ~CanvasScene() override;
@@ -64,6 +65,8 @@ class CanvasScene : public QGraphicsScene
     const SnapSettings &snapSettings() const { return m_snapSettings; }
 
     void setNameGenerator(NameGenerator generator) { m_nameGenerator = std::move(generator); }
+    // The names a rename must not take (the whole project's); this page's when unset.
+    void setTakenNames(TakenNames names) { m_takenNames = std::move(names); }
     void setWidgetLibrary(const QList<WidgetMeta> &metas);
     // A copy of the type's metadata; a default record for an unknown or empty type id.
     WidgetMeta widgetMetaForType(const QString &typeId) const;
@@ -75,6 +78,7 @@ class CanvasScene : public QGraphicsScene
     CanvasItem *itemForInstance(const QString &instanceId) const;
     // Every item's instance, topmost first, in scene coordinates.
     QList<WidgetInstance> instances();
+    // The instances of ids and all their descendants, each after its parent.
     QList<WidgetInstance> instancesWithDescendants(const QStringList &ids);
     // One instance as the property panel edits it: a child's x and y relative to its parent.
     bool instanceData(const QString &instanceId, WidgetInstance *out) const;
@@ -95,7 +99,10 @@ class CanvasScene : public QGraphicsScene
 
     // Setters of the property panel and the owner.
     void setInstanceProperty(const QString &instanceId, const QString &name, const QVariant &value);
-    void renameInstance(const QString &instanceId, const QString &newName);
+    // Refuses an empty name and makes a taken one free (canvasarrange::nextFreeName over
+    // takenNames, else over this page); returns the name the instance has afterwards, empty
+    // when no item has the id.
+    QString renameInstance(const QString &instanceId, const QString &newName);
     void setBackgroundColor(const QColor &color);
     void setCanvasSize(int width, int height);
     void setScreenConfigValue(const QString &key, const QString &value);
@@ -256,6 +263,9 @@ class CanvasScene : public QGraphicsScene
     // The one visibility rule: own "visible", tab pages, globals only; hidden groups hide members.
     void applyVisibility(CanvasItem *item);
     void applyVisibilityToAll();
+    // A group's frame is its members' extent: refits the groups above the ids (inner first).
+    void refitGroupsAbove(const QStringList &ids);
+    void refitGroups(QList<CanvasItem *> groups);
     void applyCanvasBrush();
     QList<WidgetInstance> editSnapshot(const QString &instanceId, bool withDescendants);
     // Pushes the step from the given records to the same instances' current ones, when they differ.
@@ -310,6 +320,7 @@ class CanvasScene : public QGraphicsScene
     QList<WidgetInstance> m_heldInstances;
     int m_pasteCounter = 0;
     NameGenerator m_nameGenerator;
+    TakenNames m_takenNames;
     SnapSettings m_snapSettings;
     AdsorbManager *m_adsorbManager = nullptr;
     std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene

@@ -138,7 +138,8 @@ void CanvasScene::deleteSelection()
         // The page's own root is the page itself: without it the panel or the bar page is lost.
         const bool panelRoot =
             m_kind == NotificationPanel && !m_rootInstanceId.isEmpty() && i.instanceId == m_rootInstanceId;
-        const bool pageBar = m_kind == GlobalWidgetPage && i.isGlobal && i.parentId.isEmpty() && item->meta().isGlobal;
+        // The bar is the page's root whether or not its record still carries the global flag.
+        const bool pageBar = m_kind == GlobalWidgetPage && i.parentId.isEmpty() && item->meta().isGlobal;
         if (panelRoot || pageBar) {
             emit operationLogged(tr("不能删除页面的根控件：%1").arg(displayName(i)));
             continue;
@@ -222,12 +223,40 @@ void CanvasScene::pasteInstances(const QList<WidgetInstance> &list, int pasteInd
     for (const WidgetInstance &c : copies)
         newIds.insert(c.instanceId);
 
+    QHash<QString, bool> copyIsGlobal;
     for (int k = 0; k < copies.size(); ++k) {
         WidgetInstance &c = copies[k];
         if (!c.parentId.isEmpty() && !newIds.contains(c.parentId) && !m_items.contains(c.parentId)) {
             c.parentId.clear();
             c.tabIndex = -1;
         }
+        if (m_kind == OrdinaryScreen && !newIds.contains(c.parentId)) {
+            // An ordinary page adds nothing into a global widget, and only a global type is global
+            // by itself: a copied bar child lands as an ordinary widget of this page.
+            const CanvasItem *parent = c.parentId.isEmpty() ? nullptr : itemForInstance(c.parentId);
+            if (parent && parent->instance().isGlobal) {
+                c.parentId.clear();
+                c.tabIndex = -1;
+            }
+            if (c.isGlobal && !(c.parentId.isEmpty() && metaRef(c.widgetId).isGlobal))
+                c.isGlobal = false;
+        }
+        copyIsGlobal.insert(c.instanceId, c.isGlobal);
+    }
+    // Members of a copied tree share their root's layer, in whatever order the list came.
+    for (qsizetype round = 0, changed = 1; changed && m_kind == OrdinaryScreen && round <= copies.size(); ++round) {
+        changed = 0;
+        for (WidgetInstance &c : copies) {
+            const auto p = copyIsGlobal.constFind(c.parentId);
+            if (p != copyIsGlobal.constEnd() && c.isGlobal != p.value()) {
+                c.isGlobal = p.value();
+                copyIsGlobal.insert(c.instanceId, c.isGlobal);
+                changed = 1;
+            }
+        }
+    }
+    for (int k = 0; k < copies.size(); ++k) {
+        WidgetInstance &c = copies[k];
         if (c.parentId.isEmpty() && !c.isGlobal) {
             const QPointF centre(c.x + c.width / 2.0, c.y + c.height / 2.0);
             const CanvasItem *cont = containerAt(centre, c.widgetId);

@@ -5,11 +5,14 @@
 #include <QQueue>
 
 #include <algorithm>
+#include <cmath>
 
 void CanvasScene::applyVisibility(CanvasItem *item)
 {
     const WidgetInstance &inst = item->instance();
-    bool visible = inst.isGroup || inst.properties.value(QStringLiteral("visible"), inst.visible).toBool();
+    // The panel page's root is the page: its "visible" says whether the panel starts open.
+    const bool pageRoot = m_kind == NotificationPanel && inst.instanceId == m_rootInstanceId;
+    bool visible = inst.isGroup || pageRoot || inst.properties.value(QStringLiteral("visible"), inst.visible).toBool();
     bool hiddenByGroup = false;
     // Walk up: each tab container on the way shows only the page its child on this path sits on.
     const WidgetInstance *onPath = &inst;
@@ -163,5 +166,58 @@ void CanvasScene::dockGlobalItemIndexed(CanvasItem *item, const QHash<QString, Q
         const QSizeF size(child->instance().width, child->instance().height);
         const QPointF p = canvasgeometry::followerPosition(old, now, child->pos(), size);
         child->setGeometryRect(QRectF(p, size));
+    }
+}
+
+void CanvasScene::refitGroupsAbove(const QStringList &ids)
+{
+    QList<CanvasItem *> groups;
+    QSet<const CanvasItem *> taken;
+    for (const QString &id : ids) {
+        const CanvasItem *item = itemForInstance(id);
+        for (CanvasItem *a : ancestors(item ? item->instance().parentId : QString()))
+            if (a->instance().isGroup && !taken.contains(a)) {
+                taken.insert(a);
+                groups.append(a);
+            }
+    }
+    refitGroups(groups);
+}
+
+void CanvasScene::refitGroups(QList<CanvasItem *> groups)
+{
+    if (groups.isEmpty())
+        return;
+    // Inner groups first: an outer group encloses the inner frames as they end up.
+    QHash<const CanvasItem *, int> depth;
+    for (const CanvasItem *g : std::as_const(groups))
+        depth.insert(g, int(ancestors(g->instance().parentId).size()));
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&depth](const CanvasItem *a, const CanvasItem *b) { return depth.value(a) > depth.value(b); });
+    QHash<QString, QList<const CanvasItem *>> members;
+    for (const CanvasItem *g : std::as_const(groups))
+        members.insert(g->instance().instanceId, {});
+    for (const CanvasItem *item : std::as_const(m_items)) {
+        const auto it = members.find(item->instance().parentId);
+        if (it != members.end())
+            it->append(item);
+    }
+    for (CanvasItem *g : std::as_const(groups)) {
+        QRectF box;
+        for (const CanvasItem *m : members.value(g->instance().instanceId)) {
+            const QRectF r(m->pos(), QSizeF(m->instance().width, m->instance().height));
+            box = box.isNull() ? r : box.united(r);
+        }
+        // A group left without members keeps its last frame.
+        if (box.isNull())
+            continue;
+        const QRect frame(int(std::lround(box.x())), int(std::lround(box.y())), int(std::lround(box.width())),
+                          int(std::lround(box.height())));
+        const WidgetInstance &gi = g->instance();
+        if (frame == QRect(gi.x, gi.y, gi.width, gi.height))
+            continue;
+        g->setGeometryRect(frame);
+        snapIndexUpdate(g);
+        m_instanceCacheDirty = true;
     }
 }

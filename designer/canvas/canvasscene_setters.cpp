@@ -1,4 +1,5 @@
 // Property, name and screen setters, and the snap settings a scene takes.
+#include "canvas/canvasarrange.h"
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/setinstancestatecommand.h"
@@ -123,6 +124,8 @@ void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &
     if (name == QLatin1String("visible"))
         applyVisibilityToAll();
     dockGlobalItem(item);
+    if (isX || isY || name == QLatin1String("width") || name == QLatin1String("height"))
+        refitGroupsAbove({instanceId});
     if (isRootEdit) {
         m_undoStack->push(
             new SetScreenPropertyCommand(QStringLiteral("修改通知面板属性"), this, instanceId, name, oldValue, value));
@@ -143,18 +146,40 @@ void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &
         m_editLogFirstOld = oldValue.toString();
 }
 
-void CanvasScene::renameInstance(const QString &instanceId, const QString &newName)
+QString CanvasScene::renameInstance(const QString &instanceId, const QString &newName)
 {
     CanvasItem *item = itemForInstance(instanceId);
-    if (!item || item->instance().name == newName)
-        return;
+    if (!item)
+        return QString();
     const QList<WidgetInstance> snapshot{item->instance()};
     const QString oldName = item->instance().name;
-    item->setName(newName);
+    if (oldName == newName)
+        return oldName;
+    // The device finds widgets by name: an empty one finds nothing, a shared one the wrong widget.
+    if (newName.trimmed().isEmpty()) {
+        emit operationLogged(tr("名称不能为空，保留原名：%1").arg(oldName));
+        return oldName;
+    }
+    QSet<QString> taken;
+    if (m_takenNames) {
+        taken = m_takenNames();
+    } else {
+        for (const WidgetInstance &e : instances())
+            if (!e.name.isEmpty())
+                taken.insert(e.name);
+    }
+    taken.remove(oldName);
+    const QString name = canvasarrange::nextFreeName(newName, taken);
+    if (name != newName)
+        emit operationLogged(tr("名称「%1」已被占用，改为：%2").arg(newName, name));
+    if (name == oldName)
+        return oldName;
+    item->setName(name);
     emit instanceChanged(instanceId);
-    logLine(tr("修改元素名称：%1 -> %2").arg(oldName, newName));
+    logLine(tr("修改元素名称：%1 -> %2").arg(oldName, name));
     m_instanceCacheDirty = true;
-    pushInstanceEdit(tr("重命名 %1 -> %2").arg(oldName, newName), snapshot, QString());
+    pushInstanceEdit(tr("重命名 %1 -> %2").arg(oldName, name), snapshot, QString());
+    return name;
 }
 
 void CanvasScene::setBackgroundColor(const QColor &color)
@@ -207,6 +232,8 @@ void CanvasScene::setRootProperty(const QString &name, const QVariant &value)
         root->updateGeometryFromProperty(name, value);
         if (name == QLatin1String("visible"))
             applyVisibilityToAll();
+        // The page is written back from the instance list: it must not keep the old value.
+        m_instanceCacheDirty = true;
     }
     update();
     emit canvasChanged();

@@ -171,6 +171,12 @@ void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const Q
             setActiveTab(id, activeTabIndex(id));
         }
     }
+    // Frames stored by older versions may have gone stale when members moved.
+    QList<CanvasItem *> groups;
+    for (CanvasItem *item : std::as_const(m_items))
+        if (item->instance().isGroup)
+            groups.append(item);
+    refitGroups(groups);
     applyVisibilityToAll();
     m_instanceCacheDirty = true;
     m_bulkUpdate = false;

@@ -192,8 +192,11 @@ QLineEdit *PropertyPanelDock::addNameRow(const QString &name)
         if (!m_scene || m_currentInstanceId.isEmpty() || !e)
             return;
         m_applyingEdit = true;
-        m_scene->renameInstance(m_currentInstanceId, e->text());
+        const QString given = m_scene->renameInstance(m_currentInstanceId, e->text());
         m_applyingEdit = false;
+        // A refused or changed name shows what the widget is called now.
+        if (e && !given.isEmpty() && given != e->text())
+            e->setText(given);
     });
     m_propertiesForm->addRow(new QLabel(tr("name"), m_propertiesBox), nameEdit);
     return nameEdit;

@@ -59,6 +59,12 @@ namespace fenwindow
 class FrameHandler;
 }
 
+// One page's swipe: the direction key of its gesture map that leads to another page.
+struct SwipeTarget {
+    QString screenId;
+    QString direction;
+};
+
 // The designer's shell: the central tabs with the welcome page, the docks, the log panel, the
 // ribbon built from its layout file and the hidden legacy menus that own every command action.
 // Each command is one QAction on the window, so its shortcut works whatever ribbon page is shown.
@@ -223,8 +229,18 @@ class MainWindow : public QMainWindow
     // Page names and order as (id, name) pairs in order; pages not listed keep their place.
     void applyScreenList(const QList<QPair<QString, QString>> &entries);
     void removeScreen(const QString &screenId);
+    // Clears every other page's swipe (gesture map entry) that leads to screenId, in the open
+    // tab's scene where there is one; returns what it cleared.
+    QList<SwipeTarget> dropSwipeTargetsTo(const QString &screenId);
+    void setSwipeTarget(const QString &screenId, const QString &direction, const QString &target);
+    // A page name given by hand: trimmed, the old name when empty, made free of the other pages'
+    // names (canvasarrange::nextFreeName); a changed or refused name is logged.
+    QString acceptedScreenName(const QString &screenId, const QString &wanted);
     void insertGlobalWidget(const WidgetInstance &instance);
-    void removeGlobalWidget(const QString &instanceId);
+    // A global widget with its descendants, the root first.
+    void insertGlobalWidgets(const QList<WidgetInstance> &instances);
+    // Removes the global widget and every descendant; returns them, the root first.
+    QList<WidgetInstance> removeGlobalWidget(const QString &instanceId);
     // A copy of the screen with its open tab's scene written in; a default record when absent.
     ScreenData screenById(const QString &screenId) const;
     DataVariable dataVariableById(const QString &variableId) const;

@@ -139,13 +139,17 @@ void MainWindow::onEditNotificationPanel()
     screen->width = result.value(QStringLiteral("width"), screen->width).toInt();
     screen->height = result.value(QStringLiteral("height"), screen->height).toInt();
 
-    static const char *const previewKeys[] = {"bg_color",      "bg_opa",       "border_color", "border_width",
-                                              "radius",        "show_handle",  "handle_color", "handle_width",
-                                              "handle_height", "anim_duration"};
+    // The device builds the panel from its root widget's properties, so the behaviour keys go
+    // there as well as the look.
+    static const char *const previewKeys[] = {"bg_color",         "bg_opa",        "border_color", "border_width",
+                                              "radius",           "show_handle",   "handle_color", "handle_width",
+                                              "handle_height",    "anim_duration", "visible",      "gesture_enabled",
+                                              "gesture_threshold"};
     ScreenTab *tab = panelTabs.value(panelId);
     if (CanvasScene *scene = tab ? tab->scene() : nullptr) {
         scene->setCanvasSize(screen->width, screen->height);
-        scene->setScreenConfig(screen->screenConfig);
+        // The tab writes the scene's panel map back at save; its screen map is the swipe map.
+        scene->setPanelConfig(screen->screenConfig);
         for (const char *key : previewKeys) {
             const QString k = QLatin1String(key);
             if (screen->screenConfig.contains(k))

@@ -22,6 +22,7 @@
 #include "model/compileprojectfile.h"
 #include "model/datavariable.h"
 #include "model/projectfile.h"
+#include "model/projectfolder.h"
 #include "ribbon/ribbonbar.h"
 #include "ribbon/ribbonbarwidget.h"
 #include "variables/gatewaypointdock.h"
@@ -159,6 +160,22 @@ void MainWindow::onSaveAs()
         return;
     if (!answer.endsWith(QLatin1String(".tarn"), Qt::CaseInsensitive))
         answer = ensureProjectFileSuffix(answer);
+    // The pages find their images, fonts and settings beside the project file, so they move
+    // along; a different file of the same name in the new folder refuses the save instead.
+    if (!projectPath.isEmpty()) {
+        const QString oldFolder = QFileInfo(projectPath).absolutePath();
+        const QString newFolder = QFileInfo(answer).absolutePath();
+        QStringList copied;
+        QString error;
+        if (!copyProjectFolderFiles(oldFolder, newFolder, &copied, &error)) {
+            appendLog(tr("另存为失败：%1").arg(error));
+            Prompts::warning(this, tr("保存失败"), tr("无法另存为：%1").arg(error));
+            return;
+        }
+        if (!copied.isEmpty())
+            appendLog(
+                tr("另存为：已复制 %1 个工程文件到 %2").arg(copied.size()).arg(QDir::toNativeSeparators(newFolder)));
+    }
     saveProjectTo(answer);
 }
 

@@ -1,6 +1,7 @@
 // The screen commands: add, copy, delete, open, rename and the screen manager's reorder.
 #include "mainwindow.h"
 
+#include "canvas/canvasarrange.h"
 #include "mainwindow/commands/addscreencommand.h"
 #include "canvas/canvasscene.h"
 #include "canvas/screentab.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -173,9 +175,7 @@ void MainWindow::onScreenProperties()
     QString text;
     if (!Prompts::handler()->getText(this, tr("图页属性"), tr("图页名称："), screen->name, &text))
         return;
-    text = text.trimmed();
-    if (text.isEmpty())
-        return;
+    text = acceptedScreenName(id, text);
     if (text == screen->name || !projectUndoStack)
         return;
     SetScreenListCommand::Entries before, after;
@@ -233,10 +233,24 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
     QHash<QString, ScreenData> before;
     for (const ScreenData &s : std::as_const(project.screens))
         before.insert(s.id, s);
+    bool renamedHere = false;
+    // The manager shows the name a page got, not the one typed; after its own handler returns.
+    const auto showGivenNamesLater = [this, &renamedHere] {
+        if (renamedHere && screenManagerDock)
+            QTimer::singleShot(0, screenManagerDock, [this] {
+                if (screenManagerDock)
+                    screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+            });
+    };
     auto rebuilt = [&](const ScreenData &incoming) {
         ScreenData entry;
         entry.id = incoming.id;
         entry.name = incoming.name;
+        const auto old = before.constFind(incoming.id);
+        if (old != before.constEnd() && old->name != incoming.name) {
+            entry.name = acceptedScreenName(incoming.id, incoming.name);
+            renamedHere = renamedHere || entry.name != incoming.name;
+        }
         const auto it = before.constFind(incoming.id);
         if (it == before.constEnd()) {
             entry.bgColor = incoming.bgColor;
@@ -244,8 +258,9 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
             return entry;
         }
         // Everything but name and place comes from the record just written back, gestures too.
+        const QString name = entry.name;
         entry = it.value();
-        entry.name = incoming.name;
+        entry.name = name;
         return entry;
     };
     QList<ScreenData> result;
@@ -290,6 +305,7 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
                 new SetScreenListCommand(this, listBefore, listAfter, renamed ? tr("重命名图页") : tr("调整图页顺序")));
             screenListFromManager = false;
         }
+        showGivenNamesLater();
         syncDocksToActiveScreen();
         return;
     }
@@ -308,5 +324,27 @@ void MainWindow::onScreensChanged(const QList<ScreenData> &screens)
         }
     }
     relabelScreenTabs();
+    showGivenNamesLater();
     syncDocksToActiveScreen();
+}
+
+QString MainWindow::acceptedScreenName(const QString &screenId, const QString &wanted)
+{
+    QString current;
+    QSet<QString> others;
+    for (const ScreenData &s : std::as_const(project.screens)) {
+        if (s.id == screenId)
+            current = s.name;
+        else
+            others.insert(s.name);
+    }
+    const QString trimmed = wanted.trimmed();
+    if (trimmed.isEmpty()) {
+        appendLog(tr("图页名称不能为空，保留原名：%1").arg(current));
+        return current;
+    }
+    const QString name = canvasarrange::nextFreeName(trimmed, others);
+    if (name != trimmed)
+        appendLog(tr("图页名称「%1」已被占用，改为：%2").arg(trimmed, name));
+    return name;
 }

@@ -5,8 +5,10 @@
 #include "canvas/screentab.h"
 #include "docks/projecttreedock.h"
 #include "docks/screenmanagerdock.h"
+#include "model/projectutils.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QTabWidget>
 
 namespace
@@ -159,18 +161,60 @@ void MainWindow::removeScreen(const QString &screenId)
     propagateGlobalWidgets(nullptr);
 }
 
+QList<SwipeTarget> MainWindow::dropSwipeTargetsTo(const QString &screenId)
+{
+    QList<SwipeTarget> dropped;
+    for (ScreenData &s : project.screens) {
+        if (s.id == screenId)
+            continue;
+        ScreenTab *tab = screenTabs.value(s.id);
+        CanvasScene *scene = tab ? tab->scene() : nullptr;
+        // An open tab's scene holds the page's current map; the record is written from it.
+        const QVariantMap map = scene ? scene->screenConfig() : s.gestureBindings;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (it.value().toString() != screenId)
+                continue;
+            dropped.append({s.id, it.key()});
+            if (scene)
+                scene->setScreenConfigValue(it.key(), QString());
+            s.gestureBindings.remove(it.key());
+        }
+    }
+    return dropped;
+}
+
+void MainWindow::setSwipeTarget(const QString &screenId, const QString &direction, const QString &target)
+{
+    for (ScreenData &s : project.screens) {
+        if (s.id != screenId)
+            continue;
+        s.gestureBindings.insert(direction, target);
+        if (ScreenTab *tab = screenTabs.value(s.id); tab && tab->scene())
+            tab->scene()->setScreenConfigValue(direction, target);
+        break;
+    }
+    syncDocksToActiveScreen();
+}
+
 void MainWindow::insertGlobalWidget(const WidgetInstance &instance)
 {
-    if (hasGlobalWidget(instance.instanceId))
+    insertGlobalWidgets({instance});
+}
+
+void MainWindow::insertGlobalWidgets(const QList<WidgetInstance> &instances)
+{
+    if (instances.isEmpty() || hasGlobalWidget(instances.first().instanceId))
         return;
-    project.globalWidgets.append(instance);
+    for (const WidgetInstance &w : instances)
+        if (!hasGlobalWidget(w.instanceId))
+            project.globalWidgets.append(w);
     propagateGlobalWidgets(nullptr);
     if (screenManagerDock)
         screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
-    onGlobalWidgetOpenRequested(instance.widgetId);
+    onGlobalWidgetOpenRequested(instances.first().widgetId);
 }
 
-void MainWindow::removeGlobalWidget(const QString &instanceId)
+QList<WidgetInstance> MainWindow::removeGlobalWidget(const QString &instanceId)
 {
     QString typeId;
     for (const WidgetInstance &w : std::as_const(project.globalWidgets))
@@ -178,17 +222,29 @@ void MainWindow::removeGlobalWidget(const QString &instanceId)
             typeId = w.widgetId;
             break;
         }
+    if (typeId.isEmpty())
+        return {};
     // The page is closed first: its write-back takes the page's edits into the list, and only
     // then is the instance taken out, so neither restores it nor drops another global widget.
     const QString pageKey = QStringLiteral("__global_%1__").arg(typeId);
-    if (!typeId.isEmpty() && screenTabs.contains(pageKey))
+    if (screenTabs.contains(pageKey))
         closeScreenTab(pageKey);
-    for (int i = 0; i < project.globalWidgets.size(); ++i)
-        if (project.globalWidgets.at(i).instanceId == instanceId) {
-            project.globalWidgets.removeAt(i);
-            break;
-        }
+    // The children go with their container, or they would stay behind as parentless globals on
+    // every page. The root comes first so that putting the list back restores parents first.
+    const QSet<QString> doomed = subtreeIds(project.globalWidgets, instanceId);
+    QList<WidgetInstance> removed;
+    QList<WidgetInstance> kept;
+    for (const WidgetInstance &w : std::as_const(project.globalWidgets)) {
+        if (!doomed.contains(w.instanceId))
+            kept.append(w);
+        else if (w.instanceId == instanceId)
+            removed.prepend(w);
+        else
+            removed.append(w);
+    }
+    project.globalWidgets = kept;
     propagateGlobalWidgets(nullptr);
     if (screenManagerDock)
         screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+    return removed;
 }

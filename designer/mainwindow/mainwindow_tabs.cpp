@@ -151,6 +151,7 @@ void MainWindow::installSceneNameGenerator(CanvasScene *scene)
     if (!scene)
         return;
     scene->setNameGenerator([this](const QString &wanted) { return makeUniqueInstanceName(wanted); });
+    scene->setTakenNames([this] { return takenInstanceNames(); });
 }
 
 void MainWindow::setShowItemNamesInScenes(bool on)
@@ -591,16 +592,8 @@ void MainWindow::onGlobalWidgetOpenRequested(const QString &widgetTypeId)
                 }
             }
             if (rootAt >= 0) {
-                QSet<QString> subtree{project.globalWidgets.at(rootAt).instanceId};
-                bool grew = true;
-                while (grew) {
-                    grew = false;
-                    for (const WidgetInstance &w : std::as_const(project.globalWidgets))
-                        if (!subtree.contains(w.instanceId) && subtree.contains(w.parentId)) {
-                            subtree.insert(w.instanceId);
-                            grew = true;
-                        }
-                }
+                const QSet<QString> subtree =
+                    subtreeIds(project.globalWidgets, project.globalWidgets.at(rootAt).instanceId);
                 QList<WidgetInstance> kept;
                 for (WidgetInstance w : std::as_const(project.globalWidgets)) {
                     if (subtree.contains(w.instanceId)) {
@@ -688,27 +681,42 @@ void MainWindow::applyStatusBarToScenes()
         // Only a top-level status-bar instance describes the band.
         return w.widgetId == QLatin1String("status_bar") && w.parentId.isEmpty();
     };
+    // A page without a usable bar reserves a bar's width, not the page: its own height when it is
+    // a band, else the type's default thickness.
+    const auto fallbackThickness = [H](int pageHeight, const ScreenTypeInfo &type) {
+        if (pageHeight > 0 && pageHeight < H / 3)
+            return pageHeight;
+        return type.defaultThickness > 0 ? type.defaultThickness : 32;
+    };
     QRectF band;
     CanvasScene *page = nullptr;
+    QString pageKey;
     int pageIndex = INT_MAX;
-    for (ScreenTab *tab : std::as_const(screenTabs)) {
+    for (auto it = screenTabs.cbegin(); it != screenTabs.cend(); ++it) {
+        ScreenTab *tab = it.value();
         const int index = centralTabs ? centralTabs->indexOf(tab) : -1;
         if (tab->scene() && tab->scene()->kind() == CanvasScene::GlobalWidgetPage && index >= 0 && index < pageIndex) {
             page = tab->scene();
+            pageKey = it.key();
             pageIndex = index;
         }
     }
     if (page) {
         QString position = QStringLiteral("bottom");
-        int thickness = page->canvasSize().height();
+        int thickness = 0;
         for (const WidgetInstance &w : page->instances()) {
             if (!isStatusBar(w))
                 continue;
             position = w.properties.value(QStringLiteral("position")).toString();
             thickness = w.properties.value(QStringLiteral("thickness"), int(w.height)).toInt();
-            if (thickness < 1)
-                thickness = page->canvasSize().height();
             break;
+        }
+        if (thickness < 1) {
+            ScreenTypeInfo type;
+            for (const ScreenData &screen : std::as_const(project.screens))
+                if (screen.id == pageKey)
+                    type = ScreenTypeRegistry::instance().info(screen.screenType);
+            thickness = fallbackThickness(page->canvasSize().height(), type);
         }
         band = statusBarBandRect(position, W, H, thickness);
     } else {
@@ -730,10 +738,8 @@ void MainWindow::applyStatusBarToScenes()
                     }
                 break;
             }
-            if (t < 1 && screen.height > 0 && screen.height < H / 3)
-                t = screen.height;
             if (t < 1)
-                t = type.defaultThickness > 0 ? type.defaultThickness : 32;
+                t = fallbackThickness(screen.height, type);
             band = statusBarBandRect(position, W, H, t);
             break;
         }

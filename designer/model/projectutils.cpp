@@ -126,3 +126,17 @@ QString projectNameProblem(const QString &name)
             return QCoreApplication::translate("MainWindow", "工程名称不能包含控制字符");
     return QString();
 }
+
+QSet<QString> subtreeIds(const QList<WidgetInstance> &list, const QString &rootId)
+{
+    QSet<QString> subtree{rootId};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const WidgetInstance &w : list)
+            if (!subtree.contains(w.instanceId) && subtree.contains(w.parentId)) {
+                subtree.insert(w.instanceId);
+                grew = true;
+            }
+    }
+    return subtree;
+}

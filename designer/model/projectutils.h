@@ -40,3 +40,6 @@ QString projectNameProblem(const QString &name);
 
 // A new random id without braces.
 QString newUuidText();
+
+// The id and the ids of all its descendants in list (through parentId, in any list order).
+QSet<QString> subtreeIds(const QList<WidgetInstance> &list, const QString &rootId);

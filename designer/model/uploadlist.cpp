@@ -1,6 +1,7 @@
 #include "model/uploadlist.h"
 
 #include "model/projectdata.h"
+#include "model/projectfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,8 +86,8 @@ QList<UploadItem> buildDownloadList(const QString &projectDir, const QString &pr
     QList<UploadItem> list;
     list.append({dir.absoluteFilePath(QStringLiteral("project.lua")),
                  QStringLiteral("/root/.script_upload/project.lua"), QStringLiteral("project.lua")});
-    for (const char *name : {"user_permissions.json", "alarm_config.json", "screensaver_config.json"})
-        appendRootFileIfExists(&list, projectDir, QString::fromLatin1(name));
+    for (const QString &name : projectConfigFileNames())
+        appendRootFileIfExists(&list, projectDir, name);
     if (projectPath.endsWith(QLatin1String(".tarn"), Qt::CaseInsensitive))
         list.append({QFileInfo(projectPath).absoluteFilePath(), QStringLiteral("/root/project.tarn"),
                      QStringLiteral("project.tarn")});

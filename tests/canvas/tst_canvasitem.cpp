@@ -364,10 +364,11 @@ void TstCanvasItem::groupAndHiddenPainting()
     WidgetInstance g = group("g", 10, 20, 200, 100);
     g.name.clear();
     s->addInstanceItem(g);
-    WidgetInstance member = inst("m", "plain", 20, 30, 50, 50, "g");
-    s->addInstanceItem(member);
+    // The group's frame is its members' extent: (10, 20) to (210, 120).
+    s->addInstanceItem(inst("m", "plain", 20, 30, 50, 50, "g"));
     // A member in the group's top-left corner, where a caption inside the frame would sit.
-    s->addInstanceItem(inst("c", "plain", 11, 21, 60, 12, "g"));
+    s->addInstanceItem(inst("c", "plain", 10, 20, 60, 12, "g"));
+    s->addInstanceItem(inst("m2", "plain", 150, 90, 60, 30, "g"));
     QImage img = renderScene(s.get());
     QCOMPARE(img.pixel(40, 40), qRgb(255, 0, 0));
     for (int x = 12; x < 70; ++x)
@@ -379,9 +380,9 @@ void TstCanvasItem::groupAndHiddenPainting()
         for (int x = 12; x < 60 && !caption; ++x)
             caption = img.pixel(x, y) != img.pixel(150, 12);
     QVERIFY(caption);
-    // The group's dashed frame: some pixels of its left border are drawn.
+    // The group's dashed frame: some pixels of its left border below the corner member are drawn.
     bool frame = false;
-    for (int y = 22; y < 118 && !frame; ++y)
+    for (int y = 34; y < 118 && !frame; ++y)
         frame = img.pixel(10, y) != img.pixel(5, y);
     QVERIFY(frame);
     // Hidden group: the member stays on the canvas but paints nothing.
@@ -393,7 +394,7 @@ void TstCanvasItem::groupAndHiddenPainting()
     // The group itself never renders a preview or shows handles.
     s->itemForInstance("g")->setSelected(true);
     QVERIFY(!s->itemForInstance("g")->showsResizeHandles());
-    QCOMPARE(f.renderCalls, 2); // one per member
+    QCOMPARE(f.renderCalls, 3); // one per member
 }
 
 void TstCanvasItem::selectionGlowAndGreyHandles()

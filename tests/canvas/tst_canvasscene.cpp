@@ -652,18 +652,20 @@ void TstCanvasScene::groupMoveByProperty()
     s->removeInstanceItem("inner");
     innerRec.parentId = "g";
     s->addInstanceItem(innerRec);
-    s->addInstanceItem(inst("m", "plain", 120, 120, 10, 10, "inner"));
+    // The members span the frames (a group's frame is its members' extent).
+    s->addInstanceItem(inst("m", "plain", 110, 110, 50, 50, "inner"));
+    s->addInstanceItem(inst("c", "plain", 100, 100, 200, 200, "g"));
     // Members follow exactly, even past the canvas edge.
     s->setInstanceProperty("g", "x", -50);
     QCOMPARE(s->itemForInstance("inner")->pos(), QPointF(-40, 110));
-    QCOMPARE(s->itemForInstance("m")->pos(), QPointF(-30, 120));
+    QCOMPARE(s->itemForInstance("m")->pos(), QPointF(-40, 110));
     s->setInstanceProperty("g", "x", -50);
-    QCOMPARE(s->itemForInstance("m")->pos(), QPointF(-30, 120));
+    QCOMPARE(s->itemForInstance("m")->pos(), QPointF(-40, 110));
     // One step, and it carries the members back.
     QCOMPARE(s->undoStack()->count(), 1);
     s->undoStack()->undo();
     QCOMPARE(s->itemForInstance("inner")->pos(), QPointF(110, 110));
-    QCOMPARE(s->itemForInstance("m")->pos(), QPointF(120, 120));
+    QCOMPARE(s->itemForInstance("m")->pos(), QPointF(110, 110));
 }
 
 void TstCanvasScene::canvasBrushRule_data()

@@ -60,6 +60,15 @@ inline ScreenData screen(const QString &id, int order, const QString &type = QSt
     return s;
 }
 
+// The project's screen with that id, null when there is none.
+inline const ScreenData *findScreen(const ProjectData &p, const QString &id)
+{
+    for (const ScreenData &s : p.screens)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
 // Two ordinary screens with a widget each, 1024 by 600.
 inline ProjectData twoScreens()
 {

@@ -10,6 +10,7 @@
 #include "mainwindow/commands/removedatavariablecommand.h"
 #include "mainwindow/commands/removeglobalwidgetcommand.h"
 #include "mainwindowfixture.h"
+#include "projectbuilder.h"
 #include "docks/projectitemcard.h"
 #include "docks/projecttreedock.h"
 #include "model/compileprojectfile.h"
@@ -98,13 +99,7 @@ QStringList screenIds(const ProjectData &p)
     return ids;
 }
 
-const ScreenData *findScreen(const ProjectData &p, const QString &id)
-{
-    for (const ScreenData &s : p.screens)
-        if (s.id == id)
-            return &s;
-    return nullptr;
-}
+using projectbuilder::findScreen;
 } // namespace
 
 class TestProjectCommands : public QObject

@@ -1,6 +1,7 @@
 // The spatial index of widget rectangles and the record of one drag.
 #include "snap/core/dragstatecontroller.h"
 #include "snap/core/spatialindex.h"
+#include "memorylimit.h"
 
 #include <QtTest>
 
@@ -56,6 +57,8 @@ class TstSpatialIndex : public QObject
     void queryOrderAndFilters();
     void cellSize();
     void wideRectangles();
+    void vastRectangles_data();
+    void vastRectangles();
     void equalSpacing_data();
     void equalSpacing();
     void dragStates();
@@ -189,6 +192,31 @@ void TstSpatialIndex::wideRectangles()
     QCOMPARE(ids(index.query(QRectF(-1e7, -1e7, 2e7, 2e7))), QStringList({"small", "huge", "elsewhere"}));
     index.removeItem("huge");
     QCOMPARE(ids(index.query(QRectF(0, 0, 10, 10))), QStringList({"small"}));
+}
+
+void TstSpatialIndex::vastRectangles_data()
+{
+    QTest::addColumn<QRectF>("rect");
+    // Sides of 2^32 and 3.5e9 cells: their product passes the range of a 64-bit count.
+    QTest::newRow("every cell of the range") << QRectF(-1e13, -1e13, 2e13, 2e13);
+    QTest::newRow("just past the count's range") << QRectF(-3.5e11, -3.5e11, 7e11, 7e11);
+    QTest::newRow("one side vast") << QRectF(-1e13, 0, 2e13, 50);
+}
+
+void TstSpatialIndex::vastRectangles()
+{
+    QFETCH(QRectF, rect);
+    // Walking such a rectangle cell by cell would claim memory without end.
+    MemoryLimit limit(256u << 20);
+    SpatialIndex index(200);
+    index.insertItem(item("small", QRectF(5, 5, 2, 2)));
+    QVERIFY(index.cellsForRect(rect).isEmpty());
+    QVERIFY(index.insertItem(item("vast", rect)));
+    QCOMPARE(index.cellCount(), 1);
+    QCOMPARE(ids(index.query(QRectF(0, 0, 10, 10))), QStringList({"small", "vast"}));
+    QCOMPARE(ids(index.query(rect)), QStringList({"small", "vast"}));
+    index.removeItem("vast");
+    QCOMPARE(ids(index.query(rect)), QStringList({"small"}));
 }
 
 void TstSpatialIndex::equalSpacing_data()

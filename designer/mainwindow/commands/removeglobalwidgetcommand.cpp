@@ -14,16 +14,13 @@ RemoveGlobalWidgetCommand::~RemoveGlobalWidgetCommand() = default;
 
 void RemoveGlobalWidgetCommand::undo()
 {
-    if (m_removed)
-        m_window->insertGlobalWidget(m_snapshot);
+    if (!m_removed.isEmpty())
+        m_window->insertGlobalWidgets(m_removed);
 }
 
 void RemoveGlobalWidgetCommand::redo()
 {
-    m_removed = m_window->hasGlobalWidget(m_instanceId);
-    if (!m_removed)
-        return;
-    m_snapshot = m_window->globalWidgetById(m_instanceId);
-    setText(QCoreApplication::translate("QObject", "删除全局控件 %1").arg(m_snapshot.name));
-    m_window->removeGlobalWidget(m_instanceId);
+    m_removed = m_window->removeGlobalWidget(m_instanceId);
+    if (!m_removed.isEmpty())
+        setText(QCoreApplication::translate("QObject", "删除全局控件 %1").arg(m_removed.first().name));
 }

@@ -7,7 +7,7 @@
 
 class MainWindow;
 
-// Removes a global widget; undo brings it back.
+// Removes a global widget with its descendants; undo brings them back.
 class RemoveGlobalWidgetCommand : public QUndoCommand
 {
   public:
@@ -19,6 +19,5 @@ class RemoveGlobalWidgetCommand : public QUndoCommand
   private:
     MainWindow *m_window;
     QString m_instanceId;
-    WidgetInstance m_snapshot;
-    bool m_removed = false;
+    QList<WidgetInstance> m_removed; // the root first, then its descendants
 };

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "mainwindow/mainwindow.h"
 #include "model/screendata.h"
 
 #include <QString>
 #include <QUndoCommand>
 
-class MainWindow;
-
-// Removes a screen; undo puts it back where it was, with the edits its tab held.
+// Removes a screen and the other pages' swipes to it; undo puts both back, the screen where it
+// was, with the edits its tab held.
 class RemoveScreenCommand : public QUndoCommand
 {
   public:
@@ -22,4 +22,5 @@ class RemoveScreenCommand : public QUndoCommand
     ScreenData m_snapshot;
     int m_position = 0;
     bool m_removed = false;
+    QList<SwipeTarget> m_droppedSwipes; // other pages' swipes to this page, put back by undo
 };

@@ -103,6 +103,26 @@
     <context>
         <name>MainWindow</name>
         <message>
+            <source>另存为失败：%1</source>
+            <translation>Save As failed: %1</translation>
+        </message>
+        <message>
+            <source>无法另存为：%1</source>
+            <translation>Cannot save as: %1</translation>
+        </message>
+        <message>
+            <source>另存为：已复制 %1 个工程文件到 %2</source>
+            <translation>Save As: copied %1 project files to %2</translation>
+        </message>
+        <message>
+            <source>图页名称不能为空，保留原名：%1</source>
+            <translation>A screen name cannot be empty; kept: %1</translation>
+        </message>
+        <message>
+            <source>图页名称「%1」已被占用，改为：%2</source>
+            <translation>The screen name %1 is taken; renamed to: %2</translation>
+        </message>
+        <message>
             <source>撤销：%1</source>
             <translation>Undo: %1</translation>
         </message>
@@ -1242,6 +1262,14 @@ Please compile the project first.</translation>
     <context>
         <name>CanvasScene</name>
         <message>
+            <source>名称不能为空，保留原名：%1</source>
+            <translation>A name cannot be empty; kept: %1</translation>
+        </message>
+        <message>
+            <source>名称「%1」已被占用，改为：%2</source>
+            <translation>The name %1 is taken; renamed to: %2</translation>
+        </message>
+        <message>
             <source>修改属性 %1.%2</source>
             <translation>Change property %1.%2</translation>
         </message>
@@ -1536,6 +1564,18 @@ Please compile the project first.</translation>
     </context>
     <context>
         <name>QObject</name>
+        <message>
+            <source>目标文件夹中已有不同的同名文件：%1</source>
+            <translation>The target folder already holds a different file of the same name: %1</translation>
+        </message>
+        <message>
+            <source>无法创建文件夹：%1</source>
+            <translation>Cannot create folder: %1</translation>
+        </message>
+        <message>
+            <source>无法复制 %1：%2</source>
+            <translation>Cannot copy %1: %2</translation>
+        </message>
         <message>
             <source>系统变量</source>
             <translation>System Variables</translation>

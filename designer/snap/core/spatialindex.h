@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 // A uniform-grid index of widget rectangles, keyed by instance id, so a drag compares against
 // the neighbours of the dragged group instead of every widget of the screen. Not a QObject:
 // it holds copies, never pointers to canvas items.
@@ -57,7 +59,16 @@ class SpatialIndex
     struct CellSpan {
         bool valid = false;
         qint64 c0 = 0, c1 = -1, r0 = 0, r1 = -1;
-        qint64 cellCount() const { return valid ? (c1 - c0 + 1) * (r1 - r0 + 1) : 0; }
+        // Each side is up to 2^32 cells, so the product of two can pass the range of qint64:
+        // it saturates at the largest qint64 instead.
+        qint64 cellCount() const
+        {
+            if (!valid)
+                return 0;
+            const qint64 w = c1 - c0 + 1, h = r1 - r0 + 1;
+            constexpr qint64 most = std::numeric_limits<qint64>::max();
+            return w > most / h ? most : w * h;
+        }
         bool overlaps(const CellSpan &o) const
         {
             return valid && o.valid && c0 <= o.c1 && o.c0 <= c1 && r0 <= o.r1 && o.r0 <= r1;
