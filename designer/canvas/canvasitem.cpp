@@ -251,9 +251,8 @@ void CanvasItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     }
     m_instance.width = w;
     m_instance.height = h;
-    setPos(r.topLeft());
-    m_instance.x = int(std::lround(r.x()));
-    m_instance.y = int(std::lround(r.y()));
+    // A zoomed view moves by fractions of a scene pixel; the item stands where its stored x and y say.
+    setPos(QPointF(std::lround(r.x()), std::lround(r.y())));
     setTransformOriginPoint(w * 0.5, h * 0.5);
     m_previewDirty = true;
     update();

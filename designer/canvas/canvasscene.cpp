@@ -26,6 +26,8 @@ CanvasScene::CanvasScene(QObject *parent) : QGraphicsScene(parent)
     m_screenRect->setZValue(-100);
     setBackgroundBrush(colors.outerBackground);
     connect(this, &QGraphicsScene::selectionChanged, this, &CanvasScene::syncSelection);
+    // Any other line ends the edit that typing continues.
+    connect(this, &CanvasScene::operationLogged, this, [this] { m_editLogKey.clear(); });
 }
 
 CanvasScene::~CanvasScene()
@@ -92,6 +94,29 @@ void CanvasScene::logLine(const QString &line)
 {
     if (!m_bulkUpdate)
         emit operationLogged(line);
+}
+
+bool CanvasScene::continuesLoggedEdit(const QString &key) const
+{
+    // A keystroke merged into the edit's undo command leaves the stack where it was; a new command
+    // (or an undo) moves it and starts a new line.
+    return !key.isEmpty() && key == m_editLogKey && m_undoStack->index() == m_editLogIndex;
+}
+
+bool CanvasScene::logContinuedEdit(const QString &key, const QString &line, const QString &alone)
+{
+    if (m_bulkUpdate)
+        return false;
+    if (continuesLoggedEdit(key)) {
+        bool revised = false;
+        emit operationLogRevised(line, &revised);
+        if (revised)
+            return false;
+    }
+    emit operationLogged(alone);
+    m_editLogKey = key;
+    m_editLogIndex = m_undoStack->index();
+    return true;
 }
 
 QList<CanvasItem *> CanvasScene::ancestors(const QString &parentId) const
@@ -275,7 +300,7 @@ void CanvasScene::setInstanceEvents(const QString &instanceId, const QList<Event
             item->setEvents(events);
         emit instanceEventsChanged(instanceId);
         emit instanceChanged(instanceId);
-        emit operationLogged(tr("修改事件：下拉屏"));
+        logContinuedEdit(QStringLiteral("events\n") + instanceId, tr("修改事件：下拉屏"), tr("修改事件：下拉屏"));
         return;
     }
     if (!item)
@@ -283,7 +308,8 @@ void CanvasScene::setInstanceEvents(const QString &instanceId, const QList<Event
     item->setEvents(events);
     emit instanceEventsChanged(instanceId);
     emit instanceChanged(instanceId);
-    emit operationLogged(tr("修改事件：%1").arg(displayName(item->instance())));
+    const QString line = tr("修改事件：%1").arg(displayName(item->instance()));
+    logContinuedEdit(QStringLiteral("events\n") + instanceId, line, line);
 }
 
 QVariant CanvasScene::rootProperty(const QString &name, const QVariant &defaultValue) const

@@ -242,6 +242,10 @@ class CanvasScene : public QGraphicsScene
     void instanceGeometryChanged(const QString &instanceId);
     void canvasChanged();
     void operationLogged(const QString &message);
+    // The edit the scene logged last goes on (typing into the same property): its line now reads
+    // message. One line per edit, not one per keystroke. The log sets *revised when its last line
+    // was that edit's; otherwise the scene logs the keystroke as a new line.
+    void operationLogRevised(const QString &message, bool *revised);
 
   protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
@@ -265,6 +269,10 @@ class CanvasScene : public QGraphicsScene
     // Keeps the moved items of a drag inside their bounds: the canvas (the bar on a global-widget
     // page) for the group as a whole, then each child inside its tab container's content.
     void confineDraggedItems();
+    // At release: the grid takes every axis no object captured, and positions become whole pixels.
+    void settleDraggedItems();
+    // Screen pixels per scene pixel of the view showing this page.
+    double viewZoom() const;
     void pushArrangeMoves(const QList<CanvasItem *> &arranged, const QList<QPointF> &targets, const QString &text);
     QList<CanvasItem *> arrangedTopLevel();
     void statusBarOverlay();
@@ -288,6 +296,11 @@ class CanvasScene : public QGraphicsScene
     QHash<QString, QStringList> childrenIndex();
     void dockAll();
     void logLine(const QString &line);
+    // A line for an edit that typing continues: the same key as the last logged edit revises its
+    // line while no other line or undo command came between. Returns whether alone, the line of
+    // this write by itself, started a new line.
+    bool continuesLoggedEdit(const QString &key) const;
+    bool logContinuedEdit(const QString &key, const QString &line, const QString &alone);
     static QString displayName(const WidgetInstance &instance);
     // The ancestors of an id through the items, nearest first, each at most once.
     QList<CanvasItem *> ancestors(const QString &parentId) const;
@@ -312,6 +325,9 @@ class CanvasScene : public QGraphicsScene
     QString m_rootInstanceId;
     QList<EventBinding> m_panelEvents;
     bool m_bulkUpdate = false;
+    QString m_editLogKey;
+    int m_editLogIndex = -1;
+    QString m_editLogFirstOld; // the value before the first keystroke of the edit being logged
     bool m_syncingSelection = false;
     bool m_normalizingSelection = false;
     QHash<QString, WidgetMeta> m_widgetMetas;
@@ -335,6 +351,8 @@ class CanvasScene : public QGraphicsScene
     std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene
     QLineF m_snapLine;
     bool m_snapLineActive = false;
+    bool m_snapLineCapturedX = false;
+    bool m_snapLineCapturedY = false;
     QList<QGraphicsLineItem *> m_guideItems;
     bool m_showItemNames = false;
     bool m_showItemOutlines = false;

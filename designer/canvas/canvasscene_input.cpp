@@ -4,11 +4,13 @@
 #include "model/clipboardformat.h"
 #include "canvas/moveitemscommand.h"
 #include "snap/adsorbmanager.h"
+#include "snap/core/gridline.h"
 #include "snap/renderguidelinehelper.h"
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 
 using canvasgeometry::samePosition;
 
@@ -35,6 +38,24 @@ double shiftInto(double lo, double hi, double boundLo, double boundHi)
     if (lo < boundLo)
         return boundLo - lo;
     return 0;
+}
+
+// The dragged items the drag rules may shift (not pinned, movable, not skipped) and the
+// rectangle they span together.
+template <typename Lookup, typename Skip>
+QList<CanvasItem *> movableDragged(const QHash<QString, QPointF> &starts, Lookup lookup, Skip skip, QRectF *united)
+{
+    QList<CanvasItem *> out;
+    for (auto it = starts.constBegin(); it != starts.constEnd(); ++it) {
+        CanvasItem *item = lookup(it.key());
+        if (!item || item->isPinnedGlobal() || !(item->flags() & QGraphicsItem::ItemIsMovable) ||
+            skip(item, it.key(), it.value()))
+            continue;
+        out.append(item);
+        const QRectF r(item->pos(), QSizeF(item->instance().width, item->instance().height));
+        *united = united->isNull() ? r : united->united(r);
+    }
+    return out;
 }
 
 // The view reads the event's accepted flag, which taking the proposed action alone leaves unset.
@@ -73,16 +94,10 @@ void CanvasScene::followDraggedAncestors()
 
 void CanvasScene::confineDraggedItems()
 {
-    QList<CanvasItem *> moved;
     QRectF united;
-    for (auto it = m_dragStartPositions.constBegin(); it != m_dragStartPositions.constEnd(); ++it) {
-        CanvasItem *item = itemForInstance(it.key());
-        if (!item || item->isPinnedGlobal() || !(item->flags() & QGraphicsItem::ItemIsMovable))
-            continue;
-        moved.append(item);
-        const QRectF r(item->pos(), QSizeF(item->instance().width, item->instance().height));
-        united = united.isNull() ? r : united.united(r);
-    }
+    const QList<CanvasItem *> moved = movableDragged(
+        m_dragStartPositions, [this](const QString &id) { return itemForInstance(id); },
+        [](const CanvasItem *, const QString &, const QPointF &) { return false; }, &united);
     if (moved.isEmpty())
         return;
     QRectF bound(QPointF(0, 0), QSizeF(m_canvasSize));
@@ -124,6 +139,7 @@ void CanvasScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     }
     m_dragStartPositions.clear();
     m_resizedDuringDrag.clear();
+    m_snapLineCapturedX = m_snapLineCapturedY = false;
     clearSnapGuides();
     QGraphicsScene::mousePressEvent(event);
     // A right press opens the menu, which takes the release; a press beside every widget draws a
@@ -159,6 +175,7 @@ void CanvasScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         QList<QObject *> objects;
         for (CanvasItem *item : selected)
             objects.append(item);
+        m_adsorbManager->setZoom(viewZoom());
         m_adsorbManager->handleMousePress(objects, event->scenePos(), followers);
     }
 }
@@ -191,9 +208,12 @@ void CanvasScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
                 }
             }
         }
+        m_snapLineCapturedX = m_snapLineCapturedY = false;
         if (m_snapLineActive && !movable.isEmpty()) {
             const CanvasItem *lead = movable.first();
             const SnapResult r = snapToSnapLine(lead, lead->pos());
+            m_snapLineCapturedX = r.snappedX;
+            m_snapLineCapturedY = r.snappedY;
             if (r.snappedX || r.snappedY) {
                 showSnapGuides(r);
                 // The whole selection takes the capture, so the dragged group keeps its shape.
@@ -228,8 +248,51 @@ void CanvasScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     }
 }
 
+void CanvasScene::settleDraggedItems()
+{
+    QRectF united;
+    const QList<CanvasItem *> moved = movableDragged(
+        m_dragStartPositions, [this](const QString &id) { return itemForInstance(id); },
+        [this](const CanvasItem *item, const QString &id, const QPointF &start) {
+            return m_resizedDuringDrag.contains(id) || samePosition(item->pos(), start);
+        },
+        &united);
+    if (moved.isEmpty())
+        return;
+    const bool alt = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
+    if (m_snapSettings.enabled && m_snapSettings.snapToGrid && m_snapSettings.gridSize > 0 && !alt) {
+        // The engine's last decision says which axes an object holds; the group's corner takes the
+        // grid on the others, as during the drag.
+        bool heldX = m_snapLineCapturedX, heldY = m_snapLineCapturedY;
+        if (m_adsorbManager && m_adsorbManager->engine().hasLastResult()) {
+            const AdsorbFinalResult &last = m_adsorbManager->lastResult();
+            heldX = heldX || (last.snappedX && last.priority < 3);
+            heldY = heldY || (last.snappedY && last.priority < 3);
+        }
+        const std::optional<double> gx = nearestGridLine(united.left(), m_snapSettings.gridSize);
+        const std::optional<double> gy = nearestGridLine(united.top(), m_snapSettings.gridSize);
+        const QPointF shift(!heldX && gx ? *gx - united.left() : 0, !heldY && gy ? *gy - united.top() : 0);
+        if (!samePosition(shift, QPointF(0, 0))) {
+            for (CanvasItem *item : std::as_const(moved))
+                item->setPos(item->pos() + shift);
+            followDraggedAncestors();
+            confineDraggedItems();
+        }
+    }
+    // A zoomed view moves by fractions of a scene pixel; what is stored is whole.
+    for (auto it = m_dragStartPositions.constBegin(); it != m_dragStartPositions.constEnd(); ++it) {
+        CanvasItem *item = itemForInstance(it.key());
+        if (!item || m_resizedDuringDrag.contains(it.key()))
+            continue;
+        const QPointF whole(std::round(item->pos().x()), std::round(item->pos().y()));
+        if (whole != item->pos())
+            item->setPos(whole);
+    }
+}
+
 void CanvasScene::finishDrag()
 {
+    settleDraggedItems();
     if (m_adsorbManager)
         m_adsorbManager->handleMouseRelease();
     clearSnapGuides();

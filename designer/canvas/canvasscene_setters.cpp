@@ -126,19 +126,24 @@ void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &
     dockGlobalItem(item);
     if (isX || isY || name == QLatin1String("width") || name == QLatin1String("height"))
         refitGroupsAbove({instanceId});
-    const QString line =
-        tr("修改属性：%1.%2，%3 -> %4").arg(displayName(before), name, oldValue.toString(), value.toString());
     if (isRootEdit) {
         m_undoStack->push(
             new SetScreenPropertyCommand(QStringLiteral("修改通知面板属性"), this, instanceId, name, oldValue, value));
-        logLine(line);
-        return;
+    } else {
+        emit instanceChanged(instanceId);
+        m_instanceCacheDirty = true;
+        pushInstanceEdit(tr("修改属性 %1.%2").arg(displayName(before), name), snapshot,
+                         instanceId + QLatin1Char('\n') + name);
     }
-    emit instanceChanged(instanceId);
-    logLine(line);
-    m_instanceCacheDirty = true;
-    pushInstanceEdit(tr("修改属性 %1.%2").arg(displayName(before), name), snapshot,
-                     instanceId + QLatin1Char('\n') + name);
+    // Typing writes every keystroke and its commands merge; the log shows the edit once, from its
+    // first old value. Logged after the push, so a merged keystroke finds the stack where it was.
+    const QString key = instanceId + QLatin1Char('\n') + name;
+    auto lineFrom = [&](const QString &old) {
+        return tr("修改属性：%1.%2，%3 -> %4").arg(displayName(before), name, old, value.toString());
+    };
+    const QString line = lineFrom(continuesLoggedEdit(key) ? m_editLogFirstOld : oldValue.toString());
+    if (logContinuedEdit(key, line, lineFrom(oldValue.toString())))
+        m_editLogFirstOld = oldValue.toString();
 }
 
 QString CanvasScene::renameInstance(const QString &instanceId, const QString &newName)

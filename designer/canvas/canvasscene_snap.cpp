@@ -6,6 +6,7 @@
 #include "snap/renderguidelinehelper.h"
 
 #include <QGraphicsLineItem>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QPen>
 
@@ -101,7 +102,7 @@ SnapResult CanvasScene::snapPosition(const CanvasItem *item, const QPointF &prop
     }
     const QSizeF size(item->instance().width, item->instance().height);
     const bool alt = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
-    return ::snapPosition(m_snapSettings, size, proposed, others, alt);
+    return ::snapPosition(m_snapSettings, size, proposed, others, alt, viewZoom());
 }
 
 SnapResult CanvasScene::snapToSnapLine(const CanvasItem *item, const QPointF &proposed) const
@@ -111,8 +112,15 @@ SnapResult CanvasScene::snapToSnapLine(const CanvasItem *item, const QPointF &pr
         none.pos = proposed;
         return none;
     }
-    return ::snapToSnapLine(m_snapLine, m_snapSettings.snapThreshold,
+    return ::snapToSnapLine(m_snapLine, m_snapSettings.snapThreshold / viewZoom(),
                             QSizeF(item->instance().width, item->instance().height), proposed);
+}
+
+double CanvasScene::viewZoom() const
+{
+    const QList<QGraphicsView *> shown = views();
+    const double zoom = shown.isEmpty() ? 1.0 : shown.first()->transform().m11();
+    return zoom > 0 ? zoom : 1.0;
 }
 
 void CanvasScene::setSnapLine(const QLineF &line)

@@ -86,7 +86,10 @@ class MainWindow : public QMainWindow
     // Log panel
     void appendLog(const QString &message);
     void connectSceneOperationLog(CanvasScene *scene, const QString &screenId);
-    void logScreenOperation(const QString &screenId, const QString &message);
+    QString screenOperationText(const QString &screenId, const QString &message) const;
+    void logScreenOperation(const CanvasScene *scene, const QString &screenId, const QString &message);
+    void reviseScreenOperation(const CanvasScene *scene, const QString &screenId, const QString &message,
+                               bool *revised);
 
     // Action registry: the 54 command ids and one "insertWidget." id per placeable widget type.
     QHash<QString, QAction *> ribbonActions() const;
@@ -440,6 +443,9 @@ class MainWindow : public QMainWindow
     QDockWidget *logDock = nullptr;
     QFrame *logPanel = nullptr;
     QPlainTextEdit *logView = nullptr;
+    // The scene whose line is the log's last one, which typing may revise, and the line count then.
+    const CanvasScene *revisableLogScene = nullptr;
+    int revisableLogBlocks = 0;
     QMenu *fileMenu = nullptr;
     QMenu *recentProjectsMenu = nullptr;
     QMenu *editMenu = nullptr;

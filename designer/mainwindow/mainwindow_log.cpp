@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -73,6 +74,22 @@ void MainWindow::appendLog(const QString &message)
     const QString stamp = ProgramEnvironment::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     logView->appendPlainText(QStringLiteral("[%1] %2").arg(stamp, message));
     logView->moveCursor(QTextCursor::End);
+    revisableLogScene = nullptr;
+}
+
+void MainWindow::reviseScreenOperation(const CanvasScene *scene, const QString &screenId, const QString &message,
+                                       bool *revised)
+{
+    // Only the scene's own last line is revised; after anything else the scene logs anew.
+    if (closing || !logView || revisableLogScene != scene || logView->document()->blockCount() != revisableLogBlocks)
+        return;
+    if (revised)
+        *revised = true;
+    const QString stamp = ProgramEnvironment::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QTextCursor cursor(logView->document()->lastBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("[%1] %2").arg(stamp, screenOperationText(screenId, message)));
+    logView->moveCursor(QTextCursor::End);
 }
 
 void MainWindow::connectSceneOperationLog(CanvasScene *scene, const QString &screenId)
@@ -80,10 +97,14 @@ void MainWindow::connectSceneOperationLog(CanvasScene *scene, const QString &scr
     if (!scene)
         return;
     connect(scene, &CanvasScene::operationLogged, this,
-            [this, screenId](const QString &message) { logScreenOperation(screenId, message); });
+            [this, scene, screenId](const QString &message) { logScreenOperation(scene, screenId, message); });
+    connect(scene, &CanvasScene::operationLogRevised, this,
+            [this, scene, screenId](const QString &message, bool *revised) {
+                reviseScreenOperation(scene, screenId, message, revised);
+            });
 }
 
-void MainWindow::logScreenOperation(const QString &screenId, const QString &message)
+QString MainWindow::screenOperationText(const QString &screenId, const QString &message) const
 {
     QString name;
     for (const ScreenData &screen : std::as_const(project.screens)) {
@@ -92,5 +113,14 @@ void MainWindow::logScreenOperation(const QString &screenId, const QString &mess
             break;
         }
     }
-    appendLog(tr("画面[%1]：%2").arg(name.isEmpty() ? screenId : name, message));
+    return tr("画面[%1]：%2").arg(name.isEmpty() ? screenId : name, message);
+}
+
+void MainWindow::logScreenOperation(const CanvasScene *scene, const QString &screenId, const QString &message)
+{
+    appendLog(screenOperationText(screenId, message));
+    if (logView) {
+        revisableLogScene = scene;
+        revisableLogBlocks = logView->document()->blockCount();
+    }
 }

@@ -50,6 +50,7 @@ class AdsorbManager : public QObject
     const AdsorbEngine &engine() const { return m_engine; }
     RenderGuideLineHelper *guideRenderer() const { return m_guides; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setZoom(double zoom) { m_engine.setZoom(zoom); }
 
   signals:
     void dragStarted();

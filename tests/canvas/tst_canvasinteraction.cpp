@@ -6,8 +6,9 @@
 
 #include "model/clipboardformat.h"
 
-#include <QGraphicsSceneDragDropEvent>
 #include <QClipboard>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -65,6 +66,10 @@ class TstCanvasInteraction : public QObject
 
   private slots:
     void dragSnapsToNeighbour();
+    void dragEndsOnGrid_data();
+    void dragEndsOnGrid();
+    void dropAndResizeOnGrid_data();
+    void dropAndResizeOnGrid();
     void dragKeepsInsideCanvas();
     void dragCarriesChildren();
     void dragTakesWholeGroup();
@@ -109,6 +114,94 @@ void TstCanvasInteraction::dragSnapsToNeighbour()
     QVERIFY(!s->isSnapDragActive());
     QCOMPARE(s->undoStack()->count(), 1);
     QCOMPARE(s->itemForInstance(QStringLiteral("a"))->instance().x, 205);
+}
+
+void TstCanvasInteraction::dragEndsOnGrid_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QList<QPointF>>("ends"); // where the pointer lets go, pressed at (250, 220)
+    const QList<QPointF> ends = {{253, 223},       {254, 224},     {255.5, 221.5}, {246.5, 216.5},
+                                 {263.25, 239.75}, {281.3, 207.9}, {300, 260},     {212.5, 181.5},
+                                 {250.5, 220.5},   {331.1, 287.7}, {267, 244},     {244.75, 228.25}};
+    for (double zoom : {0.5, 1.0, 2.0})
+        QTest::addRow("%d %%", int(zoom * 100)) << zoom << ends;
+}
+
+void TstCanvasInteraction::dragEndsOnGrid()
+{
+    QFETCH(double, zoom);
+    QFETCH(QList<QPointF>, ends);
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    QGraphicsView view(s.get());
+    view.scale(zoom, zoom);
+    s->loadInstances({inst("a", "plain", 200, 200, 100, 40)}, {});
+    unthrottle(s.get());
+    for (const QPointF &end : ends) {
+        s->itemForInstance(QStringLiteral("a"))->setPos(200, 200);
+        SceneMouse m(s.get());
+        m.press(QPointF(250, 220));
+        m.move((QPointF(250, 220) + end) / 2);
+        m.move(end);
+        m.release(end);
+        const QPointF p = posOf(s.get(), "a");
+        const QPointF expected(8 * std::round((200 + end.x() - 250) / 8), 8 * std::round((200 + end.y() - 220) / 8));
+        QVERIFY2(
+            p == expected,
+            qPrintable(QStringLiteral("end (%1, %2): at (%3, %4)").arg(end.x()).arg(end.y()).arg(p.x()).arg(p.y())));
+    }
+
+    // A neighbour's top edge 3 scene pixels away holds y while x takes the grid; the capture
+    // distance is 5 screen pixels, so at 200 % (2.5 scene pixels) the grid takes y too.
+    s->loadInstances({inst("a", "plain", 200, 200, 100, 40), inst("b", "plain", 100, 298, 400, 40)}, {});
+    unthrottle(s.get());
+    SceneMouse m(s.get());
+    m.press(QPointF(250, 220));
+    m.move(QPointF(255, 260));
+    m.move(QPointF(263, 321));
+    m.release(QPointF(263, 321));
+    const QPointF p = posOf(s.get(), "a");
+    QCOMPARE(p.x(), 216.0);
+    QCOMPARE(p.y(), zoom > 1 ? 304.0 : 298.0);
+    QCOMPARE(s->itemForInstance(QStringLiteral("a"))->instance().y, int(p.y()));
+}
+
+void TstCanvasInteraction::dropAndResizeOnGrid_data()
+{
+    QTest::addColumn<double>("zoom");
+    for (double zoom : {0.5, 1.0, 2.0})
+        QTest::addRow("%d %%", int(zoom * 100)) << zoom;
+}
+
+void TstCanvasInteraction::dropAndResizeOnGrid()
+{
+    QFETCH(double, zoom);
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    QGraphicsView view(s.get());
+    view.scale(zoom, zoom);
+    QVERIFY(drop(s.get(), R"({"widgetId": "plain"})", QPointF(303.5, 205.25)));
+    const CanvasItem *dropped = static_cast<CanvasItem *>(s->selectedItems().value(0));
+    QVERIFY(dropped);
+    QCOMPARE(dropped->pos(), QPointF(248, 176));
+
+    s->loadInstances({inst("a", "plain", 96, 96, 100, 40)}, {});
+    CanvasItem *a = s->itemForInstance(QStringLiteral("a"));
+    a->setSelected(true);
+    SceneMouse m(s.get());
+    m.press(QPointF(96, 96)); // the top-left handle
+    m.move(QPointF(85.5, 90.25));
+    m.release(QPointF(85.5, 90.25));
+    QCOMPARE(a->pos(), QPointF(88, 88));
+    QCOMPARE(QSize(a->instance().width, a->instance().height), QSize(112, 48));
+
+    // Without the grid a zoomed resize still stands on whole pixels.
+    noSnapping(s.get());
+    m.press(QPointF(88, 88));
+    m.move(QPointF(80.5, 84.25));
+    m.release(QPointF(80.5, 84.25));
+    QCOMPARE(a->pos(), QPointF(std::round(80.5), std::round(84.25)));
+    QCOMPARE(a->instance().x, int(a->pos().x()));
 }
 
 void TstCanvasInteraction::dragKeepsInsideCanvas()

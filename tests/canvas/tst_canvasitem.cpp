@@ -154,11 +154,11 @@ void TstCanvasItem::userDragConstrainedCodeExact()
     drag(s.get(), QPointF(150, 120), QPointF(150 - 500, 120 + 5000));
     QCOMPARE(a->pos(), QPointF(0, 560));
     // A press on the widget starts the scene's snap-engine drag, which captures the left edge
-    // 3 px short of another widget's left edge onto it.
+    // 3 px short of another widget's left edge onto it; y, which nothing holds, ends on the grid.
     s->addInstanceItem(inst("b", "plain", 300, 150, 100, 40));
     a->setPos(100, 100);
     drag(s.get(), QPointF(150, 120), QPointF(150 + 197, 120));
-    QCOMPARE(a->pos(), QPointF(300, 100));
+    QCOMPARE(a->pos(), QPointF(300, 104));
     // A position set by code is taken exactly, as undo, redo and docking rely on.
     a->setPos(-20, 5000);
     QCOMPARE(a->pos(), QPointF(-20, 5000));

@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 #include "projectbuilder.h"
 
+#include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/screentab.h"
 #include "foundation/welcomewidget.h"
@@ -13,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -297,6 +299,43 @@ class TestLanguageSwitch : public QObject
         // The rebuilt page still starts the welcome commands.
         emit welcome->openRecentRequested(r.file);
         QVERIFY(r.w->isProjectOpen());
+    }
+
+    void propertyPageFollowsWhileHidden()
+    {
+        Rig r(true);
+        CanvasScene *a = r.w->screenTabMap().value(QStringLiteral("a"))->scene();
+        QVERIFY(a);
+        auto *dock = r.w->findChild<QDockWidget *>(QStringLiteral("propertyPanelDock"));
+        QVERIFY(dock);
+        auto texts = [dock] {
+            QStringList out;
+            for (QLabel *l : dock->findChildren<QLabel *>())
+                if (l->isVisibleTo(dock) && cjk().match(l->text()).hasMatch())
+                    out.append(l->text());
+            for (QAbstractButton *b : dock->findChildren<QAbstractButton *>())
+                if (b->isVisibleTo(dock) && cjk().match(b->text()).hasMatch())
+                    out.append(b->text());
+            for (QGroupBox *g : dock->findChildren<QGroupBox *>())
+                if (g->isVisibleTo(dock) && cjk().match(g->title()).hasMatch())
+                    out.append(g->title());
+            return out;
+        };
+        for (bool selected : {false, true}) {
+            a->clearSelection();
+            if (selected)
+                a->itemForInstance(QStringLiteral("wa"))->setSelected(true);
+            settle();
+            dock->hide();
+            r.w->loadTranslations(QStringLiteral("en"));
+            settle();
+            dock->show();
+            settle();
+            QVERIFY2(texts().isEmpty(), qPrintable(texts().join('|')));
+            QCOMPARE(dock->windowTitle(), QStringLiteral("Properties"));
+            r.w->loadTranslations(QStringLiteral("zh_CN"));
+            settle();
+        }
     }
 
     void languageDialog()

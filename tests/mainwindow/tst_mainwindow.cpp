@@ -387,7 +387,7 @@ class TestMainWindow : public QObject
         QVERIFY(logLines(w).first().endsWith(QStringLiteral("] 日志已清除")));
 
         // A page's operation line names the screen, or its id when no screen has it.
-        w.logScreenOperation(QStringLiteral("s-unknown"), QStringLiteral("移动 1 个元素"));
+        w.logScreenOperation(nullptr, QStringLiteral("s-unknown"), QStringLiteral("移动 1 个元素"));
         QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 画面[s-unknown]：移动 1 个元素")));
     }
 

@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 #include "projectbuilder.h"
 
+#include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/canvasview.h"
 #include "canvas/screentab.h"
@@ -13,6 +14,7 @@
 #include <QGraphicsRectItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUndoCommand>
 #include <QUndoStack>
 
 namespace pb = projectbuilder;
@@ -178,6 +180,42 @@ class TestScreenTabs : public QObject
         settle();
         QCOMPARE(r.w->projectRecord().globalWidgets.size(), 2);
         QCOMPARE(r.w->findChild<ScreenManagerDock *>()->globalWidgets().size(), 2);
+    }
+
+    void typingLogsOneLinePerEdit()
+    {
+        Rig r(pb::twoScreens());
+        CanvasScene *a = r.scene(QStringLiteral("a"));
+        QVERIFY(a);
+        const QString wa = QStringLiteral("wa"), text = QStringLiteral("text");
+        a->setInstanceProperty(wa, text, QStringLiteral("before"));
+        r.w->appendLog(QStringLiteral("elsewhere"));
+        const int start = int(logLines(*r.w).size());
+        auto added = [&] { return logLines(*r.w).mid(start); };
+        // Each keystroke writes the property; the log keeps one line from the first old value.
+        for (const char *typed : {"O", "OK", "OK!"})
+            a->setInstanceProperty(wa, text, QString::fromLatin1(typed));
+        QCOMPARE(added().size(), 1);
+        QVERIFY2(added()[0].endsWith(QStringLiteral(".text，before -> OK!")), qPrintable(added()[0]));
+        QVERIFY(added()[0].contains(QStringLiteral("画面[S_a]：修改属性：")));
+        // Another edit between gives the next keystrokes a line of their own.
+        a->setInstanceProperty(wa, QStringLiteral("width"), 90);
+        a->setInstanceProperty(wa, text, QStringLiteral("OK!?"));
+        QCOMPARE(added().size(), 3);
+        QVERIFY2(added()[2].endsWith(QStringLiteral(".text，OK! -> OK!?")), qPrintable(added()[2]));
+        // An undo command between (a drag, a nudge) does too, and so does any other log line.
+        a->undoStack()->push(new QUndoCommand(QStringLiteral("other")));
+        a->setInstanceProperty(wa, text, QStringLiteral("A"));
+        r.w->appendLog(QStringLiteral("elsewhere"));
+        a->setInstanceProperty(wa, text, QStringLiteral("AB"));
+        a->setInstanceProperty(wa, text, QStringLiteral("ABC"));
+        QCOMPARE(added().size(), 6);
+        QVERIFY2(added()[5].endsWith(QStringLiteral(".text，A -> ABC")), qPrintable(added()[5]));
+        // The event list written on every keystroke of an action value: one line as well.
+        for (int i = 0; i < 3; ++i)
+            a->setInstanceEvents(wa, {});
+        QCOMPARE(added().size(), 7);
+        QVERIFY(added()[6].endsWith(QStringLiteral("修改事件：") + a->itemForInstance(wa)->instance().name));
     }
 
     void globalPageKeepsTheOtherGlobals()

@@ -141,12 +141,12 @@ void TstAdsorbManager::dragWithGuides()
     QVERIFY(scene.manager->isDragActive());
     QVERIFY(!scene.manager->spatialIndex().contains("a"));
 
-    // The left edge comes 3 px short of the neighbour's.
+    // The left edge comes 3 px short of the neighbour's; y, which no object holds, takes the grid.
     scene.now += 1;
-    QCOMPARE(scene.drag(QPointF(197, 171)), QPointF(3, 0));
-    QCOMPARE(a->pos(), QPointF(300, 271));
+    QCOMPARE(scene.drag(QPointF(197, 171)), QPointF(3, 1));
+    QCOMPARE(a->pos(), QPointF(300, 272));
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(moved.last().first().toPointF(), QPointF(3, 0));
+    QCOMPARE(moved.last().first().toPointF(), QPointF(3, 1));
     QList<QGraphicsLineItem *> lines = scene.guides();
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0]->line(), QLineF(300, -5000, 300, 5480));
@@ -155,7 +155,7 @@ void TstAdsorbManager::dragWithGuides()
 
     // 5 ms later: the same correction, the guides stay, no signal.
     scene.now += 5;
-    QCOMPARE(scene.drag(QPointF(240, 171)), QPointF(3, 0));
+    QCOMPARE(scene.drag(QPointF(240, 171)), QPointF(3, 1));
     QCOMPARE(moved.count(), 1);
     QCOMPARE(scene.guides(), lines);
 

@@ -256,7 +256,7 @@ AdsorbFinalResult AdsorbEngine::computeSnap(const QList<SnapItem> &items, const 
         return arbitrate(candidates, dragged.topLeft());
 
     if (m_config.gridEnabled) {
-        const AdsorbGridSnap grid = snapToGrid(dragged.topLeft(), m_config.gridStep, m_config.gridThreshold);
+        const AdsorbGridSnap grid = snapToGrid(dragged.topLeft(), m_config.gridStep, m_config.gridThreshold / m_zoom);
         if (grid.snappedX || grid.snappedY) {
             result.offsetX = grid.dx;
             result.offsetY = grid.dy;
@@ -286,8 +286,8 @@ QList<AdsorbMatchResult> AdsorbEngine::collectCandidates(const QList<SnapItem> &
     for (const SnapItem &item : items)
         exclude.insert(item.instanceId);
 
-    const double e = m_config.edgeThreshold;
-    const double c = m_config.centerThreshold;
+    const double e = m_config.edgeThreshold / m_zoom;
+    const double c = m_config.centerThreshold / m_zoom;
     const double margin = std::max(e, c) + 10;
     const QRectF area = r.adjusted(-margin, -margin, margin, margin);
 
@@ -373,11 +373,22 @@ AdsorbFinalResult AdsorbEngine::arbitrate(const QList<AdsorbMatchResult> &candid
     AdsorbFinalResult r = arbitrateEdgeAndCenterSnaps(candidates);
     if (m_drag.equalSpacingDetected() && m_config.equalSpacingEnabled)
         snapEquidistant(r);
-    if (r.snappedX || r.snappedY)
+    if (r.snappedX && r.snappedY)
         return r;
+    if (r.snappedX || r.snappedY) {
+        // The axis that no object captured still follows the grid.
+        if (m_config.gridEnabled) {
+            const AdsorbGridSnap grid = snapToGrid(gridPoint, m_config.gridStep, m_config.gridThreshold / m_zoom);
+            if (!r.snappedX && grid.snappedX)
+                r.offsetX = grid.dx;
+            if (!r.snappedY && grid.snappedY)
+                r.offsetY = grid.dy;
+        }
+        return r;
+    }
 
     if (m_config.gridEnabled) {
-        const AdsorbGridSnap grid = snapToGrid(gridPoint, m_config.gridStep, m_config.gridThreshold);
+        const AdsorbGridSnap grid = snapToGrid(gridPoint, m_config.gridStep, m_config.gridThreshold / m_zoom);
         if (grid.snappedX || grid.snappedY) {
             AdsorbFinalResult g;
             g.offsetX = grid.dx;
@@ -472,7 +483,7 @@ void AdsorbEngine::snapEquidistant(AdsorbFinalResult &result) const
     }
 }
 
-AdsorbGridSnap AdsorbEngine::snapToGrid(const QPointF &point, int step, int threshold)
+AdsorbGridSnap AdsorbEngine::snapToGrid(const QPointF &point, int step, double threshold)
 {
     AdsorbGridSnap g;
     if (step <= 0)

@@ -37,6 +37,9 @@ class AdsorbEngine
 
     const AdsorbConfig &config() const { return m_config; }
     void setConfig(const AdsorbConfig &config);
+    // Screen pixels per scene pixel: capture distances are screen pixels, so they follow the zoom.
+    void setZoom(double zoom) { m_zoom = zoom > 0 ? zoom : 1.0; }
+    double zoom() const { return m_zoom; }
     bool isDragActive() const { return m_drag.isActive(); }
 
     void itemAdded(const SnapItem &item) { m_index.insertItem(item); }
@@ -69,7 +72,7 @@ class AdsorbEngine
     // The union of the dragged widgets' rectangles moved with the pointer; null without snapshots.
     QRectF draggedRect(const QList<SnapItem> &items, const QPointF &pos) const;
 
-    static AdsorbGridSnap snapToGrid(const QPointF &point, int step, int threshold);
+    static AdsorbGridSnap snapToGrid(const QPointF &point, int step, double threshold);
     static double pointDistance(const QPointF &a, const QPointF &b);
     using Score = double (*)(const AdsorbMatchResult &);
     static AdsorbMatchResult selectBestMatch(bool centrePreferred, const QList<AdsorbMatchResult> &list, qint32 centreA,
@@ -83,6 +86,7 @@ class AdsorbEngine
 
     const SnapItemSource *m_source;
     AdsorbConfig m_config;
+    double m_zoom = 1.0;
     DragStateController m_drag;
     SpatialIndex m_index;
     AdsorbFinalResult m_lastResult;

@@ -32,13 +32,13 @@ void captureAxis(const double (&a)[3], const double (&b)[3], double thr, double 
 } // namespace
 
 SnapResult snapPosition(const SnapSettings &settings, const QSizeF &size, const QPointF &proposed,
-                        const QList<QRectF> &others, bool altHeld)
+                        const QList<QRectF> &others, bool altHeld, double zoom)
 {
     SnapResult r;
     r.pos = proposed;
     if (!settings.enabled || altHeld)
         return r;
-    const double thr = settings.snapThreshold;
+    const double thr = settings.snapThreshold / (zoom > 0 ? zoom : 1.0);
     const double w = size.width(), h = size.height();
     const double x = proposed.x(), y = proposed.y();
 
@@ -79,7 +79,7 @@ SnapResult snapPosition(const SnapSettings &settings, const QSizeF &size, const 
     return r;
 }
 
-SnapResult snapToSnapLine(const QLineF &line, int threshold, const QSizeF &size, const QPointF &proposed)
+SnapResult snapToSnapLine(const QLineF &line, double threshold, const QSizeF &size, const QPointF &proposed)
 {
     SnapResult r;
     r.pos = proposed;

@@ -26,10 +26,11 @@ struct SnapResult {
 // Edges and centres of the other widgets, then the grid for an axis they did not capture.
 // others: the rectangles of the other visible widgets in descending stacking order; on equal
 // distance the first one met wins. With snapping disabled or Alt held nothing is captured.
+// zoom: screen pixels per scene pixel; the threshold is in screen pixels.
 SnapResult snapPosition(const SnapSettings &settings, const QSizeF &size, const QPointF &proposed,
-                        const QList<QRectF> &others, bool altHeld);
+                        const QList<QRectF> &others, bool altHeld, double zoom = 1.0);
 
 // Capture by one snap line: a horizontal line takes the top edge, else the bottom edge; any
 // other line counts as vertical at its first point and takes the left, else the right edge.
 // A null line (both ends equal) captures nothing.
-SnapResult snapToSnapLine(const QLineF &line, int threshold, const QSizeF &size, const QPointF &proposed);
+SnapResult snapToSnapLine(const QLineF &line, double threshold, const QSizeF &size, const QPointF &proposed);
