@@ -55,14 +55,6 @@ QString nowText()
     return ProgramEnvironment::now().toString(Qt::ISODate);
 }
 
-// The recent list is each user's own; the copy beside the program is only read once, by a user
-// who has none yet.
-QString userRecentProjectsFilePath()
-{
-    QDir dir(ProgramEnvironment::configDir());
-    return dir.absoluteFilePath(QStringLiteral("recent_projects.txt"));
-}
-
 } // namespace
 
 // --- save question, save, open, close --------------------------------------------------------

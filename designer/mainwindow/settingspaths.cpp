@@ -35,6 +35,11 @@ QString quickAccessSettingsFilePath()
     return configFile(QStringLiteral("fentarn-qat.json"));
 }
 
+QString userRecentProjectsFilePath()
+{
+    return configFile(QStringLiteral("recent_projects.txt"));
+}
+
 QString recentProjectsFilePath()
 {
     return QDir(ProgramEnvironment::programDir()).absoluteFilePath(QStringLiteral("recent_projects.txt"));

@@ -9,7 +9,9 @@
 QString themeSettingsFilePath();
 QString snapSettingsFilePath();
 QString quickAccessSettingsFilePath();
-// The recent-projects list beside the program, read only by a user who has no list of their own.
+// The recent list is each user's own, in the same folder; the copy beside the program is read
+// only by a user who has no list of their own yet.
+QString userRecentProjectsFilePath();
 QString recentProjectsFilePath();
 
 // The recent list of a file: its lines trimmed, blank lines and paths that no longer exist left
