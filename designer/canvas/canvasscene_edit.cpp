@@ -9,6 +9,7 @@
 #include "canvas/removeitemscommand.h"
 #include "canvas/replaceinstancescommand.h"
 
+#include <QQueue>
 #include <QUndoStack>
 #include <QUuid>
 
@@ -510,8 +511,16 @@ QList<CanvasItem *> CanvasScene::arrangedTopLevel()
 void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QList<QPointF> &targets,
                                    const QString &text)
 {
+    // One children index for the whole arrangement (in the page's order); each moved item's
+    // descendants follow it, breadth first.
+    QHash<QString, QStringList> children;
+    for (const WidgetInstance &i : instances()) {
+        if (!i.parentId.isEmpty())
+            children[i.parentId].append(i.instanceId);
+    }
     QList<MoveEntry> entries;
     QSet<QString> taken;
+    QQueue<QString> queue;
     for (int i = 0; i < arranged.size(); ++i) {
         const CanvasItem *item = arranged[i];
         const QString id = item->instance().instanceId;
@@ -523,15 +532,25 @@ void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QL
         const QPointF d = targets[i] - cur;
         if (d == QPointF(0, 0))
             continue;
-        for (const WidgetInstance &desc : instancesWithDescendants({id})) {
-            const CanvasItem *child = itemForInstance(desc.instanceId);
-            if (desc.instanceId == id || !child || taken.contains(desc.instanceId))
+        QSet<QString> reached{id};
+        queue.clear();
+        for (const QString &c : children.value(id))
+            queue.enqueue(c);
+        while (!queue.isEmpty()) {
+            const QString cid = queue.dequeue();
+            if (reached.contains(cid))
+                continue;
+            reached.insert(cid);
+            for (const QString &c : children.value(cid))
+                queue.enqueue(c);
+            const CanvasItem *child = itemForInstance(cid);
+            if (!child || taken.contains(cid))
                 continue;
             const QPointF to = child->pos() + d;
             if (samePosition(to, child->pos()))
                 continue;
-            entries.append({desc.instanceId, child->pos(), to});
-            taken.insert(desc.instanceId);
+            entries.append({cid, child->pos(), to});
+            taken.insert(cid);
         }
     }
     if (!entries.isEmpty())

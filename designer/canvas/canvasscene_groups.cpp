@@ -100,7 +100,7 @@ void CanvasScene::setActiveTab(const QString &containerId, int index)
             applyVisibility(item);
     }
     update();
-    emit sceneItemsChanged();
+    notifyItemsChanged();
 }
 
 QHash<QString, QStringList> CanvasScene::childrenIndex()

@@ -117,6 +117,7 @@ QList<WidgetInstance> CanvasScene::globalInstances()
 void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const QList<WidgetInstance> &globalList)
 {
     SelectionBatch batch(this);
+    ChangeBatch changes(this);
     m_bulkUpdate = true;
     const QList<CanvasItem *> old = canvasItems();
     for (CanvasItem *item : old)
@@ -130,7 +131,7 @@ void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const Q
     m_instanceCacheDirty = true;
     snapIndexClear();
     if (!old.isEmpty())
-        emit sceneItemsChanged();
+        notifyItemsChanged();
 
     QSet<QString> seen;
     auto uniqueIds = [&seen](QList<WidgetInstance> list) {
@@ -186,6 +187,7 @@ void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const Q
 void CanvasScene::replaceGlobalInstances(const QList<WidgetInstance> &globalList)
 {
     SelectionBatch batch(this);
+    ChangeBatch changes(this);
     m_bulkUpdate = true;
     QSet<QString> seen;
     for (CanvasItem *item : canvasItems()) {
@@ -202,6 +204,6 @@ void CanvasScene::replaceGlobalInstances(const QList<WidgetInstance> &globalList
     if (m_kind == OrdinaryScreen)
         lockGlobalLayerItems();
     m_bulkUpdate = false;
-    emit sceneItemsChanged();
+    notifyItemsChanged();
     m_instanceCacheDirty = true;
 }

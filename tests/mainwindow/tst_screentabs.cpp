@@ -169,9 +169,9 @@ class TestScreenTabs : public QObject
         settle();
         QCOMPARE(r.w->projectRecord().globalWidgets.size(), 2);
         // One replacement per other ordinary scene, none for the panel or the library-type page.
-        // One replacement reports each of its two items and then the whole.
-        QCOMPARE(replaced.value(QStringLiteral("b")), 3);
-        QCOMPARE(replaced.value(QStringLiteral("c")), 3);
+        // One replacement is one change.
+        QCOMPARE(replaced.value(QStringLiteral("b")), 1);
+        QCOMPARE(replaced.value(QStringLiteral("c")), 1);
         QCOMPARE(replaced.value(QStringLiteral("panel")), 0);
         QCOMPARE(replaced.value(QStringLiteral("own")), 0);
         QCOMPARE(r.scene(QStringLiteral("c"))->globalInstances().size(), 2);
