@@ -262,9 +262,13 @@ void CanvasScene::pasteInstances(const QList<WidgetInstance> &list, int pasteInd
             }
         }
     }
+    // Only a page with tab containers adopts a top-level copy into a container under its centre.
+    bool pageHasTabs = false;
+    for (const CanvasItem *item : std::as_const(m_items))
+        pageHasTabs = pageHasTabs || item->meta().isTabContainer;
     for (int k = 0; k < copies.size(); ++k) {
         WidgetInstance &c = copies[k];
-        if (c.parentId.isEmpty() && !c.isGlobal) {
+        if (pageHasTabs && c.parentId.isEmpty() && !c.isGlobal) {
             const QPointF centre(c.x + c.width / 2.0, c.y + c.height / 2.0);
             const CanvasItem *cont = containerAt(centre, c.widgetId);
             const CanvasItem *tabs = cont ? tabContainerFor(cont->instance().instanceId) : nullptr;
