@@ -162,13 +162,13 @@ void CanvasScene::flushChanges()
         } else if (counts[k] > 1) {
             switch (k) {
             case AddedLine:
-                emit operationLogged(tr("添加元素：%1 个").arg(counts[k]));
+                emit operationLogged(tr("添加元素：%n 个", nullptr, counts[k]));
                 break;
             case RemovedLine:
-                emit operationLogged(tr("删除元素：%1 个").arg(counts[k]));
+                emit operationLogged(tr("删除元素：%n 个", nullptr, counts[k]));
                 break;
             case MovedLine:
-                emit operationLogged(tr("移动元素：%1 个").arg(counts[k]));
+                emit operationLogged(tr("移动元素：%n 个", nullptr, counts[k]));
                 break;
             default:
                 break;
