@@ -324,6 +324,8 @@ class CanvasScene : public QGraphicsScene
     // Pushes the step from the given records to the same instances' current ones, when they differ.
     void pushInstanceEdit(const QString &text, const QList<WidgetInstance> &before, const QString &mergeKey);
     QHash<QString, QStringList> childrenIndex();
+    // The descendants of id through a children index, breadth first, each once.
+    static QStringList descendantIds(const QHash<QString, QStringList> &children, const QString &id);
     void dockAll();
     // A line for an edit that typing continues: the same key as the last logged edit revises its
     // line while no other line or undo command came between. Returns whether alone, the line of

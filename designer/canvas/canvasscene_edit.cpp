@@ -9,7 +9,6 @@
 #include "canvas/removeitemscommand.h"
 #include "canvas/replaceinstancescommand.h"
 
-#include <QQueue>
 #include <QUndoStack>
 #include <QUuid>
 
@@ -524,7 +523,6 @@ void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QL
     }
     QList<MoveEntry> entries;
     QSet<QString> taken;
-    QQueue<QString> queue;
     for (int i = 0; i < arranged.size(); ++i) {
         const CanvasItem *item = arranged[i];
         const QString id = item->instance().instanceId;
@@ -536,17 +534,7 @@ void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QL
         const QPointF d = targets[i] - cur;
         if (d == QPointF(0, 0))
             continue;
-        QSet<QString> reached{id};
-        queue.clear();
-        for (const QString &c : children.value(id))
-            queue.enqueue(c);
-        while (!queue.isEmpty()) {
-            const QString cid = queue.dequeue();
-            if (reached.contains(cid))
-                continue;
-            reached.insert(cid);
-            for (const QString &c : children.value(cid))
-                queue.enqueue(c);
+        for (const QString &cid : descendantIds(children, id)) {
             const CanvasItem *child = itemForInstance(cid);
             if (!child || taken.contains(cid))
                 continue;

@@ -444,10 +444,10 @@ void TstCanvasEdits::groupInPlace()
     std::unique_ptr<CanvasScene> s(f.scene());
     WidgetInstance hidden = withZ(group("h", 300, 300, 60, 30), 5);
     hidden.properties.insert(QStringLiteral("visible"), false);
-    s->replaceAllInstances({withZ(inst("a", "plain", 10, 10, 50, 20), 0), withZ(inst("b", "container", 100, 10, 80, 60), 1),
-                            withZ(inst("k", "plain", 110, 20, 20, 20, "b"), 2),
-                            withZ(inst("c", "plain", 200, 10, 50, 20), 3), hidden,
-                            withZ(inst("hm", "plain", 300, 300, 60, 30, "h"), 6)});
+    s->replaceAllInstances(
+        {withZ(inst("a", "plain", 10, 10, 50, 20), 0), withZ(inst("b", "container", 100, 10, 80, 60), 1),
+         withZ(inst("k", "plain", 110, 20, 20, 20, "b"), 2), withZ(inst("c", "plain", 200, 10, 50, 20), 3), hidden,
+         withZ(inst("hm", "plain", 300, 300, 60, 30, "h"), 6)});
     struct State {
         QList<WidgetInstance> records;
         QList<bool> visible, selectable;

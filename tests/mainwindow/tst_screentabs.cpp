@@ -265,7 +265,8 @@ class TestScreenTabs : public QObject
             settle();
             if (items.count() != 1 || !each.isEmpty())
                 return QStringLiteral("%1 sceneItemsChanged, %2 instanceChanged").arg(items.count()).arg(each.count());
-            if (added() != QStringList{added().value(0)} || !added().first().endsWith(QStringLiteral("画面[S_a]：") + line))
+            if (added() != QStringList{added().value(0)} ||
+                !added().first().endsWith(QStringLiteral("画面[S_a]：") + line))
                 return added().join(QLatin1Char('|'));
             int shown = 0;
             for (const WidgetInstance &w : a->screenInstances())
@@ -274,7 +275,7 @@ class TestScreenTabs : public QObject
                 return QStringLiteral("%1 cards").arg(shown);
             return QString();
         };
-#define EXPECT(line, cards)                                                                                              \
+#define EXPECT(line, cards)                                                                                            \
     do {                                                                                                               \
         const QString wrong = check(line, cards);                                                                      \
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));                                                                  \
