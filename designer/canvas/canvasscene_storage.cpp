@@ -8,12 +8,26 @@
 namespace
 {
 
+// Writes only what differs: a record that already holds its values shares its map, unchanged.
+void setMirrorProperty(QVariantMap &properties, const QString &key, int value)
+{
+    const auto it = properties.constFind(key);
+    if (it != properties.constEnd()) {
+        // A number read from a file may be held as a double: the same number all the same.
+        const int type = it->metaType().id();
+        const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+        if (number && it->toDouble() == value)
+            return;
+    }
+    properties.insert(key, value);
+}
+
 void setMirrorProperties(WidgetInstance &inst)
 {
-    inst.properties.insert(QStringLiteral("x"), inst.x);
-    inst.properties.insert(QStringLiteral("y"), inst.y);
-    inst.properties.insert(QStringLiteral("width"), inst.width);
-    inst.properties.insert(QStringLiteral("height"), inst.height);
+    setMirrorProperty(inst.properties, QStringLiteral("x"), inst.x);
+    setMirrorProperty(inst.properties, QStringLiteral("y"), inst.y);
+    setMirrorProperty(inst.properties, QStringLiteral("width"), inst.width);
+    setMirrorProperty(inst.properties, QStringLiteral("height"), inst.height);
 }
 
 bool insideParent(const WidgetInstance &child, const WidgetInstance &parent)
@@ -86,7 +100,7 @@ QList<WidgetInstance> CanvasScene::toStorageCoordinates(QList<WidgetInstance> li
             inst.x -= parent->x();
             inst.y -= parent->y();
             inst.coordinateMode = QStringLiteral("local");
-        } else {
+        } else if (!inst.coordinateMode.isEmpty()) {
             inst.coordinateMode.clear();
         }
         setMirrorProperties(inst);
