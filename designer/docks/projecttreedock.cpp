@@ -166,6 +166,7 @@ QString ProjectTreeDock::selectedInstanceId() const
 
 void ProjectTreeDock::setCurrentCard(ProjectItemCard *card)
 {
+    m_currentPendingId.clear();
     if (m_currentCard == card)
         return;
     if (m_currentCard)
@@ -309,6 +310,9 @@ void ProjectTreeDock::makePendingCards(QWidget *groupBody)
         cards.append(card);
     }
     group->madeCards = int(cards.size());
+    if (!m_currentPendingId.isEmpty())
+        if (ProjectItemCard *current = m_cardsByInstanceId.value(m_currentPendingId); current && cards.contains(current))
+            setCurrentCard(current);
     m_rebuilding = nested;
     if (!nested)
         m_rebuildIcons.clear();
@@ -348,6 +352,13 @@ QList<ProjectItemCard *> ProjectTreeDock::sectionCards(const QString &key) const
     return m_sectionCards.value(key);
 }
 
+ProjectItemCard *ProjectTreeDock::currentCard() const
+{
+    if (!m_currentPendingId.isEmpty())
+        const_cast<ProjectTreeDock *>(this)->makePendingCardsOf(m_currentPendingId);
+    return m_currentCard;
+}
+
 ProjectItemCard *ProjectTreeDock::cardForInstance(const QString &instanceId) const
 {
     const_cast<ProjectTreeDock *>(this)->makePendingCardsOf(instanceId);
@@ -368,6 +379,7 @@ void ProjectTreeDock::fullRebuild()
 
     // A rebuild can answer a signal that one of these widgets is still emitting: delete later.
     m_currentCard = nullptr;
+    m_currentPendingId.clear();
     for (const ProjectTreeSection &s : std::as_const(m_sections)) {
         for (QWidget *w : {static_cast<QWidget *>(s.header), s.body}) {
             m_contentLayout->removeWidget(w);
@@ -387,6 +399,8 @@ void ProjectTreeDock::fullRebuild()
     QList<WidgetInstance> globals;
     QList<DataVariable> variables;
     const bool sceneAlive = !m_scene.isNull();
+    // Read once: the live page's list is built item by item.
+    const QList<WidgetInstance> liveInstances = sceneAlive ? m_scene->screenInstances() : QList<WidgetInstance>();
     if (m_project) {
         screens = sortScreensByOrder(m_project->screens);
         globals = sortInstancesByZOrder(m_project->globalWidgets);
@@ -404,7 +418,7 @@ void ProjectTreeDock::fullRebuild()
         for (const ScreenData &s : std::as_const(screens))
             widgetCount += countNonGroups(s.widgets);
     } else if (sceneAlive) {
-        widgetCount += countNonGroups(m_scene->screenInstances());
+        widgetCount += countNonGroups(liveInstances);
     }
 
     auto expandedFor = [&expandedBefore](const QString &key) { return expandedBefore.value(key, false); };
@@ -420,7 +434,7 @@ void ProjectTreeDock::fullRebuild()
                 continue;
             const bool live =
                 !independent && sceneAlive && !m_activeScreenId.isEmpty() && m_activeScreenId == screen.id;
-            QList<WidgetInstance> instances = sortInstancesByZOrder(live ? m_scene->screenInstances() : screen.widgets);
+            QList<WidgetInstance> instances = sortInstancesByZOrder(live ? liveInstances : screen.widgets);
             instances.removeIf([](const WidgetInstance &inst) { return inst.isGroup; });
             const QString name = screen.name.trimmed();
             ids.append(screen.id);
@@ -556,15 +570,13 @@ void ProjectTreeDock::fullRebuild()
         for (ProjectItemCard *card : cards)
             if (card->kind() == 1)
                 m_cardsByInstanceId.insert(card->itemId(), card);
-    // The highlighted widget's card is made at once, with its group.
-    if (!rememberedId.isEmpty() && m_pendingScreenById.contains(rememberedId)) {
-        makePendingCardsOf(rememberedId);
-        setCurrentCard(m_cardsByInstanceId.value(rememberedId));
-    }
+    // The highlighted widget's card is highlighted when it is made.
+    if (!rememberedId.isEmpty() && m_pendingScreenById.contains(rememberedId))
+        m_currentPendingId = rememberedId;
 
     m_knownInstanceIds.clear();
     if (sceneAlive && !m_activeScreenId.isEmpty())
-        for (const WidgetInstance &w : m_scene->screenInstances())
+        for (const WidgetInstance &w : liveInstances)
             if (!w.isGroup)
                 m_knownInstanceIds.append(w.instanceId);
 

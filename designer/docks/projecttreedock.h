@@ -69,7 +69,8 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QLineEdit *searchEdit() const { return m_searchEdit; }
     QLabel *countLabel() const { return m_countLabel; }
     QWidget *contentWidget() const { return m_contentWidget; }
-    ProjectItemCard *currentCard() const { return m_currentCard; }
+    // The highlighted card, made now if its group was still folded.
+    ProjectItemCard *currentCard() const;
     QStringList sectionKeys() const;
     ProjectTreeSection section(const QString &key) const { return m_sections.value(key); }
     // Every card of the section, made now where they were not yet.
@@ -156,6 +157,8 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QHash<QString, ProjectTreeSection> m_sections;
     QHash<QString, QList<ProjectItemCard *>> m_sectionCards;
     ProjectItemCard *m_currentCard = nullptr;
+    // The widget whose card is highlighted as soon as it is made.
+    QString m_currentPendingId;
     QHash<QString, ProjectItemCard *> m_cardsByInstanceId;
     QStringList m_knownInstanceIds;
     QString m_builtForScreenId;

@@ -146,6 +146,8 @@ void ProjectTreeDock::removeWidgetCards(const QSet<QString> &instanceIds)
     for (const QString &id : instanceIds) {
         if (m_pendingScreenById.remove(id)) {
             pendingGone.insert(id);
+            if (id == m_currentPendingId)
+                m_currentPendingId.clear();
             continue;
         }
         ProjectItemCard *card = m_cardsByInstanceId.take(id);
@@ -288,9 +290,14 @@ void ProjectTreeDock::syncSelectionFromScene()
         return;
     const QString selected = selectedInstanceId();
     m_selecting = true;
-    // A widget selected on the canvas shows its card even when its group was never unfolded.
-    if (!selected.isEmpty())
-        makePendingCardsOf(selected);
+    // A widget selected on the canvas whose group was never unfolded: its card is highlighted
+    // when it is made.
+    if (!selected.isEmpty() && m_pendingScreenById.contains(selected)) {
+        setCurrentCard(nullptr);
+        m_currentPendingId = selected;
+        m_selecting = false;
+        return;
+    }
     ProjectItemCard *found = nullptr;
     if (!selected.isEmpty()) {
         for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards)) {
@@ -309,6 +316,8 @@ void ProjectTreeDock::syncSelectionFromScene()
     } else if (m_currentCard && m_currentCard->kind() == 1) {
         m_currentCard->setSelected(false);
         m_currentCard = nullptr;
+    } else {
+        m_currentPendingId.clear();
     }
     m_selecting = false;
 }
