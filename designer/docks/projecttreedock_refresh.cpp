@@ -10,6 +10,8 @@
 #include "model/projectdata.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QSet>
 #include <QTimer>
@@ -103,6 +105,22 @@ void ProjectTreeDock::refreshActiveScreenCards()
     for (const QString &id : std::as_const(m_knownInstanceIds))
         if (!now.contains(id))
             gone.insert(id);
+    int added = 0;
+    for (const QString &id : std::as_const(ids))
+        added += known.contains(id) ? 0 : 1;
+    // Each card shown or hidden in a shown group lays out the whole tree at once: with many,
+    // the group is out of view meanwhile and laid out once as it comes back.
+    QPointer<QWidget> batchBody;
+    if (gone.size() + added > 1)
+        if (auto active = m_pageGroups.find(m_activeScreenId); active != m_pageGroups.end() && active->made &&
+                                                                active->body->isVisible()) {
+            batchBody = active->body;
+            batchBody->hide();
+        }
+    const auto endBatch = qScopeGuard([&batchBody] {
+        if (batchBody)
+            batchBody->show();
+    });
     if (!gone.isEmpty())
         removeWidgetCards(gone);
 
