@@ -9,6 +9,7 @@
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/gallery/demopage.h"
+#include "docks/projectitemcard.h"
 #include "docks/projecttreedock.h"
 #include "benchenvironment.h"
 #include "foundation/programenvironment.h"
@@ -137,7 +138,7 @@ int main(int argc, char **argv)
     };
     unfoldBigPage();
     if (treeOpen)
-        std::printf("project tree: the big page's group unfolded, %d cards made\n", tree ? tree->madeCardCount() : 0);
+        std::printf("project tree: the big page's group unfolded, %d cards made\n", tree ? int(tree->findChildren<ProjectItemCard *>().size()) : 0);
 
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> times;

@@ -76,8 +76,6 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     // Every card of the section, made now where they were not yet.
     QList<ProjectItemCard *> sectionCards(const QString &key) const;
     ProjectItemCard *cardForInstance(const QString &instanceId) const;
-    // How many widget cards exist (the rest wait in folded groups).
-    int madeCardCount() const { return int(m_cardsByInstanceId.size()); }
     void setSectionExpanded(const QString &key, bool expanded);
 
     // The menus as they would run; the caller owns them. Null when the menu has no entries.
