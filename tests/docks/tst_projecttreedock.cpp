@@ -73,6 +73,15 @@ QStringList visibleTitles(const QList<ProjectItemCard *> &cards)
     return out;
 }
 
+// The dock shown on the project's page "s", as the window shows it.
+void showOnPage(ProjectTreeDock &dock, ProjectData *project, CanvasScene *scene)
+{
+    dock.resize(300, 600);
+    dock.show();
+    dock.setProject(project);
+    dock.setActiveScene(scene, "s", "S");
+}
+
 void flush()
 {
     QCoreApplication::processEvents();
@@ -747,10 +756,7 @@ class TestProjectTreeDock : public QObject
                            screen("t", "T", 1, {widget("c"), widget("d")})};
         std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
         ProjectTreeDock dock;
-        dock.resize(300, 600);
-        dock.show();
-        dock.setProject(&project);
-        dock.setActiveScene(scene.get(), "s", "S");
+        showOnPage(dock, &project, scene.get());
         flush();
         const auto made = [&dock] {
             QStringList ids;
@@ -792,10 +798,7 @@ class TestProjectTreeDock : public QObject
         project.dataVariables = {variable("u", "$u", "number", 1)};
         std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
         ProjectTreeDock dock;
-        dock.resize(300, 600);
-        dock.show();
-        dock.setProject(&project);
-        dock.setActiveScene(scene.get(), "s", "S");
+        showOnPage(dock, &project, scene.get());
         flush();
         g_rebuilds = 0;
         QCOMPARE(dock.findChildren<ProjectItemCard *>().size(), 1); // the variable's
@@ -861,10 +864,7 @@ class TestProjectTreeDock : public QObject
         project.screens = {screen("s", "S", 0, {widget("a")})};
         std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
         ProjectTreeDock dock;
-        dock.resize(300, 600);
-        dock.show();
-        dock.setProject(&project);
-        dock.setActiveScene(scene.get(), "s", "S");
+        showOnPage(dock, &project, scene.get());
         dock.setSectionExpanded("screens", true);
         QToolButton *sub = dock.section("screens").body->findChild<QToolButton *>();
         sub->setChecked(true);
