@@ -1,5 +1,6 @@
 #include "canvas/canvasitem.h"
 
+#include "canvas/canvasitempreviewqueue.h"
 #include "canvas/canvasscene.h"
 #include "foundation/designerpalette.h"
 #include "preview/lvglpreviewrenderer.h"
@@ -7,6 +8,7 @@
 
 #include <QCursor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 #include <QJsonDocument>
@@ -495,19 +497,75 @@ void CanvasItem::invalidatePreview()
 {
     m_previewDirty = true;
     m_previewKey.clear();
+    m_picture.reset();
     update();
+}
+
+QImage CanvasItem::previewImage() const
+{
+    return m_picture ? *m_picture : QImage();
+}
+
+void CanvasItem::adoptPreview(const QString &key, const QImage &image)
+{
+    m_previewKey = key;
+    m_picture = PreviewCache::find(key);
+    if (!m_picture)
+        m_picture = PreviewCache::insert(key, image);
 }
 
 QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance)
 {
     const QFileInfo lua(meta.luaFilePath);
     const qint64 mtime = !meta.luaFilePath.isEmpty() && lua.exists() ? lua.lastModified().toMSecsSinceEpoch() : 0;
-    const QByteArray props =
-        QJsonDocument(QJsonObject::fromVariantMap(instance.properties)).toJson(QJsonDocument::Compact);
-    return meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') +
-           QString::number(instance.width) + QLatin1Char('x') + QString::number(instance.height) + QLatin1Char('|') +
-           QString::fromUtf8(props) + QLatin1Char('|') + fontFilePath() + QLatin1Char('@') +
-           QString::number(fontPointSize());
+    // The renderer places every preview at (0, 0) with the size given apart, and draws a rotatable
+    // widget flat: none of these change the picture.
+    QVariantMap look = instance.properties;
+    for (const char *placement : {"x", "y", "width", "height"})
+        look.remove(QLatin1String(placement));
+    if (meta.rotatable)
+        look.remove(QStringLiteral("rotation"));
+    const QByteArray props = QJsonDocument(QJsonObject::fromVariantMap(look)).toJson(QJsonDocument::Compact);
+    return meta.id + QLatin1Char('|') + meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) +
+           QLatin1Char('|') + QString::number(instance.width) + QLatin1Char('x') + QString::number(instance.height) +
+           QLatin1Char('|') + QString::fromUtf8(props) + QLatin1Char('|') + fontFilePath() + QLatin1Char('@') +
+           QString::number(fontPointSize()) + QLatin1Char('|') + projectDirectory();
+}
+
+bool CanvasItem::hasPreview() const
+{
+    if (m_instance.isGroup || m_meta.skipLvglPreview || m_meta.luaFilePath.isEmpty())
+        return false;
+    const CanvasScene *s = canvasScene();
+    return !(m_meta.isScreenTypeWidget && s && s->kind() == CanvasScene::NotificationPanel);
+}
+
+bool CanvasItem::wantsPreview() const
+{
+    return m_previewDirty && scene() && isVisible() && !hiddenByGroup && hasPreview();
+}
+
+bool CanvasItem::refreshPreview(bool mayRender)
+{
+    if (!m_previewDirty)
+        return true;
+    const QString key = previewCacheKey(m_meta, m_instance);
+    if (key != m_previewKey || !m_picture) {
+        PreviewCache::Picture shared = PreviewCache::find(key);
+        if (!shared) {
+            if (!mayRender)
+                return false;
+            WidgetInstance copy = m_instance;
+            if (m_meta.rotatable)
+                copy.properties.insert(QStringLiteral("rotation"), 0);
+            // A failed render is kept as well: it is not retried until the look changes.
+            shared = PreviewCache::insert(key, renderPreview(m_meta, copy, m_instance.width, m_instance.height));
+        }
+        m_previewKey = key;
+        m_picture = std::move(shared);
+    }
+    m_previewDirty = false;
+    return true;
 }
 
 CanvasItem::PreviewRenderer CanvasItem::setPreviewRenderer(PreviewRenderer renderer)
@@ -593,7 +651,7 @@ void CanvasItem::paintSelection(QPainter *painter)
     painter->restore();
 }
 
-void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
 {
     if (hiddenByGroup)
         return;
@@ -606,24 +664,23 @@ void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     painter->setFont(previewFont());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const CanvasScene *s = canvasScene();
-    const bool panelBody = m_meta.isScreenTypeWidget && s && s->kind() == CanvasScene::NotificationPanel;
-    bool drawn = false;
-    if (!m_meta.skipLvglPreview && !panelBody && !m_meta.luaFilePath.isEmpty()) {
-        if (m_previewDirty) {
-            const QString key = previewCacheKey(m_meta, m_instance);
-            if (key != m_previewKey) {
-                // Stored before rendering: a failed render is not retried until the key changes.
-                m_previewKey = key;
-                WidgetInstance copy = m_instance;
-                if (m_meta.rotatable)
-                    copy.properties.insert(QStringLiteral("rotation"), 0);
-                m_previewImage = renderPreview(m_meta, copy, m_instance.width, m_instance.height);
-            }
-            m_previewDirty = false;
+    bool drawn = false, pending = false;
+    if (hasPreview()) {
+        // A paint into a view renders within its budget and leaves the rest to the idle queue; a
+        // picture taken of the scene (a grab, an export) renders everything it shows.
+        if (widget && m_previewDirty) {
+            QElapsedTimer clock;
+            clock.start();
+            pending = !refreshPreview(CanvasItemPreviewQueue::mayRenderWhilePainting());
+            CanvasItemPreviewQueue::chargePainting(clock.nsecsElapsed());
+            if (pending)
+                CanvasItemPreviewQueue::instance().defer(this);
+        } else {
+            refreshPreview(true);
         }
-        if (!m_previewImage.isNull()) {
-            painter->drawImage(r, m_previewImage);
+        const QImage *image = m_picture.get();
+        if (image && !image->isNull()) {
+            painter->drawImage(r, *image);
             if (m_meta.renderMode == QLatin1String("image") || m_meta.renderMode == QLatin1String("gif")) {
                 painter->setBrush(Qt::NoBrush);
                 painter->setPen(QPen(QColor(140, 140, 140, 150), 1, Qt::DashLine));
@@ -633,7 +690,8 @@ void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
         }
     }
     if (!drawn) {
-        if (!m_meta.luaFilePath.isEmpty()) {
+        // A picture still to come is not a failed one: the frame and the name only.
+        if (!m_meta.luaFilePath.isEmpty() && !pending) {
             painter->save();
             QFont f = painter->font();
             f.setPointSize(8);
