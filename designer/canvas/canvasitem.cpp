@@ -558,8 +558,12 @@ bool CanvasItem::refreshPreview(bool mayRender)
             WidgetInstance copy = m_instance;
             if (m_meta.rotatable)
                 copy.properties.insert(QStringLiteral("rotation"), 0);
+            QImage image = renderPreview(m_meta, copy, m_instance.width, m_instance.height);
+            // Converted once here rather than by every paint that draws it.
+            if (!image.isNull())
+                image.convertTo(QImage::Format_ARGB32_Premultiplied);
             // A failed render is kept as well: it is not retried until the look changes.
-            shared = PreviewCache::insert(key, renderPreview(m_meta, copy, m_instance.width, m_instance.height));
+            shared = PreviewCache::insert(key, image);
         }
         m_previewKey = key;
         m_picture = std::move(shared);
