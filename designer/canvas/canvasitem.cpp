@@ -88,6 +88,7 @@ CanvasItem::CanvasItem(const WidgetInstance &instance, const WidgetMeta &meta, Q
     setFlags(flags);
     setAcceptHoverEvents(true);
     setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
+    markPreviewDirty();
 }
 
 namespace
@@ -256,7 +257,7 @@ void CanvasItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     // A zoomed view moves by fractions of a scene pixel; the item stands where its stored x and y say.
     setPos(QPointF(std::lround(r.x()), std::lround(r.y())));
     setTransformOriginPoint(w * 0.5, h * 0.5);
-    m_previewDirty = true;
+    markPreviewDirty();
     update();
     emit geometryChanged(m_instance.instanceId);
     event->accept();
@@ -363,7 +364,7 @@ void CanvasItem::setGeometryRect(const QRectF &rect)
     setPos(rect.topLeft());
     if (sizeChanged) {
         setTransformOriginPoint(w * 0.5, h * 0.5);
-        m_previewDirty = true;
+        markPreviewDirty();
     }
     update();
 }
@@ -403,7 +404,7 @@ bool CanvasItem::updateGeometryFromProperty(const QString &name, const QVariant 
         setPos(m_instance.x, m_instance.y);
         setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
         applyRotation();
-        m_previewDirty = true;
+        markPreviewDirty();
         update();
         emit geometryChanged(m_instance.instanceId);
     } else if (name == QLatin1String("thickness") && m_meta.isGlobal) {
@@ -427,7 +428,7 @@ bool CanvasItem::updateGeometryFromProperty(const QString &name, const QVariant 
         m_instance.properties.insert(QStringLiteral("thickness"), t);
         setPos(m_instance.x, m_instance.y);
         setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
-        m_previewDirty = true;
+        markPreviewDirty();
         update();
         emit geometryChanged(m_instance.instanceId);
     } else {
@@ -440,7 +441,7 @@ bool CanvasItem::updateGeometryFromProperty(const QString &name, const QVariant 
             setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
             applyRotation();
         }
-        m_previewDirty = true;
+        markPreviewDirty();
         update();
     }
     m_applyingProperty = false;
@@ -459,7 +460,7 @@ void CanvasItem::restoreInstance(const WidgetInstance &record)
     setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
     applyRotation();
     setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
-    m_previewDirty = true;
+    markPreviewDirty();
     update();
     if (sizeChanged)
         emit geometryChanged(m_instance.instanceId);
@@ -495,7 +496,7 @@ void CanvasItem::setEvents(const QList<EventBinding> &events)
 
 void CanvasItem::invalidatePreview()
 {
-    m_previewDirty = true;
+    markPreviewDirty();
     m_previewKey.clear();
     m_picture.reset();
     update();
@@ -530,6 +531,22 @@ QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance
            QLatin1Char('|') + QString::number(instance.width) + QLatin1Char('x') + QString::number(instance.height) +
            QLatin1Char('|') + QString::fromUtf8(props) + QLatin1Char('|') + fontFilePath() + QLatin1Char('@') +
            QString::number(fontPointSize()) + QLatin1Char('|') + projectDirectory();
+}
+
+namespace
+{
+quint64 g_previewGeneration = 0;
+} // namespace
+
+void CanvasItem::markPreviewDirty()
+{
+    m_previewDirty = true;
+    ++g_previewGeneration;
+}
+
+quint64 CanvasItem::previewGeneration()
+{
+    return g_previewGeneration;
 }
 
 bool CanvasItem::hasPreview() const

@@ -104,6 +104,9 @@ class CanvasItem : public QGraphicsObject
     // Brings the picture up to the item's look: from a twin, or rendered when mayRender. False
     // when a render is due and not allowed now.
     bool refreshPreview(bool mayRender);
+    void markPreviewDirty();
+    // Counts the pictures made due anywhere: unchanged, no page has new work for the idle queue.
+    static quint64 previewGeneration();
     ResizeHandle handleAt(const QPointF &pos) const;
     bool isTopLevelGlobalOfGlobalType() const;
     QVariant constrainUserMove(const QPointF &proposed) const;
@@ -116,7 +119,7 @@ class CanvasItem : public QGraphicsObject
     PreviewCache::Picture m_picture;
     QString m_previewKey;
     bool m_previewDirty = true;
-    bool m_previewQueued = false;
+    enum PreviewQueued { NotQueued, QueuedLater, QueuedExposed } m_previewQueued = NotQueued;
     ResizeHandle m_activeHandle = canvasgeometry::None;
     QPointF m_pressScenePos;
     QRectF m_resizeStartRect;

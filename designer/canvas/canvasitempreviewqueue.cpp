@@ -37,15 +37,18 @@ CanvasItemPreviewQueue::CanvasItemPreviewQueue()
 
 void CanvasItemPreviewQueue::defer(CanvasItem *item)
 {
-    if (!item || item->m_previewQueued)
+    // An item waiting among the page's others moves ahead: it is shown.
+    if (!item || item->m_previewQueued == CanvasItem::QueuedExposed)
         return;
-    item->m_previewQueued = true;
+    item->m_previewQueued = CanvasItem::QueuedExposed;
     m_exposed.append(item);
     m_timer.start();
 }
 
 void CanvasItemPreviewQueue::schedule(CanvasScene *scene)
 {
+    if (scene == m_walked && m_walkedGeneration == CanvasItem::previewGeneration())
+        return;
     for (const QPointer<CanvasScene> &s : std::as_const(m_scenes))
         if (s == scene)
             return;
@@ -61,7 +64,7 @@ bool CanvasItemPreviewQueue::isIdle() const
 bool CanvasItemPreviewQueue::mayRenderWhilePainting()
 {
     const CanvasItemPreviewQueue &q = instance();
-    return g_paintSpentNs < kPaintBudgetNs && q.m_exposed.isEmpty() && q.m_rest.isEmpty();
+    return g_paintSpentNs < kPaintBudgetNs && q.m_exposed.isEmpty();
 }
 
 void CanvasItemPreviewQueue::chargePainting(qint64 nsecs)
@@ -79,6 +82,8 @@ void CanvasItemPreviewQueue::chargePainting(qint64 nsecs)
 
 void CanvasItemPreviewQueue::takeScene(CanvasScene *scene)
 {
+    m_walked = scene;
+    m_walkedGeneration = CanvasItem::previewGeneration();
     QList<QRectF> shown;
     for (QGraphicsView *view : scene->views())
         if (view->isVisible())
@@ -88,9 +93,9 @@ void CanvasItemPreviewQueue::takeScene(CanvasScene *scene)
         if (g->type() != CanvasItem::Type)
             continue;
         auto *item = static_cast<CanvasItem *>(g);
-        if (item->m_previewQueued || !item->wantsPreview())
+        if (item->m_previewQueued != CanvasItem::NotQueued || !item->wantsPreview())
             continue;
-        item->m_previewQueued = true;
+        item->m_previewQueued = CanvasItem::QueuedLater;
         const QRectF r = item->sceneBoundingRect();
         const bool inView = std::any_of(shown.cbegin(), shown.cend(), [&r](const QRectF &v) { return v.intersects(r); });
         (inView ? m_rest : later).append(item);
@@ -104,7 +109,8 @@ void CanvasItemPreviewQueue::runSlice()
     clock.start();
     const bool hadExposed = !m_exposed.isEmpty();
     while (clock.nsecsElapsed() < kSliceNs) {
-        QList<QPointer<CanvasItem>> &from = !m_exposed.isEmpty() ? m_exposed : m_rest;
+        const bool exposed = !m_exposed.isEmpty();
+        QList<QPointer<CanvasItem>> &from = exposed ? m_exposed : m_rest;
         if (from.isEmpty()) {
             if (m_scenes.isEmpty())
                 break;
@@ -115,7 +121,8 @@ void CanvasItemPreviewQueue::runSlice()
         const QPointer<CanvasItem> item = from.takeFirst();
         if (!item)
             continue;
-        item->m_previewQueued = false;
+        if (exposed || item->m_previewQueued == CanvasItem::QueuedLater)
+            item->m_previewQueued = CanvasItem::NotQueued;
         if (item->wantsPreview() && item->refreshPreview(true))
             m_finished.append(item);
     }

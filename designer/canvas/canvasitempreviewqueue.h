@@ -27,8 +27,8 @@ class CanvasItemPreviewQueue : public QObject
     // Nothing waits to be rendered or repainted.
     bool isIdle() const;
 
-    // Painting in a view renders at most this long per event-loop pass, and nothing while the
-    // queue works, so a page of thousands of new looks shows at once and fills in.
+    // Painting in a view renders at most this long per event-loop pass, and nothing while exposed
+    // items wait, so a page of thousands of new looks shows at once and fills in.
     static bool mayRenderWhilePainting();
     static void chargePainting(qint64 nsecs);
 
@@ -44,4 +44,7 @@ class CanvasItemPreviewQueue : public QObject
     QList<QPointer<CanvasItem>> m_finished;
     QTimer m_timer;
     QElapsedTimer m_sinceFlush;
+    // The page walked last and the generation it was walked at: its repaints alone add nothing.
+    QPointer<CanvasScene> m_walked;
+    quint64 m_walkedGeneration = 0;
 };
