@@ -184,7 +184,8 @@ int runBench(const QList<WidgetMeta> &metas, int n, int reps)
     const QList<WidgetInstance> globals = {make(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, 1024, 40)};
     // Loading renders nothing; the paints that follow count the renderer's calls.
     int calls = 0;
-    const QImage cached(120, 80, QImage::Format_ARGB32);
+    QImage cached(120, 80, QImage::Format_ARGB32);
+    cached.fill(QColor(40, 120, 200)); // a picture, not whatever the allocation held
     CanvasItem::setPreviewRenderer([&](const WidgetMeta &, const WidgetInstance &, int, int) {
         ++calls;
         return cached;
