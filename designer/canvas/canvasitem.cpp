@@ -11,8 +11,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -519,17 +517,14 @@ QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance
 {
     const QFileInfo lua(meta.luaFilePath);
     const qint64 mtime = !meta.luaFilePath.isEmpty() && lua.exists() ? lua.lastModified().toMSecsSinceEpoch() : 0;
-    // The renderer places every preview at (0, 0) with the size given apart, and draws a rotatable
-    // widget flat: none of these change the picture.
-    QVariantMap look = instance.properties;
-    for (const char *placement : {"x", "y", "width", "height"})
-        look.remove(QLatin1String(placement));
+    // Exactly what the renderer is given: the type's defaults and the instance's values placed at
+    // (0, 0) with the size apart, a rotatable widget flat. The position is not part of it.
+    WidgetInstance flat = instance;
     if (meta.rotatable)
-        look.remove(QStringLiteral("rotation"));
-    const QByteArray props = QJsonDocument(QJsonObject::fromVariantMap(look)).toJson(QJsonDocument::Compact);
-    return meta.id + QLatin1Char('|') + meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) +
-           QLatin1Char('|') + QString::number(instance.width) + QLatin1Char('x') + QString::number(instance.height) +
-           QLatin1Char('|') + QString::fromUtf8(props) + QLatin1Char('|') + fontFilePath() + QLatin1Char('@') +
+        flat.properties.insert(QStringLiteral("rotation"), 0);
+    const QByteArray props = LvglPreviewRenderer::buildPropsJson(meta, flat, instance.width, instance.height);
+    return meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') +
+           QString::fromUtf8(props) + QLatin1Char('|') + fontFilePath() + QLatin1Char('@') +
            QString::number(fontPointSize()) + QLatin1Char('|') + projectDirectory();
 }
 
