@@ -122,9 +122,10 @@ struct ViewPaint {
     double longestPauseMs = 0;
 };
 
-// The page in a 1024x768 view at 100 %, its top-left corner shown: one paint as the window does
-// it, then the event loop until no preview has been rendered for a second.
-ViewPaint paintInView(const QList<WidgetMeta> &metas, const QList<WidgetInstance> &page, QSize canvas)
+// The page in a 1024x768 view at 100 %, its top-left corner shown (or all of it, zoomed out): one
+// paint as the window does it, then the event loop until no preview has been rendered for a second.
+ViewPaint paintInView(const QList<WidgetMeta> &metas, const QList<WidgetInstance> &page, QSize canvas,
+                      bool wholePage = false)
 {
     ViewPaint out;
     QElapsedTimer clock;
@@ -145,7 +146,10 @@ ViewPaint paintInView(const QList<WidgetMeta> &metas, const QList<WidgetInstance
     view.show();
     QCoreApplication::processEvents();
     view.setScene(&scene);
-    view.centerOn(512, 384);
+    if (wholePage)
+        view.fitInView(QRectF(QPointF(0, 0), QSizeF(canvas)), Qt::KeepAspectRatio);
+    else
+        view.centerOn(512, 384);
     clock.start();
     view.viewport()->repaint();
     out.firstPaintMs = clock.nsecsElapsed() / 1e6;
@@ -224,6 +228,8 @@ int runBench(const QList<WidgetMeta> &metas, int n, int reps)
     printViewPaint("buttons of one look, a 4400-wide page, its corner in the view",
                    paintInView(metas, buttonPage(n, true), wide));
     printViewPaint("buttons each with its own label, the same page", paintInView(metas, buttonPage(n, false), wide));
+    printViewPaint("the same, the whole page in the view (zoomed out)",
+                   paintInView(metas, buttonPage(n, false), wide, true));
 
     int identicalRenders = 0;
     CanvasItem::setPreviewRenderer([&](const WidgetMeta &m, const WidgetInstance &i, int w, int h) {
