@@ -105,10 +105,10 @@ QList<WidgetInstance> buttonPage(int n, bool identical)
 {
     QList<WidgetInstance> out;
     for (int i = 0; i < n; ++i) {
-        WidgetInstance b =
-            make(QStringLiteral("b%1").arg(i), QStringLiteral("lv_button_basic"), (i % 40) * 110, 50 + (i / 40) * 50,
-                 100, 40);
-        b.properties.insert(QStringLiteral("label"), identical ? QStringLiteral("Pump") : QStringLiteral("Pump %1").arg(i));
+        WidgetInstance b = make(QStringLiteral("b%1").arg(i), QStringLiteral("lv_button_basic"), (i % 40) * 110,
+                                50 + (i / 40) * 50, 100, 40);
+        b.properties.insert(QStringLiteral("label"),
+                            identical ? QStringLiteral("Pump") : QStringLiteral("Pump %1").arg(i));
         out.append(b);
     }
     return out;
@@ -245,8 +245,8 @@ int runBench(const QList<WidgetMeta> &metas, int n, int reps)
     QElapsedTimer t;
     t.start();
     buttons.render(&p, QRectF(QPointF(0, 0), wide), QRectF(QPointF(0, 0), wide));
-    std::printf("  %d buttons of one look, whole page drawn at once   %9.2f ms, %d renders\n", n, t.nsecsElapsed() / 1e6,
-                identicalRenders);
+    std::printf("  %d buttons of one look, whole page drawn at once   %9.2f ms, %d renders\n", n,
+                t.nsecsElapsed() / 1e6, identicalRenders);
     CanvasItem::setPreviewRenderer({});
     return 0;
 }

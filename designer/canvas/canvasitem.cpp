@@ -523,9 +523,9 @@ QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance
     if (meta.rotatable)
         flat.properties.insert(QStringLiteral("rotation"), 0);
     const QByteArray props = LvglPreviewRenderer::buildPropsJson(meta, flat, instance.width, instance.height);
-    return meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') +
-           QString::fromUtf8(props) + QLatin1Char('|') + fontFilePath() + QLatin1Char('@') +
-           QString::number(fontPointSize()) + QLatin1Char('|') + projectDirectory();
+    return meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') + QString::fromUtf8(props) +
+           QLatin1Char('|') + fontFilePath() + QLatin1Char('@') + QString::number(fontPointSize()) + QLatin1Char('|') +
+           projectDirectory();
 }
 
 namespace

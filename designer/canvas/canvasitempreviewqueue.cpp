@@ -5,6 +5,8 @@
 
 #include <QGraphicsView>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -97,7 +99,8 @@ void CanvasItemPreviewQueue::takeScene(CanvasScene *scene)
             continue;
         item->m_previewQueued = CanvasItem::QueuedLater;
         const QRectF r = item->sceneBoundingRect();
-        const bool inView = std::any_of(shown.cbegin(), shown.cend(), [&r](const QRectF &v) { return v.intersects(r); });
+        const bool inView =
+            std::any_of(shown.cbegin(), shown.cend(), [&r](const QRectF &v) { return v.intersects(r); });
         (inView ? m_rest : later).append(item);
     }
     m_rest.append(later);

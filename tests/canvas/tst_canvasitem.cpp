@@ -387,7 +387,8 @@ void TstCanvasItem::lazyPaintInView()
     const auto shownRed = [&](const QImage &shot) {
         int red = 0, shown = 0;
         for (int i = 0; i < kItems; ++i) {
-            const QPoint at = view.mapFromScene(s->itemForInstance(QStringLiteral("w%1").arg(i))->sceneBoundingRect().center());
+            const QPoint at =
+                view.mapFromScene(s->itemForInstance(QStringLiteral("w%1").arg(i))->sceneBoundingRect().center());
             if (!view.viewport()->rect().contains(at))
                 continue;
             ++shown;
