@@ -48,6 +48,7 @@ class RibbonPage : public QWidget
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
   private:
     void retranslate();
@@ -64,6 +65,8 @@ class RibbonPage : public QWidget
     bool m_overflowActive = false;
     bool m_fitting = false;
     bool m_overflowRebuildPending = false;
+    bool m_refitPending = false;
+    int m_fittedWidth = -1; // what the panels needed when they were last fitted
 };
 
 } // namespace fenribbon::ui
