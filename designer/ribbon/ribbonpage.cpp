@@ -189,6 +189,7 @@ void RibbonPage::updateOverflow()
     m_layout->invalidate();
     m_layout->activate();
     updateGeometry();
+    update();
     m_fittedWidth = requiredWidth();
     m_fitting = false;
 }
@@ -254,6 +255,9 @@ bool RibbonPage::event(QEvent *event)
 {
     // A panel whose content changed size (items added, a caption retitled) asks for a new layout
     // without the page changing size: fit the panels again when what they need has changed.
+    // The separators between panels are the page's own drawing: they move with the panels.
+    if (event->type() == QEvent::LayoutRequest)
+        update();
     if (event->type() == QEvent::LayoutRequest && !m_fitting && !m_refitPending) {
         m_refitPending = true;
         QTimer::singleShot(0, this, [this] {
