@@ -1407,7 +1407,7 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>不能删除页面的根控件：%1</source>
-            <translation>Cannot delete the page's root widget: %1</translation>
+            <translation>A screen's base widget cannot be deleted: %1</translation>
         </message>
         <message>
             <source>从上方「控件」页拖拽控件到此处开始设计</source>
@@ -2023,7 +2023,7 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>下拉屏根控件缺失</source>
-            <translation>Notification panel root widget is missing</translation>
+            <translation>The notification panel's base widget is missing</translation>
         </message>
         <message>
             <source>不设置</source>

@@ -380,7 +380,7 @@
     </message>
     <message>
         <source>Centre</source>
-        <translation>Centre</translation>
+        <translation>Center</translation>
     </message>
     <message>
         <source>Chart type</source>
