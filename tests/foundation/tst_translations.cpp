@@ -48,10 +48,11 @@ QList<Source> trSources(const QStringList &folders)
     static const QRegularExpression member(QStringLiteral("^(?:[\\w:<>,*& ]+[\\s*&])?(\\w+)::~?\\w+\\([^;]*$"),
                                            QRegularExpression::MultilineOption);
     // The call a tr() literal is the argument of, when that call names a label: its opening parenthesis
-    // and the arguments before the literal, all on the same statement.
+    // and the arguments before the literal, all on the same statement ("page" is the project
+    // properties dialog's helper that adds a tab).
     static const QRegularExpression labelCall(QStringLiteral(
         "\\b(?:setWindowTitle|QPushButton|addButton|QGroupBox|addTab|insertTab|setTabText|createAction|"
-        "QAction|addMenu|QMenu|setTitle|QDockWidget|setHorizontalHeaderLabels)\\s*\\([^;(){}]*(?:\\{\\s*)?$"));
+        "QAction|addMenu|QMenu|setTitle|QDockWidget|setHorizontalHeaderLabels|page)\\s*\\([^;(){}]*(?:\\{\\s*)?$"));
     static const QRegularExpression wrapper(QStringLiteral(
         "QString tr\\(const char \\*text\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"(\\w+)\", text\\);"));
     QList<Source> out;
@@ -312,6 +313,9 @@ class TestTranslations : public QObject
                                                 QStringLiteral("Distribute horizontally "),
                                                 QStringLiteral("Distribute vertically "),
                                                 QStringLiteral("screensaver settings")};
+        // A label's "&" marks its shortcut letter; a lone "&" before a space shows as an underlined gap.
+        static const QRegularExpression strayAmpersand(QStringLiteral("(?<!&)&(?=\\s|$)"));
+        QVERIFY2(!strayAmpersand.match(english).hasMatch(), qPrintable(english));
         if (published.contains(english))
             return;
         const QString offending = titleCaseBreak(english);

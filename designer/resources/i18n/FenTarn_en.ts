@@ -4433,7 +4433,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>外观与字体</source>
-            <translation>Appearance &amp; Font</translation>
+            <translation>Appearance &amp;&amp; Font</translation>
         </message>
         <message>
             <source>字体</source>
