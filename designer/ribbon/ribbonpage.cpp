@@ -240,13 +240,8 @@ void RibbonPage::changeEvent(QEvent *event)
         retranslate();
         // The captions change width without the page changing size: fit the panels again once every
         // command has its new text, whether the page is shown or not.
-        if (!m_refitPending) {
-            m_refitPending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_refitPending = false;
-                updateOverflow();
-            });
-        }
+        m_fittedWidth = -1;
+        requestRefit();
     }
     QWidget::changeEvent(event);
 }
@@ -256,17 +251,24 @@ bool RibbonPage::event(QEvent *event)
     // A panel whose content changed size (items added, a caption retitled) asks for a new layout
     // without the page changing size: fit the panels again when what they need has changed.
     // The separators between panels are the page's own drawing: they move with the panels.
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
         update();
-    if (event->type() == QEvent::LayoutRequest && !m_fitting && !m_refitPending) {
-        m_refitPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_refitPending = false;
-            if (requiredWidth() != m_fittedWidth)
-                updateOverflow();
-        });
+        if (!m_fitting)
+            requestRefit();
     }
     return QWidget::event(event);
+}
+
+void RibbonPage::requestRefit()
+{
+    if (m_refitPending)
+        return;
+    m_refitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refitPending = false;
+        if (requiredWidth() != m_fittedWidth)
+            updateOverflow();
+    });
 }
 
 void RibbonPage::resizeEvent(QResizeEvent *event)

@@ -55,6 +55,8 @@ class RibbonPage : public QWidget
     int requiredWidth() const;
     int overflowButtonWidth() const;
     void rebuildOverflowMenu();
+    // Fits the panels again once pending changes have settled, if what they need has changed.
+    void requestRefit();
 
     QString m_title;
     RibbonMetrics m_metrics;
@@ -66,7 +68,7 @@ class RibbonPage : public QWidget
     bool m_fitting = false;
     bool m_overflowRebuildPending = false;
     bool m_refitPending = false;
-    int m_fittedWidth = -1; // what the panels needed when they were last fitted
+    int m_fittedWidth = -1; // what the panels needed when they were last fitted; -1 forces a refit
 };
 
 } // namespace fenribbon::ui
