@@ -138,7 +138,8 @@ int main(int argc, char **argv)
     };
     unfoldBigPage();
     if (treeOpen)
-        std::printf("project tree: the big page's group unfolded, %d cards made\n", tree ? int(tree->findChildren<ProjectItemCard *>().size()) : 0);
+        std::printf("project tree: the big page's group unfolded, %d cards made\n",
+                    tree ? int(tree->findChildren<ProjectItemCard *>().size()) : 0);
 
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> times;

@@ -311,7 +311,8 @@ void ProjectTreeDock::makePendingCards(QWidget *groupBody)
     }
     group->madeCards = int(cards.size());
     if (!m_currentPendingId.isEmpty())
-        if (ProjectItemCard *current = m_cardsByInstanceId.value(m_currentPendingId); current && cards.contains(current))
+        if (ProjectItemCard *current = m_cardsByInstanceId.value(m_currentPendingId);
+            current && cards.contains(current))
             setCurrentCard(current);
     m_rebuilding = nested;
     if (!nested)
@@ -343,7 +344,8 @@ QList<ProjectItemCard *> ProjectTreeDock::sectionCards(const QString &key) const
     for (const PageGroup &group : std::as_const(m_pageGroups))
         if (group.sectionKey == key && !group.made)
             waiting.append(&group);
-    std::sort(waiting.begin(), waiting.end(), [](const PageGroup *a, const PageGroup *b) { return a->order < b->order; });
+    std::sort(waiting.begin(), waiting.end(),
+              [](const PageGroup *a, const PageGroup *b) { return a->order < b->order; });
     QList<QWidget *> bodies;
     for (const PageGroup *group : std::as_const(waiting))
         bodies.append(group->body);

@@ -179,7 +179,7 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
         int madeCards = 0; // cards made and still there
         bool isEmpty() const { return made ? madeCards == 0 : pending.isEmpty(); }
     };
-    QHash<QString, PageGroup> m_pageGroups;        // by screen id
-    QHash<QWidget *, QString> m_pageGroupByBody;   // group body -> screen id
-    QHash<QString, QString> m_pendingScreenById;   // instance id of a card not made yet -> screen id
+    QHash<QString, PageGroup> m_pageGroups;      // by screen id
+    QHash<QWidget *, QString> m_pageGroupByBody; // group body -> screen id
+    QHash<QString, QString> m_pendingScreenById; // instance id of a card not made yet -> screen id
 };

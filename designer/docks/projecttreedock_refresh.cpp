@@ -112,8 +112,8 @@ void ProjectTreeDock::refreshActiveScreenCards()
     // the group is out of view meanwhile and laid out once as it comes back.
     QPointer<QWidget> batchBody;
     if (gone.size() + added > 1)
-        if (auto active = m_pageGroups.find(m_activeScreenId); active != m_pageGroups.end() && active->made &&
-                                                                active->body->isVisible()) {
+        if (auto active = m_pageGroups.find(m_activeScreenId);
+            active != m_pageGroups.end() && active->made && active->body->isVisible()) {
             batchBody = active->body;
             batchBody->hide();
         }
@@ -220,9 +220,8 @@ bool ProjectTreeDock::addWidgetCard(const WidgetInstance &instance, const QStrin
 {
     // A page whose group is empty (or had no widgets when the tree was built) needs a rebuild.
     auto group = m_pageGroups.find(screenId);
-    FlowLayout *target = group == m_pageGroups.end() || group->isEmpty()
-                             ? nullptr
-                             : dynamic_cast<FlowLayout *>(group->body->layout());
+    FlowLayout *target =
+        group == m_pageGroups.end() || group->isEmpty() ? nullptr : dynamic_cast<FlowLayout *>(group->body->layout());
     if (!target) {
         fullRebuild();
         return true;

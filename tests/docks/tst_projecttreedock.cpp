@@ -604,8 +604,8 @@ class TestProjectTreeDock : public QObject
                                        << QVariantList{5.0, -10.0, 1000.0};
         QTest::newRow("range and value") << QVariant(5) << 7.0 << 0.0 << 0.0 << true << QVariant()
                                          << QVariantList{7.0, 0.0, 0.0};
-        QTest::newRow("minimum above maximum") << QVariant(5) << 5.0 << 9.0 << 1.0 << true << QVariant()
-                                               << QVariantList();
+        QTest::newRow("minimum above maximum")
+            << QVariant(5) << 5.0 << 9.0 << 1.0 << true << QVariant() << QVariantList();
     }
     void numberValueEditor()
     {
