@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 CanvasScene::CanvasScene(QObject *parent) : QGraphicsScene(parent)
@@ -90,10 +91,90 @@ QString CanvasScene::displayName(const WidgetInstance &instance)
     return instance.name.isEmpty() ? instance.widgetId : instance.name;
 }
 
-void CanvasScene::logLine(const QString &line)
+void CanvasScene::logLine(const QString &line, LogKind kind)
 {
-    if (!m_bulkUpdate)
-        emit operationLogged(line);
+    if (m_bulkUpdate)
+        return;
+    if (m_changeBatchDepth > 0 && kind != OtherLine) {
+        if (m_batchLineCounts[kind]++ == 0)
+            m_batchLines[kind] = line;
+        return;
+    }
+    emit operationLogged(line);
+}
+
+bool CanvasScene::takesLogLine(LogKind kind)
+{
+    if (m_bulkUpdate)
+        return false;
+    if (m_changeBatchDepth > 0 && kind != OtherLine && m_batchLineCounts[kind] > 0) {
+        ++m_batchLineCounts[kind];
+        return false;
+    }
+    return true;
+}
+
+void CanvasScene::notifyItemsChanged()
+{
+    if (m_changeBatchDepth > 0)
+        m_itemsChangedPending = true;
+    else
+        emit sceneItemsChanged();
+}
+
+void CanvasScene::notifyInstanceChanged(const QString &instanceId)
+{
+    if (m_changeBatchDepth == 0) {
+        emit instanceChanged(instanceId);
+        return;
+    }
+    if (!m_changedIdSet.contains(instanceId)) {
+        m_changedIdSet.insert(instanceId);
+        m_changedIds.append(instanceId);
+    }
+}
+
+void CanvasScene::flushChanges()
+{
+    const bool itemsChanged = m_itemsChangedPending;
+    const QStringList ids = std::exchange(m_changedIds, {});
+    m_changedIdSet.clear();
+    m_itemsChangedPending = false;
+    QString lines[LogKindCount];
+    int counts[LogKindCount] = {};
+    for (int k = 0; k < LogKindCount; ++k) {
+        lines[k] = std::exchange(m_batchLines[k], {});
+        counts[k] = std::exchange(m_batchLineCounts[k], 0);
+    }
+    if (m_destroying)
+        return;
+    if (itemsChanged || ids.size() > 1) {
+        emit sceneItemsChanged();
+        if (!ids.isEmpty())
+            emit instancesChanged(ids);
+    } else if (ids.size() == 1) {
+        emit instanceChanged(ids.first());
+    }
+    // One line for the action: a single widget keeps its own line, several are counted.
+    for (int k = 0; k < LogKindCount; ++k) {
+        if (counts[k] == 1) {
+            emit operationLogged(lines[k]);
+        } else if (counts[k] > 1) {
+            switch (k) {
+            case AddedLine:
+                emit operationLogged(tr("添加元素：%n 个", nullptr, counts[k]));
+                break;
+            case RemovedLine:
+                emit operationLogged(tr("删除元素：%n 个", nullptr, counts[k]));
+                break;
+            case MovedLine:
+                emit operationLogged(tr("移动元素：%n 个", nullptr, counts[k]));
+                break;
+            default:
+                break;
+            }
+        }
+    }
 }
 
 bool CanvasScene::continuesLoggedEdit(const QString &key) const
@@ -162,13 +243,15 @@ void CanvasScene::addInstanceItem(const WidgetInstance &instance)
     snapIndexAdd(item);
     if (!m_bulkUpdate)
         refitGroupsAbove({instance.instanceId});
-    emit sceneItemsChanged();
-    logLine(tr("添加元素：%1 (%2)，位置 %3,%4，大小 %5x%6")
-                .arg(displayName(item->instance()), instance.widgetId)
-                .arg(item->instance().x)
-                .arg(item->instance().y)
-                .arg(item->instance().width)
-                .arg(item->instance().height));
+    notifyItemsChanged();
+    logLineOf(AddedLine, [&] {
+        return tr("添加元素：%1 (%2)，位置 %3,%4，大小 %5x%6")
+            .arg(displayName(item->instance()), instance.widgetId)
+            .arg(item->instance().x)
+            .arg(item->instance().y)
+            .arg(item->instance().width)
+            .arg(item->instance().height);
+    });
     m_instanceCacheDirty = true;
 }
 
@@ -195,8 +278,8 @@ void CanvasScene::removeInstanceItem(const QString &instanceId)
                     groups.append(a);
             refitGroups(groups);
         }
-        emit sceneItemsChanged();
-        logLine(tr("删除元素：%1 (%2)").arg(displayName(copy), copy.widgetId));
+        notifyItemsChanged();
+        logLineOf(RemovedLine, [&] { return tr("删除元素：%1 (%2)").arg(displayName(copy), copy.widgetId); });
     }
     m_instanceCacheDirty = true;
 }
@@ -299,7 +382,7 @@ void CanvasScene::setInstanceEvents(const QString &instanceId, const QList<Event
         if (item)
             item->setEvents(events);
         emit instanceEventsChanged(instanceId);
-        emit instanceChanged(instanceId);
+        notifyInstanceChanged(instanceId);
         logContinuedEdit(QStringLiteral("events\n") + instanceId, tr("修改事件：下拉屏"), tr("修改事件：下拉屏"));
         return;
     }
@@ -307,7 +390,7 @@ void CanvasScene::setInstanceEvents(const QString &instanceId, const QList<Event
         return;
     item->setEvents(events);
     emit instanceEventsChanged(instanceId);
-    emit instanceChanged(instanceId);
+    notifyInstanceChanged(instanceId);
     const QString line = tr("修改事件：%1").arg(displayName(item->instance()));
     logContinuedEdit(QStringLiteral("events\n") + instanceId, line, line);
 }
@@ -318,6 +401,17 @@ QVariant CanvasScene::rootProperty(const QString &name, const QVariant &defaultV
     if (!root)
         return defaultValue;
     return root->instance().properties.value(name, defaultValue);
+}
+
+CanvasScene::ChangeBatch::ChangeBatch(CanvasScene *scene) : m_scene(scene)
+{
+    ++m_scene->m_changeBatchDepth;
+}
+
+CanvasScene::ChangeBatch::~ChangeBatch()
+{
+    if (--m_scene->m_changeBatchDepth == 0)
+        m_scene->flushChanges();
 }
 
 CanvasScene::SelectionBatch::SelectionBatch(CanvasScene *scene) : m_scene(scene)
@@ -428,12 +522,20 @@ void CanvasScene::moveOne(const QString &instanceId, const QPointF &from, const 
     const int fromY = logFromGiven ? int(std::lround(from.y())) : before.y;
     if (fromX == after.x && fromY == after.y)
         return;
-    logLine(tr("移动元素：%1，%2,%3 -> %4,%5").arg(displayName(after)).arg(fromX).arg(fromY).arg(after.x).arg(after.y));
-    emit instanceChanged(instanceId);
+    logLineOf(MovedLine, [&] {
+        return tr("移动元素：%1，%2,%3 -> %4,%5")
+            .arg(displayName(after))
+            .arg(fromX)
+            .arg(fromY)
+            .arg(after.x)
+            .arg(after.y);
+    });
+    notifyInstanceChanged(instanceId);
 }
 
 void CanvasScene::moveInstances(const QList<InstancePosition> &positions)
 {
+    ChangeBatch batch(this);
     QStringList moved;
     for (const InstancePosition &p : positions) {
         moveOne(p.instanceId, QPointF(), p.pos, false);
@@ -445,6 +547,7 @@ void CanvasScene::moveInstances(const QList<InstancePosition> &positions)
 
 void CanvasScene::applyMoves(const QList<MoveEntry> &entries, bool forward)
 {
+    ChangeBatch batch(this);
     QStringList moved;
     for (const MoveEntry &e : entries) {
         moveOne(e.instanceId, forward ? e.before : e.after, forward ? e.after : e.before, true);
@@ -484,6 +587,7 @@ void CanvasScene::resizeInstance(const QString &instanceId, const QRectF &rect)
 
 void CanvasScene::applyZOrders(const QList<ZOrderEntry> &entries, bool forward)
 {
+    ChangeBatch batch(this);
     bool changed = false;
     for (const ZOrderEntry &e : entries) {
         CanvasItem *item = itemForInstance(e.instanceId);
@@ -492,47 +596,98 @@ void CanvasScene::applyZOrders(const QList<ZOrderEntry> &entries, bool forward)
         const int old = item->instance().zOrder;
         const int z = forward ? e.after : e.before;
         item->setZOrder(z);
-        emit instanceChanged(e.instanceId);
+        notifyInstanceChanged(e.instanceId);
         changed = changed || z != old;
     }
     if (changed)
-        emit sceneItemsChanged();
+        notifyItemsChanged();
     m_instanceCacheDirty = true;
 }
 
 void CanvasScene::replaceAllInstances(const QList<WidgetInstance> &list)
 {
     SelectionBatch batch(this);
+    ChangeBatch changes(this);
     m_bulkUpdate = true;
     // On an ordinary screen the global widgets belong to the project, not to this page's edits.
     const bool keepGlobals = m_kind == OrdinaryScreen;
-    // Group, ungroup and their undo change parents, not looks: the pictures carry over.
-    QHash<QString, std::pair<QString, QImage>> pictures;
-    for (CanvasItem *item : canvasItems()) {
-        if (!(keepGlobals && item->instance().isGlobal)) {
-            if (!item->previewKey().isEmpty())
-                pictures.insert(item->instance().instanceId, {item->previewKey(), item->previewImage()});
-            discardItem(item);
-        }
+    auto replaced = [keepGlobals](const WidgetInstance &inst) { return !(keepGlobals && inst.isGlobal); };
+    // Group, ungroup and their undo change parents and add or drop a group frame: the items stay
+    // and keep their pictures, only what differs is applied. The page's own items leave the
+    // selection as re-created ones would.
+    QHash<QString, const WidgetInstance *> wanted;
+    wanted.reserve(list.size());
+    for (const WidgetInstance &rec : list) {
+        if (replaced(rec))
+            wanted.insert(rec.instanceId, &rec);
+    }
+    for (QGraphicsItem *g : selectedItems()) {
+        if (g->type() == CanvasItem::Type && replaced(static_cast<CanvasItem *>(g)->instance()))
+            g->setSelected(false);
+    }
+    QList<CanvasItem *> dropped;
+    for (CanvasItem *item : std::as_const(m_items)) {
+        if (replaced(item->instance()) && !wanted.contains(item->instance().instanceId))
+            dropped.append(item);
+    }
+    for (CanvasItem *item : std::as_const(dropped)) {
+        discardItem(item);
+        notifyItemsChanged();
     }
     m_dragStartPositions.clear();
     m_resizedDuringDrag.clear();
-    if (!keepGlobals)
-        m_items.clear();
+    QSet<QString> touched; // added or changed: their visibility, and their descendants', is applied again
     for (const WidgetInstance &rec : list) {
-        if (keepGlobals && rec.isGlobal)
+        if (!replaced(rec))
             continue;
-        addInstanceItem(rec);
-        const auto picture = pictures.constFind(rec.instanceId);
-        if (picture != pictures.constEnd())
-            if (CanvasItem *item = itemForInstance(rec.instanceId))
-                item->adoptPreview(picture->first, picture->second);
+        CanvasItem *item = itemForInstance(rec.instanceId);
+        if (!item) {
+            addInstanceItem(rec);
+            touched.insert(rec.instanceId);
+            continue;
+        }
+        const WidgetInstance &now = item->instance();
+        if (now == rec)
+            continue;
+        const bool placeChanged = now.parentId != rec.parentId || now.isGlobal != rec.isGlobal;
+        item->restoreInstance(rec);
+        if (placeChanged) {
+            // The flags a new item in this place gets.
+            item->setLocked(false);
+            if (m_kind == OrdinaryScreen && isPinnedGlobalContent(item))
+                item->setLocked(true);
+            else if (rec.isGlobal && rec.parentId.isEmpty() && (m_kind == GlobalWidgetPage || item->meta().isGlobal))
+                item->setFlag(QGraphicsItem::ItemIsMovable, false);
+        }
+        snapIndexUpdate(item);
+        touched.insert(rec.instanceId);
+        notifyInstanceChanged(rec.instanceId);
     }
-    applyVisibilityToAll();
-    dockAll();
+    if (!touched.isEmpty()) {
+        QHash<QString, QList<CanvasItem *>> children;
+        for (CanvasItem *item : std::as_const(m_items)) {
+            if (!item->instance().parentId.isEmpty())
+                children[item->instance().parentId].append(item);
+        }
+        QSet<QString> seen;
+        QList<CanvasItem *> queue;
+        for (const QString &id : std::as_const(touched))
+            if (CanvasItem *item = itemForInstance(id))
+                queue.append(item);
+        for (qsizetype i = 0; i < queue.size(); ++i) {
+            CanvasItem *item = queue.at(i);
+            if (seen.contains(item->instance().instanceId))
+                continue;
+            seen.insert(item->instance().instanceId);
+            applyVisibility(item);
+            dockGlobalItem(item);
+            queue.append(children.value(item->instance().instanceId));
+        }
+        update();
+    }
     m_instanceCacheDirty = true;
     m_bulkUpdate = false;
-    emit sceneItemsChanged();
+    notifyItemsChanged();
 }
 
 void CanvasScene::applyScreenProperty(const QString &instanceId, const QString &name, const QVariant &before,
@@ -564,7 +719,7 @@ void CanvasScene::applyScreenProperty(const QString &instanceId, const QString &
         }
     }
     update();
-    emit instanceChanged(instanceId);
+    notifyInstanceChanged(instanceId);
     emit canvasChanged();
 }
 

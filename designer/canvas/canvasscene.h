@@ -60,6 +60,21 @@ class CanvasScene : public QGraphicsScene
         CanvasScene *m_scene;
     };
 
+    // Holds the change signals and log lines of one action while it lives: at its end the
+    // listeners hear of it once (instanceChanged for a single changed widget and nothing else,
+    // else one sceneItemsChanged with one instancesChanged) and the log gets one line.
+    class ChangeBatch
+    {
+      public:
+        explicit ChangeBatch(CanvasScene *scene);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch &) = delete;
+        ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+      private:
+        CanvasScene *m_scene;
+    };
+
     explicit CanvasScene(QObject *parent = nullptr);
     ~CanvasScene() override;
 
@@ -219,6 +234,19 @@ class CanvasScene : public QGraphicsScene
 
   private:
     void settleSelection();
+    // The kinds of per-widget log lines a batch sums up into one.
+    enum LogKind { OtherLine, AddedLine, RemovedLine, MovedLine, LogKindCount };
+    void logLine(const QString &line, LogKind kind = OtherLine);
+    // A line of a kind that a batch may sum up is made only when it is shown or kept.
+    template <typename MakeLine> void logLineOf(LogKind kind, MakeLine makeLine)
+    {
+        if (takesLogLine(kind))
+            logLine(makeLine(), kind);
+    }
+    bool takesLogLine(LogKind kind);
+    void notifyItemsChanged();
+    void notifyInstanceChanged(const QString &instanceId);
+    void flushChanges();
 
   public:
   signals:
@@ -226,6 +254,8 @@ class CanvasScene : public QGraphicsScene
     void selectionSettled();
     void instanceChanged(const QString &instanceId);
     void sceneItemsChanged();
+    // Several widgets changed in one action (always right after its sceneItemsChanged).
+    void instancesChanged(const QStringList &instanceIds);
     void instanceEventsChanged(const QString &instanceId);
     void cutRequested();
     void copyRequested();
@@ -294,8 +324,9 @@ class CanvasScene : public QGraphicsScene
     // Pushes the step from the given records to the same instances' current ones, when they differ.
     void pushInstanceEdit(const QString &text, const QList<WidgetInstance> &before, const QString &mergeKey);
     QHash<QString, QStringList> childrenIndex();
+    // The descendants of id through a children index, breadth first, each once.
+    static QStringList descendantIds(const QHash<QString, QStringList> &children, const QString &id);
     void dockAll();
-    void logLine(const QString &line);
     // A line for an edit that typing continues: the same key as the last logged edit revises its
     // line while no other line or undo command came between. Returns whether alone, the line of
     // this write by itself, started a new line.
@@ -345,6 +376,12 @@ class CanvasScene : public QGraphicsScene
     NamesGenerator m_nameGenerator;
     int m_selectionBatchDepth = 0;
     bool m_selectionDirty = false;
+    int m_changeBatchDepth = 0;
+    bool m_itemsChangedPending = false;
+    QStringList m_changedIds;
+    QSet<QString> m_changedIdSet;
+    QString m_batchLines[LogKindCount]; // the first line of each kind
+    int m_batchLineCounts[LogKindCount] = {};
     TakenNames m_takenNames;
     SnapSettings m_snapSettings;
     AdsorbManager *m_adsorbManager = nullptr;

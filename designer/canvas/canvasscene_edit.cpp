@@ -261,9 +261,13 @@ void CanvasScene::pasteInstances(const QList<WidgetInstance> &list, int pasteInd
             }
         }
     }
+    // Only a page with tab containers adopts a top-level copy into a container under its centre.
+    bool pageHasTabs = false;
+    for (const CanvasItem *item : std::as_const(m_items))
+        pageHasTabs = pageHasTabs || item->meta().isTabContainer;
     for (int k = 0; k < copies.size(); ++k) {
         WidgetInstance &c = copies[k];
-        if (c.parentId.isEmpty() && !c.isGlobal) {
+        if (pageHasTabs && c.parentId.isEmpty() && !c.isGlobal) {
             const QPointF centre(c.x + c.width / 2.0, c.y + c.height / 2.0);
             const CanvasItem *cont = containerAt(centre, c.widgetId);
             const CanvasItem *tabs = cont ? tabContainerFor(cont->instance().instanceId) : nullptr;
@@ -510,6 +514,13 @@ QList<CanvasItem *> CanvasScene::arrangedTopLevel()
 void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QList<QPointF> &targets,
                                    const QString &text)
 {
+    // One children index for the whole arrangement (in the page's order); each moved item's
+    // descendants follow it, breadth first.
+    QHash<QString, QStringList> children;
+    for (const WidgetInstance &i : instances()) {
+        if (!i.parentId.isEmpty())
+            children[i.parentId].append(i.instanceId);
+    }
     QList<MoveEntry> entries;
     QSet<QString> taken;
     for (int i = 0; i < arranged.size(); ++i) {
@@ -523,15 +534,15 @@ void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QL
         const QPointF d = targets[i] - cur;
         if (d == QPointF(0, 0))
             continue;
-        for (const WidgetInstance &desc : instancesWithDescendants({id})) {
-            const CanvasItem *child = itemForInstance(desc.instanceId);
-            if (desc.instanceId == id || !child || taken.contains(desc.instanceId))
+        for (const QString &cid : descendantIds(children, id)) {
+            const CanvasItem *child = itemForInstance(cid);
+            if (!child || taken.contains(cid))
                 continue;
             const QPointF to = child->pos() + d;
             if (samePosition(to, child->pos()))
                 continue;
-            entries.append({desc.instanceId, child->pos(), to});
-            taken.insert(desc.instanceId);
+            entries.append({cid, child->pos(), to});
+            taken.insert(cid);
         }
     }
     if (!entries.isEmpty())

@@ -100,7 +100,26 @@ void CanvasScene::setActiveTab(const QString &containerId, int index)
             applyVisibility(item);
     }
     update();
-    emit sceneItemsChanged();
+    notifyItemsChanged();
+}
+
+QStringList CanvasScene::descendantIds(const QHash<QString, QStringList> &children, const QString &id)
+{
+    QStringList out;
+    QQueue<QString> queue;
+    QSet<QString> seen{id};
+    for (const QString &c : children.value(id))
+        queue.enqueue(c);
+    while (!queue.isEmpty()) {
+        const QString next = queue.dequeue();
+        if (seen.contains(next))
+            continue;
+        seen.insert(next);
+        out.append(next);
+        for (const QString &c : children.value(next))
+            queue.enqueue(c);
+    }
+    return out;
 }
 
 QHash<QString, QStringList> CanvasScene::childrenIndex()
@@ -149,17 +168,7 @@ void CanvasScene::dockGlobalItemIndexed(CanvasItem *item, const QHash<QString, Q
     item->setGeometryRect(target);
     const QRectF now(item->pos(), QSizeF(item->instance().width, item->instance().height));
     emit instanceGeometryChanged(inst.instanceId);
-    QQueue<QString> queue;
-    QSet<QString> seen{inst.instanceId};
-    for (const QString &c : children.value(inst.instanceId))
-        queue.enqueue(c);
-    while (!queue.isEmpty()) {
-        const QString id = queue.dequeue();
-        if (seen.contains(id))
-            continue;
-        seen.insert(id);
-        for (const QString &c : children.value(id))
-            queue.enqueue(c);
+    for (const QString &id : descendantIds(children, inst.instanceId)) {
         CanvasItem *child = itemForInstance(id);
         if (!child)
             continue;

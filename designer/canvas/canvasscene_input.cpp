@@ -399,10 +399,26 @@ void CanvasScene::nudgeSelection(const QPointF &step)
         if (!(m_kind == OrdinaryScreen && isPinnedGlobalContent(item)))
             ids.append(item->instance().instanceId);
     }
-    // A container carries its children, as when it is dragged.
+    // A container carries its children, as when it is dragged. When no selected item has any,
+    // the selection is all there is to move, and the page's instance list is not needed.
+    const QSet<QString> idSet(ids.cbegin(), ids.cend());
+    bool carries = false;
+    for (const CanvasItem *item : std::as_const(m_items)) {
+        if (!item->instance().parentId.isEmpty() && idSet.contains(item->instance().parentId)) {
+            carries = true;
+            break;
+        }
+    }
+    QList<WidgetInstance> records;
+    if (carries) {
+        records = instancesWithDescendants(ids);
+    } else {
+        for (const QString &id : std::as_const(ids))
+            records.append(itemForInstance(id)->instance());
+    }
     QList<CanvasItem *> moved;
     QRectF united;
-    for (const WidgetInstance &i : instancesWithDescendants(ids)) {
+    for (const WidgetInstance &i : std::as_const(records)) {
         CanvasItem *item = itemForInstance(i.instanceId);
         if (!item || (m_kind == OrdinaryScreen && isPinnedGlobalContent(item)))
             continue;

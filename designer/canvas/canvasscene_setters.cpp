@@ -46,6 +46,7 @@ void CanvasScene::pushInstanceEdit(const QString &text, const QList<WidgetInstan
 
 void CanvasScene::restoreInstances(const QList<WidgetInstance> &records)
 {
+    ChangeBatch batch(this);
     bool group = false;
     QStringList changed;
     for (const WidgetInstance &r : records) {
@@ -66,7 +67,7 @@ void CanvasScene::restoreInstances(const QList<WidgetInstance> &records)
         return;
     m_instanceCacheDirty = true;
     for (const QString &id : std::as_const(changed))
-        emit instanceChanged(id);
+        notifyInstanceChanged(id);
     if (!m_rootInstanceId.isEmpty())
         emit canvasChanged();
 }
@@ -130,7 +131,7 @@ void CanvasScene::setInstanceProperty(const QString &instanceId, const QString &
         m_undoStack->push(
             new SetScreenPropertyCommand(QStringLiteral("修改通知面板属性"), this, instanceId, name, oldValue, value));
     } else {
-        emit instanceChanged(instanceId);
+        notifyInstanceChanged(instanceId);
         m_instanceCacheDirty = true;
         pushInstanceEdit(tr("修改属性 %1.%2").arg(displayName(before), name), snapshot,
                          instanceId + QLatin1Char('\n') + name);
@@ -175,7 +176,7 @@ QString CanvasScene::renameInstance(const QString &instanceId, const QString &ne
     if (name == oldName)
         return oldName;
     item->setName(name);
-    emit instanceChanged(instanceId);
+    notifyInstanceChanged(instanceId);
     logLine(tr("修改元素名称：%1 -> %2").arg(oldName, name));
     m_instanceCacheDirty = true;
     pushInstanceEdit(tr("重命名 %1 -> %2").arg(oldName, name), snapshot, QString());

@@ -8,12 +8,26 @@
 namespace
 {
 
+// Writes only what differs: a record that already holds its values shares its map, unchanged.
+void setMirrorProperty(QVariantMap &properties, const QString &key, int value)
+{
+    const auto it = properties.constFind(key);
+    if (it != properties.constEnd()) {
+        // A number read from a file may be held as a double: the same number all the same.
+        const int type = it->metaType().id();
+        const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+        if (number && it->toDouble() == value)
+            return;
+    }
+    properties.insert(key, value);
+}
+
 void setMirrorProperties(WidgetInstance &inst)
 {
-    inst.properties.insert(QStringLiteral("x"), inst.x);
-    inst.properties.insert(QStringLiteral("y"), inst.y);
-    inst.properties.insert(QStringLiteral("width"), inst.width);
-    inst.properties.insert(QStringLiteral("height"), inst.height);
+    setMirrorProperty(inst.properties, QStringLiteral("x"), inst.x);
+    setMirrorProperty(inst.properties, QStringLiteral("y"), inst.y);
+    setMirrorProperty(inst.properties, QStringLiteral("width"), inst.width);
+    setMirrorProperty(inst.properties, QStringLiteral("height"), inst.height);
 }
 
 bool insideParent(const WidgetInstance &child, const WidgetInstance &parent)
@@ -86,7 +100,7 @@ QList<WidgetInstance> CanvasScene::toStorageCoordinates(QList<WidgetInstance> li
             inst.x -= parent->x();
             inst.y -= parent->y();
             inst.coordinateMode = QStringLiteral("local");
-        } else {
+        } else if (!inst.coordinateMode.isEmpty()) {
             inst.coordinateMode.clear();
         }
         setMirrorProperties(inst);
@@ -117,6 +131,7 @@ QList<WidgetInstance> CanvasScene::globalInstances()
 void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const QList<WidgetInstance> &globalList)
 {
     SelectionBatch batch(this);
+    ChangeBatch changes(this);
     m_bulkUpdate = true;
     const QList<CanvasItem *> old = canvasItems();
     for (CanvasItem *item : old)
@@ -130,7 +145,7 @@ void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const Q
     m_instanceCacheDirty = true;
     snapIndexClear();
     if (!old.isEmpty())
-        emit sceneItemsChanged();
+        notifyItemsChanged();
 
     QSet<QString> seen;
     auto uniqueIds = [&seen](QList<WidgetInstance> list) {
@@ -186,6 +201,7 @@ void CanvasScene::loadInstances(const QList<WidgetInstance> &screenList, const Q
 void CanvasScene::replaceGlobalInstances(const QList<WidgetInstance> &globalList)
 {
     SelectionBatch batch(this);
+    ChangeBatch changes(this);
     m_bulkUpdate = true;
     QSet<QString> seen;
     for (CanvasItem *item : canvasItems()) {
@@ -202,6 +218,6 @@ void CanvasScene::replaceGlobalInstances(const QList<WidgetInstance> &globalList
     if (m_kind == OrdinaryScreen)
         lockGlobalLayerItems();
     m_bulkUpdate = false;
-    emit sceneItemsChanged();
+    notifyItemsChanged();
     m_instanceCacheDirty = true;
 }

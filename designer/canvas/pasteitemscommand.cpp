@@ -9,16 +9,18 @@ PasteItemsCommand::PasteItemsCommand(const QString &text, CanvasScene *scene, co
 
 void PasteItemsCommand::undo()
 {
-    // One selection change for the whole list, not one per item.
+    // One selection change, one change signal and one log line for the whole list.
     CanvasScene::SelectionBatch batch(m_scene);
+    CanvasScene::ChangeBatch changes(m_scene);
     for (const WidgetInstance &inst : std::as_const(m_instances))
         m_scene->removeInstanceItem(inst.instanceId);
 }
 
 void PasteItemsCommand::redo()
 {
-    // One selection change for the whole list, not one per item.
+    // One selection change, one change signal and one log line for the whole list.
     CanvasScene::SelectionBatch batch(m_scene);
+    CanvasScene::ChangeBatch changes(m_scene);
     for (const WidgetInstance &inst : std::as_const(m_instances))
         m_scene->addInstanceItem(inst);
 }

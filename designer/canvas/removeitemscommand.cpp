@@ -9,16 +9,18 @@ RemoveItemsCommand::RemoveItemsCommand(const QString &text, CanvasScene *scene, 
 
 void RemoveItemsCommand::undo()
 {
-    // One selection change for the whole list, not one per item.
+    // One selection change, one change signal and one log line for the whole list.
     CanvasScene::SelectionBatch batch(m_scene);
+    CanvasScene::ChangeBatch changes(m_scene);
     for (const WidgetInstance &inst : std::as_const(m_instances))
         m_scene->addInstanceItem(inst);
 }
 
 void RemoveItemsCommand::redo()
 {
-    // One selection change for the whole list, not one per item.
+    // One selection change, one change signal and one log line for the whole list.
     CanvasScene::SelectionBatch batch(m_scene);
+    CanvasScene::ChangeBatch changes(m_scene);
     for (auto it = m_instances.crbegin(); it != m_instances.crend(); ++it)
         m_scene->removeInstanceItem(it->instanceId);
 }

@@ -120,6 +120,11 @@ void PropertyPanelDock::setScene(CanvasScene *scene)
         if (scene) {
             connect(scene, &CanvasScene::selectionSettled, this, &PropertyPanelDock::onSceneSelectionChanged);
             connect(scene, &CanvasScene::instanceChanged, this, &PropertyPanelDock::onInstanceChangedFromScene);
+            // An action on many widgets reports them at once; only the shown one matters here.
+            connect(scene, &CanvasScene::instancesChanged, this, [this](const QStringList &ids) {
+                if (!m_currentInstanceId.isEmpty() && ids.contains(m_currentInstanceId))
+                    onInstanceChangedFromScene(m_currentInstanceId);
+            });
             connect(scene, &CanvasScene::instanceGeometryChanged, this,
                     &PropertyPanelDock::onInstanceGeometryChangedFromScene);
             connect(scene, &CanvasScene::canvasChanged, this, &PropertyPanelDock::onCanvasChangedFromScene);

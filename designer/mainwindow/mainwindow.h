@@ -394,6 +394,7 @@ class MainWindow : public QMainWindow
     void mergeGlobalPage(CanvasScene *page);
     void onSceneInstanceChanged(const QString &instanceId);
     void onSceneItemsChanged();
+    void onSceneInstancesChanged(const QStringList &instanceIds);
     void onSceneCanvasChanged();
     void onGlobalPageChanged();
     void takeGlobalsFrom(CanvasScene *scene);

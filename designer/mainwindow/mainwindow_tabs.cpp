@@ -192,6 +192,7 @@ void MainWindow::wireSceneTab(ScreenTab *tab, const QString &key, bool globalPag
         connect(scene, &CanvasScene::sceneItemsChanged, this, &MainWindow::onGlobalPageChanged);
         connect(scene, &CanvasScene::instanceChanged, this, &MainWindow::onGlobalPageChanged);
     } else {
+        connect(scene, &CanvasScene::instancesChanged, this, &MainWindow::onSceneInstancesChanged);
         connect(scene, &CanvasScene::instanceChanged, this, &MainWindow::onSceneInstanceChanged);
         connect(scene, &CanvasScene::sceneItemsChanged, this, &MainWindow::onSceneItemsChanged);
         connect(scene, &CanvasScene::canvasChanged, this, &MainWindow::onSceneCanvasChanged);
@@ -484,7 +485,10 @@ void MainWindow::onSceneInstanceChanged(const QString &instanceId)
     auto *scene = qobject_cast<CanvasScene *>(sender());
     if (!scene)
         return;
-    takeGlobalsFrom(scene);
+    // A page's own widget changing leaves the project's global widgets as they are.
+    const CanvasItem *item = scene->itemForInstance(instanceId);
+    if (!item || item->instance().isGlobal || scene->kind() != CanvasScene::OrdinaryScreen)
+        takeGlobalsFrom(scene);
     if (scene->kind() == CanvasScene::NotificationPanel && instanceId == scene->rootInstanceId()) {
         syncGlobalWidgetScenesToProject();
         if (screenManagerDock)
@@ -492,6 +496,17 @@ void MainWindow::onSceneInstanceChanged(const QString &instanceId)
     }
     if (scene->kind() == CanvasScene::GlobalWidgetPage)
         applyStatusBarToScenes();
+}
+
+void MainWindow::onSceneInstancesChanged(const QStringList &instanceIds)
+{
+    // Its sceneItemsChanged came first and took the globals; what is left is the panel's root.
+    auto *scene = qobject_cast<CanvasScene *>(sender());
+    if (scene && scene->kind() == CanvasScene::NotificationPanel && instanceIds.contains(scene->rootInstanceId())) {
+        syncGlobalWidgetScenesToProject();
+        if (screenManagerDock)
+            screenManagerDock->setScreens(project.screens, widgetLibrary, project.globalWidgets);
+    }
 }
 
 void MainWindow::onSceneItemsChanged()

@@ -57,6 +57,7 @@ class TstCanvasEdits : public QObject
     void expandToGroups();
     void selectionSettlesOncePerAction();
     void groupKeepsPreviews();
+    void groupInPlace();
     void zOrder_data();
     void zOrder();
     void zOrderGroupAndGlobals();
@@ -434,6 +435,63 @@ void TstCanvasEdits::groupKeepsPreviews()
     s->resizeInstance(QStringLiteral("c"), QRectF(200, 10, 60, 20));
     renderScene(s.get());
     QCOMPARE(f.renderCalls, 4);
+}
+
+// Group, ungroup and their undo and redo change the items in place: the same items, and the page
+// (records, stacking order, visibility, what can be selected) exactly as before each step.
+void TstCanvasEdits::groupInPlace()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    WidgetInstance hidden = withZ(group("h", 300, 300, 60, 30), 5);
+    hidden.properties.insert(QStringLiteral("visible"), false);
+    s->replaceAllInstances(
+        {withZ(inst("a", "plain", 10, 10, 50, 20), 0), withZ(inst("b", "container", 100, 10, 80, 60), 1),
+         withZ(inst("k", "plain", 110, 20, 20, 20, "b"), 2), withZ(inst("c", "plain", 200, 10, 50, 20), 3), hidden,
+         withZ(inst("hm", "plain", 300, 300, 60, 30, "h"), 6)});
+    struct State {
+        QList<WidgetInstance> records;
+        QList<bool> visible, selectable;
+    };
+    auto state = [&s] {
+        State st;
+        st.records = s->instances();
+        for (const WidgetInstance &i : st.records) {
+            const CanvasItem *item = s->itemForInstance(i.instanceId);
+            st.visible.append(item->isVisible() && !item->hiddenByGroup);
+            st.selectable.append(s->itemForInstance(i.instanceId)->flags().testFlag(QGraphicsItem::ItemIsSelectable));
+        }
+        return st;
+    };
+    auto same = [](const State &x, const State &y) {
+        return x.records == y.records && x.visible == y.visible && x.selectable == y.selectable;
+    };
+    const State start = state();
+    QHash<QString, CanvasItem *> items;
+    for (const WidgetInstance &i : start.records)
+        items.insert(i.instanceId, s->itemForInstance(i.instanceId));
+    QSignalSpy changes(s.get(), &CanvasScene::sceneItemsChanged);
+    select(s.get(), {"b", "c"});
+    s->groupSelection();
+    QCOMPARE(changes.count(), 1);
+    const QString gid = of(s.get(), "c").parentId;
+    QCOMPARE(of(s.get(), "b").parentId, gid);
+    QCOMPARE(of(s.get(), "k").parentId, QStringLiteral("b"));
+    const State grouped = state();
+    select(s.get(), {gid});
+    s->ungroupSelection();
+    QVERIFY(same(state(), start));
+    s->undoStack()->undo();
+    QVERIFY(same(state(), grouped));
+    s->undoStack()->undo();
+    QVERIFY(same(state(), start));
+    QVERIFY(s->selectedItems().isEmpty()); // as when the items were made anew
+    s->undoStack()->redo();
+    QVERIFY(same(state(), grouped));
+    s->undoStack()->undo();
+    for (auto it = items.cbegin(); it != items.cend(); ++it)
+        QCOMPARE(s->itemForInstance(it.key()), it.value());
+    QVERIFY(s->itemForInstance("hm")->hiddenByGroup);
 }
 
 void TstCanvasEdits::zOrder_data()

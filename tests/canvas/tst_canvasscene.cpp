@@ -316,7 +316,8 @@ void TstCanvasScene::loading()
     g.zOrder = 10;
     s->loadInstances({a, b, c, local, g}, {inst("bar", "bar", 0, 0, 1024, 40)});
     QVERIFY(log.isEmpty());
-    QCOMPARE(items.size(), 1 + 6);
+    // The load is one change, whatever it replaced and added.
+    QCOMPARE(items.size(), 1);
     QCOMPARE(s->undoStack()->count(), 0);
     QVERIFY(!s->itemForInstance("old"));
     QHash<QString, int> z;
@@ -448,17 +449,22 @@ void TstCanvasScene::addRemovePasteUndo()
         s->addInstanceItem(i);
     log.clear();
     s->undoStack()->push(new RemoveItemsCommand("删除 3 个元素", s.get(), tree));
-    QCOMPARE(logged(log), QStringList({"删除元素：m2 (plain)", "删除元素：m1 (plain)", "删除元素：g (__group__)"}));
+    // One line for the action, however many widgets it took.
+    QCOMPARE(logged(log), QStringList({"删除元素：3 个"}));
     log.clear();
     s->undoStack()->undo();
-    QVERIFY(logged(log).first().startsWith("添加元素：g "));
+    QCOMPARE(logged(log), QStringList({"添加元素：3 个"}));
 
     log.clear();
     s->undoStack()->push(
         new PasteItemsCommand("粘贴 2 个元素", s.get(), {inst("p1", "plain", 1, 1), inst("p2", "plain", 2, 2)}));
     log.clear();
     s->undoStack()->undo();
-    QCOMPARE(logged(log), QStringList({"删除元素：p1 (plain)", "删除元素：p2 (plain)"}));
+    QCOMPARE(logged(log), QStringList({"删除元素：2 个"}));
+    // A single widget keeps its own line.
+    log.clear();
+    s->undoStack()->push(new PasteItemsCommand("粘贴 1 个元素", s.get(), {inst("p3", "plain", 3, 4, 5, 6)}));
+    QCOMPARE(logged(log), QStringList({"添加元素：p3 (plain)，位置 3,4，大小 5x6"}));
 }
 
 void TstCanvasScene::moveCommands()
@@ -469,6 +475,8 @@ void TstCanvasScene::moveCommands()
         s->addInstanceItem(inst(id, "plain", 100, 100, 20, 20));
     QSignalSpy log(s.get(), &CanvasScene::operationLogged);
     QSignalSpy changed(s.get(), &CanvasScene::instanceChanged);
+    QSignalSpy several(s.get(), &CanvasScene::instancesChanged);
+    QSignalSpy items(s.get(), &CanvasScene::sceneItemsChanged);
     // A drag has already put the items there; the push logs the drag once, from its own values.
     QList<MoveEntry> entries;
     for (const char *id : {"a", "b", "c"}) {
@@ -479,17 +487,28 @@ void TstCanvasScene::moveCommands()
     auto *cmd = new MoveItemsCommand(s.get(), entries);
     QCOMPARE(cmd->text(), QString("移动 3 个元素"));
     s->undoStack()->push(cmd);
-    QCOMPARE(logged(log), QStringList({"移动元素：a，100,100 -> 130,140", "移动元素：b，100,100 -> 130,140",
-                                       "移动元素：c，100,100 -> 130,140"}));
+    QCOMPARE(logged(log), QStringList({"移动元素：3 个"}));
     log.clear();
     changed.clear();
+    several.clear();
+    items.clear();
     s->undoStack()->undo();
-    QCOMPARE(log.size(), 3);
-    QCOMPARE(changed.size(), 3);
-    QCOMPARE(log[0].at(0).toString(), QString("移动元素：a，130,140 -> 100,100"));
+    // The listeners hear of the three moves once, with every id.
+    QCOMPARE(logged(log), QStringList({"移动元素：3 个"}));
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(several.size(), 1);
+    QCOMPARE(several.first().at(0).toStringList(), QStringList({"a", "b", "c"}));
     QCOMPARE(s->itemForInstance("a")->pos(), QPointF(100, 100));
     s->undoStack()->redo();
-    QCOMPARE(log.size(), 6);
+    QCOMPARE(log.size(), 2);
+    // One widget moved: its own line and its own instanceChanged, as before.
+    log.clear();
+    s->undoStack()->push(new MoveItemsCommand(s.get(), {{"c", QPointF(130, 140), QPointF(135, 140)}}));
+    QCOMPARE(logged(log), QStringList({"移动元素：c，130,140 -> 135,140"}));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.last().at(0).toString(), QString("c"));
+    s->undoStack()->undo();
     // Positions set by undo and redo are exact: off the canvas stays off the canvas.
     s->undoStack()->push(
         new MoveItemsCommand(s.get(), {{"a", QPointF(130, 140), QPointF(-20, 5000)}}, "左对齐 1 个元素"));
@@ -528,10 +547,11 @@ void TstCanvasScene::zOrderCommand()
     s->addInstanceItem(inst("b", "plain"));
     s->undoStack()->push(new ChangeZOrderCommand("置顶", s.get(), {{"a", 0, 5}, {"b", 0, 0}, {"gone", 1, 2}}));
     QCOMPARE(s->itemForInstance("a")->zValue(), 5.0);
-    QSignalSpy changed(s.get(), &CanvasScene::instanceChanged);
+    QSignalSpy several(s.get(), &CanvasScene::instancesChanged);
     QSignalSpy items(s.get(), &CanvasScene::sceneItemsChanged);
     s->undoStack()->undo();
-    QCOMPARE(changed.size(), 2);
+    QCOMPARE(several.size(), 1);
+    QCOMPARE(several.first().at(0).toStringList(), QStringList({"a", "b"}));
     QCOMPARE(items.size(), 1);
     QCOMPARE(s->itemForInstance("a")->instance().zOrder, 0);
 }

@@ -8,10 +8,12 @@
 #include "docks/projecttreedock.h"
 #include "docks/propertypaneldock.h"
 #include "docks/screenmanagerdock.h"
+#include "model/projectfile.h"
 #include "model/projectutils.h"
 #include "mainwindow/undotracker.h"
 
 #include <QGraphicsRectItem>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUndoCommand>
@@ -169,9 +171,9 @@ class TestScreenTabs : public QObject
         settle();
         QCOMPARE(r.w->projectRecord().globalWidgets.size(), 2);
         // One replacement per other ordinary scene, none for the panel or the library-type page.
-        // One replacement reports each of its two items and then the whole.
-        QCOMPARE(replaced.value(QStringLiteral("b")), 3);
-        QCOMPARE(replaced.value(QStringLiteral("c")), 3);
+        // One replacement is one change.
+        QCOMPARE(replaced.value(QStringLiteral("b")), 1);
+        QCOMPARE(replaced.value(QStringLiteral("c")), 1);
         QCOMPARE(replaced.value(QStringLiteral("panel")), 0);
         QCOMPARE(replaced.value(QStringLiteral("own")), 0);
         QCOMPARE(r.scene(QStringLiteral("c"))->globalInstances().size(), 2);
@@ -216,6 +218,131 @@ class TestScreenTabs : public QObject
             a->setInstanceEvents(wa, {});
         QCOMPARE(added().size(), 7);
         QVERIFY(added()[6].endsWith(QStringLiteral("修改事件：") + a->itemForInstance(wa)->instance().name));
+    }
+
+    // An action on many widgets reaches the window once: one change signal, one log line, and
+    // the tree and the property panel end as a widget-by-widget edit would leave them. Group,
+    // ungroup and their undo, done in place, store the page as it was.
+    void manyWidgetsOneChangeOneLine()
+    {
+        ProjectData p = pb::twoScreens();
+        for (int i = 0; i < 12; ++i) {
+            WidgetInstance w = pb::widget(QStringLiteral("m%1").arg(i), QStringLiteral("w_label"));
+            w.x = 10 + 70 * (i % 6);
+            w.y = 60 + 40 * (i / 6);
+            w.zOrder = i + 1;
+            p.screens[0].widgets.append(w);
+        }
+        Rig r(p);
+        CanvasScene *a = r.scene(QStringLiteral("a"));
+        QVERIFY(a);
+        auto *tree = r.w->findChild<ProjectTreeDock *>();
+        auto *panel = r.w->findChild<PropertyPanelDock *>();
+        QCOMPARE(tree->activeScene(), a);
+        auto stored = [&r] {
+            ProjectData saved;
+            r.w->onSave();
+            loadProjectFile(&saved, r.w->projectFilePath());
+            QHash<QString, WidgetInstance> byId;
+            for (const WidgetInstance &w : saved.screens.first().widgets)
+                byId.insert(w.instanceId, w);
+            return byId;
+        };
+        const QHash<QString, WidgetInstance> original = stored();
+        QCOMPARE(original.size(), 13);
+        QSignalSpy items(a, &CanvasScene::sceneItemsChanged);
+        QSignalSpy each(a, &CanvasScene::instanceChanged);
+        int start = 0;
+        auto added = [&] { return logLines(*r.w).mid(start); };
+        auto begin = [&] {
+            settle();
+            items.clear();
+            each.clear();
+            start = int(logLines(*r.w).size());
+        };
+        // What the action left wrong, empty when nothing.
+        auto check = [&](const QString &line, int cards) -> QString {
+            settle();
+            if (items.count() != 1 || !each.isEmpty())
+                return QStringLiteral("%1 sceneItemsChanged, %2 instanceChanged").arg(items.count()).arg(each.count());
+            if (added() != QStringList{added().value(0)} ||
+                !added().first().endsWith(QStringLiteral("画面[S_a]：") + line))
+                return added().join(QLatin1Char('|'));
+            int shown = 0;
+            for (const WidgetInstance &w : a->screenInstances())
+                shown += !w.isGroup && tree->cardForInstance(w.instanceId) ? 1 : 0;
+            if (shown != cards)
+                return QStringLiteral("%1 cards").arg(shown);
+            return QString();
+        };
+#define EXPECT(line, cards)                                                                                            \
+    do {                                                                                                               \
+        const QString wrong = check(line, cards);                                                                      \
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));                                                                  \
+        begin();                                                                                                       \
+    } while (false)
+
+        r.w->onSelectAll();
+        r.w->onCopy();
+        begin();
+        r.w->onPaste();
+        QCOMPARE(a->selectedItems().size(), 13);
+        EXPECT(QStringLiteral("添加元素：13 个"), 26);
+        QVERIFY(panel->currentInstanceId().isEmpty() || a->itemForInstance(panel->currentInstanceId())->isSelected());
+        r.w->onUndo();
+        EXPECT(QStringLiteral("删除元素：13 个"), 13);
+        r.w->onRedo();
+        EXPECT(QStringLiteral("添加元素：13 个"), 26);
+        r.w->onUndo();
+        EXPECT(QStringLiteral("删除元素：13 个"), 13);
+
+        // Align: one step, one line; its undo puts every widget back.
+        r.w->onSelectAll();
+        begin();
+        r.w->onAlignLeft();
+        EXPECT(QStringLiteral("移动元素：10 个"), 13);
+        for (const WidgetInstance &w : a->screenInstances())
+            QCOMPARE(w.x, 10);
+        r.w->onUndo();
+        EXPECT(QStringLiteral("移动元素：10 个"), 13);
+        QCOMPARE(stored(), original);
+#undef EXPECT
+
+        // Group two, ungroup, undo both: the same items throughout, the page stored as before.
+        QList<const CanvasItem *> itemsBefore;
+        for (const QString &id : original.keys())
+            itemsBefore.append(a->itemForInstance(id));
+        a->clearSelection();
+        a->itemForInstance(QStringLiteral("m3"))->setSelected(true);
+        a->itemForInstance(QStringLiteral("m4"))->setSelected(true);
+        settle();
+        r.w->onGroup();
+        settle();
+        const QString gid = a->itemForInstance(QStringLiteral("m3"))->instance().parentId;
+        QVERIFY(!gid.isEmpty());
+        QCOMPARE(a->itemForInstance(QStringLiteral("m4"))->instance().parentId, gid);
+        QHash<QString, WidgetInstance> grouped = stored();
+        QCOMPARE(grouped.size(), 14);
+        QCOMPARE(grouped.value(QStringLiteral("m3")).parentId, gid);
+        r.w->onUngroup();
+        settle();
+        QVERIFY(!a->itemForInstance(gid));
+        r.w->onUndo();
+        settle();
+        QCOMPARE(a->itemForInstance(QStringLiteral("m3"))->instance().parentId, gid);
+        QCOMPARE(stored(), grouped);
+        r.w->onUndo();
+        settle();
+        QVERIFY(!a->itemForInstance(gid));
+        QVERIFY(a->selectedItems().isEmpty());
+        QCOMPARE(stored(), original);
+        QList<const CanvasItem *> itemsAfter;
+        for (const QString &id : original.keys())
+            itemsAfter.append(a->itemForInstance(id));
+        QCOMPARE(itemsAfter, itemsBefore);
+        r.w->onRedo();
+        settle();
+        QCOMPARE(stored(), grouped);
     }
 
     void globalPageKeepsTheOtherGlobals()

@@ -1417,6 +1417,27 @@ Please compile the project first.</translation>
             <source>添加元素：%1 (%2)，位置 %3,%4，大小 %5x%6</source>
             <translation>Added element: %1 (%2), position %3,%4, size %5x%6</translation>
         </message>
+        <message numerus="yes">
+            <source>添加元素：%n 个</source>
+            <translation>
+                <numerusform>Added %n element</numerusform>
+                <numerusform>Added %n elements</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>删除元素：%n 个</source>
+            <translation>
+                <numerusform>Deleted %n element</numerusform>
+                <numerusform>Deleted %n elements</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>移动元素：%n 个</source>
+            <translation>
+                <numerusform>Moved %n element</numerusform>
+                <numerusform>Moved %n elements</numerusform>
+            </translation>
+        </message>
         <message>
             <source>删除元素：%1 (%2)</source>
             <translation>Deleted element: %1 (%2)</translation>
