@@ -373,7 +373,7 @@ void CanvasScene::groupSelection()
     }
     after.append(g);
     SelectionBatch batch(this);
-    m_undoStack->push(new ReplaceInstancesCommand(tr("组合 %1 个元素").arg(members.size()), this, before, after));
+    m_undoStack->push(new ReplaceInstancesCommand(tr("组合 %1 个元素", nullptr, int(members.size())).arg(members.size()), this, before, after));
     clearSelection();
     if (CanvasItem *item = itemForInstance(g.instanceId))
         item->setSelected(true);
@@ -402,7 +402,7 @@ void CanvasScene::ungroupSelection()
         after.append(i);
     }
     SelectionBatch batch(this);
-    m_undoStack->push(new ReplaceInstancesCommand(tr("取消组合 %1 个组合").arg(dissolved.size()), this, before, after));
+    m_undoStack->push(new ReplaceInstancesCommand(tr("取消组合 %1 个组合", nullptr, int(dissolved.size())).arg(dissolved.size()), this, before, after));
     clearSelection();
     for (const QString &id : released) {
         if (CanvasItem *item = itemForInstance(id))

@@ -113,13 +113,13 @@ void DeviceTransfer::onFilesDone()
 {
     if (kind == Kind::Upgrade) {
         if (failed)
-            finish(false, tr("固件升级失败：%1 个文件未完成").arg(failed), tr("固件升级失败"));
+            finish(false, tr("固件升级失败：%1 个文件未完成", nullptr, int(failed)).arg(failed), tr("固件升级失败"));
         else
             finish(true, QString(), tr("固件升级完成"));
         return;
     }
     if (failed) {
-        finish(false, tr("下装失败：%1 个文件未完成，未发送完成标记").arg(failed), tr("下装失败"));
+        finish(false, tr("下装失败：%1 个文件未完成，未发送完成标记", nullptr, int(failed)).arg(failed), tr("下装失败"));
         return;
     }
     QNetworkReply *reply = put(QStringLiteral("/root/.script_upload/.ready"), nullptr);

@@ -376,7 +376,7 @@ void VariableSelectDialog::deleteGatewayVariables(const QStringList &ids, const 
 {
     const QMessageBox::StandardButton answer = Prompts::question(
         this, tr("确认删除"),
-        tr("确定删除选中的 %1 个网关变量吗？\n%2").arg(ids.size()).arg(names.join(QStringLiteral("、"))),
+        tr("确定删除选中的 %1 个网关变量吗？\n%2", nullptr, int(ids.size())).arg(ids.size()).arg(names.join(QStringLiteral("、"))),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
         return;

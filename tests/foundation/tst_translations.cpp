@@ -322,6 +322,48 @@ class TestTranslations : public QObject
         QVERIFY2(offending.isEmpty(), qPrintable(QStringLiteral("[%1] \"%2\": \"%3\"").arg(where, english, offending)));
     }
 
+    // A count whose English text is ours (not one the product's message list gives) reads
+    // singular for one and plural otherwise.
+    void countedTextsFollowTheirNumber_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("two");
+        QTest::newRow("group") << "CanvasScene" << QStringLiteral("组合 %1 个元素") << "Group 1 element"
+                               << "Group 2 elements";
+        QTest::newRow("ungroup") << "CanvasScene" << QStringLiteral("取消组合 %1 个组合") << "Ungroup 1 group"
+                                 << "Ungroup 2 groups";
+        QTest::newRow("gateway delete") << "VariableSelectDialog" << QStringLiteral("确定删除选中的 %1 个网关变量吗？\n%2")
+                                        << "Delete the 1 selected gateway variable?\nA"
+                                        << "Delete the 2 selected gateway variables?\nA";
+        QTest::newRow("upgrade failed") << "DeviceTransfer" << QStringLiteral("固件升级失败：%1 个文件未完成")
+                                        << "Firmware upgrade failed: 1 file not completed"
+                                        << "Firmware upgrade failed: 2 files not completed";
+        QTest::newRow("download failed")
+            << "DeviceTransfer" << QStringLiteral("下装失败：%1 个文件未完成，未发送完成标记")
+            << "Download failed: 1 file not completed, so the device was not told the download is complete"
+            << "Download failed: 2 files not completed, so the device was not told the download is complete";
+    }
+
+    void countedTextsFollowTheirNumber()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, one);
+        QFETCH(QString, two);
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
+        const QByteArray ctx = context.toUtf8();
+        const QByteArray src = source.toUtf8();
+        const auto shown = [&](int n) {
+            QString text = catalogue.translate(ctx.constData(), src.constData(), nullptr, n).arg(n);
+            return source.contains(QLatin1String("%2")) ? text.arg(QStringLiteral("A")) : text;
+        };
+        QCOMPARE(shown(1), one);
+        QCOMPARE(shown(2), two);
+    }
+
     void englishTextsNameTheProduct()
     {
         QFile ts(qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/resources/i18n/FenTarn_en.ts"));

@@ -1397,13 +1397,19 @@ Please compile the project first.</translation>
             <source>取消组合：%1 个组合</source>
             <translation>Ungrouped: %1 group(s)</translation>
         </message>
-        <message>
+        <message numerus="yes">
             <source>组合 %1 个元素</source>
-            <translation>Group %1 element(s)</translation>
+            <translation>
+                <numerusform>Group %1 element</numerusform>
+                <numerusform>Group %1 elements</numerusform>
+            </translation>
         </message>
-        <message>
+        <message numerus="yes">
             <source>取消组合 %1 个组合</source>
-            <translation>Ungroup %1 group(s)</translation>
+            <translation>
+                <numerusform>Ungroup %1 group</numerusform>
+                <numerusform>Ungroup %1 groups</numerusform>
+            </translation>
         </message>
         <message>
             <source>不能删除页面的根控件：%1</source>
@@ -1847,11 +1853,15 @@ Please compile the project first.</translation>
             <source>确认删除</source>
             <translation>Confirm Delete</translation>
         </message>
-        <message>
+        <message numerus="yes">
             <source>确定删除选中的 %1 个网关变量吗？
 %2</source>
-            <translation>Delete the %1 selected gateway variable(s)?
-%2</translation>
+            <translation>
+                <numerusform>Delete the %1 selected gateway variable?
+%2</numerusform>
+                <numerusform>Delete the %1 selected gateway variables?
+%2</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -4984,9 +4994,12 @@ On saving, the original file is kept as: %3</translation>
             <source>  ✓ %1 升级完成</source>
             <translation>  ✓ %1 upgrade complete</translation>
         </message>
-        <message>
+        <message numerus="yes">
             <source>固件升级失败：%1 个文件未完成</source>
-            <translation>Firmware upgrade failed: %1 file(s) not completed</translation>
+            <translation>
+                <numerusform>Firmware upgrade failed: %1 file not completed</numerusform>
+                <numerusform>Firmware upgrade failed: %1 files not completed</numerusform>
+            </translation>
         </message>
         <message>
             <source>固件升级失败</source>
@@ -4996,9 +5009,12 @@ On saving, the original file is kept as: %3</translation>
             <source>固件升级完成</source>
             <translation>Firmware upgrade complete</translation>
         </message>
-        <message>
+        <message numerus="yes">
             <source>下装失败：%1 个文件未完成，未发送完成标记</source>
-            <translation>Download failed: %1 file(s) not completed, so the device was not told the download is complete</translation>
+            <translation>
+                <numerusform>Download failed: %1 file not completed, so the device was not told the download is complete</numerusform>
+                <numerusform>Download failed: %1 files not completed, so the device was not told the download is complete</numerusform>
+            </translation>
         </message>
         <message>
             <source>下装失败</source>
