@@ -124,7 +124,7 @@ QJsonObject bindingNodeToJson(const BindingNode &node)
     obj.insert(QStringLiteral("x"), node.x);
     obj.insert(QStringLiteral("y"), node.y);
     obj.insert(QStringLiteral("collapsed"), node.collapsed);
-    writeFlattenedMap(obj, QStringLiteral("_vs"), node.visualState);
+    writeFlattenedMap(obj, QLatin1String("_vs"), node.visualState);
     return obj;
 }
 
@@ -186,6 +186,6 @@ QJsonObject bindingEdgeToJson(const BindingEdge &edge)
     obj.insert(QStringLiteral("condition"), edge.condition);
     obj.insert(QStringLiteral("delayMs"), edge.delayMs);
     obj.insert(QStringLiteral("enabled"), edge.enabled);
-    writeFlattenedMap(obj, QStringLiteral("_ep"), edge.params);
+    writeFlattenedMap(obj, QLatin1String("_ep"), edge.params);
     return obj;
 }

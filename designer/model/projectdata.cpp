@@ -1,5 +1,7 @@
 #include "projectdata.h"
 
+#include "jsontextwriter.h"
+#include "jsontreebuilder.h"
 #include "projectjson.h"
 #include "widgetlib/screentyperegistry.h"
 
@@ -156,11 +158,13 @@ ProjectData projectFromJson(const QJsonObject &obj)
     return p;
 }
 
-QJsonObject projectToJson(const ProjectData &project)
+namespace
 {
-    ProjectData p = project;
-    ensureBuiltinVariables(p);
 
+// The members other than the global widgets and the screens, which can be many and are written
+// straight to the text.
+QJsonObject projectHeadToJson(const ProjectData &p)
+{
     QJsonObject obj;
     obj.insert(QStringLiteral("id"), p.id);
     obj.insert(QStringLiteral("schemaVersion"), p.schemaVersion);
@@ -202,7 +206,7 @@ QJsonObject projectToJson(const ProjectData &project)
     dc.insert(QStringLiteral("timeoutMs"), p.dataClient.timeoutMs);
     dc.insert(QStringLiteral("protocolPlugin"),
               p.dataClient.protocolPlugin.isEmpty() ? kDefaultPlugin : p.dataClient.protocolPlugin);
-    writeFlattenedMap(dc, QStringLiteral("_pc"), p.dataClient.protocolConfig);
+    writeFlattenedMap(dc, QLatin1String("_pc"), p.dataClient.protocolConfig);
     obj.insert(QStringLiteral("dataClient"), dc);
 
     QJsonObject wm;
@@ -220,21 +224,71 @@ QJsonObject projectToJson(const ProjectData &project)
     obj.insert(QStringLiteral("dataVariables"), vars);
 
     obj.insert(QStringLiteral("bindingGraph"), bindingGraphToJson(p.bindingGraph));
-
-    // Instances of screen-type widget types are pages, not global widgets: they stay out of the file.
-    const ScreenTypeRegistry &registry = ScreenTypeRegistry::instance();
-    QJsonArray globals;
-    for (WidgetInstance w : p.globalWidgets) {
-        if (registry.isScreenTypeWidget(w.widgetId))
-            continue;
-        w.isGlobal = true;
-        globals.append(widgetInstanceToJson(w));
-    }
-    obj.insert(QStringLiteral("globalWidgets"), globals);
-
-    QJsonArray screens;
-    for (const ScreenData &s : p.screens)
-        screens.append(screenToJson(s));
-    obj.insert(QStringLiteral("screens"), screens);
     return obj;
+}
+
+template <class Writer> void writeProject(Writer &out, const ProjectData &project)
+{
+    ProjectData p = project;
+    ensureBuiltinVariables(p);
+    const QJsonObject head = projectHeadToJson(p);
+
+    // The two large members go in their place among the others, as an object orders its keys.
+    const QString globalsKey = QStringLiteral("globalWidgets");
+    const QString screensKey = QStringLiteral("screens");
+    bool globalsDone = false;
+    bool screensDone = false;
+    const auto writeLargeBefore = [&](const QString *next) {
+        if (!globalsDone && (!next || globalsKey < *next)) {
+            globalsDone = true;
+            // Instances of screen-type widget types are pages, not global widgets: they stay out of the file.
+            const ScreenTypeRegistry &registry = ScreenTypeRegistry::instance();
+            out.key(QLatin1String("globalWidgets"));
+            out.beginArray();
+            for (WidgetInstance w : p.globalWidgets) {
+                if (registry.isScreenTypeWidget(w.widgetId))
+                    continue;
+                w.isGlobal = true;
+                writeWidgetInstance(out, w);
+            }
+            out.endArray();
+        }
+        if (!screensDone && (!next || screensKey < *next)) {
+            screensDone = true;
+            out.key(QLatin1String("screens"));
+            out.beginArray();
+            for (const ScreenData &s : p.screens)
+                writeScreen(out, s);
+            out.endArray();
+        }
+    };
+    out.beginObject();
+    for (auto it = head.begin(); it != head.end(); ++it) {
+        const QString name = it.key();
+        writeLargeBefore(&name);
+        out.key(name);
+        out.json(it.value());
+    }
+    writeLargeBefore(nullptr);
+    out.endObject();
+}
+
+} // namespace
+
+QJsonObject projectToJson(const ProjectData &project)
+{
+    JsonTreeBuilder out;
+    writeProject(out, project);
+    return out.takeObject();
+}
+
+QByteArray projectToJsonText(const ProjectData &project)
+{
+    JsonTextWriter out(JsonTextWriter::Format::Indented);
+    qsizetype widgets = project.globalWidgets.size();
+    for (const ScreenData &s : project.screens)
+        widgets += s.widgets.size();
+    out.reserve(8192 + 2048 * widgets); // about what a widget with a few properties and an event takes
+    writeProject(out, project);
+    return out.take();
 }

@@ -5,6 +5,7 @@
 #include "screendata.h"
 #include "widgetinstance.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -109,3 +110,6 @@ struct ProjectData {
 ProjectData projectFromJson(const QJsonObject &obj);
 // Works on a copy: the record passed in is not changed.
 QJsonObject projectToJson(const ProjectData &project);
+// The text of the project file: the bytes of QJsonDocument(projectToJson(project)).toJson(),
+// written straight from the record.
+QByteArray projectToJsonText(const ProjectData &project);

@@ -45,15 +45,15 @@ bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
 bool saveProjectFile(const ProjectData &project, const QString &path, QString *error)
 {
     // An old clear-text web mirror password is written in its hashed form (it keeps working).
-    QJsonObject json;
+    QByteArray text;
     if (!project.webmirror.password.isEmpty() && !isPasswordHash(project.webmirror.password)) {
         ProjectData stored = project;
         stored.webmirror.password = hashPassword(project.webmirror.password);
-        json = projectToJson(stored);
+        text = projectToJsonText(stored);
     } else {
-        json = projectToJson(project);
+        text = projectToJsonText(project);
     }
-    return writeFileAtomically(path, QJsonDocument(json).toJson(QJsonDocument::Indented), error);
+    return writeFileAtomically(path, text, error);
 }
 
 QString sanitizeFileName(const QString &name)

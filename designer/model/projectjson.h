@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLatin1String>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -47,4 +48,8 @@ QList<QPair<int, QJsonValue>> indexedMembers(const QJsonObject &obj, const QStri
 // bounded by the members present, so a corrupt count cannot make reading loop or allocate.
 void readFlattenedMap(const QJsonObject &obj, const QString &prefix, QVariantMap &map);
 // Writes nothing for an empty map.
-void writeFlattenedMap(QJsonObject &obj, const QString &prefix, const QVariantMap &map);
+void writeFlattenedMap(QJsonObject &obj, QLatin1String prefix, const QVariantMap &map);
+// The same members written to a JsonTextWriter or a JsonTreeBuilder, in ascending key order
+// (<prefix>_count, then the keys, then the values, each run with its numbers in text order:
+// 0, 1, 10, 11, 2, ...).
+template <class Writer> void writeFlattenedMap(Writer &out, QLatin1String prefix, const QVariantMap &map);
