@@ -4,6 +4,7 @@
 #include "compiletolua.h"
 #include "filecopy.h"
 #include "luaquote.h"
+#include "parallelwork.h"
 #include "projectdata.h"
 #include "projectfile.h"
 
@@ -257,13 +258,32 @@ bool deployWebMirrorPage(const QString &projectDir, const WebMirrorSettings &set
     return copyDirectoryRecursive(pageDir, target, false, error);
 }
 
+namespace
+{
+
+// A large record takes long to free: its screens are freed side by side.
+void releaseProject(ProjectData &project)
+{
+    qsizetype widgets = 0;
+    for (const ScreenData &screen : project.screens)
+        widgets += screen.widgets.size();
+    ScreenData *screens = project.screens.data();
+    forEachIndex(
+        project.screens.size(), [screens](qsizetype i) { screens[i] = ScreenData(); }, widgets >= 1000);
+    project.screens.clear();
+}
+
+} // namespace
+
 bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString *error)
 {
     ProjectData project;
     if (!loadProjectFile(&project, tarnPath, error))
         return false;
     QString reason;
-    if (!writeFileAtomically(luaPath, compileToLua(project).toUtf8(), &reason))
+    const bool written = writeFileAtomically(luaPath, compileToLuaUtf8(project), &reason);
+    releaseProject(project);
+    if (!written)
         return fail(error, reason);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -22,6 +23,9 @@ struct WidgetInstance;
 // second, read from the generation clock. When the runtime module cannot be loaded the program
 // prints why and raises, so the script runner reports the run as failed.
 QString compileToLua(const ProjectData &project);
+// The same text in UTF-8, as it is written to the file; on a large project the screens are
+// made and encoded side by side.
+QByteArray compileToLuaUtf8(const ProjectData &project);
 
 // The clock the "-- Generated:" line reads; an empty function restores the system clock.
 using GenerationClock = std::function<QDateTime()>;

@@ -105,7 +105,7 @@ EventAction eventActionFromJson(const QJsonObject &obj)
     a.targetId = jsonText(obj, QStringLiteral("targetId"));
     a.targetName = jsonText(obj, QStringLiteral("targetName"));
     a.method = jsonText(obj, QStringLiteral("method"));
-    readFlattenedMap(obj, QStringLiteral("_ap"), a.params);
+    readFlattenedMap(obj, QLatin1String("_ap"), a.params);
     if (a.params.isEmpty())
         a.params = jsonObjectToVariantMap(jsonObject(obj, QStringLiteral("params")));
     a.code = jsonText(obj, QStringLiteral("code"));

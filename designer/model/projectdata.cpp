@@ -2,6 +2,7 @@
 
 #include "jsontextwriter.h"
 #include "jsontreebuilder.h"
+#include "parallelwork.h"
 #include "projectjson.h"
 #include "widgetlib/screentyperegistry.h"
 
@@ -118,7 +119,7 @@ ProjectData projectFromJson(const QJsonObject &obj)
     p.dataClient.token = jsonText(dc, QStringLiteral("token"));
     p.dataClient.timeoutMs = jsonInt(dc, QStringLiteral("timeoutMs"), 5000);
     p.dataClient.protocolPlugin = jsonText(dc, QStringLiteral("protocolPlugin"), kDefaultPlugin);
-    readFlattenedMap(dc, QStringLiteral("_pc"), p.dataClient.protocolConfig);
+    readFlattenedMap(dc, QLatin1String("_pc"), p.dataClient.protocolConfig);
     if (p.dataClient.protocolConfig.isEmpty())
         p.dataClient.protocolConfig = jsonObjectToVariantMap(jsonObject(dc, QStringLiteral("protocolConfig")));
 
@@ -150,9 +151,16 @@ ProjectData projectFromJson(const QJsonObject &obj)
         p.globalWidgets.append(w);
     }
 
-    // A non-object element still holds a place: it reads as a screen with all defaults.
-    for (const QJsonValue &e : jsonArray(obj, QStringLiteral("screens")))
-        p.screens.append(screenFromJson(e.toObject()));
+    // A non-object element still holds a place: it reads as a screen with all defaults. The
+    // screens of a large project are read side by side.
+    const QJsonArray screens = jsonArray(obj, QStringLiteral("screens"));
+    qsizetype widgets = 0;
+    for (const QJsonValue &e : screens)
+        widgets += e.toObject().value(QLatin1String("widgets")).toArray().size();
+    p.screens.resize(screens.size());
+    ScreenData *read = p.screens.data();
+    forEachIndex(
+        screens.size(), [&](qsizetype i) { read[i] = screenFromJson(screens.at(i).toObject()); }, widgets >= 1000);
 
     ensureBuiltinVariables(p);
     return p;

@@ -8,7 +8,188 @@
 #include <QJsonObject>
 
 #include "filecopy.h"
+#include "parallelwork.h"
 #include "passwordhash.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace
+{
+
+// Where the elements of the top-level "screens" array lie in a project file's text.
+struct ScreenSpans {
+    qsizetype arrayStart = -1;                   // the '[' of the array
+    qsizetype arrayEnd = -1;                     // just past its ']'
+    QList<QPair<qsizetype, qsizetype>> elements; // start and length of each element, an object
+};
+
+// Well below the parser's nesting limit: deeper documents are left to the parser as one.
+constexpr int kMaxDepth = 500;
+
+// A light scan of the text for the screens, without reading values: it follows strings and
+// brackets only. False when the text is not laid out as a saved project is (not an object,
+// "screens" missing, twice, escaped or not an array of objects, nesting too deep, any doubt);
+// the text is then parsed as one. Whatever the scan accepts is checked by the parser after.
+bool findScreenSpans(const QByteArray &text, ScreenSpans *spans)
+{
+    const char *s = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+            ++i;
+    };
+    const auto skipString = [&](bool *escaped) {
+        for (++i; i < n;) {
+            const char c = s[i++];
+            if (c == '\\') {
+                *escaped = true;
+                ++i;
+            } else if (c == '"') {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto skipValue = [&](int outerDepth) {
+        if (i >= n)
+            return false;
+        bool escaped = false;
+        if (s[i] == '"')
+            return skipString(&escaped);
+        if (s[i] != '{' && s[i] != '[') {
+            while (i < n && !strchr(",}] \t\n\r", s[i]))
+                ++i;
+            return i < n;
+        }
+        int depth = 0;
+        while (i < n) {
+            const char c = s[i];
+            if (c == '"') {
+                if (!skipString(&escaped))
+                    return false;
+                continue;
+            }
+            ++i;
+            if (c == '{' || c == '[') {
+                if (++depth + outerDepth > kMaxDepth)
+                    return false;
+            } else if ((c == '}' || c == ']') && --depth == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    skipBlanks();
+    if (i >= n || s[i] != '{')
+        return false;
+    ++i;
+    bool found = false;
+    for (;;) {
+        skipBlanks();
+        if (i < n && s[i] == '}')
+            break;
+        if (i >= n || s[i] != '"')
+            return false;
+        const qsizetype keyStart = i + 1;
+        bool escaped = false;
+        if (!skipString(&escaped) || escaped)
+            return false;
+        const bool isScreens = QByteArrayView(s + keyStart, i - 1 - keyStart) == "screens";
+        skipBlanks();
+        if (i >= n || s[i] != ':')
+            return false;
+        ++i;
+        skipBlanks();
+        if (isScreens) {
+            if (found || i >= n || s[i] != '[')
+                return false;
+            found = true;
+            spans->arrayStart = i++;
+            skipBlanks();
+            if (i < n && s[i] == ']') {
+                ++i;
+            } else {
+                for (;;) {
+                    skipBlanks();
+                    if (i >= n || s[i] != '{')
+                        return false;
+                    const qsizetype start = i;
+                    if (!skipValue(2))
+                        return false;
+                    spans->elements.append(qMakePair(start, i - start));
+                    skipBlanks();
+                    if (i < n && s[i] == ',') {
+                        ++i;
+                        continue;
+                    }
+                    if (i < n && s[i] == ']') {
+                        ++i;
+                        break;
+                    }
+                    return false;
+                }
+            }
+            spans->arrayEnd = i;
+        } else if (!skipValue(1)) {
+            return false;
+        }
+        skipBlanks();
+        if (i < n && s[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (i < n && s[i] == '}')
+            break;
+        return false;
+    }
+    return found;
+}
+
+// Reads a large project file with its screens parsed and read side by side: the text without
+// the screens is parsed once, each screen's text on its own. The record is the one the whole
+// text would give. False (nothing read) when the text is not laid out so or any part fails to
+// parse; the caller then parses the text as one, which also names the fault.
+bool readProjectInParts(const QByteArray &bytes, ProjectData *project)
+{
+    constexpr qsizetype kWorthSplitting = 1 << 20; // below this one parse is quick enough
+    ScreenSpans spans;
+    if (bytes.size() < kWorthSplitting || !findScreenSpans(bytes, &spans))
+        return false;
+    const QByteArray rest = bytes.left(spans.arrayStart) + "[]" + bytes.mid(spans.arrayEnd);
+    QJsonParseError parseError;
+    const QJsonDocument head = QJsonDocument::fromJson(rest, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !head.isObject())
+        return false;
+
+    QList<ScreenData> screens(spans.elements.size());
+    ScreenData *read = screens.data();
+    std::atomic<bool> failed{false};
+    forEachIndex(
+        spans.elements.size(),
+        [&](qsizetype e) {
+            const auto span = spans.elements.at(e);
+            QJsonParseError screenError;
+            const QJsonDocument doc = QJsonDocument::fromJson(
+                QByteArray::fromRawData(bytes.constData() + span.first, span.second), &screenError);
+            if (screenError.error != QJsonParseError::NoError || !doc.isObject()) {
+                failed = true;
+                return;
+            }
+            read[e] = screenFromJson(doc.object());
+        },
+        true);
+    if (failed)
+        return false;
+    ProjectData p = projectFromJson(head.object());
+    p.screens = std::move(screens);
+    *project = std::move(p);
+    return true;
+}
+
+} // namespace
 
 bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
 {
@@ -26,6 +207,8 @@ bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
             *error = file.errorString();
         return false;
     }
+    if (readProjectInParts(bytes, project))
+        return true;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {

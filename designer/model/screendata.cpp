@@ -29,8 +29,8 @@ ScreenData screenFromJson(const QJsonObject &obj)
     s.screenType = jsonText(obj, QStringLiteral("screenType"));
     s.width = jsonInt(obj, QStringLiteral("width"), 0);
     s.height = jsonInt(obj, QStringLiteral("height"), 0);
-    readFlattenedMap(obj, QStringLiteral("_sc"), s.screenConfig);
-    readFlattenedMap(obj, QStringLiteral("_gesture"), s.gestureBindings);
+    readFlattenedMap(obj, QLatin1String("_sc"), s.screenConfig);
+    readFlattenedMap(obj, QLatin1String("_gesture"), s.gestureBindings);
     if (s.screenConfig.isEmpty())
         s.screenConfig = jsonObjectToVariantMap(jsonObject(obj, QStringLiteral("screenConfig")));
     if (s.screenConfig.isEmpty())

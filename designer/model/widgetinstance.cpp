@@ -165,7 +165,7 @@ WidgetInstance widgetInstanceFromJson(const QJsonObject &obj)
 {
     WidgetInstance w;
     readWidgetInstanceFields(obj, w);
-    readFlattenedMap(obj, QStringLiteral("_p"), w.properties);
+    readFlattenedMap(obj, QLatin1String("_p"), w.properties);
     if (w.properties.isEmpty())
         w.properties = legacyProperties(obj);
 
