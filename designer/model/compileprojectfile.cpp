@@ -264,12 +264,10 @@ namespace
 // A large record takes long to free: its screens are freed side by side.
 void releaseProject(ProjectData &project)
 {
-    qsizetype widgets = 0;
-    for (const ScreenData &screen : project.screens)
-        widgets += screen.widgets.size();
     ScreenData *screens = project.screens.data();
     forEachIndex(
-        project.screens.size(), [screens](qsizetype i) { screens[i] = ScreenData(); }, widgets >= 1000);
+        project.screens.size(), [screens](qsizetype i) { screens[i] = ScreenData(); },
+        worthSharing(widgetCount(project)));
     project.screens.clear();
 }
 

@@ -232,15 +232,6 @@ QString screenBlock(const ProjectData &project, const ScreenData &screen)
     return out;
 }
 
-// Worth sharing out over threads: below this the threads cost more than they save.
-bool isLargeProject(const ProjectData &project)
-{
-    qsizetype widgets = 0;
-    for (const ScreenData &screen : project.screens)
-        widgets += screen.widgets.size();
-    return widgets >= 1000;
-}
-
 const char kTail[] = "local ok_nav, page_navigation = pcall(require, \"common.page_navigation\")\n"
                      "if ok_nav and page_navigation then\n"
                      "    PageNavigation = page_navigation\n"
@@ -523,7 +514,7 @@ LuaParts luaParts(const ProjectData &source)
     QString *blocks = parts.screens.data();
     forEachIndex(
         project.screens.size(), [&](qsizetype i) { blocks[i] = screenBlock(project, project.screens.at(i)); },
-        isLargeProject(project));
+        worthSharing(widgetCount(project)));
     parts.tail = QLatin1String("}\n\n") + QLatin1String(kTail);
     return parts;
 }
@@ -551,7 +542,8 @@ QByteArray compileToLuaUtf8(const ProjectData &project)
     QList<QByteArray> blocks(parts.screens.size());
     QByteArray *encoded = blocks.data();
     forEachIndex(
-        blocks.size(), [&](qsizetype i) { encoded[i] = parts.screens.at(i).toUtf8(); }, isLargeProject(project));
+        blocks.size(), [&](qsizetype i) { encoded[i] = parts.screens.at(i).toUtf8(); },
+        worthSharing(widgetCount(project)));
     const QByteArray head = parts.head.toUtf8();
     const QByteArray tail = parts.tail.toUtf8();
     qsizetype size = head.size() + tail.size();

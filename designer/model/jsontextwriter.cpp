@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -74,6 +75,21 @@ void JsonTextWriter::beforeValue()
         m_afterKey = false;
     else
         beforeMember();
+}
+
+JsonTextWriter JsonTextWriter::nestedWriter() const
+{
+    JsonTextWriter nested(m_compact ? Format::Compact : Format::Indented);
+    nested.m_empty.resize(m_empty.size());
+    std::fill(nested.m_empty.begin(), nested.m_empty.end(), false);
+    nested.m_afterKey = true; // the value's place is written by this writer
+    return nested;
+}
+
+void JsonTextWriter::written(const QByteArray &valueText)
+{
+    beforeValue();
+    put(valueText.constData(), valueText.size());
 }
 
 void JsonTextWriter::key(QLatin1String name)

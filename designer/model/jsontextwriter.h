@@ -48,6 +48,12 @@ class JsonTextWriter
     // As variantToJsonValue converts the value.
     void variant(const QVariant &value);
 
+    // A writer for the next value of this one, whose text is made apart (on another thread,
+    // say) and handed back with written(): it writes with the indentation of this point.
+    JsonTextWriter nestedWriter() const;
+    // The text of the next value, made by a nestedWriter() of this point.
+    void written(const QByteArray &valueText);
+
     // The text; a top-level value of the indented form ends in a line feed, as the document's.
     QByteArray take()
     {

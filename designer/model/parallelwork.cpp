@@ -16,3 +16,8 @@ void forEachIndex(qsizetype count, const std::function<void(qsizetype)> &work, b
     std::iota(indices.begin(), indices.end(), qsizetype(0));
     QtConcurrent::blockingMap(indices, [&work](qsizetype i) { work(i); });
 }
+
+bool worthSharing(qsizetype widgets)
+{
+    return widgets >= 1000;
+}

@@ -8,3 +8,7 @@
 // (and more than one index) the calls are spread over the global thread pool; each call then
 // may only write what belongs to its own index. The result is the same either way.
 void forEachIndex(qsizetype count, const std::function<void(qsizetype)> &work, bool share);
+
+// True when there are enough widgets for work on them to be shared out over threads; below
+// that the threads cost more than they save.
+bool worthSharing(qsizetype widgets);

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <type_traits>
+
 namespace
 {
 
@@ -160,7 +162,8 @@ ProjectData projectFromJson(const QJsonObject &obj)
     p.screens.resize(screens.size());
     ScreenData *read = p.screens.data();
     forEachIndex(
-        screens.size(), [&](qsizetype i) { read[i] = screenFromJson(screens.at(i).toObject()); }, widgets >= 1000);
+        screens.size(), [&](qsizetype i) { read[i] = screenFromJson(screens.at(i).toObject()); },
+        worthSharing(widgets));
 
     ensureBuiltinVariables(p);
     return p;
@@ -265,8 +268,25 @@ template <class Writer> void writeProject(Writer &out, const ProjectData &projec
             screensDone = true;
             out.key(QLatin1String("screens"));
             out.beginArray();
-            for (const ScreenData &s : p.screens)
-                writeScreen(out, s);
+            if constexpr (std::is_same_v<Writer, JsonTextWriter>) {
+                // Each screen's text is made on its own, side by side on a large project.
+                QList<QByteArray> texts(p.screens.size());
+                QByteArray *made = texts.data();
+                forEachIndex(
+                    p.screens.size(),
+                    [&](qsizetype i) {
+                        JsonTextWriter screen = out.nestedWriter();
+                        screen.reserve(4096 + 2048 * p.screens.at(i).widgets.size());
+                        writeScreen(screen, p.screens.at(i));
+                        made[i] = screen.take();
+                    },
+                    worthSharing(widgetCount(p)));
+                for (const QByteArray &text : texts)
+                    out.written(text);
+            } else {
+                for (const ScreenData &s : p.screens)
+                    writeScreen(out, s);
+            }
             out.endArray();
         }
     };
@@ -290,13 +310,19 @@ QJsonObject projectToJson(const ProjectData &project)
     return out.takeObject();
 }
 
+qsizetype widgetCount(const ProjectData &project)
+{
+    qsizetype widgets = 0;
+    for (const ScreenData &s : project.screens)
+        widgets += s.widgets.size();
+    return widgets;
+}
+
 QByteArray projectToJsonText(const ProjectData &project)
 {
     JsonTextWriter out(JsonTextWriter::Format::Indented);
-    qsizetype widgets = project.globalWidgets.size();
-    for (const ScreenData &s : project.screens)
-        widgets += s.widgets.size();
-    out.reserve(8192 + 2048 * widgets); // about what a widget with a few properties and an event takes
+    // About what a widget with a few properties and an event takes.
+    out.reserve(8192 + 2048 * (widgetCount(project) + project.globalWidgets.size()));
     writeProject(out, project);
     return out.take();
 }

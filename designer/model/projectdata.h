@@ -106,6 +106,9 @@ struct ProjectData {
     bool operator!=(const ProjectData &o) const { return !(*this == o); }
 };
 
+// The widgets of all screens (not the global widgets).
+qsizetype widgetCount(const ProjectData &project);
+
 // Never fails: whatever the object holds, a complete record results (with the built-in variable).
 ProjectData projectFromJson(const QJsonObject &obj);
 // Works on a copy: the record passed in is not changed.

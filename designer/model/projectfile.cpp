@@ -40,24 +40,28 @@ bool findScreenSpans(const QByteArray &text, ScreenSpans *spans)
         while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
             ++i;
     };
-    const auto skipString = [&](bool *escaped) {
-        for (++i; i < n;) {
-            const char c = s[i++];
-            if (c == '\\') {
-                *escaped = true;
-                ++i;
-            } else if (c == '"') {
+    // Past the string starting at i; its closing quote is the first one after an even run of
+    // backslashes.
+    const auto skipString = [&] {
+        const qsizetype contentStart = ++i;
+        for (;;) {
+            const void *quote = memchr(s + i, '"', size_t(n - i));
+            if (!quote)
+                return false;
+            const qsizetype at = static_cast<const char *>(quote) - s;
+            qsizetype backslashes = 0;
+            while (at - backslashes > contentStart && s[at - backslashes - 1] == '\\')
+                ++backslashes;
+            i = at + 1;
+            if (backslashes % 2 == 0)
                 return true;
-            }
         }
-        return false;
     };
     const auto skipValue = [&](int outerDepth) {
         if (i >= n)
             return false;
-        bool escaped = false;
         if (s[i] == '"')
-            return skipString(&escaped);
+            return skipString();
         if (s[i] != '{' && s[i] != '[') {
             while (i < n && !strchr(",}] \t\n\r", s[i]))
                 ++i;
@@ -67,7 +71,7 @@ bool findScreenSpans(const QByteArray &text, ScreenSpans *spans)
         while (i < n) {
             const char c = s[i];
             if (c == '"') {
-                if (!skipString(&escaped))
+                if (!skipString())
                     return false;
                 continue;
             }
@@ -94,9 +98,8 @@ bool findScreenSpans(const QByteArray &text, ScreenSpans *spans)
         if (i >= n || s[i] != '"')
             return false;
         const qsizetype keyStart = i + 1;
-        bool escaped = false;
-        if (!skipString(&escaped) || escaped)
-            return false;
+        if (!skipString() || memchr(s + keyStart, '\\', size_t(i - 1 - keyStart)))
+            return false; // a name with escapes could spell "screens" another way
         const bool isScreens = QByteArrayView(s + keyStart, i - 1 - keyStart) == "screens";
         skipBlanks();
         if (i >= n || s[i] != ':')

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +69,45 @@ ProjectData projectWithProperty(const QVariant &value)
     w.properties.insert(QStringLiteral("v"), value);
     p.globalWidgets = {w};
     return p;
+}
+
+// Large enough to be read in parts and written and generated side by side: the representative
+// project with 200 more copies of its first screen (1,000 more widgets), whose texts hold brackets
+// and quotes that a scan for the screens must step over.
+ProjectData largeProject()
+{
+    ProjectData p = representativeProject();
+    const ScreenData model = p.screens.at(0);
+    for (int s = 0; s < 200; ++s) {
+        ScreenData copy = model;
+        copy.id = QStringLiteral("big%1").arg(s);
+        for (WidgetInstance &w : copy.widgets)
+            w.properties.insert(QStringLiteral("brackets"), QStringLiteral("}] {[ \" \\\" [%1").arg(s));
+        p.screens.append(copy);
+    }
+    return p;
+}
+
+// The text with the n-th occurrence (from 1) of from replaced by to; n = 0 leaves it as it is.
+QByteArray replaced(QByteArray text, const QByteArray &from, const QByteArray &to, int n)
+{
+    qsizetype at = -1;
+    for (int i = 0; i < n; ++i) {
+        at = text.indexOf(from, at + 1);
+        if (at < 0)
+            return QByteArray();
+    }
+    if (n > 0)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The blocks of the screens in a generated program.
+QByteArray screensPart(const QByteArray &lua)
+{
+    const qsizetype start = lua.indexOf("project.screens = {\n");
+    const qsizetype end = lua.indexOf("}\n\nlocal ok_nav");
+    return start < 0 || end < start ? QByteArray() : lua.mid(start, end - start);
 }
 
 } // namespace
@@ -354,6 +394,88 @@ class TestProjectFile : public QObject
         QVERIFY(saveProjectFile(project, path));
         const QByteArray documentForm = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
         QVERIFY2(readAll(path) == documentForm, qPrintable(firstDifference(readAll(path), documentForm)));
+    }
+
+    // A large file is read in parts, side by side; whatever its text, the result is the one a
+    // single parse of the whole text gives: the same record, or the same failure and message
+    // with the record left alone.
+    void largeFileReadsAsOneParse_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<int>("occurrence");
+        QTest::newRow("as saved") << QByteArray() << QByteArray() << 0;
+        QTest::newRow("syntax error in a screen") << QByteArray("\"zOrder\": ") << QByteArray("\"zOrder\" ") << 600;
+        QTest::newRow("screens twice") << QByteArray("{\n") << QByteArray("{\n    \"screens\": [],\n") << 1;
+        QTest::newRow("escaped name") << QByteArray("\"screens\": [") << QByteArray("\"scr\\u0065ens\": [") << 1;
+        QTest::newRow("screens not an array")
+            << QByteArray("\"screens\": [") << QByteArray("\"screens\": 5,\n    \"spare\": [") << 1;
+        QTest::newRow("element not an object")
+            << QByteArray("\"screens\": [") << QByteArray("\"screens\": [\n        7,") << 1;
+        QTest::newRow("trailing comma") << QByteArray("}\n    ],\n    \"target\"")
+                                        << QByteArray("},\n    ],\n    \"target\"") << 1;
+        QTest::newRow("unterminated text") << QByteArray("\"bgColor\": \"") << QByteArray("\"bgColor\": \"\\") << 150;
+        QTest::newRow("nested too deep") << QByteArray("\"bgColor\": ")
+                                         << QByteArray(1100, '[') + QByteArray(1100, ']') + ", \"bgColor\": " << 90;
+        QTest::newRow("cut short") << QByteArray("\"big150\"") << QByteArray("\"big150") << 1;
+    }
+
+    void largeFileReadsAsOneParse()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(int, occurrence);
+        const QByteArray saved = projectToJsonText(largeProject());
+        QVERIFY(saved.size() > 2 * 1024 * 1024); // well above the size read in parts
+        const QByteArray text = replaced(saved, from, to, occurrence);
+        QVERIFY(!text.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.tarn"));
+        QVERIFY(writeAll(path, text));
+
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+        const bool wholeReads = parseError.error == QJsonParseError::NoError && doc.isObject();
+        const ProjectData expected = wholeReads ? projectFromJson(doc.object()) : openProject();
+
+        ProjectData actual = openProject();
+        QString error;
+        QCOMPARE(loadProjectFile(&actual, path, &error), wholeReads);
+        QVERIFY(actual == expected);
+        if (parseError.error != QJsonParseError::NoError)
+            QCOMPARE(error, parseError.errorString());
+        if (wholeReads) {
+            // Screens read side by side are those read one after the other.
+            const QJsonArray screens = doc.object().value(QLatin1String("screens")).toArray();
+            QCOMPARE(actual.screens.size(), screens.size());
+            for (qsizetype i = 0; i < screens.size(); ++i)
+                QVERIFY(actual.screens.at(i) == screenFromJson(screens.at(i).toObject()));
+        }
+    }
+
+    // Written and generated side by side, a large project gives what its parts give one by one.
+    void largeProjectIsWrittenAsItsParts()
+    {
+        setGenerationClock([] { return representativeGenerationTime(); });
+        const ProjectData large = largeProject();
+        const QByteArray text = projectToJsonText(large);
+        QVERIFY2(text == QJsonDocument(projectToJson(large)).toJson(QJsonDocument::Indented),
+                 qPrintable(firstDifference(text, QJsonDocument(projectToJson(large)).toJson())));
+
+        const QByteArray lua = compileToLuaUtf8(large);
+        QVERIFY(lua == compileToLua(large).toUtf8());
+        QByteArray oneByOne = "project.screens = {\n";
+        for (const ScreenData &screen : large.screens) {
+            ProjectData alone = large;
+            alone.screens = {screen};
+            oneByOne += screensPart(compileToLuaUtf8(alone)).mid(qstrlen("project.screens = {\n"));
+        }
+        QVERIFY2(screensPart(lua) == oneByOne, qPrintable(firstDifference(screensPart(lua), oneByOne)));
+        ProjectData head = large;
+        head.screens.clear();
+        QCOMPARE(lua.left(lua.indexOf("project.screens = {\n")),
+                 compileToLuaUtf8(head).left(compileToLuaUtf8(head).indexOf("project.screens = {\n")));
+        setGenerationClock({});
     }
 
     void olderFileIsReadAndRewrittenInTheCurrentForm()
