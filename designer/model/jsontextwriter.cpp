@@ -94,25 +94,14 @@ void JsonTextWriter::written(const QByteArray &valueText)
 
 void JsonTextWriter::key(QLatin1String name)
 {
-    beforeMember();
-    put('"');
-    put(name.data(), name.size());
-    if (m_compact)
-        put("\":");
-    else
-        put("\": ");
-    m_afterKey = true;
+    key(name, QLatin1String(), -1);
 }
 
 void JsonTextWriter::key(const QString &name)
 {
     beforeMember();
     quoted(name);
-    if (m_compact)
-        put(':');
-    else
-        put(": ");
-    m_afterKey = true;
+    afterKey();
 }
 
 void JsonTextWriter::key(QLatin1String prefix, QLatin1String tag, int index)
@@ -126,10 +115,16 @@ void JsonTextWriter::key(QLatin1String prefix, QLatin1String tag, int index)
         const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
         put(digits, end - digits);
     }
+    put('"');
+    afterKey();
+}
+
+void JsonTextWriter::afterKey()
+{
     if (m_compact)
-        put("\":");
+        put(':');
     else
-        put("\": ");
+        put(": ");
     m_afterKey = true;
 }
 

@@ -67,6 +67,7 @@ class JsonTextWriter
     void close(char bracket);
     void beforeMember();
     void beforeValue();
+    void afterKey();
     void quoted(QStringView text);
     void indent(qsizetype depth);
     // n bytes at the end to write into; the buffer grows by doubling and is cut to size by take().

@@ -151,69 +151,78 @@ bool findScreenSpans(const QByteArray &text, ScreenSpans *spans)
     return found;
 }
 
-// Reads a large project file with its screens parsed and read side by side: the text without
-// the screens is parsed once, each screen's text on its own. The record is the one the whole
-// text would give. False (nothing read) when the text is not laid out so or any part fails to
-// parse; the caller then parses the text as one, which also names the fault.
-bool readProjectInParts(const QByteArray &bytes, ProjectData *project)
+} // namespace
+
+bool splitProjectFileText(const QByteArray &text, ProjectFileParts *parts)
 {
     constexpr qsizetype kWorthSplitting = 1 << 20; // below this one parse is quick enough
     ScreenSpans spans;
-    if (bytes.size() < kWorthSplitting || !findScreenSpans(bytes, &spans))
+    if (text.size() < kWorthSplitting || !findScreenSpans(text, &spans))
         return false;
-    const QByteArray rest = bytes.left(spans.arrayStart) + "[]" + bytes.mid(spans.arrayEnd);
+    const QByteArray rest = text.left(spans.arrayStart) + "[]" + text.mid(spans.arrayEnd);
     QJsonParseError parseError;
     const QJsonDocument head = QJsonDocument::fromJson(rest, &parseError);
     if (parseError.error != QJsonParseError::NoError || !head.isObject())
         return false;
-
-    QList<ScreenData> screens(spans.elements.size());
-    ScreenData *read = screens.data();
-    std::atomic<bool> failed{false};
-    forEachIndex(
-        spans.elements.size(),
-        [&](qsizetype e) {
-            const auto span = spans.elements.at(e);
-            QJsonParseError screenError;
-            const QJsonDocument doc = QJsonDocument::fromJson(
-                QByteArray::fromRawData(bytes.constData() + span.first, span.second), &screenError);
-            if (screenError.error != QJsonParseError::NoError || !doc.isObject()) {
-                failed = true;
-                return;
-            }
-            read[e] = screenFromJson(doc.object());
-        },
-        true);
-    if (failed)
-        return false;
-    ProjectData p = projectFromJson(head.object());
-    p.screens = std::move(screens);
-    *project = std::move(p);
+    parts->head = projectFromJson(head.object());
+    parts->text = text;
+    parts->screens = std::move(spans.elements);
     return true;
 }
 
-} // namespace
-
-bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
+bool readProjectFileScreens(const ProjectFileParts &parts, const std::function<void(qsizetype, ScreenData &)> &take)
 {
-    if (!project)
-        return false;
+    std::atomic<bool> failed{false};
+    forEachIndex(
+        parts.screens.size(),
+        [&](qsizetype i) {
+            const auto span = parts.screens.at(i);
+            QJsonParseError parseError;
+            const QJsonDocument doc = QJsonDocument::fromJson(
+                QByteArray::fromRawData(parts.text.constData() + span.first, span.second), &parseError);
+            if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+                failed = true;
+                return;
+            }
+            ScreenData screen = screenFromJson(doc.object());
+            take(i, screen);
+        },
+        true);
+    return !failed;
+}
+
+bool readProjectFileText(const QString &path, QByteArray *text, QString *error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    *text = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    if (readProjectInParts(bytes, project))
-        return true;
+    return true;
+}
+
+bool projectFromFileText(const QByteArray &text, ProjectData *project, QString *error)
+{
+    // A large file: its screens parsed and read side by side.
+    ProjectFileParts parts;
+    if (splitProjectFileText(text, &parts)) {
+        QList<ScreenData> screens(parts.screens.size());
+        ScreenData *read = screens.data();
+        if (readProjectFileScreens(parts, [read](qsizetype i, ScreenData &screen) { read[i] = std::move(screen); })) {
+            parts.head.screens = std::move(screens);
+            *project = std::move(parts.head);
+            return true;
+        }
+    }
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         if (error)
             *error = parseError.errorString();
@@ -226,6 +235,14 @@ bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
     }
     *project = projectFromJson(doc.object());
     return true;
+}
+
+bool loadProjectFile(ProjectData *project, const QString &path, QString *error)
+{
+    if (!project)
+        return false;
+    QByteArray text;
+    return readProjectFileText(path, &text, error) && projectFromFileText(text, project, error);
 }
 
 bool saveProjectFile(const ProjectData &project, const QString &path, QString *error)

@@ -444,6 +444,16 @@ class TestProjectFile : public QObject
         QVERIFY(actual == expected);
         if (parseError.error != QJsonParseError::NoError)
             QCOMPARE(error, parseError.errorString());
+        // Compiled in parts, the same program as from the record, or the same failure.
+        setGenerationClock([] { return representativeGenerationTime(); });
+        const QString lua = dir.filePath(QStringLiteral("project.lua"));
+        QString compileError;
+        QCOMPARE(compileProjectFile(path, lua, &compileError), wholeReads);
+        if (wholeReads)
+            QVERIFY(readAll(lua) == compileToLuaUtf8(expected));
+        else
+            QCOMPARE(compileError, error);
+        setGenerationClock({});
         if (wholeReads) {
             // Screens read side by side are those read one after the other.
             const QJsonArray screens = doc.object().value(QLatin1String("screens")).toArray();
