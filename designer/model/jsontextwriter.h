@@ -79,7 +79,11 @@ class JsonTextWriter
         m_size += n;
         return at;
     }
-    void put(const char *bytes, qsizetype n) { memcpy(room(n), bytes, size_t(n)); }
+    void put(const char *bytes, qsizetype n)
+    {
+        if (n > 0) // an empty name may come as a null pointer
+            memcpy(room(n), bytes, size_t(n));
+    }
     void put(char c) { *room(1) = c; }
     template <qsizetype N> void put(const char (&literal)[N]) { put(literal, N - 1); }
 
