@@ -29,7 +29,7 @@ struct ProjectFileParts {
 // Splits the text of a file of a megabyte or more. False when the file is smaller or its text
 // is not laid out as a saved project is (any doubt); it is then to be read as one, which also
 // names any fault. Whatever is accepted is checked by the parser: the text without the screens
-// here, each screen's text by readProjectFileScreen.
+// here, each screen's text by readProjectFileScreens.
 bool splitProjectFileText(const QByteArray &text, ProjectFileParts *parts);
 // Reads every screen of the parts, side by side on the thread pool, and hands each to
 // take(index, screen) on the thread that read it (take may keep or move the screen). False
