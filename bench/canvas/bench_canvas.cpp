@@ -1,16 +1,20 @@
 // Opening a page builds one item per widget and the scene's indexes; the first paint then renders
-// every visible widget through the runtime library. Both happen on the GUI thread when a tab opens.
+// the widgets it shows through the runtime library. Both happen on the GUI thread when a tab opens.
+// A page in a view is also timed the way the window paints it: the first paint, then the event
+// loop until every preview is drawn, with the longest pause of the loop meanwhile.
 //
 //   bench_canvas [widgets] [repetitions]    timings of a page of that many widgets
 //   bench_canvas --show [ms]                a demonstration page in a window for that long
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
+#include "canvas/canvasview.h"
 #include "canvas/gallery/demopage.h"
 #include "preview/lvglpreviewrenderer.h"
 #include "widgetlib/widgetlibrary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QTimer>
@@ -96,13 +100,96 @@ double paintMs(CanvasScene *scene)
     return t.nsecsElapsed() / 1e6;
 }
 
+// n buttons on a grid of 40 columns; identical ones, or each with a label of its own.
+QList<WidgetInstance> buttonPage(int n, bool identical)
+{
+    QList<WidgetInstance> out;
+    for (int i = 0; i < n; ++i) {
+        WidgetInstance b = make(QStringLiteral("b%1").arg(i), QStringLiteral("lv_button_basic"), (i % 40) * 110,
+                                50 + (i / 40) * 50, 100, 40);
+        b.properties.insert(QStringLiteral("label"),
+                            identical ? QStringLiteral("Pump") : QStringLiteral("Pump %1").arg(i));
+        out.append(b);
+    }
+    return out;
+}
+
+struct ViewPaint {
+    double firstPaintMs = 0;
+    int firstPaintRenders = 0;
+    double completeMs = 0; // from the first paint to the last render
+    int renders = 0;
+    double longestPauseMs = 0;
+};
+
+// The page in a 1024x768 view at 100 %, its top-left corner shown (or all of it, zoomed out): one
+// paint as the window does it, then the event loop until no preview has been rendered for a second.
+ViewPaint paintInView(const QList<WidgetMeta> &metas, const QList<WidgetInstance> &page, QSize canvas,
+                      bool wholePage = false)
+{
+    ViewPaint out;
+    QElapsedTimer clock;
+    qint64 lastRenderNs = 0;
+    CanvasItem::setPreviewRenderer([&](const WidgetMeta &m, const WidgetInstance &i, int w, int h) {
+        ++out.renders;
+        QImage image = LvglPreviewRenderer::render(m, i, w, h, nullptr);
+        lastRenderNs = clock.nsecsElapsed();
+        return image;
+    });
+    CanvasScene scene;
+    scene.setCanvasSize(canvas.width(), canvas.height());
+    scene.setWidgetLibrary(metas);
+    scene.loadInstances(page, {});
+    // Shown empty first, so that the paint timed is the page's first.
+    CanvasView view;
+    view.resize(1024 + 2 * view.frameWidth(), 768 + 2 * view.frameWidth());
+    view.show();
+    QCoreApplication::processEvents();
+    view.setScene(&scene);
+    if (wholePage)
+        view.fitInView(QRectF(QPointF(0, 0), QSizeF(canvas)), Qt::KeepAspectRatio);
+    else
+        view.centerOn(512, 384);
+    clock.start();
+    view.viewport()->repaint();
+    out.firstPaintMs = clock.nsecsElapsed() / 1e6;
+    out.firstPaintRenders = out.renders;
+
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    qint64 lastTick = clock.nsecsElapsed();
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        out.longestPauseMs = std::max(out.longestPauseMs, (now - lastTick) / 1e6);
+        lastTick = now;
+        if (now - std::max(lastRenderNs, qint64(out.firstPaintMs * 1e6)) > 1'000'000'000 || now > 120'000'000'000)
+            loop.quit();
+    });
+    ticker.start(1);
+    loop.exec();
+    out.completeMs = std::max(lastRenderNs / 1e6, out.firstPaintMs);
+    CanvasItem::setPreviewRenderer({});
+    return out;
+}
+
+void printViewPaint(const char *what, const ViewPaint &v)
+{
+    std::printf("  %s\n", what);
+    std::printf("    first paint                                     %9.2f ms, %d renders\n", v.firstPaintMs,
+                v.firstPaintRenders);
+    std::printf("    until every preview is drawn                    %9.2f ms, %d renders\n", v.completeMs, v.renders);
+    std::printf("    longest pause of the event loop meanwhile       %9.2f ms\n", v.longestPauseMs);
+}
+
 int runBench(const QList<WidgetMeta> &metas, int n, int reps)
 {
     const QList<WidgetInstance> page = bigPage(metas, n);
     const QList<WidgetInstance> globals = {make(QStringLiteral("bar"), QStringLiteral("status_bar"), 0, 0, 1024, 40)};
     // Loading renders nothing; the paints that follow count the renderer's calls.
     int calls = 0;
-    const QImage cached(120, 80, QImage::Format_ARGB32);
+    QImage cached(120, 80, QImage::Format_ARGB32);
+    cached.fill(QColor(40, 120, 200)); // a picture, not whatever the allocation held
     CanvasItem::setPreviewRenderer([&](const WidgetMeta &, const WidgetInstance &, int, int) {
         ++calls;
         return cached;
@@ -125,14 +212,42 @@ int runBench(const QList<WidgetMeta> &metas, int n, int reps)
     std::printf("  repaint, nothing changed                          %9.2f ms\n", median(again));
 
     CanvasItem::setPreviewRenderer({});
-    CanvasScene scene;
-    scene.setCanvasSize(1024, 768);
-    scene.setWidgetLibrary(metas);
-    scene.loadInstances(page, globals);
-    const double real = paintMs(&scene);
-    const double realAgain = paintMs(&scene);
-    std::printf("  first paint through the runtime library           %9.2f ms\n", real);
-    std::printf("  repaint after it, nothing changed                 %9.2f ms\n", realAgain);
+    {
+        CanvasScene scene;
+        scene.setCanvasSize(1024, 768);
+        scene.setWidgetLibrary(metas);
+        scene.loadInstances(page, globals);
+        const double real = paintMs(&scene);
+        const double realAgain = paintMs(&scene);
+        std::printf("  first paint through the runtime library           %9.2f ms\n", real);
+        std::printf("  repaint after it, nothing changed                 %9.2f ms\n", realAgain);
+    }
+
+    printViewPaint("the same page in a 1024x768 view", paintInView(metas, page, QSize(1024, 768)));
+    const QSize wide(40 * 110, 50 + (n + 39) / 40 * 50);
+    printViewPaint("buttons of one look, a 4400-wide page, its corner in the view",
+                   paintInView(metas, buttonPage(n, true), wide));
+    printViewPaint("buttons each with its own label, the same page", paintInView(metas, buttonPage(n, false), wide));
+    printViewPaint("the same, the whole page in the view (zoomed out)",
+                   paintInView(metas, buttonPage(n, false), wide, true));
+
+    int identicalRenders = 0;
+    CanvasItem::setPreviewRenderer([&](const WidgetMeta &m, const WidgetInstance &i, int w, int h) {
+        ++identicalRenders;
+        return LvglPreviewRenderer::render(m, i, w, h, nullptr);
+    });
+    CanvasScene buttons;
+    buttons.setCanvasSize(wide.width(), wide.height());
+    buttons.setWidgetLibrary(metas);
+    buttons.loadInstances(buttonPage(n, true), {});
+    QImage all(wide, QImage::Format_ARGB32);
+    QPainter p(&all);
+    QElapsedTimer t;
+    t.start();
+    buttons.render(&p, QRectF(QPointF(0, 0), wide), QRectF(QPointF(0, 0), wide));
+    std::printf("  %d buttons of one look, whole page drawn at once   %9.2f ms, %d renders\n", n,
+                t.nsecsElapsed() / 1e6, identicalRenders);
+    CanvasItem::setPreviewRenderer({});
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "canvas/canvasitem.h"
 
+#include "canvas/canvasitempreviewqueue.h"
 #include "canvas/canvasscene.h"
 #include "foundation/designerpalette.h"
 #include "preview/lvglpreviewrenderer.h"
@@ -7,10 +8,9 @@
 
 #include <QCursor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QPainterPathStroker>
 
@@ -86,6 +86,7 @@ CanvasItem::CanvasItem(const WidgetInstance &instance, const WidgetMeta &meta, Q
     setFlags(flags);
     setAcceptHoverEvents(true);
     setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
+    markPreviewDirty();
 }
 
 namespace
@@ -254,7 +255,7 @@ void CanvasItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     // A zoomed view moves by fractions of a scene pixel; the item stands where its stored x and y say.
     setPos(QPointF(std::lround(r.x()), std::lround(r.y())));
     setTransformOriginPoint(w * 0.5, h * 0.5);
-    m_previewDirty = true;
+    markPreviewDirty();
     update();
     emit geometryChanged(m_instance.instanceId);
     event->accept();
@@ -361,7 +362,7 @@ void CanvasItem::setGeometryRect(const QRectF &rect)
     setPos(rect.topLeft());
     if (sizeChanged) {
         setTransformOriginPoint(w * 0.5, h * 0.5);
-        m_previewDirty = true;
+        markPreviewDirty();
     }
     update();
 }
@@ -401,7 +402,7 @@ bool CanvasItem::updateGeometryFromProperty(const QString &name, const QVariant 
         setPos(m_instance.x, m_instance.y);
         setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
         applyRotation();
-        m_previewDirty = true;
+        markPreviewDirty();
         update();
         emit geometryChanged(m_instance.instanceId);
     } else if (name == QLatin1String("thickness") && m_meta.isGlobal) {
@@ -425,7 +426,7 @@ bool CanvasItem::updateGeometryFromProperty(const QString &name, const QVariant 
         m_instance.properties.insert(QStringLiteral("thickness"), t);
         setPos(m_instance.x, m_instance.y);
         setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
-        m_previewDirty = true;
+        markPreviewDirty();
         update();
         emit geometryChanged(m_instance.instanceId);
     } else {
@@ -438,7 +439,7 @@ bool CanvasItem::updateGeometryFromProperty(const QString &name, const QVariant 
             setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
             applyRotation();
         }
-        m_previewDirty = true;
+        markPreviewDirty();
         update();
     }
     m_applyingProperty = false;
@@ -457,7 +458,7 @@ void CanvasItem::restoreInstance(const WidgetInstance &record)
     setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
     applyRotation();
     setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
-    m_previewDirty = true;
+    markPreviewDirty();
     update();
     if (sizeChanged)
         emit geometryChanged(m_instance.instanceId);
@@ -493,21 +494,94 @@ void CanvasItem::setEvents(const QList<EventBinding> &events)
 
 void CanvasItem::invalidatePreview()
 {
-    m_previewDirty = true;
+    markPreviewDirty();
     m_previewKey.clear();
+    m_picture.reset();
     update();
+}
+
+QImage CanvasItem::previewImage() const
+{
+    return m_picture ? *m_picture : QImage();
+}
+
+void CanvasItem::adoptPreview(const QString &key, const QImage &image)
+{
+    m_previewKey = key;
+    m_picture = PreviewCache::find(key);
+    if (!m_picture)
+        m_picture = PreviewCache::insert(key, image);
 }
 
 QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance)
 {
     const QFileInfo lua(meta.luaFilePath);
     const qint64 mtime = !meta.luaFilePath.isEmpty() && lua.exists() ? lua.lastModified().toMSecsSinceEpoch() : 0;
-    const QByteArray props =
-        QJsonDocument(QJsonObject::fromVariantMap(instance.properties)).toJson(QJsonDocument::Compact);
-    return meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') +
-           QString::number(instance.width) + QLatin1Char('x') + QString::number(instance.height) + QLatin1Char('|') +
-           QString::fromUtf8(props) + QLatin1Char('|') + fontFilePath() + QLatin1Char('@') +
-           QString::number(fontPointSize());
+    // Exactly what the renderer is given: the type's defaults and the instance's values placed at
+    // (0, 0) with the size apart, a rotatable widget flat. The position is not part of it.
+    WidgetInstance flat = instance;
+    if (meta.rotatable)
+        flat.properties.insert(QStringLiteral("rotation"), 0);
+    const QByteArray props = LvglPreviewRenderer::buildPropsJson(meta, flat, instance.width, instance.height);
+    return meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') + QString::fromUtf8(props) +
+           QLatin1Char('|') + fontFilePath() + QLatin1Char('@') + QString::number(fontPointSize()) + QLatin1Char('|') +
+           projectDirectory();
+}
+
+namespace
+{
+quint64 g_previewGeneration = 0;
+} // namespace
+
+void CanvasItem::markPreviewDirty()
+{
+    m_previewDirty = true;
+    ++g_previewGeneration;
+}
+
+quint64 CanvasItem::previewGeneration()
+{
+    return g_previewGeneration;
+}
+
+bool CanvasItem::hasPreview() const
+{
+    if (m_instance.isGroup || m_meta.skipLvglPreview || m_meta.luaFilePath.isEmpty())
+        return false;
+    const CanvasScene *s = canvasScene();
+    return !(m_meta.isScreenTypeWidget && s && s->kind() == CanvasScene::NotificationPanel);
+}
+
+bool CanvasItem::wantsPreview() const
+{
+    return m_previewDirty && scene() && isVisible() && !hiddenByGroup && hasPreview();
+}
+
+bool CanvasItem::refreshPreview(bool mayRender)
+{
+    if (!m_previewDirty)
+        return true;
+    const QString key = previewCacheKey(m_meta, m_instance);
+    if (key != m_previewKey || !m_picture) {
+        PreviewCache::Picture shared = PreviewCache::find(key);
+        if (!shared) {
+            if (!mayRender)
+                return false;
+            WidgetInstance copy = m_instance;
+            if (m_meta.rotatable)
+                copy.properties.insert(QStringLiteral("rotation"), 0);
+            QImage image = renderPreview(m_meta, copy, m_instance.width, m_instance.height);
+            // Converted once here rather than by every paint that draws it.
+            if (!image.isNull())
+                image.convertTo(QImage::Format_ARGB32_Premultiplied);
+            // A failed render is kept as well: it is not retried until the look changes.
+            shared = PreviewCache::insert(key, image);
+        }
+        m_previewKey = key;
+        m_picture = std::move(shared);
+    }
+    m_previewDirty = false;
+    return true;
 }
 
 CanvasItem::PreviewRenderer CanvasItem::setPreviewRenderer(PreviewRenderer renderer)
@@ -593,7 +667,7 @@ void CanvasItem::paintSelection(QPainter *painter)
     painter->restore();
 }
 
-void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
 {
     if (hiddenByGroup)
         return;
@@ -606,24 +680,23 @@ void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     painter->setFont(previewFont());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const CanvasScene *s = canvasScene();
-    const bool panelBody = m_meta.isScreenTypeWidget && s && s->kind() == CanvasScene::NotificationPanel;
-    bool drawn = false;
-    if (!m_meta.skipLvglPreview && !panelBody && !m_meta.luaFilePath.isEmpty()) {
-        if (m_previewDirty) {
-            const QString key = previewCacheKey(m_meta, m_instance);
-            if (key != m_previewKey) {
-                // Stored before rendering: a failed render is not retried until the key changes.
-                m_previewKey = key;
-                WidgetInstance copy = m_instance;
-                if (m_meta.rotatable)
-                    copy.properties.insert(QStringLiteral("rotation"), 0);
-                m_previewImage = renderPreview(m_meta, copy, m_instance.width, m_instance.height);
-            }
-            m_previewDirty = false;
+    bool drawn = false, pending = false;
+    if (hasPreview()) {
+        // A paint into a view renders within its budget and leaves the rest to the idle queue; a
+        // picture taken of the scene (a grab, an export) renders everything it shows.
+        if (widget && m_previewDirty) {
+            QElapsedTimer clock;
+            clock.start();
+            pending = !refreshPreview(CanvasItemPreviewQueue::mayRenderWhilePainting());
+            CanvasItemPreviewQueue::chargePainting(clock.nsecsElapsed());
+            if (pending)
+                CanvasItemPreviewQueue::instance().defer(this);
+        } else {
+            refreshPreview(true);
         }
-        if (!m_previewImage.isNull()) {
-            painter->drawImage(r, m_previewImage);
+        const QImage *image = m_picture.get();
+        if (image && !image->isNull()) {
+            painter->drawImage(r, *image);
             if (m_meta.renderMode == QLatin1String("image") || m_meta.renderMode == QLatin1String("gif")) {
                 painter->setBrush(Qt::NoBrush);
                 painter->setPen(QPen(QColor(140, 140, 140, 150), 1, Qt::DashLine));
@@ -633,7 +706,8 @@ void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
         }
     }
     if (!drawn) {
-        if (!m_meta.luaFilePath.isEmpty()) {
+        // A picture still to come is not a failed one: the frame and the name only.
+        if (!m_meta.luaFilePath.isEmpty() && !pending) {
             painter->save();
             QFont f = painter->font();
             f.setPointSize(8);

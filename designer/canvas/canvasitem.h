@@ -2,6 +2,7 @@
 
 #include "canvas/canvasgeometry.h"
 #include "model/widgetinstance.h"
+#include "preview/previewcache.h"
 #include "widgetlib/widgetmeta.h"
 
 #include <QFont>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class CanvasScene;
+class CanvasItemPreviewQueue;
 
 // One placed widget instance on a page's canvas: a top-level item in scene coordinates that owns a
 // copy of its instance and of its type's metadata, draws itself from a cached preview, offers eight
@@ -55,17 +57,16 @@ class CanvasItem : public QGraphicsObject
     bool isPinnedGlobal() const;
     bool isResizing() const { return m_resizing; }
 
-    // The next paint renders again.
+    // The picture is dropped; the next paint takes it again from a twin that shows the same look,
+    // or renders it.
     void invalidatePreview();
-    // The rendered picture and the key it was rendered for; a new item for the same widget takes
-    // them over and renders again only when its own key differs.
+    // The rendered picture and the key of the look it was rendered for. Items of the same look
+    // share one picture; a new item for the same widget takes a predecessor's over and renders
+    // again only when its own key differs.
     QString previewKey() const { return m_previewKey; }
-    QImage previewImage() const { return m_previewImage; }
-    void adoptPreview(const QString &key, const QImage &image)
-    {
-        m_previewKey = key;
-        m_previewImage = image;
-    }
+    QImage previewImage() const;
+    void adoptPreview(const QString &key, const QImage &image);
+    // Everything the preview depends on, and nothing else: not the position on the page.
     static QString previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance);
     // Installs the preview renderer (an empty one restores the real renderer); returns the previous.
     static PreviewRenderer setPreviewRenderer(PreviewRenderer renderer);
@@ -94,7 +95,18 @@ class CanvasItem : public QGraphicsObject
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
   private:
+    friend class CanvasItemPreviewQueue;
+
     CanvasScene *canvasScene() const;
+    bool hasPreview() const;
+    // Dirty, shown and of a kind that has a preview.
+    bool wantsPreview() const;
+    // Brings the picture up to the item's look: from a twin, or rendered when mayRender. False
+    // when a render is due and not allowed now.
+    bool refreshPreview(bool mayRender);
+    void markPreviewDirty();
+    // Counts the pictures made due anywhere: unchanged, no page has new work for the idle queue.
+    static quint64 previewGeneration();
     ResizeHandle handleAt(const QPointF &pos) const;
     bool isTopLevelGlobalOfGlobalType() const;
     QVariant constrainUserMove(const QPointF &proposed) const;
@@ -104,9 +116,10 @@ class CanvasItem : public QGraphicsObject
 
     WidgetInstance m_instance;
     WidgetMeta m_meta;
-    QImage m_previewImage;
+    PreviewCache::Picture m_picture;
     QString m_previewKey;
     bool m_previewDirty = true;
+    enum PreviewQueued { NotQueued, QueuedLater, QueuedExposed } m_previewQueued = NotQueued;
     ResizeHandle m_activeHandle = canvasgeometry::None;
     QPointF m_pressScenePos;
     QRectF m_resizeStartRect;

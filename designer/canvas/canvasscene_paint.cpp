@@ -1,5 +1,6 @@
 // What the page paints besides its widgets: canvas, grid, panel body, bar page, overlays.
 #include "canvas/canvasitem.h"
+#include "canvas/canvasitempreviewqueue.h"
 #include "canvas/canvasscene.h"
 #include "foundation/designerpalette.h"
 
@@ -25,6 +26,10 @@ constexpr double kMinDotSpacingPx = 4.0;
 
 void CanvasScene::drawBackground(QPainter *painter, const QRectF &exposed)
 {
+    // A page shown in a view renders the previews it does not show yet on idle, so scrolling to
+    // them finds them drawn.
+    if (painter->device() && painter->device()->devType() == QInternal::Widget)
+        CanvasItemPreviewQueue::instance().schedule(this);
     QGraphicsScene::drawBackground(painter, exposed);
     if (m_kind == NotificationPanel) {
         drawPanelBody(painter);

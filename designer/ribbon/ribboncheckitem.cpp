@@ -7,6 +7,7 @@
 #include <QStyleOptionToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fenribbon::ui
 {
@@ -56,11 +57,22 @@ void RibbonCheckItem::setItemHeight(int height)
     update();
 }
 
+int RibbonCheckItem::textStart() const
+{
+    return icon().isNull() ? kTextStartNoIcon : kTextStartNoIcon + iconSize().width() + 4;
+}
+
 QSize RibbonCheckItem::sizeHint() const
 {
-    const int x0 = icon().isNull() ? kTextStartNoIcon : iconSize().width() + 33;
-    const int w = std::max(kMinButtonWidth, x0 + fontMetrics().horizontalAdvance(text()) + 6);
+    // Rounded up: Latin text has fractional advances, and a width rounded down elides a caption that fits.
+    const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(this->text())));
+    const int w = std::max(kMinButtonWidth, textStart() + text + 6);
     return QSize(w, m_itemHeight);
+}
+
+QString RibbonCheckItem::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - textStart() - 6));
 }
 
 QSize RibbonCheckItem::minimumSizeHint() const
@@ -100,17 +112,15 @@ void RibbonCheckItem::paintEvent(QPaintEvent *)
         p.drawPolyline(pts, 3);
     }
 
-    int start = box.right() + 9;
     if (!icon().isNull()) {
         const QSize is = iconSize();
-        const QRect iconRect(start, height() / 2 - is.height() / 2 + 1, is.width(), is.height());
+        const QRect iconRect(box.right() + 9, height() / 2 - is.height() / 2 + 1, is.width(), is.height());
         p.drawPixmap(iconRect, icon().pixmap(is, isEnabled() ? QIcon::Normal : QIcon::Disabled, QIcon::Off));
-        start = iconRect.right() + 5;
     }
-    const int textWidth = std::max(0, width() - start - 6);
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, textWidth);
+    const int start = textStart();
     p.setPen(textColor);
-    p.drawText(QRect(start, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    p.drawText(QRect(start, 0, std::max(0, width() - start - 6), height()), Qt::AlignLeft | Qt::AlignVCenter,
+               shownText());
 }
 
 } // namespace fenribbon::ui

@@ -20,12 +20,15 @@ class RibbonCheckItem : public QToolButton
     void setItemHeight(int height);
 
     QSize sizeHint() const override;
+    // The caption as painted: elided when the item is narrower than its text needs.
+    QString shownText() const;
     QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent *event) override;
 
   private:
+    int textStart() const; // where the caption begins, after the box and the icon
     void syncFromAction();
 
     QPointer<QAction> m_action;

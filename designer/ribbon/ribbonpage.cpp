@@ -162,7 +162,12 @@ void RibbonPage::updateOverflow()
     if (requiredWidth() > available) {
         bool fits = false;
         for (int i = int(list.size()) - 1; i >= 0 && !fits; --i) {
+            // A panel whose large buttons turn into wider small ones (a long caption beside its
+            // icon) stays as it was: compacting it would only take room from the others.
+            const int before = requiredWidth();
             list.at(i)->setCompact(true);
+            if (requiredWidth() >= before)
+                list.at(i)->setCompact(false);
             fits = requiredWidth() <= available;
         }
         if (!fits) {
@@ -177,7 +182,15 @@ void RibbonPage::updateOverflow()
     }
 
     rebuildOverflowMenu();
+    // The page's layout keeps the panels' sizes from before; they may have changed without a
+    // compact or collapse step telling it (new captions).
+    for (RibbonPanel *panel : list)
+        panel->updateGeometry();
+    m_layout->invalidate();
+    m_layout->activate();
     updateGeometry();
+    update();
+    m_fittedWidth = requiredWidth();
     m_fitting = false;
 }
 
@@ -223,9 +236,39 @@ void RibbonPage::retranslate()
 
 void RibbonPage::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange && m_overflowButton)
+    if (event->type() == QEvent::LanguageChange && m_overflowButton) {
         retranslate();
+        // The captions change width without the page changing size: fit the panels again once every
+        // command has its new text, whether the page is shown or not.
+        m_fittedWidth = -1;
+        requestRefit();
+    }
     QWidget::changeEvent(event);
+}
+
+bool RibbonPage::event(QEvent *event)
+{
+    // A panel whose content changed size (items added, a caption retitled) asks for a new layout
+    // without the page changing size: fit the panels again when what they need has changed.
+    // The separators between panels are the page's own drawing: they move with the panels.
+    if (event->type() == QEvent::LayoutRequest) {
+        update();
+        if (!m_fitting)
+            requestRefit();
+    }
+    return QWidget::event(event);
+}
+
+void RibbonPage::requestRefit()
+{
+    if (m_refitPending)
+        return;
+    m_refitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refitPending = false;
+        if (requiredWidth() != m_fittedWidth)
+            updateOverflow();
+    });
 }
 
 void RibbonPage::resizeEvent(QResizeEvent *event)

@@ -48,12 +48,15 @@ class RibbonPage : public QWidget
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
   private:
     void retranslate();
     int requiredWidth() const;
     int overflowButtonWidth() const;
     void rebuildOverflowMenu();
+    // Fits the panels again once pending changes have settled, if what they need has changed.
+    void requestRefit();
 
     QString m_title;
     RibbonMetrics m_metrics;
@@ -64,6 +67,8 @@ class RibbonPage : public QWidget
     bool m_overflowActive = false;
     bool m_fitting = false;
     bool m_overflowRebuildPending = false;
+    bool m_refitPending = false;
+    int m_fittedWidth = -1; // what the panels needed when they were last fitted; -1 forces a refit
 };
 
 } // namespace fenribbon::ui

@@ -17,6 +17,12 @@
 namespace fenribbon::ui
 {
 
+namespace
+{
+// Room left and right of a small button's icon and caption; a large button keeps 6.
+constexpr int kSmallSidePadding = 4;
+} // namespace
+
 RibbonToolButton::RibbonToolButton(QAction *action, int kind, QWidget *parent)
     : QToolButton(parent), m_action(action), m_kind(kind)
 {
@@ -124,9 +130,29 @@ QSize RibbonToolButton::sizeHint() const
     if (m_kind == Large)
         s = QSize(std::max(m_largeIconSize.width(), w) + 12, 2 * m_rowHeight);
     else
-        s = QSize(m_smallIconSize.width() + 16 + w, m_rowHeight);
+        s = QSize(m_smallIconSize.width() + 2 * kSmallSidePadding + 4 + w, m_rowHeight);
     s.setWidth(std::max(s.width(), kMinButtonWidth));
     return s;
+}
+
+QRect RibbonToolButton::contentRect() const
+{
+    const int side = m_kind == Large ? 6 : kSmallSidePadding;
+    return rect().adjusted(side, 3, -side, -3);
+}
+
+QString RibbonToolButton::shownText() const
+{
+    const QRect r = contentRect();
+    if (m_kind == Large) {
+        // A large caption wraps when it is wider than the button; report the first line as it would be cut.
+        int widest = 0;
+        for (const QString &line : text().split(QLatin1Char('\n')))
+            widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+        return widest <= r.width() ? text() : fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    }
+    const int iconW = icon().isNull() ? 0 : iconSize().width();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(r.width() - iconW - 4, 0));
 }
 
 QSize RibbonToolButton::minimumSizeHint() const
@@ -248,7 +274,7 @@ void RibbonToolButton::paintEvent(QPaintEvent *)
     p.setFont(font());
     const QColor textColor = palette().color(QPalette::ButtonText);
     p.setPen(textColor);
-    const QRect r = rect().adjusted(6, 3, -6, -3);
+    const QRect r = contentRect();
     const bool hasIcon = !icon().isNull();
     const QSize is = iconSize();
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
@@ -267,7 +293,7 @@ void RibbonToolButton::paintEvent(QPaintEvent *)
                    Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text());
     } else {
         const int iconW = hasIcon ? is.width() : 0;
-        const QString caption = p.fontMetrics().elidedText(text(), Qt::ElideRight, std::max(r.width() - iconW - 4, 0));
+        const QString caption = shownText();
         const int blockW = iconW + 4 + p.fontMetrics().horizontalAdvance(caption);
         const int left = blockW < r.width() ? r.left() + (r.width() - blockW) / 2 : r.left();
         const QRect iconRect(left, r.top() + (r.height() - is.height()) / 2, iconW, is.height());

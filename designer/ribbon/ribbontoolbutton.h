@@ -41,6 +41,9 @@ class RibbonToolButton : public QToolButton
     QRect menuZoneRect() const;
 
     QSize sizeHint() const override;
+    // The caption as painted: elided (small) or cut at the last line that fits (large) when the
+    // button is narrower than its text needs.
+    QString shownText() const;
     QSize minimumSizeHint() const override;
 
   protected:
@@ -52,6 +55,7 @@ class RibbonToolButton : public QToolButton
     void paintEvent(QPaintEvent *event) override;
 
   private:
+    QRect contentRect() const; // the button less its padding
     void syncFromAction();
     void startDrag();
 

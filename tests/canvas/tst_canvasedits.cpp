@@ -411,8 +411,9 @@ void TstCanvasEdits::groupKeepsPreviews()
 {
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
-    s->replaceAllInstances({withZ(inst("a", "plain", 10, 10, 50, 20), 0), withZ(inst("b", "plain", 100, 10, 50, 20), 1),
-                            withZ(inst("c", "plain", 200, 10, 50, 20), 2)});
+    // Three sizes, so that each widget has a picture of its own.
+    s->replaceAllInstances({withZ(inst("a", "plain", 10, 10, 50, 20), 0), withZ(inst("b", "plain", 100, 10, 52, 20), 1),
+                            withZ(inst("c", "plain", 200, 10, 54, 20), 2)});
     renderScene(s.get());
     QCOMPARE(f.renderCalls, 3);
     select(s.get(), {"a", "b"});

@@ -2,7 +2,13 @@
 // and its painting from the preview cache (renderer calls counted, pixels probed).
 #include "canvasfixture.h"
 
+#include "canvas/canvasitempreviewqueue.h"
+#include "canvas/canvasview.h"
+#include "preview/previewcache.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,6 +60,8 @@ class TstCanvasItem : public QObject
     void geometryRefusesBindings();
     void projectFontForwards();
     void previewCache();
+    void twinsSharePreview();
+    void lazyPaintInView();
     void failedRenderFallback();
     void badges_data();
     void badges();
@@ -297,6 +305,117 @@ void TstCanvasItem::previewCache()
     a->invalidatePreview();
     renderScene(s.get());
     QCOMPARE(f.renderCalls, 5);
+}
+
+// Widgets of one look share one picture wherever they stand; a widget whose look changes draws
+// anew alone, and a look that nothing shows any more is let go.
+void TstCanvasItem::twinsSharePreview()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    const int held = PreviewCache::size();
+    for (int i = 0; i < 3; ++i)
+        s->addInstanceItem(inst(QStringLiteral("t%1").arg(i), "plain", 10 + i * 120, 10, 100, 40));
+    s->addInstanceItem(inst("wide", "plain", 10, 100, 200, 40));
+    QImage img = renderScene(s.get());
+    QCOMPARE(f.renderCalls, 2);
+    QCOMPARE(PreviewCache::size(), held + 2);
+    QCOMPARE(img.pixel(300, 30), qRgb(255, 0, 0));
+    QCOMPARE(img.pixel(150, 120), qRgb(255, 0, 0));
+
+    f.renderColor = QColor(0, 0, 255);
+    CanvasItem *t1 = s->itemForInstance("t1");
+    t1->updateGeometryFromProperty("text", "other");
+    img = renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    QCOMPARE(f.rendered.last().instanceId, QString("t1"));
+    QCOMPARE(img.pixel(60, 30), qRgb(255, 0, 0));
+    QCOMPARE(img.pixel(180, 30), qRgb(0, 0, 255));
+    QCOMPARE(img.pixel(300, 30), qRgb(255, 0, 0));
+
+    // Back to its twins' look, and moved: their picture again, no render.
+    t1->updateGeometryFromProperty("text", QVariant());
+    t1->updateGeometryFromProperty("y", 200);
+    img = renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    QCOMPARE(img.pixel(180, 220), qRgb(255, 0, 0));
+    QCOMPARE(PreviewCache::size(), held + 2);
+
+    // A new twin and a predecessor's picture taken over render nothing either.
+    s->addInstanceItem(inst("t3", "plain", 250, 200, 100, 40));
+    CanvasItem copy(inst("t4", "plain", 0, 0, 100, 40), f.metas[0]);
+    copy.adoptPreview(t1->previewKey(), t1->previewImage());
+    img = renderScene(s.get());
+    QCOMPARE(f.renderCalls, 3);
+    QCOMPARE(img.pixel(300, 220), qRgb(255, 0, 0));
+    QCOMPARE(PreviewCache::size(), held + 2);
+
+    s.reset();
+    QCOMPARE(PreviewCache::size(), held + 1); // the item outside the scene still holds its picture
+}
+
+// A page shown in a view: a paint renders within its time budget and draws the rest as
+// placeholders; the idle queue then renders every item, those out of view too, while the event
+// loop keeps running, and each item is drawn from its picture once shown.
+void TstCanvasItem::lazyPaintInView()
+{
+    CanvasFixture f;
+    constexpr int kItems = 40;
+    CanvasItem::setPreviewRenderer([&f](const WidgetMeta &, const WidgetInstance &, int w, int h) {
+        ++f.renderCalls;
+        QElapsedTimer slow;
+        slow.start();
+        while (slow.elapsed() < 25) {
+        }
+        QImage img(w, h, QImage::Format_ARGB32);
+        img.fill(Qt::red);
+        return img;
+    });
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->setBackgroundColor(Qt::black);
+    for (int i = 0; i < kItems; ++i) {
+        WidgetInstance w = inst(QStringLiteral("w%1").arg(i), "plain", 10 + (i % 8) * 125, 10 + (i / 8) * 110, 100, 40);
+        w.properties.insert("text", i); // forty looks
+        s->addInstanceItem(w);
+    }
+    CanvasView view;
+    view.setScene(s.get());
+    view.resize(420, 320);
+    view.centerOn(0, 0);
+    view.show();
+
+    const auto shownRed = [&](const QImage &shot) {
+        int red = 0, shown = 0;
+        for (int i = 0; i < kItems; ++i) {
+            const QPoint at =
+                view.mapFromScene(s->itemForInstance(QStringLiteral("w%1").arg(i))->sceneBoundingRect().center());
+            if (!view.viewport()->rect().contains(at))
+                continue;
+            ++shown;
+            red += isReddish(shot.pixel(at + view.viewport()->pos()));
+        }
+        return std::make_pair(red, shown);
+    };
+    const QImage first = view.grab().toImage();
+    QVERIFY(f.renderCalls >= 1 && f.renderCalls < kItems);
+    const auto [redFirst, shownFirst] = shownRed(first);
+    QVERIFY(shownFirst >= 6);
+    QVERIFY2(redFirst < shownFirst, "the first paint left some items to the queue");
+
+    bool handledWhileFilling = false;
+    QTimer::singleShot(0, [&] { handledWhileFilling = !CanvasItemPreviewQueue::instance().isIdle(); });
+    QTRY_VERIFY_WITH_TIMEOUT(CanvasItemPreviewQueue::instance().isIdle(), 30000);
+    QVERIFY(handledWhileFilling);
+    QCOMPARE(f.renderCalls, kItems);
+    const auto [red, shown] = shownRed(view.grab().toImage());
+    QCOMPARE(red, shown);
+
+    // The far corner was rendered on idle: scrolled to, it is drawn at once.
+    view.centerOn(s->itemForInstance(QStringLiteral("w%1").arg(kItems - 1)));
+    const auto [redFar, shownFar] = shownRed(view.grab().toImage());
+    QVERIFY(shownFar >= 6);
+    QCOMPARE(redFar, shownFar);
+    QCOMPARE(f.renderCalls, kItems);
 }
 
 void TstCanvasItem::failedRenderFallback()

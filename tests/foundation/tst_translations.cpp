@@ -6,6 +6,7 @@
 #include "widgetlib/widgetlibrary.h"
 
 #include <QDir>
+#include <QSet>
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -18,6 +19,7 @@ struct Source {
     QString file;
     QString context;
     QString text;
+    bool label = false; // handed straight to a window title, menu or ribbon command, button, tab, dock or group box
 };
 
 // The text a C++ string literal stands for (the escapes the designer's sources use).
@@ -39,15 +41,20 @@ QString unescaped(const QString &literal)
 // member functions the file defines, qualified with the file's namespace.
 QList<Source> trSources(const QStringList &folders)
 {
-    static const QRegularExpression trCall(
-        QStringLiteral("(?:\\b(\\w+)::)?\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    static const QRegularExpression trCall(QStringLiteral("(?:\\b(\\w+)::)?\\btr\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
     static const QRegularExpression ns(QStringLiteral("^namespace ([\\w:]+)\\s*$"),
                                        QRegularExpression::MultilineOption);
     static const QRegularExpression ctor(QStringLiteral("^(\\w+)::\\1\\("), QRegularExpression::MultilineOption);
     static const QRegularExpression member(QStringLiteral("^(?:[\\w:<>,*& ]+[\\s*&])?(\\w+)::~?\\w+\\([^;]*$"),
                                            QRegularExpression::MultilineOption);
-    static const QRegularExpression wrapper(
-        QStringLiteral("QString tr\\(const char \\*text\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"(\\w+)\", text\\);"));
+    // The call a tr() literal is the argument of, when that call names a label: its opening parenthesis
+    // and the arguments before the literal, all on the same statement ("page" is the project
+    // properties dialog's helper that adds a tab).
+    static const QRegularExpression labelCall(QStringLiteral(
+        "\\b(?:setWindowTitle|QPushButton|addButton|QGroupBox|addTab|insertTab|setTabText|createAction|"
+        "QAction|addMenu|QMenu|setTitle|QDockWidget|setHorizontalHeaderLabels|page)\\s*\\([^;(){}]*(?:\\{\\s*)?$"));
+    static const QRegularExpression wrapper(QStringLiteral(
+        "QString tr\\(const char \\*text\\)\\s*\\{\\s*return QCoreApplication::translate\\(\"(\\w+)\", text\\);"));
     QList<Source> out;
     for (const QString &folder : folders) {
         QDirIterator it(folder, {QStringLiteral("*.cpp")}, QDir::Files);
@@ -77,7 +84,10 @@ QList<Source> trSources(const QStringList &folders)
                 // Qt's own classes translate from Qt's catalogues, not ours.
                 if (named.size() > 1 && named.at(0) == QLatin1Char('Q') && named.at(1).isUpper())
                     continue;
-                out.append({QFileInfo(path).fileName(), named.isEmpty() ? context : named, unescaped(call.captured(2))});
+                const QString before = code.mid(std::max<qsizetype>(0, call.capturedStart() - 120),
+                                                std::min<qsizetype>(120, call.capturedStart()));
+                out.append({QFileInfo(path).fileName(), named.isEmpty() ? context : named, unescaped(call.captured(2)),
+                            labelCall.match(before).hasMatch()});
             }
         }
     }
@@ -89,6 +99,7 @@ struct MetaText {
     const char *context;
     QString text;
     QString origin;
+    bool label = true; // a name, category, group or option; descriptions are sentences
 };
 
 // What the views pass through the metadata catalogue: widget names, descriptions and categories
@@ -97,16 +108,16 @@ struct MetaText {
 QList<MetaText> shownMetaTexts(const QList<WidgetMeta> &metas)
 {
     QList<MetaText> out;
-    const auto add = [&out](const char *context, const QString &text, const QString &origin) {
+    const auto add = [&out](const char *context, const QString &text, const QString &origin, bool label = true) {
         if (!text.isEmpty())
-            out.append({context, text, origin});
+            out.append({context, text, origin, label});
     };
     for (const QString &category : widgetCategoryOrder())
         add("WidgetMeta", category, QStringLiteral("toolbox category"));
     for (const WidgetMeta &m : metas) {
         const QString where = QFileInfo(m.luaFilePath).fileName();
         add("WidgetMeta", m.name, where);
-        add("WidgetMeta", m.description, where);
+        add("WidgetMeta", m.description, where, false);
         add("WidgetMeta", m.category, where);
         for (const PropertyMeta &p : m.properties) {
             if (p.hidden)
@@ -114,7 +125,7 @@ QList<MetaText> shownMetaTexts(const QList<WidgetMeta> &metas)
             const QString what = where + QStringLiteral(": ") + p.name;
             add("PropertyMeta", p.label.isEmpty() ? p.name : p.label, what);
             add("PropertyMeta", p.group, what);
-            add("PropertyMeta", p.description, what);
+            add("PropertyMeta", p.description, what, false);
             for (const PropertyOption &o : p.options)
                 add("PropertyMeta", o.label.isEmpty() ? o.value : o.label, what + QStringLiteral(" option"));
         }
@@ -122,7 +133,7 @@ QList<MetaText> shownMetaTexts(const QList<WidgetMeta> &metas)
     ProjectData project;
     ensureBuiltinVariables(project);
     for (const DataVariable &v : project.dataVariables)
-        add("VariableMeta", v.description, v.name);
+        add("VariableMeta", v.description, v.name, false);
     return out;
 }
 
@@ -130,6 +141,38 @@ bool hasChinese(const QString &text)
 {
     static const QRegularExpression cjk(QStringLiteral("[\\x{3400}-\\x{4dbf}\\x{4e00}-\\x{9fff}]"));
     return cjk.match(text).hasMatch();
+}
+
+// Title case as the English interface writes its labels: every word capitalised except the short
+// joining words inside the label; words that start with no letter (%1, "...", "→") and units stand as
+// they are. Returns the first word that breaks the rule, or an empty string.
+QString titleCaseBreak(const QString &label)
+{
+    static const QSet<QString> minor = {"a",   "an", "and", "as", "at",  "but", "by", "for", "from", "in",  "into",
+                                        "nor", "of", "on",  "or", "per", "the", "to", "via", "vs",   "with"};
+    static const QSet<QString> units = {"px", "ms", "s"};
+    QString text = label;
+    text.remove(QLatin1Char('&'));
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < words.size(); ++i) {
+        QString word = words.at(i);
+        while (!word.isEmpty() && !word.at(0).isLetterOrNumber() && word.at(0) != QLatin1Char('%') &&
+               word.at(0) != QLatin1Char('$'))
+            word.remove(0, 1);
+        if (word.isEmpty() || !word.at(0).isLetter())
+            continue;
+        QString bare = word;
+        while (!bare.isEmpty() && !bare.back().isLetterOrNumber())
+            bare.chop(1);
+        if (units.contains(bare))
+            continue;
+        const bool inner = i > 0 && i + 1 < words.size();
+        if (inner && minor.contains(bare))
+            continue;
+        if (!word.at(0).isUpper())
+            return words.at(i);
+    }
+    return QString();
 }
 
 } // namespace
@@ -143,11 +186,11 @@ class TestTranslations : public QObject
         QTranslator catalogue;
         QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
         const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
-        const QList<Source> sources = trSources(
-            {root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"), root + QStringLiteral("variables"),
-             root + QStringLiteral("events"), root + QStringLiteral("docks"), root + QStringLiteral("dialogs"),
-             root + QStringLiteral("mainwindow"), root + QStringLiteral("canvas"), root + QStringLiteral("snap"),
-             root + QStringLiteral("app")});
+        const QList<Source> sources = trSources({root + QStringLiteral("ribbon"), root + QStringLiteral("foundation"),
+                                                 root + QStringLiteral("variables"), root + QStringLiteral("events"),
+                                                 root + QStringLiteral("docks"), root + QStringLiteral("dialogs"),
+                                                 root + QStringLiteral("mainwindow"), root + QStringLiteral("canvas"),
+                                                 root + QStringLiteral("snap"), root + QStringLiteral("app")});
         // The ribbon's own texts are among them; a scan that finds nothing would prove nothing.
         QStringList contexts;
         for (const Source &s : sources)
@@ -199,6 +242,84 @@ class TestTranslations : public QObject
                 missing << QStringLiteral("en %1 [%2]: \"%3\" -> \"%4\"").arg(t.origin, t.context, t.text, en);
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // One capitalisation style: labels (window titles, menu and ribbon commands, ribbon groups, buttons,
+    // tabs, docks, group boxes) in title case; messages, hints, tool tips, form labels and log lines in
+    // sentence case, which a scan cannot tell from a proper noun and so is not checked here.
+    void englishLabelsUseTitleCase_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("english");
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/i18n/FenTarn_en")));
+        QTranslator meta;
+        QVERIFY(meta.load(QStringLiteral(":/i18n/FenTarn_meta_en")));
+        const QString root = qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/designer/");
+        QSet<QString> seen;
+        int labels = 0;
+        for (const char *folder : {"ribbon", "foundation", "variables", "events", "docks", "dialogs", "mainwindow",
+                                   "canvas", "snap", "app"}) {
+            for (const Source &s : trSources({root + QLatin1String(folder)})) {
+                if (!s.label || s.context.isEmpty())
+                    continue;
+                const QString english =
+                    catalogue.translate(s.context.toUtf8().constData(), s.text.toUtf8().constData());
+                const QString key = s.context + QLatin1Char('/') + s.text;
+                if (english.isEmpty() || seen.contains(key))
+                    continue;
+                seen.insert(key);
+                ++labels;
+                QTest::newRow(qPrintable(s.file + QLatin1Char(' ') + s.text)) << s.context << english;
+            }
+        }
+        // The ribbon's group titles come from its layout file, translated in their own context.
+        QFile layout(qEnvironmentVariable("TARN_SOURCE_DIR") +
+                     QStringLiteral("/designer/resources/themes/fentarn.json"));
+        if (layout.open(QIODevice::ReadOnly)) {
+            static const QRegularExpression title(QStringLiteral("\"title\"\\s*:\\s*\"([^\"]+)\""));
+            auto it = title.globalMatch(QString::fromUtf8(layout.readAll()));
+            while (it.hasNext()) {
+                const QString source = it.next().captured(1);
+                const QString english = meta.translate("RibbonGroup", source.toUtf8().constData());
+                if (!english.isEmpty() && !seen.contains(QStringLiteral("RibbonGroup/") + source)) {
+                    seen.insert(QStringLiteral("RibbonGroup/") + source);
+                    QTest::newRow(qPrintable(QStringLiteral("ribbon group ") + source))
+                        << QStringLiteral("RibbonGroup") << english;
+                }
+            }
+        }
+        // The widget library's names, categories, property names, groups and options.
+        const QList<WidgetMeta> metas =
+            scanWidgetLibrary(qEnvironmentVariable("TARN_SOURCE_DIR") + QStringLiteral("/lua/widgets"));
+        for (const MetaText &t : shownMetaTexts(metas)) {
+            const QString key = QLatin1String(t.context) + QLatin1Char('/') + t.text;
+            if (!t.label || seen.contains(key))
+                continue;
+            seen.insert(key);
+            QTest::newRow(qPrintable(t.origin + QLatin1Char(' ') + t.text))
+                << QString::fromLatin1(t.context) << meta.translate(t.context, t.text.toUtf8().constData());
+        }
+        // A scan that found no labels would prove nothing.
+        QVERIFY(labels > 100);
+    }
+
+    void englishLabelsUseTitleCase()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, english);
+        // Labels whose wording is published as it stands, and so keeps its own case.
+        static const QSet<QString> published = {QStringLiteral("Firmware upgrade"), QStringLiteral("Start upgrade"),
+                                                QStringLiteral("Distribute horizontally "),
+                                                QStringLiteral("Distribute vertically "),
+                                                QStringLiteral("screensaver settings")};
+        // A label's "&" marks its shortcut letter; a lone "&" before a space shows as an underlined gap.
+        static const QRegularExpression strayAmpersand(QStringLiteral("(?<!&)&(?=\\s|$)"));
+        QVERIFY2(!strayAmpersand.match(english).hasMatch(), qPrintable(english));
+        if (published.contains(english))
+            return;
+        const QString offending = titleCaseBreak(english);
+        QVERIFY2(offending.isEmpty(), qPrintable(QStringLiteral("[%1] \"%2\": \"%3\"").arg(where, english, offending)));
     }
 
     void englishTextsNameTheProduct()

@@ -113,11 +113,11 @@ void TestRibbonButtons::toolButtonSizeHint()
         w = std::max(w, caption.isEmpty() ? 0 : int(std::ceil(fm.horizontalAdvance(line))) + 1);
     }
     const QSize expected =
-        kind == 0 ? QSize(std::max(std::max(30, w) + 12, 50), 62) : QSize(std::max(22 + 16 + w, 50), 31);
+        kind == 0 ? QSize(std::max(std::max(30, w) + 12, 50), 62) : QSize(std::max(22 + 12 + w, 50), 31);
     QCOMPARE(button.sizeHint(), expected);
     QCOMPARE(button.minimumSizeHint(), QSize(50, expected.height()));
     // At that width the painted caption is neither elided nor wrapped.
-    const qreal room = kind == 0 ? expected.width() - 12 : expected.width() - 12 - 22 - 4;
+    const qreal room = kind == 0 ? expected.width() - 12 : expected.width() - 8 - 22 - 4;
     QVERIFY2(exact <= room, qPrintable(QStringLiteral("%1 > %2").arg(exact).arg(room)));
 }
 
@@ -300,12 +300,14 @@ void TestRibbonButtons::smallCaptionIsElided()
     const QImage image = button.grab().toImage();
     bool inkInMargin = false;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = image.width() - 6; x < image.width(); ++x) {
+        for (int x = image.width() - 4; x < image.width(); ++x) {
             if (qGray(image.pixel(x, y)) < 100)
                 inkInMargin = true;
         }
     }
     QVERIFY(!inkInMargin);
+    QVERIFY(button.shownText().endsWith(QChar(0x2026)));
+    QVERIFY(button.shownText().size() < button.text().size());
 }
 
 void TestRibbonButtons::checkItem()
@@ -315,8 +317,11 @@ void TestRibbonButtons::checkItem()
     RibbonCheckItem item(&action);
     QCOMPARE(item.objectName(), QStringLiteral("ribbonCheckItem"));
     QCOMPARE(item.text(), QStringLiteral("Snap to grid"));
-    const int advance = item.fontMetrics().horizontalAdvance(item.text());
+    // The caption's exact width rounded up, so the painted caption is never elided at the hinted width.
+    const int advance = int(std::ceil(QFontMetricsF(item.font()).horizontalAdvance(item.text())));
     QCOMPARE(item.sizeHint(), QSize(std::max(50, 29 + advance + 6), 24));
+    item.resize(item.sizeHint());
+    QCOMPARE(item.shownText(), item.text());
     item.setItemHeight(31);
     for (int bad : {0, -4})
         item.setItemHeight(bad);

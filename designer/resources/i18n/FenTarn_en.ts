@@ -132,11 +132,11 @@
         </message>
         <message>
             <source>重命名图页</source>
-            <translation>Rename page</translation>
+            <translation>Rename screen</translation>
         </message>
         <message>
             <source>调整图页顺序</source>
-            <translation>Reorder pages</translation>
+            <translation>Reorder screens</translation>
         </message>
         <message>
             <source>修改画布尺寸将清除撤销历史，是否继续？</source>
@@ -644,7 +644,7 @@
         </message>
         <message>
             <source>保存屏保配置</source>
-            <translation>Screen saver settings saved</translation>
+            <translation>Screensaver settings saved</translation>
         </message>
         <message>
             <source>打开用户权限管理</source>
@@ -652,7 +652,7 @@
         </message>
         <message>
             <source>图形化绑定系统端到端预览样例：按钮事件写入数据变量，变量变化驱动标签文本。</source>
-            <translation>End-to-end preview sample of graphical binding: a button event writes a data variable, and the variable drives the label text.</translation>
+            <translation>Sample project: a button click writes a data variable, and the variable sets a label's text.</translation>
         </message>
         <message>
             <source>点击更新</source>
@@ -660,43 +660,43 @@
         </message>
         <message>
             <source>等待直接动作</source>
-            <translation>Waiting for direct action</translation>
+            <translation>Wait for Direct Action</translation>
         </message>
         <message>
             <source>等待变量绑定</source>
-            <translation>Waiting for variable binding</translation>
+            <translation>Wait for Variable Binding</translation>
         </message>
         <message>
             <source>按钮点击后写入，并通过 BindingGraph 更新 Label_Message.text</source>
-            <translation>Written when the button is clicked; updates Label_Message.text through BindingGraph</translation>
+            <translation>Written when the button is clicked; the message label shows it</translation>
         </message>
         <message>
             <source>按钮点击 -&gt; 直接设置标签</source>
-            <translation>Button click -&gt; set label directly</translation>
+            <translation>Button Click -&gt; Set Label Directly</translation>
         </message>
         <message>
             <source>直接动作：按钮已点击</source>
-            <translation>Direct action: button clicked</translation>
+            <translation>Direct Action: Button Clicked</translation>
         </message>
         <message>
             <source>按钮点击 -&gt; 写入 $message</source>
-            <translation>Button click -&gt; write $message</translation>
+            <translation>Button Click -&gt; Write $message</translation>
         </message>
         <message>
             <source>数据变量：按钮已点击</source>
-            <translation>Data variable: button clicked</translation>
+            <translation>Data Variable: Button Clicked</translation>
         </message>
         <message>
             <source>复制元素：%1 个</source>
-            <translation>Copied elements: %1</translation>
+            <translation>Copied %1 element(s)</translation>
         </message>
         <message>
             <source>数量限制</source>
-            <translation>Limit Reached</translation>
+            <translation>Quantity Limit</translation>
         </message>
         <message>
             <source>工程仅支持一个通知面板。</source>
-            <translation>A project supports only one notification panel.</translation>
+            <translation>The project supports only one notification panel.</translation>
         </message>
         <message>
             <source>通知面板</source>
@@ -716,7 +716,7 @@
         </message>
         <message>
             <source>请先设置工程画布尺寸</source>
-            <translation>Please set the project canvas size first</translation>
+            <translation>Please set project canvas size first</translation>
         </message>
         <message>
             <source>提示</source>
@@ -724,7 +724,7 @@
         </message>
         <message>
             <source>没有通知面板，请先新增。</source>
-            <translation>There is no notification panel; please add one first.</translation>
+            <translation>No notification panel exists. Please add one first.</translation>
         </message>
         <message>
             <source>确认删除</source>
@@ -760,7 +760,7 @@
         </message>
         <message>
             <source>批量删除网关变量</source>
-            <translation>Batch Delete Gateway Variables</translation>
+            <translation>Batch delete gateway variables</translation>
         </message>
         <message>
             <source>变量绑定已更新：%1</source>
@@ -772,19 +772,19 @@
         </message>
         <message>
             <source>保存工程失败：%1</source>
-            <translation>Failed to save project: %1</translation>
+            <translation>Save project failed: %1</translation>
         </message>
         <message>
             <source>部署运行时失败：%1</source>
-            <translation>Failed to deploy runtime: %1</translation>
+            <translation>Deploy runtime failed: %1</translation>
         </message>
         <message>
             <source>编译为 Lua 失败：%1</source>
-            <translation>Failed to compile to Lua: %1</translation>
+            <translation>Compile to Lua failed: %1</translation>
         </message>
         <message>
             <source>启动编译</source>
-            <translation>Compile</translation>
+            <translation>Start Compilation</translation>
         </message>
         <message>
             <source>当前工程尚未保存，请先保存到工程目录后再启动编译。</source>
@@ -792,7 +792,7 @@
         </message>
         <message>
             <source>编译完成，共 %1 个画面</source>
-            <translation>Compilation finished, %1 screen(s)</translation>
+            <translation>Compilation complete, %1 screens total</translation>
         </message>
         <message>
             <source>启动仿真</source>
@@ -800,7 +800,7 @@
         </message>
         <message>
             <source>仿真器已在运行。</source>
-            <translation>The simulator is already running.</translation>
+            <translation>Simulator is already running.</translation>
         </message>
         <message>
             <source>当前工程尚未保存，请先保存到工程目录后再启动仿真。</source>
@@ -812,11 +812,11 @@
         </message>
         <message>
             <source>输出</source>
-            <translation>output</translation>
+            <translation>Output</translation>
         </message>
         <message>
             <source>错误</source>
-            <translation>error</translation>
+            <translation>Error</translation>
         </message>
         <message>
             <source>仿真器已启动：%1</source>
@@ -824,7 +824,7 @@
         </message>
         <message>
             <source>启动参数：%0 %1 %2 %3 %4 %5</source>
-            <translation>Arguments: %0 %1 %2 %3 %4 %5</translation>
+            <translation>Launch parameters: %0 %1 %2 %3 %4 %5</translation>
         </message>
         <message>
             <source>无法启动仿真器：%1
@@ -834,19 +834,19 @@
         </message>
         <message>
             <source>仿真器未运行</source>
-            <translation>The simulator is not running</translation>
+            <translation>Simulator not running</translation>
         </message>
         <message>
             <source>正在停止仿真器...</source>
-            <translation>Stopping the simulator...</translation>
+            <translation>Stopping simulator...</translation>
         </message>
         <message>
             <source>仿真器未响应，正在强制结束...</source>
-            <translation>The simulator is not responding, killing it...</translation>
+            <translation>Simulator not responding, force terminating...</translation>
         </message>
         <message>
             <source>无法停止仿真器：%1</source>
-            <translation>Cannot stop the simulator: %1</translation>
+            <translation>Cannot stop simulator: %1</translation>
         </message>
         <message>
             <source>仿真器已停止</source>
@@ -858,15 +858,15 @@
         </message>
         <message>
             <source>仿真器已退出，退出码：%1，状态：%2</source>
-            <translation>Simulator exited, exit code: %1, status: %2</translation>
+            <translation>Simulator exited, code: %1, status: %2</translation>
         </message>
         <message>
             <source>异常退出</source>
-            <translation>crashed</translation>
+            <translation>Abnormal exit</translation>
         </message>
         <message>
             <source>正常退出</source>
-            <translation>normal exit</translation>
+            <translation>Normal exit</translation>
         </message>
         <message>
             <source>选择样例保存目录</source>
@@ -878,15 +878,15 @@
         </message>
         <message>
             <source>无法创建工程目录：%1</source>
-            <translation>Cannot create project folder: %1</translation>
+            <translation>Cannot create project directory: %1</translation>
         </message>
         <message>
             <source>编译 Lua 失败：%1</source>
-            <translation>Failed to compile Lua: %1</translation>
+            <translation>Lua compilation failed: %1</translation>
         </message>
         <message>
             <source>端到端样例已创建：%1。按 F5 可预览运行。</source>
-            <translation>End-to-end sample created: %1. Press F5 to preview it.</translation>
+            <translation>Sample project created: %1. Press F5 to preview it.</translation>
         </message>
         <message>
             <source>是否保存当前工程的修改？</source>
@@ -902,11 +902,11 @@
         </message>
         <message>
             <source>新建失败</source>
-            <translation>New Project Failed</translation>
+            <translation>Create Failed</translation>
         </message>
         <message>
             <source>无法加载模板：%1</source>
-            <translation>Cannot load template: %1</translation>
+            <translation>Unable to load template: %1</translation>
         </message>
         <message>
             <source>存储路径不存在：%1</source>
@@ -914,7 +914,7 @@
         </message>
         <message>
             <source>目录已存在：%1</source>
-            <translation>Folder already exists: %1</translation>
+            <translation>Directory already exists: %1</translation>
         </message>
         <message>
             <source>无法创建工程文件：%1</source>
@@ -922,7 +922,7 @@
         </message>
         <message>
             <source>部署运行时失败</source>
-            <translation>Runtime Deployment Failed</translation>
+            <translation>Deploy runtime failed</translation>
         </message>
         <message>
             <source>拷贝 lua 运行时到工程目录失败：%1
@@ -932,12 +932,12 @@ Simulation may not be available for this project.</translation>
         </message>
         <message>
             <source>文件不存在</source>
-            <translation>File Not Found</translation>
+            <translation>File does not exist</translation>
         </message>
         <message>
             <source>工程文件已移动或删除：
 %1</source>
-            <translation>The project file has been moved or deleted:
+            <translation>Project file moved or deleted:
 %1</translation>
         </message>
         <message>
@@ -962,11 +962,11 @@ Simulation may not be available for this project.</translation>
         </message>
         <message>
             <source>请选择下装：</source>
-            <translation>Start the download?</translation>
+            <translation>Please select the download target</translation>
         </message>
         <message>
             <source>下装前自动编译工程...</source>
-            <translation>Compiling the project before download...</translation>
+            <translation>Automatically compiling project before download...</translation>
         </message>
         <message>
             <source>下装已停止：编译失败</source>
@@ -980,7 +980,7 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>是否开始升级？</source>
-            <translation>Start the upgrade?</translation>
+            <translation>Do you want to start the upgrade?</translation>
         </message>
         <message>
             <source>工程目录下未找到可升级的文件，请先编译工程。</source>
@@ -1008,11 +1008,11 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>无法创建存储路径：%1</source>
-            <translation>Cannot create the location: %1</translation>
+            <translation>Cannot create the storage path: %1</translation>
         </message>
         <message>
             <source>已创建存储路径：%1</source>
-            <translation>Created the location: %1</translation>
+            <translation>Created the storage path: %1</translation>
         </message>
         <message numerus="yes">
             <source>编译完成，共 %n 个画面</source>
@@ -1407,7 +1407,7 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>不能删除页面的根控件：%1</source>
-            <translation>Cannot delete the page's root widget: %1</translation>
+            <translation>A screen's base widget cannot be deleted: %1</translation>
         </message>
         <message>
             <source>从上方「控件」页拖拽控件到此处开始设计</source>
@@ -1443,7 +1443,7 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>修改属性：%1.%2，%3 -&gt; %4</source>
-            <translation>Changed property: %1.%2, %3 -&gt; %4</translation>
+            <translation>Property: %1.%2, %3 -&gt; %4</translation>
         </message>
         <message>
             <source>修改元素名称：%1 -&gt; %2</source>
@@ -1451,11 +1451,11 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>修改画布背景颜色：%1 -&gt; %2</source>
-            <translation>Changed canvas background colour: %1 -&gt; %2</translation>
+            <translation>Canvas background color: %1 -&gt; %2</translation>
         </message>
         <message>
             <source>修改画布大小：%1x%2 -&gt; %3x%4</source>
-            <translation>Changed canvas size: %1x%2 -&gt; %3x%4</translation>
+            <translation>Canvas resized: %1x%2 -&gt; %3x%4</translation>
         </message>
     </context>
     <context>
@@ -2023,7 +2023,7 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>下拉屏根控件缺失</source>
-            <translation>Notification panel root widget is missing</translation>
+            <translation>The notification panel's base widget is missing</translation>
         </message>
         <message>
             <source>不设置</source>
@@ -2175,7 +2175,7 @@ Please compile the project first.</translation>
         </message>
         <message>
             <source>提示</source>
-            <translation>Tip</translation>
+            <translation>Info</translation>
         </message>
         <message>
             <source>无可用变量</source>
@@ -2501,7 +2501,7 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
         </message>
         <message>
             <source>继续添加目标控件/变量</source>
-            <translation>Continue adding target widgets/variables</translation>
+            <translation>Add More Targets</translation>
         </message>
         <message>
             <source>添加更多目标</source>
@@ -2513,7 +2513,7 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
         </message>
         <message>
             <source>选择目标控件/变量</source>
-            <translation>Select target widget/variable</translation>
+            <translation>Select Target Widget/Variable</translation>
         </message>
         <message>
             <source>选择目标</source>
@@ -2525,7 +2525,7 @@ Connect the gateway in the "Gateway Points" panel first, or import variables in 
         </message>
         <message>
             <source>为此目标选择要控制的属性</source>
-            <translation>Select properties to control for this target</translation>
+            <translation>Select Properties to Control</translation>
         </message>
         <message>
             <source>选择属性</source>
@@ -3714,7 +3714,7 @@ For: slider → LED brightness, slider → volume and the like</translation>
         </message>
         <message>
             <source>自身引用：修改显示属性（颜色/文字/可见性）完全安全。</source>
-            <translation>Self reference: changing display properties (colour/text/visibility) is completely safe.</translation>
+            <translation>Self reference: changing display properties (color/text/visibility) is completely safe.</translation>
         </message>
         <message>
             <source>如需修改 value 且同一事件也监听 value，建议添加条件防护。</source>
@@ -3746,7 +3746,7 @@ For: slider → LED brightness, slider → volume and the like</translation>
         </message>
         <message>
             <source>自定义 Lua 脚本 (custom_code)</source>
-            <translation>Custom Lua Script (custom_code)</translation>
+            <translation>Custom Lua Script</translation>
         </message>
         <message>
             <source>自定义脚本</source>
@@ -3841,7 +3841,7 @@ For: slider → LED brightness, slider → volume and the like</translation>
         </message>
         <message>
             <source>报警名称：</source>
-            <translation>Alarm Name:</translation>
+            <translation>Alarm name:</translation>
         </message>
         <message>
             <source>报警描述</source>
@@ -3857,7 +3857,7 @@ For: slider → LED brightness, slider → volume and the like</translation>
         </message>
         <message>
             <source>报警种类：</source>
-            <translation>Alarm Type:</translation>
+            <translation>Alarm type:</translation>
         </message>
         <message>
             <source>点值超出范围</source>
@@ -3881,7 +3881,7 @@ For: slider → LED brightness, slider → volume and the like</translation>
         </message>
         <message>
             <source>关联点ID：</source>
-            <translation>Related Point:</translation>
+            <translation>Related point:</translation>
         </message>
         <message>
             <source>下下限：</source>
@@ -4306,7 +4306,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>工程名称：</source>
-            <translation>Project Name:</translation>
+            <translation>Project name:</translation>
         </message>
         <message>
             <source>选择保存目录</source>
@@ -4318,7 +4318,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>存储路径：</source>
-            <translation>Location:</translation>
+            <translation>Storage path:</translation>
         </message>
         <message>
             <source>分辨率：</source>
@@ -4346,7 +4346,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>通用 HMI 组态工程，适用于工业控制面板、楼宇自动化、设备监控等场景。&lt;br/&gt;&lt;br/&gt;&lt;b&gt;特性：&lt;/b&gt;&lt;br/&gt;• 可视化拖拽布局，支持多图页管理&lt;br/&gt;• 内置丰富组件库&lt;br/&gt;• 工程自动编译为 Lua 脚本&lt;br/&gt;• 支持分辨率、颜色深度、目标平台灵活配置</source>
-            <translation>A general HMI configuration project for industrial control panels, building automation, equipment monitoring and similar uses.&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Features:&lt;/b&gt;&lt;br/&gt;• Visual drag-and-drop layout with multiple screens&lt;br/&gt;• A rich built-in widget library&lt;br/&gt;• Projects compile to Lua scripts automatically&lt;br/&gt;• Resolution, colour depth and target platform are configurable</translation>
+            <translation>A general HMI configuration project for industrial control panels, building automation, equipment monitoring and similar uses.&lt;br/&gt;&lt;br/&gt;&lt;b&gt;Features:&lt;/b&gt;&lt;br/&gt;• Visual drag-and-drop layout with multiple screens&lt;br/&gt;• A rich built-in widget library&lt;br/&gt;• Projects compile to Lua scripts automatically&lt;br/&gt;• Resolution, color depth and target platform are configurable</translation>
         </message>
         <message>
             <source>选择存储路径</source>
@@ -4393,7 +4393,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>工程名称：</source>
-            <translation>Project Name:</translation>
+            <translation>Project name:</translation>
         </message>
         <message>
             <source>作者：</source>
@@ -4413,7 +4413,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>颜色深度：</source>
-            <translation>Colour depth:</translation>
+            <translation>Color depth:</translation>
         </message>
         <message>
             <source>目标平台：</source>
@@ -4433,7 +4433,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>外观与字体</source>
-            <translation>Appearance &amp; Font</translation>
+            <translation>Appearance &amp;&amp; Font</translation>
         </message>
         <message>
             <source>字体</source>
@@ -4465,7 +4465,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>国际化</source>
-            <translation>Internationalisation</translation>
+            <translation>Internationalization</translation>
         </message>
         <message>
             <source>例如：: 或 ; 或 |</source>
@@ -4751,7 +4751,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>点击选择背景色</source>
-            <translation>Click to choose the background colour</translation>
+            <translation>Click to choose the background color</translation>
         </message>
         <message>
             <source>背景不透明度:</source>
@@ -4763,11 +4763,11 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>边框色:</source>
-            <translation>Border colour:</translation>
+            <translation>Border color:</translation>
         </message>
         <message>
             <source>点击选择边框色</source>
-            <translation>Click to choose the border colour</translation>
+            <translation>Click to choose the border color</translation>
         </message>
         <message>
             <source>边框宽度:</source>
@@ -4787,11 +4787,11 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>把手颜色:</source>
-            <translation>Handle colour:</translation>
+            <translation>Handle color:</translation>
         </message>
         <message>
             <source>点击选择把手颜色</source>
-            <translation>Click to choose the handle colour</translation>
+            <translation>Click to choose the handle color</translation>
         </message>
         <message>
             <source>把手宽度:</source>
@@ -4815,7 +4815,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>行为</source>
-            <translation>Behaviour</translation>
+            <translation>Behavior</translation>
         </message>
         <message>
             <source>默认可见:</source>
@@ -4839,7 +4839,7 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>预览区（下拉屏动画预览）</source>
-            <translation>Preview (panel animation)</translation>
+            <translation>Preview (Panel Animation)</translation>
         </message>
         <message>
             <source>展开</source>
@@ -4871,15 +4871,15 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>选择背景色</source>
-            <translation>Choose Background Colour</translation>
+            <translation>Choose Background Color</translation>
         </message>
         <message>
             <source>选择边框色</source>
-            <translation>Choose Border Colour</translation>
+            <translation>Choose Border Color</translation>
         </message>
         <message>
             <source>选择把手颜色</source>
-            <translation>Choose Handle Colour</translation>
+            <translation>Choose Handle Color</translation>
         </message>
         <message>
             <source>宽度不能小于 %1 px</source>
@@ -4925,11 +4925,11 @@ On saving, the original file is kept as: %3</translation>
         <name>DeviceTransfer</name>
         <message>
             <source>开始下装 %1 个文件 → %2 ...</source>
-            <translation>Downloading %1 file(s) → %2 ...</translation>
+            <translation>Starting download of %1 file(s) → %2 ...</translation>
         </message>
         <message>
             <source>开始固件升级，共 %1 个文件 → %2</source>
-            <translation>Starting firmware upgrade, %1 file(s) → %2</translation>
+            <translation>Starting firmware upgrade, %1 file(s) in total → %2</translation>
         </message>
         <message>
             <source>  ✗ 无法读取 %1</source>
@@ -4957,11 +4957,11 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>  ✓ %1 下装完成</source>
-            <translation>  ✓ %1 downloaded</translation>
+            <translation>  ✓ %1 downloaded successfully</translation>
         </message>
         <message>
             <source>  ✓ %1 升级完成</source>
-            <translation>  ✓ %1 upgraded</translation>
+            <translation>  ✓ %1 upgrade complete</translation>
         </message>
         <message>
             <source>固件升级失败：%1 个文件未完成</source>
@@ -4973,11 +4973,11 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>固件升级完成</source>
-            <translation>Firmware upgrade completed</translation>
+            <translation>Firmware upgrade complete</translation>
         </message>
         <message>
             <source>下装失败：%1 个文件未完成，未发送完成标记</source>
-            <translation>Download failed: %1 file(s) not completed, completion mark not sent</translation>
+            <translation>Download failed: %1 file(s) not completed, so the device was not told the download is complete</translation>
         </message>
         <message>
             <source>下装失败</source>
@@ -4985,31 +4985,31 @@ On saving, the original file is kept as: %3</translation>
         </message>
         <message>
             <source>  ✗ image 完成标记失败：%1</source>
-            <translation>  ✗ image completion mark failed: %1</translation>
+            <translation>  ✗ Could not tell the device the image folder is complete: %1</translation>
         </message>
         <message>
             <source>  ✗ script 完成标记失败：%1</source>
-            <translation>  ✗ script completion mark failed: %1</translation>
+            <translation>  ✗ Could not tell the device the scripts are complete: %1</translation>
         </message>
         <message>
             <source>下装失败：完成标记未送达</source>
-            <translation>Download failed: completion mark not delivered</translation>
+            <translation>Download failed: the device was not told the download is complete</translation>
         </message>
         <message>
             <source>image 文件夹下装完成，等待板端清理并覆盖旧目录</source>
-            <translation>image folder downloaded; waiting for the device to clear and replace the old folder</translation>
+            <translation>Download of the image folder is complete. Waiting for the board to clean up and overwrite the old directory.</translation>
         </message>
         <message>
             <source>下装完成，等待板端统一重启</source>
-            <translation>Download completed; waiting for the device to restart</translation>
+            <translation>Download complete. Waiting for the board to restart uniformly.</translation>
         </message>
         <message>
             <source>下装完成</source>
-            <translation>Download completed</translation>
+            <translation>Download complete</translation>
         </message>
         <message>
             <source>传输已取消</source>
-            <translation>Transfer cancelled</translation>
+            <translation>Transfer canceled</translation>
         </message>
     </context>
     <context>

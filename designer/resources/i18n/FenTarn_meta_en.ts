@@ -320,11 +320,11 @@
     </message>
     <message>
         <source>Accepted characters</source>
-        <translation>Accepted characters</translation>
+        <translation>Accepted Characters</translation>
     </message>
     <message>
         <source>Active tab</source>
-        <translation>Active tab</translation>
+        <translation>Active Tab</translation>
     </message>
     <message>
         <source>Alignment</source>
@@ -332,11 +332,11 @@
     </message>
     <message>
         <source>Angle range</source>
-        <translation>Angle range</translation>
+        <translation>Angle Range</translation>
     </message>
     <message>
         <source>Arc width</source>
-        <translation>Arc width</translation>
+        <translation>Arc Width</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -348,7 +348,7 @@
     </message>
     <message>
         <source>Background opacity</source>
-        <translation>Background opacity</translation>
+        <translation>Background Opacity</translation>
     </message>
     <message>
         <source>Bar</source>
@@ -356,15 +356,15 @@
     </message>
     <message>
         <source>Behaviour</source>
-        <translation>Behaviour</translation>
+        <translation>Behavior</translation>
     </message>
     <message>
         <source>Border colour</source>
-        <translation>Border colour</translation>
+        <translation>Border Color</translation>
     </message>
     <message>
         <source>Border width</source>
-        <translation>Border width</translation>
+        <translation>Border Width</translation>
     </message>
     <message>
         <source>Bottom</source>
@@ -380,11 +380,11 @@
     </message>
     <message>
         <source>Centre</source>
-        <translation>Centre</translation>
+        <translation>Center</translation>
     </message>
     <message>
         <source>Chart type</source>
-        <translation>Chart type</translation>
+        <translation>Chart Type</translation>
     </message>
     <message>
         <source>Clip</source>
@@ -392,15 +392,15 @@
     </message>
     <message>
         <source>Clock format</source>
-        <translation>Clock format</translation>
+        <translation>Clock Format</translation>
     </message>
     <message>
         <source>Colour</source>
-        <translation>Colour</translation>
+        <translation>Color</translation>
     </message>
     <message>
         <source>Column width</source>
-        <translation>Column width</translation>
+        <translation>Column Width</translation>
     </message>
     <message>
         <source>Columns</source>
@@ -412,7 +412,7 @@
     </message>
     <message>
         <source>Confirm key colour</source>
-        <translation>Confirm key colour</translation>
+        <translation>Confirm Key Color</translation>
     </message>
     <message>
         <source>Contain</source>
@@ -424,7 +424,7 @@
     </message>
     <message>
         <source>Corner radius</source>
-        <translation>Corner radius</translation>
+        <translation>Corner Radius</translation>
     </message>
     <message>
         <source>Cover</source>
@@ -448,7 +448,7 @@
     </message>
     <message>
         <source>End angle</source>
-        <translation>End angle</translation>
+        <translation>End Angle</translation>
     </message>
     <message>
         <source>Endless</source>
@@ -460,7 +460,7 @@
     </message>
     <message>
         <source>Fill colour</source>
-        <translation>Fill colour</translation>
+        <translation>Fill Color</translation>
     </message>
     <message>
         <source>Fit</source>
@@ -472,7 +472,7 @@
     </message>
     <message>
         <source>Font size</source>
-        <translation>Font size</translation>
+        <translation>Font Size</translation>
     </message>
     <message>
         <source>Forward</source>
@@ -480,7 +480,7 @@
     </message>
     <message>
         <source>GIF file</source>
-        <translation>GIF file</translation>
+        <translation>GIF File</translation>
     </message>
     <message>
         <source>Handle</source>
@@ -488,15 +488,15 @@
     </message>
     <message>
         <source>Handle colour</source>
-        <translation>Handle colour</translation>
+        <translation>Handle Color</translation>
     </message>
     <message>
         <source>Handle height</source>
-        <translation>Handle height</translation>
+        <translation>Handle Height</translation>
     </message>
     <message>
         <source>Handle width</source>
-        <translation>Handle width</translation>
+        <translation>Handle Width</translation>
     </message>
     <message>
         <source>Horizontal</source>
@@ -504,31 +504,31 @@
     </message>
     <message>
         <source>Horizontal lines</source>
-        <translation>Horizontal lines</translation>
+        <translation>Horizontal Lines</translation>
     </message>
     <message>
         <source>Key colour</source>
-        <translation>Key colour</translation>
+        <translation>Key Color</translation>
     </message>
     <message>
         <source>Key font size</source>
-        <translation>Key font size</translation>
+        <translation>Key Font Size</translation>
     </message>
     <message>
         <source>Key gap</source>
-        <translation>Key gap</translation>
+        <translation>Key Gap</translation>
     </message>
     <message>
         <source>Key radius</source>
-        <translation>Key radius</translation>
+        <translation>Key Radius</translation>
     </message>
     <message>
         <source>Knob colour</source>
-        <translation>Knob colour</translation>
+        <translation>Knob Color</translation>
     </message>
     <message>
         <source>L shape</source>
-        <translation>L shape</translation>
+        <translation>L Shape</translation>
     </message>
     <message>
         <source>Layout</source>
@@ -544,19 +544,19 @@
     </message>
     <message>
         <source>Long text</source>
-        <translation>Long text</translation>
+        <translation>Long Text</translation>
     </message>
     <message>
         <source>Major tick every</source>
-        <translation>Major tick every</translation>
+        <translation>Major Tick Every</translation>
     </message>
     <message>
         <source>Maximum length</source>
-        <translation>Maximum length</translation>
+        <translation>Maximum Length</translation>
     </message>
     <message>
         <source>Medium colour</source>
-        <translation>Medium colour</translation>
+        <translation>Medium Color</translation>
     </message>
     <message>
         <source>Mode</source>
@@ -568,15 +568,15 @@
     </message>
     <message>
         <source>Needle colour</source>
-        <translation>Needle colour</translation>
+        <translation>Needle Color</translation>
     </message>
     <message>
         <source>Needle width</source>
-        <translation>Needle width</translation>
+        <translation>Needle Width</translation>
     </message>
     <message>
         <source>New values</source>
-        <translation>New values</translation>
+        <translation>New Values</translation>
     </message>
     <message>
         <source>Normal</source>
@@ -584,7 +584,7 @@
     </message>
     <message>
         <source>Off colour</source>
-        <translation>Off colour</translation>
+        <translation>Off Color</translation>
     </message>
     <message>
         <source>On</source>
@@ -592,11 +592,11 @@
     </message>
     <message>
         <source>On colour</source>
-        <translation>On colour</translation>
+        <translation>On Color</translation>
     </message>
     <message>
         <source>One line</source>
-        <translation>One line</translation>
+        <translation>One Line</translation>
     </message>
     <message>
         <source>Only these characters can be typed; empty allows all</source>
@@ -608,11 +608,11 @@
     </message>
     <message>
         <source>Open at start</source>
-        <translation>Open at start</translation>
+        <translation>Open at Start</translation>
     </message>
     <message>
         <source>Open by swiping down</source>
-        <translation>Open by swiping down</translation>
+        <translation>Open by Swiping Down</translation>
     </message>
     <message>
         <source>Options</source>
@@ -632,7 +632,7 @@
     </message>
     <message>
         <source>Panel colour</source>
-        <translation>Panel colour</translation>
+        <translation>Panel Color</translation>
     </message>
     <message>
         <source>Password</source>
@@ -644,7 +644,7 @@
     </message>
     <message>
         <source>Pipe colour</source>
-        <translation>Pipe colour</translation>
+        <translation>Pipe Color</translation>
     </message>
     <message>
         <source>Placeholder</source>
@@ -660,7 +660,7 @@
     </message>
     <message>
         <source>Pressed colour</source>
-        <translation>Pressed colour</translation>
+        <translation>Pressed Color</translation>
     </message>
     <message>
         <source>Repeats</source>
@@ -684,7 +684,7 @@
     </message>
     <message>
         <source>Round ends</source>
-        <translation>Round ends</translation>
+        <translation>Round Ends</translation>
     </message>
     <message>
         <source>Rows</source>
@@ -704,7 +704,7 @@
     </message>
     <message>
         <source>Scroll round</source>
-        <translation>Scroll round</translation>
+        <translation>Scroll Round</translation>
     </message>
     <message>
         <source>Scrollable</source>
@@ -712,11 +712,11 @@
     </message>
     <message>
         <source>Selected index</source>
-        <translation>Selected index</translation>
+        <translation>Selected Index</translation>
     </message>
     <message>
         <source>Series colour</source>
-        <translation>Series colour</translation>
+        <translation>Series Color</translation>
     </message>
     <message>
         <source>Shape</source>
@@ -724,27 +724,27 @@
     </message>
     <message>
         <source>Shift left</source>
-        <translation>Shift left</translation>
+        <translation>Shift Left</translation>
     </message>
     <message>
         <source>Show clock</source>
-        <translation>Show clock</translation>
+        <translation>Show Clock</translation>
     </message>
     <message>
         <source>Show handle</source>
-        <translation>Show handle</translation>
+        <translation>Show Handle</translation>
     </message>
     <message>
         <source>Show labels</source>
-        <translation>Show labels</translation>
+        <translation>Show Labels</translation>
     </message>
     <message>
         <source>Show user</source>
-        <translation>Show user</translation>
+        <translation>Show User</translation>
     </message>
     <message>
         <source>Slide time</source>
-        <translation>Slide time</translation>
+        <translation>Slide Time</translation>
     </message>
     <message>
         <source>Speed</source>
@@ -756,7 +756,7 @@
     </message>
     <message>
         <source>Start angle</source>
-        <translation>Start angle</translation>
+        <translation>Start Angle</translation>
     </message>
     <message>
         <source>Stretch</source>
@@ -768,23 +768,23 @@
     </message>
     <message>
         <source>Swipe distance</source>
-        <translation>Swipe distance</translation>
+        <translation>Swipe Distance</translation>
     </message>
     <message>
         <source>T shape</source>
-        <translation>T shape</translation>
+        <translation>T Shape</translation>
     </message>
     <message>
         <source>Tab bar</source>
-        <translation>Tab bar</translation>
+        <translation>Tab Bar</translation>
     </message>
     <message>
         <source>Tab bar size</source>
-        <translation>Tab bar size</translation>
+        <translation>Tab Bar Size</translation>
     </message>
     <message>
         <source>Tab names</source>
-        <translation>Tab names</translation>
+        <translation>Tab Names</translation>
     </message>
     <message>
         <source>Tabs</source>
@@ -796,11 +796,11 @@
     </message>
     <message>
         <source>Text colour</source>
-        <translation>Text colour</translation>
+        <translation>Text Color</translation>
     </message>
     <message>
         <source>Text input</source>
-        <translation>Text input</translation>
+        <translation>Text Input</translation>
     </message>
     <message>
         <source>The options, separated by semicolons or line breaks</source>
@@ -816,7 +816,7 @@
     </message>
     <message>
         <source>Tick colour</source>
-        <translation>Tick colour</translation>
+        <translation>Tick Color</translation>
     </message>
     <message>
         <source>Ticked</source>
@@ -840,15 +840,15 @@
     </message>
     <message>
         <source>Top left</source>
-        <translation>Top left</translation>
+        <translation>Top Left</translation>
     </message>
     <message>
         <source>Track colour</source>
-        <translation>Track colour</translation>
+        <translation>Track Color</translation>
     </message>
     <message>
         <source>User group</source>
-        <translation>User group</translation>
+        <translation>User Group</translation>
     </message>
     <message>
         <source>Values</source>
@@ -860,11 +860,11 @@
     </message>
     <message>
         <source>Vertical lines</source>
-        <translation>Vertical lines</translation>
+        <translation>Vertical Lines</translation>
     </message>
     <message>
         <source>Visible rows</source>
-        <translation>Visible rows</translation>
+        <translation>Visible Rows</translation>
     </message>
     <message>
         <source>Wrap</source>
@@ -872,7 +872,7 @@
     </message>
     <message>
         <source>Wrap around</source>
-        <translation>Wrap around</translation>
+        <translation>Wrap Around</translation>
     </message>
     <message>
         <source>X</source>
@@ -884,11 +884,11 @@
     </message>
     <message>
         <source>Y maximum</source>
-        <translation>Y maximum</translation>
+        <translation>Y Maximum</translation>
     </message>
     <message>
         <source>Y minimum</source>
-        <translation>Y minimum</translation>
+        <translation>Y Minimum</translation>
     </message>
     <message>
         <source>Zoom</source>
