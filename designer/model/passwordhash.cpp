@@ -56,8 +56,8 @@ QString hashPasswordWith(const QString &text, const QByteArray &salt, int iterat
 {
     if (text.isEmpty())
         return QString();
-    const QByteArray key =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, text.toUtf8(), salt, iterations, kHashBytes);
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, text.toUtf8(), salt,
+                                                              iterations, kHashBytes);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kPrefix, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
              QString::fromLatin1(key.toBase64()));

@@ -9,7 +9,7 @@
 class TestPasswordHash : public QObject
 {
     Q_OBJECT
-  private slots:
+private slots:
     void derivationMatchesTheRfcVectors_data();
     void derivationMatchesTheRfcVectors();
     void storedForms_data();
@@ -56,14 +56,10 @@ void TestPasswordHash::storedForms_data()
     QTest::newRow("iterations 0") << QString(good).replace("$1$", "$0$") << "passwd" << false << false;
     QTest::newRow("iterations 1000001") << QString(good).replace("$1$", "$1000001$") << "passwd" << false << false;
     QTest::newRow("bad base64") << QString(good).replace("c2FsdA==", "c2F*dA==") << "passwd" << false << false;
-    QTest::newRow("short hash") << "pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/sFpHC"
-                                << "passwd" << false << false;
-    QTest::newRow("legacy text") << "1234"
-                                 << "1234" << false << true;
-    QTest::newRow("legacy text, wrong") << "1234"
-                                        << "12345" << false << false;
-    QTest::newRow("empty") << ""
-                           << "" << false << true;
+    QTest::newRow("short hash") << "pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/sFpHC" << "passwd" << false << false;
+    QTest::newRow("legacy text") << "1234" << "1234" << false << true;
+    QTest::newRow("legacy text, wrong") << "1234" << "12345" << false << false;
+    QTest::newRow("empty") << "" << "" << false << true;
 }
 
 void TestPasswordHash::storedForms()

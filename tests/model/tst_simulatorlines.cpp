@@ -22,8 +22,7 @@ class TestSimulatorLines : public QObject
         QTest::newRow("debug on stderr") << "  [DEBUG] x" << true << dbg;
         QTest::newRow("progress on stderr") << "[webmirror] listening on 0.0.0.0:8080" << true << out;
         QTest::newRow("warning on stderr") << "[hmi] warning: no touch device" << true << out;
-        QTest::newRow("lua error") << "[simulator] lua error: project.lua:3: attempt to call a nil value" << true
-                                   << err;
+        QTest::newRow("lua error") << "[simulator] lua error: project.lua:3: attempt to call a nil value" << true << err;
         QTest::newRow("failed") << "[simulator] dofile failed: project.lua" << true << err;
         QTest::newRow("cannot") << "Cannot open display" << true << err;
         QTest::newRow("chinese") << "加载失败" << true << err;
