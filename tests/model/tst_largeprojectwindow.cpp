@@ -164,7 +164,11 @@ class TestLargeProjectWindow : public QObject
         QVERIFY(lua.contains("TYPED_LARGE"));
         QVERIFY(lua.contains("id      = \"s40\""));
         QVERIFY(lua.contains("p40w39"));
-        QCOMPARE(readAll(path), saved);
+        // The compile saved the project again: the same record, but for the time of the save.
+        ProjectData again;
+        QVERIFY(loadProjectFile(&again, path));
+        again.updatedAt = reread.updatedAt;
+        QVERIFY(again == reread);
     }
 };
 
