@@ -91,9 +91,7 @@ template void writeEventBindings<JsonTreeBuilder>(JsonTreeBuilder &, const QList
 
 QJsonObject eventBindingsToJson(const QList<EventBinding> &bindings)
 {
-    JsonTreeBuilder out;
-    writeEventBindings(out, bindings);
-    return out.takeObject();
+    return documentOf(bindings, writeEventBindings<JsonTreeBuilder>);
 }
 
 EventAction eventActionFromJson(const QJsonObject &obj)
@@ -177,7 +175,5 @@ template void writeEventAction<JsonTreeBuilder>(JsonTreeBuilder &, const EventAc
 
 QJsonObject eventActionToJson(const EventAction &action)
 {
-    JsonTreeBuilder out;
-    writeEventAction(out, action);
-    return out.takeObject();
+    return documentOf(action, writeEventAction<JsonTreeBuilder>);
 }

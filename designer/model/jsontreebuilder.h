@@ -50,3 +50,11 @@ class JsonTreeBuilder
     QString m_key;
     QJsonValue m_done;
 };
+
+// The document that write(builder, value) describes.
+template <class T, class Write> QJsonObject documentOf(const T &value, Write write)
+{
+    JsonTreeBuilder out;
+    write(out, value);
+    return out.takeObject();
+}

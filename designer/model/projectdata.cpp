@@ -305,9 +305,7 @@ template <class Writer> void writeProject(Writer &out, const ProjectData &projec
 
 QJsonObject projectToJson(const ProjectData &project)
 {
-    JsonTreeBuilder out;
-    writeProject(out, project);
-    return out.takeObject();
+    return documentOf(project, writeProject<JsonTreeBuilder>);
 }
 
 qsizetype widgetCount(const ProjectData &project)

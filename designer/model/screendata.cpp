@@ -80,7 +80,5 @@ template void writeScreen<JsonTreeBuilder>(JsonTreeBuilder &, const ScreenData &
 
 QJsonObject screenToJson(const ScreenData &screen)
 {
-    JsonTreeBuilder out;
-    writeScreen(out, screen);
-    return out.takeObject();
+    return documentOf(screen, writeScreen<JsonTreeBuilder>);
 }

@@ -203,7 +203,5 @@ template void writeWidgetInstance<JsonTreeBuilder>(JsonTreeBuilder &, const Widg
 
 QJsonObject widgetInstanceToJson(const WidgetInstance &inst)
 {
-    JsonTreeBuilder out;
-    writeWidgetInstance(out, inst);
-    return out.takeObject();
+    return documentOf(inst, writeWidgetInstance<JsonTreeBuilder>);
 }
