@@ -94,6 +94,25 @@ ProjectData showProject()
     return p;
 }
 
+// The event loop until a pass of it handles nothing for 250 ms; the time up to that pass.
+double runUntilIdleMs()
+{
+    QElapsedTimer t, quiet;
+    t.start();
+    double busyUntil = 0;
+    quiet.start();
+    while (quiet.elapsed() < 250) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (pass.nsecsElapsed() > 2000000) { // a pass that did real work
+            busyUntil = t.nsecsElapsed() / 1e6;
+            quiet.restart();
+        }
+    }
+    return busyUntil;
+}
+
 double paintMs(CanvasScene *scene)
 {
     QImage img(scene->canvasSize(), QImage::Format_ARGB32);
@@ -117,6 +136,9 @@ int runBench(int screens, int perScreen)
         return cached;
     });
     MainWindow w;
+    w.resize(1280, 800);
+    w.show();
+    QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     ProjectData read;
@@ -125,7 +147,9 @@ int runBench(int screens, int perScreen)
     t.restart();
     w.onOpenRecentProject(file);
     const double openMs = t.nsecsElapsed() / 1e6;
-    QCoreApplication::processEvents();
+    // The window is usable once the work the open queued has run: the event loop until it is idle
+    // (the dock layout waits on a short timer, so idle means no event for a while).
+    const double usableMs = openMs + runUntilIdleMs();
     CanvasScene *scene = w.currentScene();
     if (!scene || w.screenTabMap().size() != screens)
         return 2;
@@ -134,6 +158,7 @@ int runBench(int screens, int perScreen)
     std::printf("project of %d screens x %d widgets = %d widgets\n", screens, perScreen, screens * perScreen);
     std::printf("  read the file (loadProjectFile alone)                  %9.1f ms\n", readMs);
     std::printf("  open: read, loadProjectIntoUi, %d tabs, layout         %9.1f ms\n", screens, openMs);
+    std::printf("  open through the first event-loop pass, until idle     %9.1f ms\n", usableMs);
     std::printf("  first paint of the current page, cached (%d renders)  %9.1f ms\n", renders, firstMs);
     std::printf("  repaint, nothing changed                               %9.1f ms\n", againMs);
 

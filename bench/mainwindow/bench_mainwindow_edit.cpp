@@ -4,10 +4,13 @@
 // work (tree refresh, global propagation) counts. Previews come from a fixed picture; the number
 // of renders each step asked for is printed beside it.
 //
-//   bench_mainwindow_edit [widgets on the page] [other screens] [repetitions]
+//   bench_mainwindow_edit [widgets on the page] [other screens] [repetitions] [open]
+//   open = 1: the big page's group in the project tree is unfolded, so its cards are made and shown
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/gallery/demopage.h"
+#include "docks/projectitemcard.h"
+#include "docks/projecttreedock.h"
 #include "benchenvironment.h"
 #include "foundation/programenvironment.h"
 #include "foundation/prompts.h"
@@ -18,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,6 +103,7 @@ int main(int argc, char **argv)
     const int widgets = args.size() > 1 ? args.at(1).toInt() : 2000;
     const int others = args.size() > 2 ? args.at(2).toInt() : 29;
     const int reps = args.size() > 3 ? args.at(3).toInt() : 5;
+    const bool treeOpen = args.size() > 4 && args.at(4).toInt() != 0;
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("edit.tarn"));
@@ -121,6 +126,20 @@ int main(int argc, char **argv)
     CanvasScene *scene = w.currentScene();
     if (!scene || w.screenTabMap().size() != others + 1)
         return 2;
+    auto *tree = w.findChild<ProjectTreeDock *>();
+    auto unfoldBigPage = [&] {
+        if (!treeOpen || !tree)
+            return;
+        tree->setSectionExpanded(QStringLiteral("screens"), true);
+        const ProjectTreeSection section = tree->section(QStringLiteral("screens"));
+        if (auto *sub = section.body ? section.body->findChild<QToolButton *>() : nullptr)
+            sub->setChecked(true);
+        settle();
+    };
+    unfoldBigPage();
+    if (treeOpen)
+        std::printf("project tree: the big page's group unfolded, %d cards made\n",
+                    tree ? int(tree->findChildren<ProjectItemCard *>().size()) : 0);
 
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> times;
@@ -175,6 +194,8 @@ int main(int argc, char **argv)
         settle();
         timed("switch to another tab", [&] { w.activateScreenTab(QStringLiteral("screen1")); });
         timed("switch back to the big page", [&] { w.activateScreenTab(QStringLiteral("screen0")); });
+        // A switch rebuilds the tree with its groups folded.
+        unfoldBigPage();
         if (pageCount() != full) {
             std::printf("page has %d items, expected %d\n", pageCount(), full);
             return 3;

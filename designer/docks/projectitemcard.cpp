@@ -15,11 +15,45 @@ ProjectItemCard::ProjectItemCard(int kind, const QString &title, const QIcon &ic
     if (m_kind == 2) {
         m_iconSize = 18;
         setFixedSize(160, 36);
-        buildRowLayout();
     } else {
         setFixedSize(72, 64);
-        buildTileLayout();
     }
+}
+
+QLabel *ProjectItemCard::iconLabel() const
+{
+    const_cast<ProjectItemCard *>(this)->ensureContents();
+    return m_iconLabel;
+}
+
+QLabel *ProjectItemCard::titleLabel() const
+{
+    const_cast<ProjectItemCard *>(this)->ensureContents();
+    return m_titleLabel;
+}
+
+void ProjectItemCard::ensureContents()
+{
+    if (m_iconLabel)
+        return;
+    if (m_kind == 2)
+        buildRowLayout();
+    else
+        buildTileLayout();
+    if (m_titleColoured)
+        applyTitleColour();
+}
+
+bool ProjectItemCard::event(QEvent *event)
+{
+    // Polished once, when first shown; the labels made here are polished and shown with it.
+    if (event->type() == QEvent::Polish)
+        ensureContents();
+    // Every new widget asks to be polished on the next pass of the event loop; a card in a folded
+    // section waits until it is shown, which polishes it anyway.
+    if (event->type() == QEvent::PolishRequest && !isVisible())
+        return true;
+    return QFrame::event(event);
 }
 
 void ProjectItemCard::buildTileLayout()
@@ -82,6 +116,7 @@ void ProjectItemCard::setSelected(bool on)
 
 void ProjectItemCard::applyTitleColour()
 {
+    m_titleColoured = true;
     applyCardTitleColour(m_titleLabel, m_selected);
 }
 

@@ -8,7 +8,9 @@ class QLabel;
 
 // One tile of the project tree: a widget instance (kind 1) as a 72 x 64 tile, a data variable
 // (kind 2) as a 160 x 36 row; kind 0 stands for a screen. Paints its hover and selection state
-// in theme colours and reports clicks, double-clicks and context-menu requests.
+// in theme colours and reports clicks, double-clicks and context-menu requests. Its icon and title
+// labels are made when it is first polished (shown) or asked for: a big project's folded sections
+// hold thousands of cards that cost a bare frame each until they unfold.
 class ProjectItemCard : public QFrame
 {
     Q_OBJECT
@@ -23,8 +25,10 @@ class ProjectItemCard : public QFrame
     bool isSelected() const { return m_selected; }
     bool isHovered() const { return m_hovered; }
     int iconSize() const { return m_iconSize; }
-    QLabel *iconLabel() const { return m_iconLabel; }
-    QLabel *titleLabel() const { return m_titleLabel; }
+    QLabel *iconLabel() const;
+    QLabel *titleLabel() const;
+    // True once the labels are made.
+    bool hasContents() const { return m_iconLabel != nullptr; }
 
     void setSelected(bool on);
 
@@ -34,6 +38,7 @@ class ProjectItemCard : public QFrame
     void contextMenuRequested(ProjectItemCard *card, QPoint globalPos);
 
   protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -42,6 +47,7 @@ class ProjectItemCard : public QFrame
     void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
+    void ensureContents();
     void buildTileLayout();
     void buildRowLayout();
     void applyTitleColour();
@@ -56,4 +62,6 @@ class ProjectItemCard : public QFrame
     QLabel *m_titleLabel = nullptr;
     bool m_hovered = false;
     bool m_selected = false;
+    // The title's colour was set by a selection change and is set again on the labels made later.
+    bool m_titleColoured = false;
 };

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -165,6 +166,7 @@ QString ProjectTreeDock::selectedInstanceId() const
 
 void ProjectTreeDock::setCurrentCard(ProjectItemCard *card)
 {
+    m_currentPendingId.clear();
     if (m_currentCard == card)
         return;
     if (m_currentCard)
@@ -209,7 +211,9 @@ QWidget *ProjectTreeDock::makeSubBody(QWidget *parent, const QList<ProjectItemCa
 
 void ProjectTreeDock::connectSubHeader(QToolButton *header, QWidget *body)
 {
-    connect(header, &QToolButton::toggled, this, [header, body](bool checked) {
+    connect(header, &QToolButton::toggled, this, [this, header, body](bool checked) {
+        if (checked && body)
+            makePendingCards(body);
         if (body)
             body->setVisible(checked);
         header->setIcon(sectionArrowIcon(checked ? Qt::DownArrow : Qt::RightArrow));
@@ -244,8 +248,8 @@ void ProjectTreeDock::registerSection(const QString &key, QToolButton *header, Q
 }
 
 void ProjectTreeDock::addSection(const QString &key, const QString &title, const QStringList &groupIds,
-                                 const QStringList &groupTitles, const QList<int> &groupCounts,
-                                 const QList<QList<ProjectItemCard *>> &groupCards, bool defaultExpanded)
+                                 const QStringList &groupTitles, const QList<QList<WidgetInstance>> &groupInstances,
+                                 bool defaultExpanded)
 {
     if (groupIds.isEmpty())
         return;
@@ -254,22 +258,113 @@ void ProjectTreeDock::addSection(const QString &key, const QString &title, const
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    QList<ProjectItemCard *> all;
     for (qsizetype i = 0; i < groupIds.size(); ++i) {
-        QToolButton *sub = makeSubHeader(headerText(groupTitles.value(i), groupCounts.value(i)), body);
+        const QList<WidgetInstance> instances = groupInstances.value(i);
+        QToolButton *sub = makeSubHeader(headerText(groupTitles.value(i), instances.size()), body);
         layout->addWidget(sub);
-        const QList<ProjectItemCard *> cards = groupCards.value(i);
-        if (cards.isEmpty()) {
+        if (instances.isEmpty()) {
             sub->setEnabled(false);
             connectSubHeader(sub, nullptr);
             continue;
         }
-        QWidget *subBody = makeSubBody(body, cards);
+        // The group's cards wait until it unfolds or one of them is asked for.
+        QWidget *subBody = makeSubBody(body, {});
         layout->addWidget(subBody);
         connectSubHeader(sub, subBody);
-        all += cards;
+        const QString &screenId = groupIds.at(i);
+        m_pageGroups.insert(screenId, PageGroup{key, int(i), subBody, instances, false});
+        m_pageGroupByBody.insert(subBody, screenId);
+        for (const WidgetInstance &inst : instances)
+            m_pendingScreenById.insert(inst.instanceId, screenId);
     }
-    registerSection(key, header, body, all, defaultExpanded);
+    registerSection(key, header, body, {}, defaultExpanded);
+}
+
+void ProjectTreeDock::makePendingCards(QWidget *groupBody)
+{
+    const QString screenId = m_pageGroupByBody.value(groupBody);
+    auto group = m_pageGroups.find(screenId);
+    if (screenId.isEmpty() || group == m_pageGroups.end() || group->made)
+        return;
+    group->made = true;
+    const QList<WidgetInstance> pending = std::exchange(group->pending, {});
+    const QString sectionKey = group->sectionKey;
+    const int order = group->order;
+    auto *flow = dynamic_cast<FlowLayout *>(groupBody->layout());
+    if (!flow)
+        return;
+    // One icon lookup per type, as in a rebuild.
+    const bool nested = m_rebuilding;
+    m_rebuilding = true;
+    QList<ProjectItemCard *> cards;
+    cards.reserve(pending.size());
+    for (const WidgetInstance &inst : pending) {
+        m_pendingScreenById.remove(inst.instanceId);
+        ProjectItemCard *card = makeWidgetCard(inst, screenId);
+        connectCard(card);
+        flow->addWidget(card);
+        // As a rebuild's filter pass does: only a card the search text rules out is touched.
+        if (!matchesFilter(card))
+            card->setVisible(false);
+        m_cardsByInstanceId.insert(inst.instanceId, card);
+        cards.append(card);
+    }
+    group->madeCards = int(cards.size());
+    if (!m_currentPendingId.isEmpty())
+        if (ProjectItemCard *current = m_cardsByInstanceId.value(m_currentPendingId);
+            current && cards.contains(current))
+            setCurrentCard(current);
+    m_rebuilding = nested;
+    if (!nested)
+        m_rebuildIcons.clear();
+    // In page order among the groups made before.
+    QList<ProjectItemCard *> &section = m_sectionCards[sectionKey];
+    qsizetype at = section.size();
+    while (at > 0) {
+        const QString before = section.at(at - 1)->itemData().value(QStringLiteral("screenId")).toString();
+        if (m_pageGroups.value(before).order <= order)
+            break;
+        --at;
+    }
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        section.insert(at + i, cards.at(i));
+}
+
+void ProjectTreeDock::makePendingCardsOf(const QString &instanceId)
+{
+    const auto it = m_pendingScreenById.constFind(instanceId);
+    if (it != m_pendingScreenById.constEnd())
+        makePendingCards(m_pageGroups.value(*it).body);
+}
+
+QList<ProjectItemCard *> ProjectTreeDock::sectionCards(const QString &key) const
+{
+    auto *self = const_cast<ProjectTreeDock *>(this);
+    QList<const PageGroup *> waiting;
+    for (const PageGroup &group : std::as_const(m_pageGroups))
+        if (group.sectionKey == key && !group.made)
+            waiting.append(&group);
+    std::sort(waiting.begin(), waiting.end(),
+              [](const PageGroup *a, const PageGroup *b) { return a->order < b->order; });
+    QList<QWidget *> bodies;
+    for (const PageGroup *group : std::as_const(waiting))
+        bodies.append(group->body);
+    for (QWidget *body : std::as_const(bodies))
+        self->makePendingCards(body);
+    return m_sectionCards.value(key);
+}
+
+ProjectItemCard *ProjectTreeDock::currentCard() const
+{
+    if (!m_currentPendingId.isEmpty())
+        const_cast<ProjectTreeDock *>(this)->makePendingCardsOf(m_currentPendingId);
+    return m_currentCard;
+}
+
+ProjectItemCard *ProjectTreeDock::cardForInstance(const QString &instanceId) const
+{
+    const_cast<ProjectTreeDock *>(this)->makePendingCardsOf(instanceId);
+    return m_cardsByInstanceId.value(instanceId);
 }
 
 void ProjectTreeDock::fullRebuild()
@@ -286,6 +381,7 @@ void ProjectTreeDock::fullRebuild()
 
     // A rebuild can answer a signal that one of these widgets is still emitting: delete later.
     m_currentCard = nullptr;
+    m_currentPendingId.clear();
     for (const ProjectTreeSection &s : std::as_const(m_sections)) {
         for (QWidget *w : {static_cast<QWidget *>(s.header), s.body}) {
             m_contentLayout->removeWidget(w);
@@ -295,6 +391,9 @@ void ProjectTreeDock::fullRebuild()
     }
     m_sections.clear();
     m_sectionCards.clear();
+    m_pageGroups.clear();
+    m_pageGroupByBody.clear();
+    m_pendingScreenById.clear();
     QLayoutItem *stretch =
         m_contentLayout->count() > 0 ? m_contentLayout->takeAt(m_contentLayout->count() - 1) : nullptr;
 
@@ -302,6 +401,8 @@ void ProjectTreeDock::fullRebuild()
     QList<WidgetInstance> globals;
     QList<DataVariable> variables;
     const bool sceneAlive = !m_scene.isNull();
+    // Read once: the live page's list is built item by item.
+    const QList<WidgetInstance> liveInstances = sceneAlive ? m_scene->screenInstances() : QList<WidgetInstance>();
     if (m_project) {
         screens = sortScreensByOrder(m_project->screens);
         globals = sortInstancesByZOrder(m_project->globalWidgets);
@@ -319,7 +420,7 @@ void ProjectTreeDock::fullRebuild()
         for (const ScreenData &s : std::as_const(screens))
             widgetCount += countNonGroups(s.widgets);
     } else if (sceneAlive) {
-        widgetCount += countNonGroups(m_scene->screenInstances());
+        widgetCount += countNonGroups(liveInstances);
     }
 
     auto expandedFor = [&expandedBefore](const QString &key) { return expandedBefore.value(key, false); };
@@ -328,34 +429,21 @@ void ProjectTreeDock::fullRebuild()
     const ScreenTypeRegistry &registry = ScreenTypeRegistry::instance();
     for (const QString &key : {screensKey, panelsKey}) {
         QStringList ids, titles;
-        QList<int> counts;
-        QList<QList<ProjectItemCard *>> groups;
+        QList<QList<WidgetInstance>> groups;
         for (const ScreenData &screen : std::as_const(screens)) {
             const bool independent = registry.info(screen.screenType).hasIndependentCanvas;
             if (independent != (key == panelsKey))
                 continue;
             const bool live =
                 !independent && sceneAlive && !m_activeScreenId.isEmpty() && m_activeScreenId == screen.id;
-            const QList<WidgetInstance> instances =
-                sortInstancesByZOrder(live ? m_scene->screenInstances() : screen.widgets);
-            QList<ProjectItemCard *> cards;
-            for (const WidgetInstance &inst : instances) {
-                if (inst.isGroup)
-                    continue;
-                ProjectItemCard *card = makeWidgetCard(inst, screen.id);
-                connectCard(card);
-                cards.append(card);
-                if (!rememberedId.isEmpty() && inst.instanceId == rememberedId)
-                    setCurrentCard(card);
-            }
+            QList<WidgetInstance> instances = sortInstancesByZOrder(live ? liveInstances : screen.widgets);
+            instances.removeIf([](const WidgetInstance &inst) { return inst.isGroup; });
             const QString name = screen.name.trimmed();
             ids.append(screen.id);
             titles.append(name.isEmpty() ? tr("未命名图页") : name);
-            counts.append(int(cards.size()));
-            groups.append(cards);
+            groups.append(instances);
         }
-        addSection(key, key == screensKey ? tr("普通图页") : tr("下拉屏"), ids, titles, counts, groups,
-                   expandedFor(key));
+        addSection(key, key == screensKey ? tr("普通图页") : tr("下拉屏"), ids, titles, groups, expandedFor(key));
     }
 
     // Global widgets by their group widgets; members without a group stand below, headerless.
@@ -484,10 +572,13 @@ void ProjectTreeDock::fullRebuild()
         for (ProjectItemCard *card : cards)
             if (card->kind() == 1)
                 m_cardsByInstanceId.insert(card->itemId(), card);
+    // The highlighted widget's card is highlighted when it is made.
+    if (!rememberedId.isEmpty() && m_pendingScreenById.contains(rememberedId))
+        m_currentPendingId = rememberedId;
 
     m_knownInstanceIds.clear();
     if (sceneAlive && !m_activeScreenId.isEmpty())
-        for (const WidgetInstance &w : m_scene->screenInstances())
+        for (const WidgetInstance &w : liveInstances)
             if (!w.isGroup)
                 m_knownInstanceIds.append(w.instanceId);
 

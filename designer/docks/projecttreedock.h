@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -40,7 +41,9 @@ int variableSourceOrder(const QString &sourceKey);
 // global widgets by group and the data variables by source, as collapsible sections of cards,
 // with a search field and a count line. It follows the active scene (incrementally while the
 // screen stays the same) and selects in both directions; every change it offers leaves it as a
-// Requested signal for the main window.
+// Requested signal for the main window. A page's widget cards are made when its group first
+// unfolds or when one of them is asked for (selection, the accessors below): a project of ten
+// thousand widgets opens with its groups folded and costs no card until then.
 class ProjectTreeDock : public QDockWidget, public ThemeAware
 {
     Q_OBJECT
@@ -66,11 +69,13 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QLineEdit *searchEdit() const { return m_searchEdit; }
     QLabel *countLabel() const { return m_countLabel; }
     QWidget *contentWidget() const { return m_contentWidget; }
-    ProjectItemCard *currentCard() const { return m_currentCard; }
+    // The highlighted card, made now if its group was still folded.
+    ProjectItemCard *currentCard() const;
     QStringList sectionKeys() const;
     ProjectTreeSection section(const QString &key) const { return m_sections.value(key); }
-    QList<ProjectItemCard *> sectionCards(const QString &key) const { return m_sectionCards.value(key); }
-    ProjectItemCard *cardForInstance(const QString &instanceId) const { return m_cardsByInstanceId.value(instanceId); }
+    // Every card of the section, made now where they were not yet.
+    QList<ProjectItemCard *> sectionCards(const QString &key) const;
+    ProjectItemCard *cardForInstance(const QString &instanceId) const;
     void setSectionExpanded(const QString &key, bool expanded);
 
     // The menus as they would run; the caller owns them. Null when the menu has no entries.
@@ -115,20 +120,23 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     void buildWidgets();
     void retranslate();
     void addSection(const QString &key, const QString &title, const QStringList &groupIds,
-                    const QStringList &groupTitles, const QList<int> &groupCounts,
-                    const QList<QList<ProjectItemCard *>> &groupCards, bool defaultExpanded);
+                    const QStringList &groupTitles, const QList<QList<WidgetInstance>> &groupInstances,
+                    bool defaultExpanded);
     void registerSection(const QString &key, QToolButton *header, QWidget *body, const QList<ProjectItemCard *> &cards,
                          bool defaultExpanded);
     QToolButton *makeSectionHeader(const QString &text);
     QToolButton *makeSubHeader(const QString &text, QWidget *parent);
     QWidget *makeSubBody(QWidget *parent, const QList<ProjectItemCard *> &cards);
     void connectSubHeader(QToolButton *header, QWidget *body);
+    // Makes the cards a page's group holds back; nothing when they exist already.
+    void makePendingCards(QWidget *groupBody);
+    void makePendingCardsOf(const QString &instanceId);
     void connectCard(ProjectItemCard *card);
     void rebuildAndMark();
     void refreshActiveScreenCards();
     // True when the card found no flow and the tree was rebuilt instead.
     bool addWidgetCard(const WidgetInstance &instance, const QString &screenId);
-    void removeWidgetCard(const QString &instanceId);
+    void removeWidgetCards(const QSet<QString> &instanceIds);
     void replaceWidgetCard(ProjectItemCard *old, const WidgetInstance &instance);
     void updateCountLabel();
     bool matchesFilter(const ProjectItemCard *card) const;
@@ -147,6 +155,8 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QHash<QString, ProjectTreeSection> m_sections;
     QHash<QString, QList<ProjectItemCard *>> m_sectionCards;
     ProjectItemCard *m_currentCard = nullptr;
+    // The widget whose card is highlighted as soon as it is made.
+    QString m_currentPendingId;
     QHash<QString, ProjectItemCard *> m_cardsByInstanceId;
     QStringList m_knownInstanceIds;
     QString m_builtForScreenId;
@@ -157,4 +167,19 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QHash<QString, QIcon> m_rebuildIcons;
     bool m_selecting = false;
     bool m_refreshPending = false;
+
+    // A page's group in the screens or drop-down section.
+    struct PageGroup {
+        QString sectionKey;
+        int order = 0;
+        QWidget *body = nullptr;
+        // The widgets whose cards are not made yet (all of them until the group is first needed).
+        QList<WidgetInstance> pending;
+        bool made = false;
+        int madeCards = 0; // cards made and still there
+        bool isEmpty() const { return made ? madeCards == 0 : pending.isEmpty(); }
+    };
+    QHash<QString, PageGroup> m_pageGroups;      // by screen id
+    QHash<QWidget *, QString> m_pageGroupByBody; // group body -> screen id
+    QHash<QString, QString> m_pendingScreenById; // instance id of a card not made yet -> screen id
 };

@@ -10,6 +10,8 @@
 #include "model/projectdata.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QSet>
 #include <QTimer>
@@ -99,9 +101,37 @@ void ProjectTreeDock::refreshActiveScreenCards()
     const QSet<QString> known(m_knownInstanceIds.cbegin(), m_knownInstanceIds.cend());
     const QSet<QString> now(ids.cbegin(), ids.cend());
 
+    QSet<QString> gone;
     for (const QString &id : std::as_const(m_knownInstanceIds))
         if (!now.contains(id))
-            removeWidgetCard(id);
+            gone.insert(id);
+    int added = 0;
+    for (const QString &id : std::as_const(ids))
+        added += known.contains(id) ? 0 : 1;
+    // Each card shown or hidden in a shown group lays out the whole tree at once: with many,
+    // the group is out of view meanwhile and laid out once as it comes back.
+    QPointer<QWidget> batchBody;
+    if (gone.size() + added > 1)
+        if (auto active = m_pageGroups.find(m_activeScreenId);
+            active != m_pageGroups.end() && active->made && active->body->isVisible()) {
+            batchBody = active->body;
+            batchBody->hide();
+        }
+    const auto endBatch = qScopeGuard([&batchBody] {
+        if (batchBody)
+            batchBody->show();
+    });
+    if (!gone.isEmpty())
+        removeWidgetCards(gone);
+
+    // Cards not made yet are made from the widgets as they are now.
+    if (auto active = m_pageGroups.find(m_activeScreenId); active != m_pageGroups.end() && !active->made) {
+        for (WidgetInstance &waiting : active->pending) {
+            const auto it = byId.constFind(waiting.instanceId);
+            if (it != byId.constEnd() && (it->name != waiting.name || it->widgetId != waiting.widgetId))
+                waiting = *it;
+        }
+    }
 
     // A renamed or retyped widget shows its new title and icon at once.
     for (const QString &id : std::as_const(ids)) {
@@ -126,20 +156,39 @@ void ProjectTreeDock::refreshActiveScreenCards()
     updateCountLabel();
 }
 
-void ProjectTreeDock::removeWidgetCard(const QString &instanceId)
+void ProjectTreeDock::removeWidgetCards(const QSet<QString> &instanceIds)
 {
-    ProjectItemCard *card = m_cardsByInstanceId.take(instanceId);
-    if (!card)
-        return;
-    if (FlowLayout *flow = flowOf(card))
-        flow->removeWidget(card);
-    card->hide();
-    // The card may be emitting the signal this refresh answers.
-    card->deleteLater();
-    for (QList<ProjectItemCard *> &cards : m_sectionCards)
-        cards.removeAll(card);
-    if (m_currentCard == card)
-        m_currentCard = nullptr;
+    // In one pass over each list: a page's worth of widgets can go at once.
+    QSet<QString> pendingGone;
+    QSet<ProjectItemCard *> cardsGone;
+    for (const QString &id : instanceIds) {
+        if (m_pendingScreenById.remove(id)) {
+            pendingGone.insert(id);
+            if (id == m_currentPendingId)
+                m_currentPendingId.clear();
+            continue;
+        }
+        ProjectItemCard *card = m_cardsByInstanceId.take(id);
+        if (!card)
+            continue;
+        if (auto group = m_pageGroups.find(card->itemData().value(QStringLiteral("screenId")).toString());
+            group != m_pageGroups.end())
+            --group->madeCards;
+        if (FlowLayout *flow = flowOf(card))
+            flow->removeWidget(card);
+        card->hide();
+        // The card may be emitting the signal this refresh answers.
+        card->deleteLater();
+        cardsGone.insert(card);
+        if (m_currentCard == card)
+            m_currentCard = nullptr;
+    }
+    if (!pendingGone.isEmpty())
+        for (PageGroup &group : m_pageGroups)
+            group.pending.removeIf([&](const WidgetInstance &w) { return pendingGone.contains(w.instanceId); });
+    if (!cardsGone.isEmpty())
+        for (QList<ProjectItemCard *> &cards : m_sectionCards)
+            cards.removeIf([&](ProjectItemCard *card) { return cardsGone.contains(card); });
 }
 
 void ProjectTreeDock::replaceWidgetCard(ProjectItemCard *old, const WidgetInstance &instance)
@@ -169,25 +218,20 @@ void ProjectTreeDock::replaceWidgetCard(ProjectItemCard *old, const WidgetInstan
 
 bool ProjectTreeDock::addWidgetCard(const WidgetInstance &instance, const QString &screenId)
 {
-    FlowLayout *target = nullptr;
-    QString sectionKey;
-    for (const QString &key : {QStringLiteral("screens"), QStringLiteral("notification_panels")}) {
-        for (ProjectItemCard *card : m_sectionCards.value(key)) {
-            if (card->itemData().value(QStringLiteral("screenId")).toString() == screenId) {
-                target = flowOf(card);
-                if (target) {
-                    sectionKey = key;
-                    break;
-                }
-            }
-        }
-        if (target)
-            break;
-    }
+    // A page whose group is empty (or had no widgets when the tree was built) needs a rebuild.
+    auto group = m_pageGroups.find(screenId);
+    FlowLayout *target =
+        group == m_pageGroups.end() || group->isEmpty() ? nullptr : dynamic_cast<FlowLayout *>(group->body->layout());
     if (!target) {
         fullRebuild();
         return true;
     }
+    if (!group->made) {
+        group->pending.append(instance);
+        m_pendingScreenById.insert(instance.instanceId, screenId);
+        return false;
+    }
+    const QString sectionKey = group->sectionKey;
     ProjectItemCard *card = makeWidgetCard(instance, screenId);
     card->setParent(target->parentWidget());
     connectCard(card);
@@ -195,6 +239,7 @@ bool ProjectTreeDock::addWidgetCard(const WidgetInstance &instance, const QStrin
     target->addWidget(card);
     m_cardsByInstanceId.insert(instance.instanceId, card);
     m_sectionCards[sectionKey].append(card);
+    ++group->madeCards;
     return false;
 }
 
@@ -262,6 +307,14 @@ void ProjectTreeDock::syncSelectionFromScene()
         return;
     const QString selected = selectedInstanceId();
     m_selecting = true;
+    // A widget selected on the canvas whose group was never unfolded: its card is highlighted
+    // when it is made.
+    if (!selected.isEmpty() && m_pendingScreenById.contains(selected)) {
+        setCurrentCard(nullptr);
+        m_currentPendingId = selected;
+        m_selecting = false;
+        return;
+    }
     ProjectItemCard *found = nullptr;
     if (!selected.isEmpty()) {
         for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards)) {
@@ -280,6 +333,8 @@ void ProjectTreeDock::syncSelectionFromScene()
     } else if (m_currentCard && m_currentCard->kind() == 1) {
         m_currentCard->setSelected(false);
         m_currentCard = nullptr;
+    } else {
+        m_currentPendingId.clear();
     }
     m_selecting = false;
 }

@@ -130,7 +130,15 @@ void PropertyPanelDock::setScene(CanvasScene *scene)
 
 void PropertyPanelDock::scheduleRebuild()
 {
-    QTimer::singleShot(0, this, &PropertyPanelDock::onSceneSelectionChanged);
+    // One rebuild for any number of requests before it runs: opening a project sets every page's
+    // scene in turn, and each rebuild reads the scene current when it runs.
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildQueued = false;
+        onSceneSelectionChanged();
+    });
 }
 
 void PropertyPanelDock::toggleCollapsed()

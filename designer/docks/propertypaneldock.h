@@ -138,6 +138,7 @@ class PropertyPanelDock : public QDockWidget
     QString m_currentInstanceId;
     QString m_shownWidgetType;
     bool m_applyingEdit = false;
+    bool m_rebuildQueued = false;
     QHash<QString, QPointer<QWidget>> m_editors;
     QHash<QString, QPointer<QWidget>> m_geometryEditors;
     QHash<QString, QPointer<QLabel>> m_boundLabels;

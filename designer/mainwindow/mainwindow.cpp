@@ -381,8 +381,6 @@ void MainWindow::setProjectOpen(bool open)
     showRibbonIfProjectOpen();
     updateWindowTitle();
     updateNotificationPanelActions();
-    if (open)
-        QTimer::singleShot(100, this, &MainWindow::applyProjectDockLayout);
 }
 
 void MainWindow::updateWindowTitle()

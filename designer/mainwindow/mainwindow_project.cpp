@@ -586,7 +586,11 @@ void MainWindow::applyProjectDockLayout()
     if (placed(events) && placed(logDock))
         resizeDocks({events, logDock}, {100, 100}, Qt::Horizontal);
     markDockTabBars(this, ribbon ? ribbon->widget() : nullptr, centralTabs);
-    repolishWidgetTree(this);
+    // The marks are the only thing here that the style sheet reads: the tab bars take them up,
+    // the rest of the window (ten thousand tree cards in a big project) is polished already.
+    const QList<QTabBar *> bars = findChildren<QTabBar *>();
+    for (QTabBar *bar : bars)
+        repolishWidgetTree(bar);
 }
 
 // --- names and the library -------------------------------------------------------------------

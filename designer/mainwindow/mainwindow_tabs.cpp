@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -371,8 +372,15 @@ void MainWindow::loadProjectIntoUi()
     // Each opened tab becomes current; rebuilding the project tree for every one of them made
     // opening a large project quadratic in its widgets.
     openingProjectTabs = true;
+    // A shown tab bar lays out all its tabs on every insert; hidden, once when it shows again.
+    QTabBar *bar = centralTabs ? centralTabs->tabBar() : nullptr;
+    const bool barShown = bar && !bar->isHidden();
+    if (barShown)
+        bar->hide();
     for (const ScreenData &screen : screens)
         openScreenTab(screen.id);
+    if (barShown)
+        bar->show();
     openingProjectTabs = false;
     if (!project.screens.isEmpty())
         activateScreenTab(project.screens.first().id);

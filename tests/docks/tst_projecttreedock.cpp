@@ -73,6 +73,15 @@ QStringList visibleTitles(const QList<ProjectItemCard *> &cards)
     return out;
 }
 
+// The dock shown on the project's page "s", as the window shows it.
+void showOnPage(ProjectTreeDock &dock, ProjectData *project, CanvasScene *scene)
+{
+    dock.resize(300, 600);
+    dock.show();
+    dock.setProject(project);
+    dock.setActiveScene(scene, "s", "S");
+}
+
 void flush()
 {
     QCoreApplication::processEvents();
@@ -595,8 +604,8 @@ class TestProjectTreeDock : public QObject
                                        << QVariantList{5.0, -10.0, 1000.0};
         QTest::newRow("range and value") << QVariant(5) << 7.0 << 0.0 << 0.0 << true << QVariant()
                                          << QVariantList{7.0, 0.0, 0.0};
-        QTest::newRow("minimum above maximum") << QVariant(5) << 5.0 << 9.0 << 1.0 << true << QVariant()
-                                               << QVariantList();
+        QTest::newRow("minimum above maximum")
+            << QVariant(5) << 5.0 << 9.0 << 1.0 << true << QVariant() << QVariantList();
     }
     void numberValueEditor()
     {
@@ -736,6 +745,149 @@ class TestProjectTreeDock : public QObject
         QCoreApplication::processEvents();
         QCOMPARE(subHeaderTexts(dock.section("variables")), (QStringList{"系统变量  (1)", "网关变量  (1)"}));
         QCoreApplication::removeTranslator(&chinese);
+    }
+    // A page's cards are made when its group unfolds or a card is asked for; until then the tree
+    // must answer the filter, the canvas selection and refreshes as if they were there.
+    void foldedGroupsMakeCardsWhenShown()
+    {
+        SceneFixture fx;
+        ProjectData project;
+        project.screens = {screen("s", "S", 0, {widget("a", "plain", 0), widget("b", "plain", 1)}),
+                           screen("t", "T", 1, {widget("c"), widget("d")})};
+        std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
+        ProjectTreeDock dock;
+        showOnPage(dock, &project, scene.get());
+        flush();
+        const auto made = [&dock] {
+            QStringList ids;
+            for (ProjectItemCard *card : dock.findChildren<ProjectItemCard *>())
+                if (card->kind() == 1)
+                    ids.append(card->itemId());
+            ids.sort();
+            return ids;
+        };
+        QCOMPARE(made(), QStringList());
+        QCOMPARE(subHeaderTexts(dock.section("screens")), (QStringList{"S  (2)", "T  (2)"}));
+
+        // The second page unfolded first: its cards, shown with their labels; the list keeps page order.
+        dock.setSectionExpanded("screens", true);
+        const QList<QToolButton *> subs =
+            dock.section("screens").body->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+        subs.at(1)->setChecked(true);
+        flush();
+        QCOMPARE(made(), (QStringList{"c", "d"}));
+        for (ProjectItemCard *card : dock.findChildren<ProjectItemCard *>()) {
+            QVERIFY(card->isVisible());
+            QVERIFY(card->hasContents());
+            QCOMPARE(card->titleLabel()->text(), card->title());
+        }
+        QCOMPARE(titles(dock.sectionCards("screens")), (QStringList{"a", "b", "c", "d"}));
+
+        // Unfolding made every card of the group once; folding and unfolding makes none again.
+        subs.at(1)->setChecked(false);
+        subs.at(1)->setChecked(true);
+        flush();
+        QCOMPARE(made(), (QStringList{"a", "b", "c", "d"}));
+    }
+
+    void foldedGroupFollowsFilterSelectionAndRefresh()
+    {
+        SceneFixture fx;
+        ProjectData project;
+        project.screens = {screen("s", "S", 0, {widget("Motor", "plain", 0), widget("pump", "plain", 1)})};
+        project.dataVariables = {variable("u", "$u", "number", 1)};
+        std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
+        ProjectTreeDock dock;
+        showOnPage(dock, &project, scene.get());
+        flush();
+        g_rebuilds = 0;
+        QCOMPARE(dock.findChildren<ProjectItemCard *>().size(), 1); // the variable's
+
+        // Edits while folded: a rename, a removal and two new widgets, without a rebuild.
+        scene->renameInstance("pump", "Pump 2");
+        scene->removeInstanceItem("Motor");
+        scene->addInstanceItem(widget("motor3", "plain", 2));
+        scene->addInstanceItem(widget("valve", "plain", 3));
+        flush();
+        QCOMPARE(g_rebuilds, 0);
+        QCOMPARE(dock.findChildren<ProjectItemCard *>().size(), 1);
+
+        // A widget selected on the canvas: its card is the current one, highlighted once made.
+        scene->itemForInstance("valve")->setSelected(true);
+        QCOMPARE(dock.findChildren<ProjectItemCard *>().size(), 1);
+        // The search text rules over cards made later.
+        dock.searchEdit()->setText(QStringLiteral("MOTOR"));
+
+        dock.setSectionExpanded("screens", true);
+        dock.section("screens").body->findChild<QToolButton *>()->setChecked(true);
+        flush();
+        QStringList now = titles(dock.sectionCards("screens"));
+        now.sort();
+        QCOMPARE(now, (QStringList{"Pump 2", "motor3", "valve"}));
+        QCOMPARE(visibleTitles(dock.sectionCards("screens")), QStringList{"motor3"});
+        QVERIFY(dock.cardForInstance("motor3")->isVisible());
+        QVERIFY(dock.cardForInstance("valve")->isSelected());
+        QCOMPARE(dock.currentCard(), dock.cardForInstance("valve"));
+        QCOMPARE(g_rebuilds, 0);
+
+        // Selecting another widget and clearing the selection follow as before.
+        scene->clearSelection();
+        scene->itemForInstance("pump")->setSelected(true);
+        QCOMPARE(dock.currentCard(), dock.cardForInstance("pump"));
+        QVERIFY(!dock.cardForInstance("valve")->isSelected());
+        scene->clearSelection();
+        QCOMPARE(dock.currentCard(), nullptr);
+    }
+
+    void canvasSelectionOfAnUnmadeCardAndItsRemoval()
+    {
+        SceneFixture fx;
+        ProjectData project;
+        project.screens = {screen("s", "S", 0, {widget("a"), widget("b")})};
+        std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
+        ProjectTreeDock dock;
+        dock.setProject(&project);
+        dock.setActiveScene(scene.get(), "s", "S");
+        scene->itemForInstance("b")->setSelected(true);
+        // Deleted before its card was ever made: nothing is left highlighted.
+        scene->removeInstanceItem("b");
+        dock.refreshCards();
+        QCOMPARE(dock.currentCard(), nullptr);
+        QCOMPARE(dock.cardForInstance("b"), nullptr);
+        QCOMPARE(titles(dock.sectionCards("screens")), QStringList{"a"});
+    }
+
+    void manyCardsIntoAnUnfoldedGroup()
+    {
+        SceneFixture fx;
+        ProjectData project;
+        project.screens = {screen("s", "S", 0, {widget("a")})};
+        std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
+        ProjectTreeDock dock;
+        showOnPage(dock, &project, scene.get());
+        dock.setSectionExpanded("screens", true);
+        QToolButton *sub = dock.section("screens").body->findChild<QToolButton *>();
+        sub->setChecked(true);
+        flush();
+        QList<WidgetInstance> pasted;
+        for (int i = 0; i < 30; ++i)
+            pasted.append(widget(QStringLiteral("p%1").arg(i), "plain", i + 1));
+        scene->undoStack()->push(new PasteItemsCommand(QStringLiteral("paste"), scene.get(), pasted));
+        flush();
+        QWidget *groupBody = dock.cardForInstance("a")->parentWidget();
+        QVERIFY(groupBody->isVisible());
+        QCOMPARE(dock.sectionCards("screens").size(), 31);
+        for (ProjectItemCard *card : dock.sectionCards("screens")) {
+            QVERIFY(card->isVisible());
+            QCOMPARE(card->parentWidget(), groupBody);
+        }
+        // Laid out in a flow: the cards do not all sit at one place.
+        QVERIFY(dock.cardForInstance("p29")->geometry() != dock.cardForInstance("a")->geometry());
+        scene->undoStack()->undo();
+        flush();
+        QVERIFY(groupBody->isVisible());
+        QCOMPARE(titles(dock.sectionCards("screens")), QStringList{"a"});
+        QCOMPARE(groupBody->findChildren<ProjectItemCard *>().size(), 1);
     }
 };
 
