@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::fprintf(stderr, "project changed on a second write and read\n");
         std::abort();
     }
-    // The file's text, written straight from the record, is the document's text.
+    // The file's text, put together from its parts on a large project, is the document's text.
     if (projectToJsonText(first) != QJsonDocument(projectToJson(first)).toJson(QJsonDocument::Indented)) {
         std::fprintf(stderr, "project file text differs from the document's text\n");
         std::abort();

@@ -1,13 +1,8 @@
 #include "eventbinding.h"
 
-#include "jsontextwriter.h"
-#include "jsontreebuilder.h"
 #include "projectjson.h"
 
 #include <QJsonArray>
-#include <QVarLengthArray>
-
-#include <algorithm>
 
 bool ConditionalValue::operator==(const ConditionalValue &o) const
 {
@@ -52,46 +47,24 @@ QList<EventBinding> eventBindingsFromJson(const QJsonObject &events)
     return result;
 }
 
-template <class Writer> void writeEventBindings(Writer &out, const QList<EventBinding> &bindings)
-{
-    // One member per event name, in name order; as in an object, a later binding of a name
-    // takes the place of an earlier one.
-    QVarLengthArray<const EventBinding *, 8> kept;
-    for (const EventBinding &binding : bindings) {
-        if (!binding.eventName.isEmpty() && !binding.actions.isEmpty())
-            kept.append(&binding);
-    }
-    if (kept.size() > 1)
-        std::stable_sort(kept.begin(), kept.end(),
-                         [](const EventBinding *a, const EventBinding *b) { return a->eventName < b->eventName; });
-    out.beginObject();
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        const EventBinding &binding = *kept[i];
-        if (i + 1 < kept.size() && kept[i + 1]->eventName == binding.eventName)
-            continue;
-        out.key(binding.eventName);
-        out.beginObject();
-        out.key(QLatin1String("actions"));
-        out.beginArray();
-        for (const EventAction &a : binding.actions)
-            writeEventAction(out, a);
-        out.endArray();
-        out.key(QLatin1String("executionMode"));
-        if (binding.executionMode.isEmpty())
-            out.text(QLatin1String("sequence"));
-        else
-            out.text(binding.executionMode);
-        out.endObject();
-    }
-    out.endObject();
-}
-
-template void writeEventBindings<JsonTextWriter>(JsonTextWriter &, const QList<EventBinding> &);
-template void writeEventBindings<JsonTreeBuilder>(JsonTreeBuilder &, const QList<EventBinding> &);
-
 QJsonObject eventBindingsToJson(const QList<EventBinding> &bindings)
 {
-    return documentOf(bindings, writeEventBindings<JsonTreeBuilder>);
+    QJsonObject events;
+    for (const EventBinding &binding : bindings) {
+        if (binding.eventName.isEmpty())
+            continue;
+        QJsonArray actions;
+        for (const EventAction &a : binding.actions)
+            actions.append(eventActionToJson(a));
+        if (actions.isEmpty())
+            continue;
+        QJsonObject obj;
+        obj.insert(QStringLiteral("executionMode"),
+                   binding.executionMode.isEmpty() ? QStringLiteral("sequence") : binding.executionMode);
+        obj.insert(QStringLiteral("actions"), actions);
+        events.insert(binding.eventName, obj);
+    }
+    return events;
 }
 
 EventAction eventActionFromJson(const QJsonObject &obj)
@@ -122,58 +95,33 @@ EventAction eventActionFromJson(const QJsonObject &obj)
     return a;
 }
 
-template <class Writer> void writeEventAction(Writer &out, const EventAction &action)
-{
-    out.beginObject();
-    writeFlattenedMap(out, QLatin1String("_ap"), action.params);
-    out.key(QLatin1String("code"));
-    out.text(action.code);
-    out.key(QLatin1String("condition"));
-    out.text(action.condition);
-    if (!action.conditionalValues.isEmpty()) {
-        out.key(QLatin1String("conditionalValues"));
-        out.beginArray();
-        for (const ConditionalValue &cv : action.conditionalValues) {
-            out.beginObject();
-            out.key(QLatin1String("condition"));
-            out.text(cv.condition);
-            if (!cv.label.isEmpty()) {
-                out.key(QLatin1String("label"));
-                out.text(cv.label);
-            }
-            out.key(QLatin1String("value"));
-            out.text(cv.value);
-            out.endObject();
-        }
-        out.endArray();
-    }
-    out.key(QLatin1String("delayMs"));
-    out.integer(action.delayMs);
-    out.key(QLatin1String("enabled"));
-    out.boolean(action.enabled);
-    out.key(QLatin1String("id"));
-    out.text(action.id);
-    out.key(QLatin1String("label"));
-    out.text(action.label);
-    if (action.logValue) {
-        out.key(QLatin1String("logValue"));
-        out.boolean(true);
-    }
-    out.key(QLatin1String("method"));
-    out.text(action.method);
-    out.key(QLatin1String("targetId"));
-    out.text(action.targetId);
-    out.key(QLatin1String("targetName"));
-    out.text(action.targetName);
-    out.key(QLatin1String("type"));
-    out.text(action.type);
-    out.endObject();
-}
-
-template void writeEventAction<JsonTextWriter>(JsonTextWriter &, const EventAction &);
-template void writeEventAction<JsonTreeBuilder>(JsonTreeBuilder &, const EventAction &);
-
 QJsonObject eventActionToJson(const EventAction &action)
 {
-    return documentOf(action, writeEventAction<JsonTreeBuilder>);
+    QJsonObject obj;
+    obj.insert(QStringLiteral("id"), action.id);
+    obj.insert(QStringLiteral("type"), action.type);
+    obj.insert(QStringLiteral("label"), action.label);
+    obj.insert(QStringLiteral("targetId"), action.targetId);
+    obj.insert(QStringLiteral("targetName"), action.targetName);
+    obj.insert(QStringLiteral("method"), action.method);
+    writeFlattenedMap(obj, QLatin1String("_ap"), action.params);
+    obj.insert(QStringLiteral("code"), action.code);
+    obj.insert(QStringLiteral("condition"), action.condition);
+    obj.insert(QStringLiteral("delayMs"), action.delayMs);
+    obj.insert(QStringLiteral("enabled"), action.enabled);
+    if (action.logValue)
+        obj.insert(QStringLiteral("logValue"), true);
+    if (!action.conditionalValues.isEmpty()) {
+        QJsonArray arr;
+        for (const ConditionalValue &cv : action.conditionalValues) {
+            QJsonObject c;
+            c.insert(QStringLiteral("condition"), cv.condition);
+            c.insert(QStringLiteral("value"), cv.value);
+            if (!cv.label.isEmpty())
+                c.insert(QStringLiteral("label"), cv.label);
+            arr.append(c);
+        }
+        obj.insert(QStringLiteral("conditionalValues"), arr);
+    }
+    return obj;
 }

@@ -50,9 +50,6 @@ struct EventBinding {
 // the bindings in ascending event-name order.
 QList<EventBinding> eventBindingsFromJson(const QJsonObject &events);
 QJsonObject eventBindingsToJson(const QList<EventBinding> &bindings);
-// The same object written to a JsonTextWriter or a JsonTreeBuilder.
-template <class Writer> void writeEventBindings(Writer &out, const QList<EventBinding> &bindings);
 
 EventAction eventActionFromJson(const QJsonObject &obj);
 QJsonObject eventActionToJson(const EventAction &action);
-template <class Writer> void writeEventAction(Writer &out, const EventAction &action);

@@ -1,14 +1,14 @@
 #include "projectdata.h"
 
-#include "jsontextwriter.h"
-#include "jsontreebuilder.h"
 #include "parallelwork.h"
 #include "projectjson.h"
 #include "widgetlib/screentyperegistry.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
-#include <type_traits>
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -169,13 +169,11 @@ ProjectData projectFromJson(const QJsonObject &obj)
     return p;
 }
 
-namespace
+QJsonObject projectToJson(const ProjectData &project)
 {
+    ProjectData p = project;
+    ensureBuiltinVariables(p);
 
-// The members other than the global widgets and the screens, which can be many and are written
-// straight to the text.
-QJsonObject projectHeadToJson(const ProjectData &p)
-{
     QJsonObject obj;
     obj.insert(QStringLiteral("id"), p.id);
     obj.insert(QStringLiteral("schemaVersion"), p.schemaVersion);
@@ -235,77 +233,23 @@ QJsonObject projectHeadToJson(const ProjectData &p)
     obj.insert(QStringLiteral("dataVariables"), vars);
 
     obj.insert(QStringLiteral("bindingGraph"), bindingGraphToJson(p.bindingGraph));
-    return obj;
-}
 
-template <class Writer> void writeProject(Writer &out, const ProjectData &project)
-{
-    ProjectData p = project;
-    ensureBuiltinVariables(p);
-    const QJsonObject head = projectHeadToJson(p);
-
-    // The two large members go in their place among the others, as an object orders its keys.
-    const QString globalsKey = QStringLiteral("globalWidgets");
-    const QString screensKey = QStringLiteral("screens");
-    bool globalsDone = false;
-    bool screensDone = false;
-    const auto writeLargeBefore = [&](const QString *next) {
-        if (!globalsDone && (!next || globalsKey < *next)) {
-            globalsDone = true;
-            // Instances of screen-type widget types are pages, not global widgets: they stay out of the file.
-            const ScreenTypeRegistry &registry = ScreenTypeRegistry::instance();
-            out.key(QLatin1String("globalWidgets"));
-            out.beginArray();
-            for (WidgetInstance w : p.globalWidgets) {
-                if (registry.isScreenTypeWidget(w.widgetId))
-                    continue;
-                w.isGlobal = true;
-                writeWidgetInstance(out, w);
-            }
-            out.endArray();
-        }
-        if (!screensDone && (!next || screensKey < *next)) {
-            screensDone = true;
-            out.key(QLatin1String("screens"));
-            out.beginArray();
-            if constexpr (std::is_same_v<Writer, JsonTextWriter>) {
-                // Each screen's text is made on its own, side by side on a large project.
-                QList<QByteArray> texts(p.screens.size());
-                QByteArray *made = texts.data();
-                forEachIndex(
-                    p.screens.size(),
-                    [&](qsizetype i) {
-                        JsonTextWriter screen = out.nestedWriter();
-                        screen.reserve(4096 + 2048 * p.screens.at(i).widgets.size());
-                        writeScreen(screen, p.screens.at(i));
-                        made[i] = screen.take();
-                    },
-                    worthSharing(widgetCount(p)));
-                for (const QByteArray &text : texts)
-                    out.written(text);
-            } else {
-                for (const ScreenData &s : p.screens)
-                    writeScreen(out, s);
-            }
-            out.endArray();
-        }
-    };
-    out.beginObject();
-    for (auto it = head.begin(); it != head.end(); ++it) {
-        const QString name = it.key();
-        writeLargeBefore(&name);
-        out.key(name);
-        out.json(it.value());
+    // Instances of screen-type widget types are pages, not global widgets: they stay out of the file.
+    const ScreenTypeRegistry &registry = ScreenTypeRegistry::instance();
+    QJsonArray globals;
+    for (WidgetInstance w : p.globalWidgets) {
+        if (registry.isScreenTypeWidget(w.widgetId))
+            continue;
+        w.isGlobal = true;
+        globals.append(widgetInstanceToJson(w));
     }
-    writeLargeBefore(nullptr);
-    out.endObject();
-}
+    obj.insert(QStringLiteral("globalWidgets"), globals);
 
-} // namespace
-
-QJsonObject projectToJson(const ProjectData &project)
-{
-    return documentOf(project, writeProject<JsonTreeBuilder>);
+    QJsonArray screens;
+    for (const ScreenData &s : p.screens)
+        screens.append(screenToJson(s));
+    obj.insert(QStringLiteral("screens"), screens);
+    return obj;
 }
 
 qsizetype widgetCount(const ProjectData &project)
@@ -316,11 +260,94 @@ qsizetype widgetCount(const ProjectData &project)
     return widgets;
 }
 
+namespace
+{
+
+// Copies text to out with every line moved right by indent, without its final line feed; out has
+// room for the text and an indent per line. Returns the end of what was written.
+char *putIndentedLines(char *out, const QByteArray &text, const QByteArray &indent)
+{
+    const char *from = text.constData();
+    const char *const end = from + text.size();
+    bool first = true;
+    while (from < end) {
+        const char *lineEnd = static_cast<const char *>(memchr(from, '\n', size_t(end - from)));
+        if (!lineEnd)
+            lineEnd = end;
+        if (!first)
+            *out++ = '\n';
+        first = false;
+        memcpy(out, indent.constData(), size_t(indent.size()));
+        out += indent.size();
+        memcpy(out, from, size_t(lineEnd - from));
+        out += lineEnd - from;
+        from = lineEnd + 1;
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray projectToJsonText(const ProjectData &project)
 {
-    JsonTextWriter out(JsonTextWriter::Format::Indented);
-    // About what a widget with a few properties and an event takes.
-    out.reserve(8192 + 2048 * (widgetCount(project) + project.globalWidgets.size()));
-    writeProject(out, project);
-    return out.take();
+    if (project.screens.isEmpty() || !worthSharing(widgetCount(project)))
+        return QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
+
+    // A large project: Qt writes each screen on its own, side by side, and the rest with a
+    // one-element stand-in for the screens, whose line the screens' texts then take. Qt's
+    // indented form depends on depth alone and no JSON string holds a raw line feed, so each
+    // screen's lines moved right by the stand-in's indentation are its lines in the whole
+    // document, and the result is Qt's text of the whole.
+    ProjectData rest = project;
+    rest.screens.clear();
+    QJsonObject head = projectToJson(rest);
+    head.insert(QLatin1String("screens"), QJsonArray{0});
+    const QByteArray headText = QJsonDocument(head).toJson(QJsonDocument::Indented);
+    // Only members of the top-level object start a line with four spaces and a quote.
+    const QByteArray opening = "\n    \"screens\": [\n";
+    const qsizetype screensAt = headText.indexOf(opening);
+    if (screensAt < 0) // not so laid out: never from Qt, but then the whole is written as one
+        return QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
+    const qsizetype standInStart = screensAt + opening.size();
+    const qsizetype standInEnd = headText.indexOf('\n', standInStart);
+    qsizetype indentEnd = standInStart;
+    while (indentEnd < standInEnd && headText.at(indentEnd) == ' ')
+        ++indentEnd;
+    const QByteArray indent = headText.mid(standInStart, indentEnd - standInStart);
+
+    const qsizetype count = project.screens.size();
+    QList<QByteArray> texts(count);
+    QList<qsizetype> sizes(count); // of each screen's text as it stands in the whole, with ",\n"
+    QByteArray *made = texts.data();
+    qsizetype *size = sizes.data();
+    forEachIndex(
+        count,
+        [&](qsizetype i) {
+            made[i] = QJsonDocument(screenToJson(project.screens.at(i))).toJson(QJsonDocument::Indented);
+            const qsizetype lines = std::count(made[i].cbegin(), made[i].cend(), '\n');
+            size[i] = made[i].size() - 1 + lines * indent.size() + (i + 1 < count ? 2 : 0);
+        },
+        true);
+
+    // Written once into the final buffer, each screen into its own place, side by side.
+    QList<qsizetype> offsets(count);
+    qsizetype total = standInStart;
+    for (qsizetype i = 0; i < count; ++i) {
+        offsets[i] = total;
+        total += sizes.at(i);
+    }
+    QByteArray out(total + headText.size() - standInEnd, Qt::Uninitialized);
+    char *const data = out.data();
+    memcpy(data, headText.constData(), size_t(standInStart));
+    memcpy(data + total, headText.constData() + standInEnd, size_t(headText.size() - standInEnd));
+    forEachIndex(
+        count,
+        [&](qsizetype i) {
+            char *end = putIndentedLines(data + offsets.at(i), made[i], indent);
+            if (i + 1 < count)
+                memcpy(end, ",\n", 2);
+            made[i] = QByteArray();
+        },
+        true);
+    return out;
 }

@@ -113,6 +113,6 @@ qsizetype widgetCount(const ProjectData &project);
 ProjectData projectFromJson(const QJsonObject &obj);
 // Works on a copy: the record passed in is not changed.
 QJsonObject projectToJson(const ProjectData &project);
-// The text of the project file: the bytes of QJsonDocument(projectToJson(project)).toJson(),
-// written straight from the record.
+// The text of the project file: the bytes of QJsonDocument(projectToJson(project)).toJson(); a
+// large project's screens are written by Qt side by side and put together.
 QByteArray projectToJsonText(const ProjectData &project);

@@ -1,15 +1,11 @@
 #include "projectjson.h"
 
-#include "jsontextwriter.h"
-#include "jsontreebuilder.h"
-
 #include <QJsonDocument>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QVariantHash>
 #include <QVariantList>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -250,52 +246,16 @@ void readFlattenedMap(const QJsonObject &obj, QLatin1String prefix, QVariantMap 
         add(e.first, e.second);
 }
 
-namespace
-{
-
-// The numbers below count in the order of their decimal texts: 0, 1, 10, 11, ..., 2, 20, ...
-void appendInTextOrder(int number, int count, QVarLengthArray<int, 32> &order)
-{
-    if (number >= count)
-        return;
-    order.append(number);
-    for (int digit = 0; digit < 10 && number * 10 + digit < count; ++digit)
-        appendInTextOrder(number * 10 + digit, count, order);
-}
-
-} // namespace
-
-template <class Writer> void writeFlattenedMap(Writer &out, QLatin1String prefix, const QVariantMap &map)
+void writeFlattenedMap(QJsonObject &obj, QLatin1String prefix, const QVariantMap &map)
 {
     if (map.isEmpty())
         return;
-    const int count = int(map.size());
-    QVarLengthArray<QVariantMap::const_iterator, 32> entries;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        entries.append(it);
-    QVarLengthArray<int, 32> order;
-    order.append(0);
-    for (int first = 1; first < 10; ++first)
-        appendInTextOrder(first, count, order);
-
-    out.key(prefix, QLatin1String("_count"));
-    out.integer(count);
-    for (const int i : order) {
-        out.key(prefix, QLatin1String("k"), i);
-        out.text(entries[i].key());
+    obj.insert(QString(prefix) + QStringLiteral("_count"), qint64(map.size()));
+    const QString keyPrefix = QString(prefix) + QLatin1Char('k');
+    const QString valuePrefix = QString(prefix) + QLatin1Char('v');
+    int i = 0;
+    for (auto it = map.begin(); it != map.end(); ++it, ++i) {
+        obj.insert(keyPrefix + QString::number(i), it.key());
+        obj.insert(valuePrefix + QString::number(i), variantToJsonValue(it.value()));
     }
-    for (const int i : order) {
-        out.key(prefix, QLatin1String("v"), i);
-        out.variant(entries[i].value());
-    }
-}
-
-template void writeFlattenedMap<JsonTextWriter>(JsonTextWriter &, QLatin1String, const QVariantMap &);
-template void writeFlattenedMap<JsonTreeBuilder>(JsonTreeBuilder &, QLatin1String, const QVariantMap &);
-
-void writeFlattenedMap(QJsonObject &obj, QLatin1String prefix, const QVariantMap &map)
-{
-    JsonTreeBuilder out(std::move(obj));
-    writeFlattenedMap(out, prefix, map);
-    obj = out.takeObject();
 }

@@ -49,7 +49,3 @@ QList<QPair<int, QJsonValue>> indexedMembers(const QJsonObject &obj, const QStri
 void readFlattenedMap(const QJsonObject &obj, QLatin1String prefix, QVariantMap &map);
 // Writes nothing for an empty map.
 void writeFlattenedMap(QJsonObject &obj, QLatin1String prefix, const QVariantMap &map);
-// The same members written to a JsonTextWriter or a JsonTreeBuilder, in ascending key order
-// (<prefix>_count, then the keys, then the values, each run with its numbers in text order:
-// 0, 1, 10, 11, 2, ...).
-template <class Writer> void writeFlattenedMap(Writer &out, QLatin1String prefix, const QVariantMap &map);

@@ -1,7 +1,5 @@
 #include "screendata.h"
 
-#include "jsontextwriter.h"
-#include "jsontreebuilder.h"
 #include "projectjson.h"
 
 #include <QJsonArray>
@@ -41,44 +39,24 @@ ScreenData screenFromJson(const QJsonObject &obj)
     return s;
 }
 
-template <class Writer> void writeScreen(Writer &out, const ScreenData &screen)
-{
-    out.beginObject();
-    writeFlattenedMap(out, QLatin1String("_gesture"), screen.gestureBindings);
-    writeFlattenedMap(out, QLatin1String("_sc"), screen.screenConfig);
-    out.key(QLatin1String("bgColor"));
-    out.text(screen.bgColor);
-    const bool sized = screen.width > 0 && screen.height > 0;
-    if (sized) {
-        out.key(QLatin1String("height"));
-        out.integer(screen.height);
-    }
-    out.key(QLatin1String("id"));
-    out.text(screen.id);
-    out.key(QLatin1String("name"));
-    out.text(screen.name);
-    out.key(QLatin1String("order"));
-    out.integer(screen.order);
-    if (!screen.screenType.isEmpty()) {
-        out.key(QLatin1String("screenType"));
-        out.text(screen.screenType);
-    }
-    out.key(QLatin1String("widgets"));
-    out.beginArray();
-    for (const WidgetInstance &w : screen.widgets)
-        writeWidgetInstance(out, w);
-    out.endArray();
-    if (sized) {
-        out.key(QLatin1String("width"));
-        out.integer(screen.width);
-    }
-    out.endObject();
-}
-
-template void writeScreen<JsonTextWriter>(JsonTextWriter &, const ScreenData &);
-template void writeScreen<JsonTreeBuilder>(JsonTreeBuilder &, const ScreenData &);
-
 QJsonObject screenToJson(const ScreenData &screen)
 {
-    return documentOf(screen, writeScreen<JsonTreeBuilder>);
+    QJsonObject obj;
+    obj.insert(QStringLiteral("id"), screen.id);
+    obj.insert(QStringLiteral("name"), screen.name);
+    obj.insert(QStringLiteral("order"), screen.order);
+    obj.insert(QStringLiteral("bgColor"), screen.bgColor);
+    if (!screen.screenType.isEmpty())
+        obj.insert(QStringLiteral("screenType"), screen.screenType);
+    if (screen.width > 0 && screen.height > 0) {
+        obj.insert(QStringLiteral("width"), screen.width);
+        obj.insert(QStringLiteral("height"), screen.height);
+    }
+    writeFlattenedMap(obj, QLatin1String("_sc"), screen.screenConfig);
+    writeFlattenedMap(obj, QLatin1String("_gesture"), screen.gestureBindings);
+    QJsonArray widgets;
+    for (const WidgetInstance &w : screen.widgets)
+        widgets.append(widgetInstanceToJson(w));
+    obj.insert(QStringLiteral("widgets"), widgets);
+    return obj;
 }

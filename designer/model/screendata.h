@@ -31,5 +31,3 @@ QString deviceScreenColor();
 
 ScreenData screenFromJson(const QJsonObject &obj);
 QJsonObject screenToJson(const ScreenData &screen);
-// The same object written to a JsonTextWriter or a JsonTreeBuilder.
-template <class Writer> void writeScreen(Writer &out, const ScreenData &screen);

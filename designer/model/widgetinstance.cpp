@@ -1,7 +1,5 @@
 #include "widgetinstance.h"
 
-#include "jsontextwriter.h"
-#include "jsontreebuilder.h"
 #include "projectjson.h"
 
 #include <QJsonDocument>
@@ -92,52 +90,25 @@ bool WidgetInstance::operator==(const WidgetInstance &o) const
            isHidden == o.isHidden && properties == o.properties && events == o.events;
 }
 
-template <class Writer> void writeWidgetInstanceFields(Writer &out, const WidgetInstance &inst)
-{
-    out.key(QLatin1String("coordinateMode"));
-    out.text(inst.coordinateMode);
-    out.key(QLatin1String("height"));
-    out.integer(inst.height);
-    out.key(QLatin1String("instanceId"));
-    out.text(inst.instanceId);
-    out.key(QLatin1String("isGlobal"));
-    out.boolean(inst.isGlobal);
-    out.key(QLatin1String("isGroup"));
-    out.boolean(inst.isGroup);
-    out.key(QLatin1String("isHidden"));
-    out.boolean(inst.isHidden);
-    out.key(QLatin1String("isLocked"));
-    out.boolean(inst.isLocked);
-    out.key(QLatin1String("locked"));
-    out.boolean(inst.locked);
-    out.key(QLatin1String("name"));
-    out.text(inst.name);
-    out.key(QLatin1String("parentId"));
-    out.text(inst.parentId);
-    out.key(QLatin1String("tabIndex"));
-    out.integer(inst.tabIndex);
-    out.key(QLatin1String("visible"));
-    out.boolean(inst.visible);
-    out.key(QLatin1String("widgetId"));
-    out.text(inst.widgetId);
-    out.key(QLatin1String("width"));
-    out.integer(inst.width);
-    out.key(QLatin1String("x"));
-    out.integer(inst.x);
-    out.key(QLatin1String("y"));
-    out.integer(inst.y);
-    out.key(QLatin1String("zOrder"));
-    out.integer(inst.zOrder);
-}
-
-template void writeWidgetInstanceFields<JsonTextWriter>(JsonTextWriter &, const WidgetInstance &);
-template void writeWidgetInstanceFields<JsonTreeBuilder>(JsonTreeBuilder &, const WidgetInstance &);
-
 void writeWidgetInstanceFields(QJsonObject &obj, const WidgetInstance &inst)
 {
-    JsonTreeBuilder out(std::move(obj));
-    writeWidgetInstanceFields(out, inst);
-    obj = out.takeObject();
+    obj.insert(QStringLiteral("instanceId"), inst.instanceId);
+    obj.insert(QStringLiteral("widgetId"), inst.widgetId);
+    obj.insert(QStringLiteral("name"), inst.name);
+    obj.insert(QStringLiteral("parentId"), inst.parentId);
+    obj.insert(QStringLiteral("tabIndex"), inst.tabIndex);
+    obj.insert(QStringLiteral("coordinateMode"), inst.coordinateMode);
+    obj.insert(QStringLiteral("isGlobal"), inst.isGlobal);
+    obj.insert(QStringLiteral("isGroup"), inst.isGroup);
+    obj.insert(QStringLiteral("zOrder"), inst.zOrder);
+    obj.insert(QStringLiteral("x"), inst.x);
+    obj.insert(QStringLiteral("y"), inst.y);
+    obj.insert(QStringLiteral("width"), inst.width);
+    obj.insert(QStringLiteral("height"), inst.height);
+    obj.insert(QStringLiteral("locked"), inst.locked);
+    obj.insert(QStringLiteral("visible"), inst.visible);
+    obj.insert(QStringLiteral("isLocked"), inst.isLocked);
+    obj.insert(QStringLiteral("isHidden"), inst.isHidden);
 }
 
 void readWidgetInstanceFields(const QJsonObject &obj, WidgetInstance &w)
@@ -182,26 +153,14 @@ WidgetInstance widgetInstanceFromJson(const QJsonObject &obj)
     return w;
 }
 
-template <class Writer> void writeWidgetInstance(Writer &out, const WidgetInstance &inst)
-{
-    out.beginObject();
-    // The events as the base64 of their compact text ("_e_raw" sorts before "_p").
-    if (!inst.events.isEmpty()) {
-        JsonTextWriter events(JsonTextWriter::Format::Compact);
-        writeEventBindings(events, inst.events);
-        const QByteArray raw = events.take().toBase64();
-        out.key(QLatin1String("_e_raw"));
-        out.text(QLatin1String(raw.constData(), raw.size()));
-    }
-    writeFlattenedMap(out, QLatin1String("_p"), inst.properties);
-    writeWidgetInstanceFields(out, inst);
-    out.endObject();
-}
-
-template void writeWidgetInstance<JsonTextWriter>(JsonTextWriter &, const WidgetInstance &);
-template void writeWidgetInstance<JsonTreeBuilder>(JsonTreeBuilder &, const WidgetInstance &);
-
 QJsonObject widgetInstanceToJson(const WidgetInstance &inst)
 {
-    return documentOf(inst, writeWidgetInstance<JsonTreeBuilder>);
+    QJsonObject obj;
+    writeWidgetInstanceFields(obj, inst);
+    writeFlattenedMap(obj, QLatin1String("_p"), inst.properties);
+    if (!inst.events.isEmpty()) {
+        const QByteArray json = QJsonDocument(eventBindingsToJson(inst.events)).toJson(QJsonDocument::Compact);
+        obj.insert(QStringLiteral("_e_raw"), QString::fromLatin1(json.toBase64()));
+    }
+    return obj;
 }

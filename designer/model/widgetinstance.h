@@ -37,12 +37,8 @@ struct WidgetInstance {
 
 WidgetInstance widgetInstanceFromJson(const QJsonObject &obj);
 QJsonObject widgetInstanceToJson(const WidgetInstance &inst);
-// The project file's object of an instance, written to a JsonTextWriter or a JsonTreeBuilder.
-template <class Writer> void writeWidgetInstance(Writer &out, const WidgetInstance &inst);
 
 // The members other than properties and events, stored alike by the project file and the
 // clipboard; each keeps its own form of those two.
 void writeWidgetInstanceFields(QJsonObject &obj, const WidgetInstance &inst);
-// The same members, in ascending key order; all their names sort after "_" and before "{".
-template <class Writer> void writeWidgetInstanceFields(Writer &out, const WidgetInstance &inst);
 void readWidgetInstanceFields(const QJsonObject &obj, WidgetInstance &w);

@@ -1,5 +1,6 @@
 #include "model/projectdata.h"
 #include "model/projectfile.h"
+#include "model/parallelwork.h"
 #include "model/compileprojectfile.h"
 #include "model/compiletolua.h"
 #include "model/passwordhash.h"
@@ -307,7 +308,8 @@ class TestProjectFile : public QObject
         setGenerationClock({});
     }
 
-    // Values whose text form is easy to get wrong are written as the document form writes them.
+    // Values whose text form is easy to get wrong are written as the document form writes them,
+    // also where a large project's screens are written apart and put together.
     void valuesAreWrittenAsTheDocumentFormWritesThem_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -365,7 +367,13 @@ class TestProjectFile : public QObject
         QFETCH(QVariant, value);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("v.tarn"));
-        const ProjectData project = projectWithProperty(value);
+        ProjectData project = largeProject();
+        QVERIFY(worthSharing(widgetCount(project)));
+        project.globalWidgets = projectWithProperty(value).globalWidgets;
+        // In the first and the last screen, and as a screen's own setting.
+        project.screens.first().widgets.first().properties.insert(QStringLiteral("v"), value);
+        project.screens.last().widgets.last().properties.insert(QStringLiteral("v"), value);
+        project.screens.last().screenConfig.insert(QStringLiteral("v"), value);
         QVERIFY(saveProjectFile(project, path));
         const QByteArray documentForm = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
         QVERIFY2(readAll(path) == documentForm, qPrintable(firstDifference(readAll(path), documentForm)));
