@@ -3,6 +3,7 @@
 #include "fuzz_qt.h"
 #include "model/projectdata.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdint>
@@ -22,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ProjectData third = projectFromJson(written);
     if (!(third == second) || projectToJson(third) != written) {
         std::fprintf(stderr, "project changed on a second write and read\n");
+        std::abort();
+    }
+    // The file's text, put together from its parts on a large project, is the document's text.
+    if (projectToJsonText(first) != QJsonDocument(projectToJson(first)).toJson(QJsonDocument::Indented)) {
+        std::fprintf(stderr, "project file text differs from the document's text\n");
         std::abort();
     }
     return 0;

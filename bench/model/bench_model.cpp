@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -70,20 +71,21 @@ ProjectData makeProject(int screens, int widgetsPerScreen)
     return p;
 }
 
-// Best of three runs, in milliseconds.
-double best(const std::function<bool()> &step)
+// The median of five runs, in milliseconds.
+double median(const std::function<bool()> &step)
 {
-    double bestMs = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    std::vector<double> ms;
+    for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
         if (!step()) {
             std::fprintf(stderr, "step failed\n");
             std::exit(1);
         }
-        bestMs = std::min(bestMs, timer.nsecsElapsed() / 1e6);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return bestMs;
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
 }
 
 } // namespace
@@ -102,13 +104,13 @@ int main(int argc, char **argv)
     for (const int count : {std::max(1, screens / 10), std::max(1, screens * 3 / 10), screens}) {
         const ProjectData project = makeProject(count, perScreen);
         const int widgets = count * perScreen;
-        const double saveMs = best([&] { return saveProjectFile(project, tarn); });
-        const double loadMs = best([&] {
+        const double saveMs = median([&] { return saveProjectFile(project, tarn); });
+        const double loadMs = median([&] {
             ProjectData loaded;
             return loadProjectFile(&loaded, tarn);
         });
-        const double genMs = best([&] { return !compileToLua(project).isEmpty(); });
-        const double compileMs = best([&] { return compileProjectFile(tarn, lua); });
+        const double genMs = median([&] { return !compileToLua(project).isEmpty(); });
+        const double compileMs = median([&] { return compileProjectFile(tarn, lua); });
         std::printf("%8d %8d %10.1f %10.1f %10.1f %12.1f %10.2f %10.2f %10.1f\n", count, widgets, saveMs, loadMs, genMs,
                     compileMs, QFileInfo(tarn).size() / 1e6, QFileInfo(lua).size() / 1e6,
                     (saveMs + loadMs + compileMs) * 1000.0 / widgets);

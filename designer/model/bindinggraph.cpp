@@ -107,7 +107,7 @@ BindingNode bindingNodeFromJson(const QJsonObject &obj)
     n.x = jsonInt(obj, QStringLiteral("x"), 0);
     n.y = jsonInt(obj, QStringLiteral("y"), 0);
     n.collapsed = jsonBool(obj, QStringLiteral("collapsed"), false);
-    readFlattenedMap(obj, QStringLiteral("_vs"), n.visualState);
+    readFlattenedMap(obj, QLatin1String("_vs"), n.visualState);
     if (n.visualState.isEmpty())
         n.visualState = jsonObjectToVariantMap(jsonObject(obj, QStringLiteral("visualState")));
     return n;
@@ -124,7 +124,7 @@ QJsonObject bindingNodeToJson(const BindingNode &node)
     obj.insert(QStringLiteral("x"), node.x);
     obj.insert(QStringLiteral("y"), node.y);
     obj.insert(QStringLiteral("collapsed"), node.collapsed);
-    writeFlattenedMap(obj, QStringLiteral("_vs"), node.visualState);
+    writeFlattenedMap(obj, QLatin1String("_vs"), node.visualState);
     return obj;
 }
 
@@ -167,7 +167,7 @@ BindingEdge bindingEdgeFromJson(const QJsonObject &obj)
     e.condition = jsonText(obj, QStringLiteral("condition"));
     e.delayMs = jsonInt(obj, QStringLiteral("delayMs"), 0);
     e.enabled = jsonBool(obj, QStringLiteral("enabled"), true);
-    readFlattenedMap(obj, QStringLiteral("_ep"), e.params);
+    readFlattenedMap(obj, QLatin1String("_ep"), e.params);
     if (e.params.isEmpty())
         e.params = jsonObjectToVariantMap(jsonObject(obj, QStringLiteral("params")));
     return e;
@@ -186,6 +186,6 @@ QJsonObject bindingEdgeToJson(const BindingEdge &edge)
     obj.insert(QStringLiteral("condition"), edge.condition);
     obj.insert(QStringLiteral("delayMs"), edge.delayMs);
     obj.insert(QStringLiteral("enabled"), edge.enabled);
-    writeFlattenedMap(obj, QStringLiteral("_ep"), edge.params);
+    writeFlattenedMap(obj, QLatin1String("_ep"), edge.params);
     return obj;
 }

@@ -257,13 +257,42 @@ bool deployWebMirrorPage(const QString &projectDir, const WebMirrorSettings &set
     return copyDirectoryRecursive(pageDir, target, false, error);
 }
 
+namespace
+{
+
+// A large file: each screen read, generated and encoded on its own, side by side, and freed
+// at once, so the whole record never stands in memory. False when the file is not read so.
+bool compileInParts(const QByteArray &text, QByteArray *lua)
+{
+    ProjectFileParts parts;
+    if (!splitProjectFileText(text, &parts))
+        return false;
+    QList<QByteArray> blocks(parts.screens.size());
+    QByteArray *made = blocks.data();
+    const bool read = readProjectFileScreens(
+        parts, [&](qsizetype i, ScreenData &screen) { made[i] = screenToLua(parts.head, screen).toUtf8(); });
+    if (!read)
+        return false;
+    *lua = luaAroundScreenBlocks(parts.head, blocks);
+    return true;
+}
+
+} // namespace
+
 bool compileProjectFile(const QString &tarnPath, const QString &luaPath, QString *error)
 {
-    ProjectData project;
-    if (!loadProjectFile(&project, tarnPath, error))
+    QByteArray text;
+    if (!readProjectFileText(tarnPath, &text, error))
         return false;
+    QByteArray lua;
+    if (!compileInParts(text, &lua)) {
+        ProjectData project;
+        if (!projectFromFileText(text, &project, error))
+            return false;
+        lua = compileToLuaUtf8(project);
+    }
     QString reason;
-    if (!writeFileAtomically(luaPath, compileToLua(project).toUtf8(), &reason))
+    if (!writeFileAtomically(luaPath, lua, &reason))
         return fail(error, reason);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@ struct BindingPort;
 struct DataVariable;
 struct EventBinding;
 struct ProjectData;
+struct ScreenData;
 struct VariableMetaField;
 struct WidgetInstance;
 
@@ -22,6 +24,14 @@ struct WidgetInstance;
 // second, read from the generation clock. When the runtime module cannot be loaded the program
 // prints why and raises, so the script runner reports the run as failed.
 QString compileToLua(const ProjectData &project);
+// The same text in UTF-8, as it is written to the file; on a large project the screens are
+// made and encoded side by side.
+QByteArray compileToLuaUtf8(const ProjectData &project);
+// For a generator that makes the screens' blocks itself: a screen's block depends only on the
+// project's settings and the screen, and the program is the project's part without the
+// screens around the blocks, in screen order, in UTF-8 (project.screens is not read).
+QString screenToLua(const ProjectData &project, const ScreenData &screen);
+QByteArray luaAroundScreenBlocks(const ProjectData &project, const QList<QByteArray> &screenBlocks);
 
 // The clock the "-- Generated:" line reads; an empty function restores the system clock.
 using GenerationClock = std::function<QDateTime()>;

@@ -76,7 +76,7 @@ EventAction eventActionFromJson(const QJsonObject &obj)
     a.targetId = jsonText(obj, QStringLiteral("targetId"));
     a.targetName = jsonText(obj, QStringLiteral("targetName"));
     a.method = jsonText(obj, QStringLiteral("method"));
-    readFlattenedMap(obj, QStringLiteral("_ap"), a.params);
+    readFlattenedMap(obj, QLatin1String("_ap"), a.params);
     if (a.params.isEmpty())
         a.params = jsonObjectToVariantMap(jsonObject(obj, QStringLiteral("params")));
     a.code = jsonText(obj, QStringLiteral("code"));
@@ -104,7 +104,7 @@ QJsonObject eventActionToJson(const EventAction &action)
     obj.insert(QStringLiteral("targetId"), action.targetId);
     obj.insert(QStringLiteral("targetName"), action.targetName);
     obj.insert(QStringLiteral("method"), action.method);
-    writeFlattenedMap(obj, QStringLiteral("_ap"), action.params);
+    writeFlattenedMap(obj, QLatin1String("_ap"), action.params);
     obj.insert(QStringLiteral("code"), action.code);
     obj.insert(QStringLiteral("condition"), action.condition);
     obj.insert(QStringLiteral("delayMs"), action.delayMs);

@@ -10,8 +10,15 @@ QString luaQuote(const QString &text)
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // Runs without anything to escape are copied whole.
+    const QChar *run = text.constData();
+    const QChar *const end = run + text.size();
+    for (const QChar *c = run; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u != '\\' && u != '"' && u != '\n' && u != '\r')
+            continue;
+        out.append(run, c - run);
+        switch (u) {
         case '\\':
             out += QLatin1String("\\\\");
             break;
@@ -21,13 +28,13 @@ QString luaQuote(const QString &text)
         case '\n':
             out += QLatin1String("\\n");
             break;
-        case '\r':
+        default:
             out += QLatin1String("\\r");
             break;
-        default:
-            out += c;
         }
+        run = c + 1;
     }
+    out.append(run, end - run);
     out += QLatin1Char('"');
     return out;
 }

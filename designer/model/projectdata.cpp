@@ -1,9 +1,14 @@
 #include "projectdata.h"
 
+#include "parallelwork.h"
 #include "projectjson.h"
 #include "widgetlib/screentyperegistry.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -116,7 +121,7 @@ ProjectData projectFromJson(const QJsonObject &obj)
     p.dataClient.token = jsonText(dc, QStringLiteral("token"));
     p.dataClient.timeoutMs = jsonInt(dc, QStringLiteral("timeoutMs"), 5000);
     p.dataClient.protocolPlugin = jsonText(dc, QStringLiteral("protocolPlugin"), kDefaultPlugin);
-    readFlattenedMap(dc, QStringLiteral("_pc"), p.dataClient.protocolConfig);
+    readFlattenedMap(dc, QLatin1String("_pc"), p.dataClient.protocolConfig);
     if (p.dataClient.protocolConfig.isEmpty())
         p.dataClient.protocolConfig = jsonObjectToVariantMap(jsonObject(dc, QStringLiteral("protocolConfig")));
 
@@ -148,9 +153,17 @@ ProjectData projectFromJson(const QJsonObject &obj)
         p.globalWidgets.append(w);
     }
 
-    // A non-object element still holds a place: it reads as a screen with all defaults.
-    for (const QJsonValue &e : jsonArray(obj, QStringLiteral("screens")))
-        p.screens.append(screenFromJson(e.toObject()));
+    // A non-object element still holds a place: it reads as a screen with all defaults. The
+    // screens of a large project are read side by side.
+    const QJsonArray screens = jsonArray(obj, QStringLiteral("screens"));
+    qsizetype widgets = 0;
+    for (const QJsonValue &e : screens)
+        widgets += e.toObject().value(QLatin1String("widgets")).toArray().size();
+    p.screens.resize(screens.size());
+    ScreenData *read = p.screens.data();
+    forEachIndex(
+        screens.size(), [&](qsizetype i) { read[i] = screenFromJson(screens.at(i).toObject()); },
+        worthSharing(widgets));
 
     ensureBuiltinVariables(p);
     return p;
@@ -202,7 +215,7 @@ QJsonObject projectToJson(const ProjectData &project)
     dc.insert(QStringLiteral("timeoutMs"), p.dataClient.timeoutMs);
     dc.insert(QStringLiteral("protocolPlugin"),
               p.dataClient.protocolPlugin.isEmpty() ? kDefaultPlugin : p.dataClient.protocolPlugin);
-    writeFlattenedMap(dc, QStringLiteral("_pc"), p.dataClient.protocolConfig);
+    writeFlattenedMap(dc, QLatin1String("_pc"), p.dataClient.protocolConfig);
     obj.insert(QStringLiteral("dataClient"), dc);
 
     QJsonObject wm;
@@ -237,4 +250,104 @@ QJsonObject projectToJson(const ProjectData &project)
         screens.append(screenToJson(s));
     obj.insert(QStringLiteral("screens"), screens);
     return obj;
+}
+
+qsizetype widgetCount(const ProjectData &project)
+{
+    qsizetype widgets = 0;
+    for (const ScreenData &s : project.screens)
+        widgets += s.widgets.size();
+    return widgets;
+}
+
+namespace
+{
+
+// Copies text to out with every line moved right by indent, without its final line feed; out has
+// room for the text and an indent per line. Returns the end of what was written.
+char *putIndentedLines(char *out, const QByteArray &text, const QByteArray &indent)
+{
+    const char *from = text.constData();
+    const char *const end = from + text.size();
+    bool first = true;
+    while (from < end) {
+        const char *lineEnd = static_cast<const char *>(memchr(from, '\n', size_t(end - from)));
+        if (!lineEnd)
+            lineEnd = end;
+        if (!first)
+            *out++ = '\n';
+        first = false;
+        memcpy(out, indent.constData(), size_t(indent.size()));
+        out += indent.size();
+        memcpy(out, from, size_t(lineEnd - from));
+        out += lineEnd - from;
+        from = lineEnd + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray projectToJsonText(const ProjectData &project)
+{
+    if (project.screens.isEmpty() || !worthSharing(widgetCount(project)))
+        return QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
+
+    // A large project: Qt writes each screen on its own, side by side, and the rest with a
+    // one-element stand-in for the screens, whose line the screens' texts then take. Qt's
+    // indented form depends on depth alone and no JSON string holds a raw line feed, so each
+    // screen's lines moved right by the stand-in's indentation are its lines in the whole
+    // document, and the result is Qt's text of the whole.
+    ProjectData rest = project;
+    rest.screens.clear();
+    QJsonObject head = projectToJson(rest);
+    head.insert(QLatin1String("screens"), QJsonArray{0});
+    const QByteArray headText = QJsonDocument(head).toJson(QJsonDocument::Indented);
+    // Only members of the top-level object start a line with four spaces and a quote.
+    const QByteArray opening = "\n    \"screens\": [\n";
+    const qsizetype screensAt = headText.indexOf(opening);
+    if (screensAt < 0) // not so laid out: never from Qt, but then the whole is written as one
+        return QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
+    const qsizetype standInStart = screensAt + opening.size();
+    const qsizetype standInEnd = headText.indexOf('\n', standInStart);
+    qsizetype indentEnd = standInStart;
+    while (indentEnd < standInEnd && headText.at(indentEnd) == ' ')
+        ++indentEnd;
+    const QByteArray indent = headText.mid(standInStart, indentEnd - standInStart);
+
+    const qsizetype count = project.screens.size();
+    QList<QByteArray> texts(count);
+    QList<qsizetype> sizes(count); // of each screen's text as it stands in the whole, with ",\n"
+    QByteArray *made = texts.data();
+    qsizetype *size = sizes.data();
+    forEachIndex(
+        count,
+        [&](qsizetype i) {
+            made[i] = QJsonDocument(screenToJson(project.screens.at(i))).toJson(QJsonDocument::Indented);
+            const qsizetype lines = std::count(made[i].cbegin(), made[i].cend(), '\n');
+            size[i] = made[i].size() - 1 + lines * indent.size() + (i + 1 < count ? 2 : 0);
+        },
+        true);
+
+    // Written once into the final buffer, each screen into its own place, side by side.
+    QList<qsizetype> offsets(count);
+    qsizetype total = standInStart;
+    for (qsizetype i = 0; i < count; ++i) {
+        offsets[i] = total;
+        total += sizes.at(i);
+    }
+    QByteArray out(total + headText.size() - standInEnd, Qt::Uninitialized);
+    char *const data = out.data();
+    memcpy(data, headText.constData(), size_t(standInStart));
+    memcpy(data + total, headText.constData() + standInEnd, size_t(headText.size() - standInEnd));
+    forEachIndex(
+        count,
+        [&](qsizetype i) {
+            char *end = putIndentedLines(data + offsets.at(i), made[i], indent);
+            if (i + 1 < count)
+                memcpy(end, ",\n", 2);
+            made[i] = QByteArray();
+        },
+        true);
+    return out;
 }

@@ -5,6 +5,7 @@
 #include "screendata.h"
 #include "widgetinstance.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -105,7 +106,13 @@ struct ProjectData {
     bool operator!=(const ProjectData &o) const { return !(*this == o); }
 };
 
+// The widgets of all screens (not the global widgets).
+qsizetype widgetCount(const ProjectData &project);
+
 // Never fails: whatever the object holds, a complete record results (with the built-in variable).
 ProjectData projectFromJson(const QJsonObject &obj);
 // Works on a copy: the record passed in is not changed.
 QJsonObject projectToJson(const ProjectData &project);
+// The text of the project file: the bytes of QJsonDocument(projectToJson(project)).toJson(); a
+// large project's screens are written by Qt side by side and put together.
+QByteArray projectToJsonText(const ProjectData &project);

@@ -8,7 +8,9 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <cmath>
 
 QString jsonText(const QJsonObject &obj, const QString &key, const QString &def)
@@ -17,9 +19,11 @@ QString jsonText(const QJsonObject &obj, const QString &key, const QString &def)
     return v.isString() ? v.toString() : def;
 }
 
-int jsonInt(const QJsonObject &obj, const QString &key, int def)
+namespace
 {
-    const QJsonValue v = obj.value(key);
+
+int intOf(const QJsonValue &v, int def)
+{
     if (!v.isDouble())
         return def;
     // Qt keeps integral numbers as 64-bit integers and the others as doubles; accept
@@ -33,6 +37,13 @@ int jsonInt(const QJsonObject &obj, const QString &key, int def)
     if (std::isfinite(d) && d == std::floor(d) && d >= double(INT_MIN) && d <= double(INT_MAX))
         return int(d);
     return def;
+}
+
+} // namespace
+
+int jsonInt(const QJsonObject &obj, const QString &key, int def)
+{
+    return intOf(obj.value(key), def);
 }
 
 double jsonReal(const QJsonObject &obj, const QString &key, double def)
@@ -196,30 +207,52 @@ QList<QPair<int, QJsonValue>> indexedMembers(const QJsonObject &obj, const QStri
     return found;
 }
 
-void readFlattenedMap(const QJsonObject &obj, const QString &prefix, QVariantMap &map)
+void readFlattenedMap(const QJsonObject &obj, QLatin1String prefix, QVariantMap &map)
 {
-    const QString countKey = prefix + QStringLiteral("_count");
-    if (!obj.contains(countKey))
+    // Member names built in place, without a text allocated for each.
+    char name[64];
+    if (prefix.size() > qsizetype(sizeof name) - 16)
         return;
-    // Found among the members present instead of counting up to the stored count, so a
-    // corrupt count costs neither time nor memory. In entry order, so that a later entry
-    // with the same key replaces the earlier one.
-    const int count = jsonInt(obj, countKey, 0);
-    const QString valuePrefix = prefix + QLatin1Char('v');
-    for (const auto &e : indexedMembers(obj, prefix + QLatin1Char('k'), count)) {
-        const QString key = e.second.isString() ? e.second.toString() : QString();
-        if (!key.isEmpty())
-            map.insert(key, jsonValueToVariant(obj.value(valuePrefix + QString::number(e.first))));
+    memcpy(name, prefix.data(), size_t(prefix.size()));
+    const auto member = [&](const char *tag, qsizetype tagSize, int index) {
+        char *end = name + prefix.size();
+        memcpy(end, tag, size_t(tagSize));
+        end += tagSize;
+        if (index >= 0)
+            end = std::to_chars(end, name + sizeof name, index).ptr;
+        return obj.value(QLatin1String(name, end - name));
+    };
+    const QJsonValue countValue = member("_count", 6, -1);
+    if (countValue.isUndefined())
+        return;
+    const int count = intOf(countValue, 0);
+    // In entry order, so that a later entry with the same key replaces the earlier one. A count
+    // above the members present is corrupt: then the entries are found among the members, so it
+    // costs neither time nor memory.
+    const auto add = [&](int index, const QJsonValue &key) {
+        const QString text = key.isString() ? key.toString() : QString();
+        if (!text.isEmpty())
+            map.insert(text, jsonValueToVariant(member("v", 1, index)));
+    };
+    if (count <= obj.size()) {
+        for (int i = 0; i < count; ++i) {
+            const QJsonValue key = member("k", 1, i);
+            if (!key.isUndefined())
+                add(i, key);
+        }
+        return;
     }
+    for (const auto &e : indexedMembers(obj, QString(prefix) + QLatin1Char('k'), count))
+        add(e.first, e.second);
 }
 
-void writeFlattenedMap(QJsonObject &obj, const QString &prefix, const QVariantMap &map)
+void writeFlattenedMap(QJsonObject &obj, QLatin1String prefix, const QVariantMap &map)
 {
     if (map.isEmpty())
         return;
-    obj.insert(prefix + QStringLiteral("_count"), qint64(map.size()));
-    const QString keyPrefix = prefix + QLatin1Char('k');
-    const QString valuePrefix = prefix + QLatin1Char('v');
+    obj.insert(QString(prefix) + QStringLiteral("_count"), qint64(map.size()));
+    const QString keyPrefix = QString(prefix) + QLatin1Char('k');
+    const QString valuePrefix = QString(prefix) + QLatin1Char('v');
     int i = 0;
     for (auto it = map.begin(); it != map.end(); ++it, ++i) {
         obj.insert(keyPrefix + QString::number(i), it.key());

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLatin1String>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -45,6 +46,6 @@ QList<QPair<int, QJsonValue>> indexedMembers(const QJsonObject &obj, const QStri
 // i-th entry in key order <prefix>k<i> (the key) and <prefix>v<i> (the value).
 // Reading adds the entries found to map; with no count member nothing is read. The work is
 // bounded by the members present, so a corrupt count cannot make reading loop or allocate.
-void readFlattenedMap(const QJsonObject &obj, const QString &prefix, QVariantMap &map);
+void readFlattenedMap(const QJsonObject &obj, QLatin1String prefix, QVariantMap &map);
 // Writes nothing for an empty map.
-void writeFlattenedMap(QJsonObject &obj, const QString &prefix, const QVariantMap &map);
+void writeFlattenedMap(QJsonObject &obj, QLatin1String prefix, const QVariantMap &map);

@@ -27,8 +27,8 @@ ScreenData screenFromJson(const QJsonObject &obj)
     s.screenType = jsonText(obj, QStringLiteral("screenType"));
     s.width = jsonInt(obj, QStringLiteral("width"), 0);
     s.height = jsonInt(obj, QStringLiteral("height"), 0);
-    readFlattenedMap(obj, QStringLiteral("_sc"), s.screenConfig);
-    readFlattenedMap(obj, QStringLiteral("_gesture"), s.gestureBindings);
+    readFlattenedMap(obj, QLatin1String("_sc"), s.screenConfig);
+    readFlattenedMap(obj, QLatin1String("_gesture"), s.gestureBindings);
     if (s.screenConfig.isEmpty())
         s.screenConfig = jsonObjectToVariantMap(jsonObject(obj, QStringLiteral("screenConfig")));
     if (s.screenConfig.isEmpty())
@@ -52,8 +52,8 @@ QJsonObject screenToJson(const ScreenData &screen)
         obj.insert(QStringLiteral("width"), screen.width);
         obj.insert(QStringLiteral("height"), screen.height);
     }
-    writeFlattenedMap(obj, QStringLiteral("_sc"), screen.screenConfig);
-    writeFlattenedMap(obj, QStringLiteral("_gesture"), screen.gestureBindings);
+    writeFlattenedMap(obj, QLatin1String("_sc"), screen.screenConfig);
+    writeFlattenedMap(obj, QLatin1String("_gesture"), screen.gestureBindings);
     QJsonArray widgets;
     for (const WidgetInstance &w : screen.widgets)
         widgets.append(widgetInstanceToJson(w));

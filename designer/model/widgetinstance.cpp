@@ -136,7 +136,7 @@ WidgetInstance widgetInstanceFromJson(const QJsonObject &obj)
 {
     WidgetInstance w;
     readWidgetInstanceFields(obj, w);
-    readFlattenedMap(obj, QStringLiteral("_p"), w.properties);
+    readFlattenedMap(obj, QLatin1String("_p"), w.properties);
     if (w.properties.isEmpty())
         w.properties = legacyProperties(obj);
 
@@ -157,7 +157,7 @@ QJsonObject widgetInstanceToJson(const WidgetInstance &inst)
 {
     QJsonObject obj;
     writeWidgetInstanceFields(obj, inst);
-    writeFlattenedMap(obj, QStringLiteral("_p"), inst.properties);
+    writeFlattenedMap(obj, QLatin1String("_p"), inst.properties);
     if (!inst.events.isEmpty()) {
         const QByteArray json = QJsonDocument(eventBindingsToJson(inst.events)).toJson(QJsonDocument::Compact);
         obj.insert(QStringLiteral("_e_raw"), QString::fromLatin1(json.toBase64()));

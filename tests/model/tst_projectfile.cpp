@@ -1,11 +1,15 @@
 #include "model/projectdata.h"
 #include "model/projectfile.h"
+#include "model/parallelwork.h"
 #include "model/compileprojectfile.h"
+#include "model/compiletolua.h"
 #include "model/passwordhash.h"
 #include "filelimit.h"
+#include "representativeproject.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +44,71 @@ ProjectData openProject()
     p.screens.append(s);
     ensureBuiltinVariables(p);
     return p;
+}
+
+// Empty when equal, else the first line that differs on each side (whole files are too long to show).
+QString firstDifference(const QByteArray &actual, const QByteArray &expected)
+{
+    if (actual == expected)
+        return QString();
+    const QList<QByteArray> a = actual.split('\n');
+    const QList<QByteArray> e = expected.split('\n');
+    for (qsizetype i = 0; i < qMax(a.size(), e.size()); ++i) {
+        if (a.value(i) != e.value(i))
+            return QStringLiteral("line %1: got [%2], expected [%3]")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(a.value(i)), QString::fromUtf8(e.value(i)));
+    }
+    return QStringLiteral("same lines, different bytes");
+}
+
+ProjectData projectWithProperty(const QVariant &value)
+{
+    ProjectData p;
+    WidgetInstance w;
+    w.instanceId = QStringLiteral("w1");
+    w.properties.insert(QStringLiteral("v"), value);
+    p.globalWidgets = {w};
+    return p;
+}
+
+// Large enough to be read in parts and written and generated side by side: the representative
+// project with 200 more copies of its first screen (1,000 more widgets), whose texts hold brackets
+// and quotes that a scan for the screens must step over.
+ProjectData largeProject()
+{
+    ProjectData p = representativeProject();
+    const ScreenData model = p.screens.at(0);
+    for (int s = 0; s < 200; ++s) {
+        ScreenData copy = model;
+        copy.id = QStringLiteral("big%1").arg(s);
+        for (WidgetInstance &w : copy.widgets)
+            w.properties.insert(QStringLiteral("brackets"), QStringLiteral("}] {[ \" \\\" [%1").arg(s));
+        p.screens.append(copy);
+    }
+    return p;
+}
+
+// The text with the n-th occurrence (from 1) of from replaced by to; n = 0 leaves it as it is.
+QByteArray replaced(QByteArray text, const QByteArray &from, const QByteArray &to, int n)
+{
+    qsizetype at = -1;
+    for (int i = 0; i < n; ++i) {
+        at = text.indexOf(from, at + 1);
+        if (at < 0)
+            return QByteArray();
+    }
+    if (n > 0)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The blocks of the screens in a generated program.
+QByteArray screensPart(const QByteArray &lua)
+{
+    const qsizetype start = lua.indexOf("project.screens = {\n");
+    const qsizetype end = lua.indexOf("}\n\nlocal ok_nav");
+    return start < 0 || end < start ? QByteArray() : lua.mid(start, end - start);
 }
 
 } // namespace
@@ -203,6 +272,228 @@ class TestProjectFile : public QObject
         // Flattened keys sort as text: entry 10 before entry 2.
         QVERIFY(bytes.indexOf("\"_pk10\"") < bytes.indexOf("\"_pk2\""));
         QVERIFY(bytes.indexOf("\"_p_count\"") < bytes.indexOf("\"_pk0\""));
+    }
+
+    // The bytes of a saved project and of the program generated from it are those of the kept
+    // files: the file form, key order, indentation and number forms never change by accident.
+    void representativeProjectKeepsItsBytes()
+    {
+        setGenerationClock([] { return representativeGenerationTime(); });
+        const QByteArray savedForm = readAll(QFINDTESTDATA("fixtures/representative.tarn"));
+        const QByteArray luaForm = readAll(QFINDTESTDATA("fixtures/representative.lua"));
+        QVERIFY(!savedForm.isEmpty() && !luaForm.isEmpty());
+
+        QTemporaryDir dir;
+        const QString tarn = dir.filePath(QStringLiteral("r.tarn"));
+        const QString again = dir.filePath(QStringLiteral("again.tarn"));
+        const QString lua = dir.filePath(QStringLiteral("project.lua"));
+        const ProjectData project = representativeProject();
+        QString error;
+        QVERIFY2(saveProjectFile(project, tarn, &error), qPrintable(error));
+        QVERIFY2(readAll(tarn) == savedForm, qPrintable(firstDifference(readAll(tarn), savedForm)));
+        // The file holds exactly the document form of the record.
+        const QByteArray documentForm = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
+        QVERIFY2(documentForm == savedForm, qPrintable(firstDifference(documentForm, savedForm)));
+
+        // Read and saved again, nothing changes.
+        ProjectData loaded;
+        QVERIFY2(loadProjectFile(&loaded, tarn, &error), qPrintable(error));
+        QVERIFY2(saveProjectFile(loaded, again, &error), qPrintable(error));
+        QVERIFY2(readAll(again) == savedForm, qPrintable(firstDifference(readAll(again), savedForm)));
+
+        QVERIFY2(compileProjectFile(tarn, lua, &error), qPrintable(error));
+        QVERIFY2(readAll(lua) == luaForm, qPrintable(firstDifference(readAll(lua), luaForm)));
+        QVERIFY2(compileToLua(loaded).toUtf8() == luaForm,
+                 qPrintable(firstDifference(compileToLua(loaded).toUtf8(), luaForm)));
+        setGenerationClock({});
+    }
+
+    // Values whose text form is easy to get wrong are written as the document form writes them,
+    // also where a large project's screens are written apart and put together.
+    void valuesAreWrittenAsTheDocumentFormWritesThem_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        const auto text = [](std::initializer_list<char16_t> units) {
+            QString s;
+            for (const char16_t u : units)
+                s.append(QChar(u));
+            return QVariant(s);
+        };
+        QString controls;
+        for (char16_t c = 0; c < 0x20; ++c)
+            controls.append(QChar(c));
+        controls.append(QChar(0x7f));
+        QTest::newRow("empty text") << QVariant(QString());
+        QTest::newRow("controls") << QVariant(controls);
+        QTest::newRow("quotes, backslash, slash") << QVariant(QStringLiteral("\"\\/"));
+        QTest::newRow("line separators") << text({0x2028, 0x2029, 0x85});
+        QTest::newRow("surrogate pair") << QVariant(QString::fromUtf8("a😀b"));
+        QTest::newRow("lone high surrogate") << text({u'a', 0xd800, u'b'});
+        QTest::newRow("lone low surrogate") << text({u'a', 0xdc00, u'b'});
+        QTest::newRow("swapped pair") << text({0xdc00, 0xd800});
+        QTest::newRow("high at the end") << text({u'a', u'b', 0xdbff});
+        QTest::newRow("noncharacters") << text({0xfffe, 0xffff, 0xfeff});
+        QTest::newRow("zero") << QVariant(0.0);
+        QTest::newRow("negative zero") << QVariant(-0.0);
+        QTest::newRow("2^53") << QVariant(9007199254740992.0);
+        QTest::newRow("2^53 + 2") << QVariant(9007199254740994.0);
+        QTest::newRow("-2^53") << QVariant(-9007199254740992.0);
+        QTest::newRow("2^63") << QVariant(9223372036854775808.0);
+        QTest::newRow("1e15") << QVariant(1e15);
+        QTest::newRow("one third") << QVariant(1.0 / 3);
+        QTest::newRow("smallest") << QVariant(5e-324);
+        QTest::newRow("largest") << QVariant(1.7976931348623157e308);
+        QTest::newRow("nan") << QVariant(std::nan(""));
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity());
+        QTest::newRow("minus infinity") << QVariant(-std::numeric_limits<double>::infinity());
+        QTest::newRow("float") << QVariant(0.1f);
+        QTest::newRow("int64 max") << QVariant(std::numeric_limits<qlonglong>::max());
+        QTest::newRow("int64 min") << QVariant(std::numeric_limits<qlonglong>::min());
+        QTest::newRow("uint64 max") << QVariant(std::numeric_limits<qulonglong>::max());
+        QTest::newRow("uint max") << QVariant(std::numeric_limits<uint>::max());
+        QTest::newRow("invalid") << QVariant();
+        QTest::newRow("byte array") << QVariant(QByteArray("bytes"));
+        QTest::newRow("date") << QVariant(QDate(2026, 1, 2));
+        QTest::newRow("point") << QVariant(QPoint(1, 2));
+        QTest::newRow("text list") << QVariant(QStringList{QStringLiteral("a"), QString()});
+        QTest::newRow("hash") << QVariant(QVariantHash{{QStringLiteral("b"), 1}, {QStringLiteral("a"), 2}});
+        QTest::newRow("keys out of code unit order") << QVariant(
+            QVariantMap{{QString::fromUtf8("😀"), 1}, {QString::fromUtf8("！"), 2}, {QString::fromUtf8("é"), 3}});
+        QTest::newRow("empty map in a list") << QVariant(QVariantList{QVariantMap(), QVariantList(), QVariant()});
+    }
+
+    void valuesAreWrittenAsTheDocumentFormWritesThem()
+    {
+        QFETCH(QVariant, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("v.tarn"));
+        ProjectData project = largeProject();
+        QVERIFY(worthSharing(widgetCount(project)));
+        project.globalWidgets = projectWithProperty(value).globalWidgets;
+        // In the first and the last screen, and as a screen's own setting.
+        project.screens.first().widgets.first().properties.insert(QStringLiteral("v"), value);
+        project.screens.last().widgets.last().properties.insert(QStringLiteral("v"), value);
+        project.screens.last().screenConfig.insert(QStringLiteral("v"), value);
+        QVERIFY(saveProjectFile(project, path));
+        const QByteArray documentForm = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
+        QVERIFY2(readAll(path) == documentForm, qPrintable(firstDifference(readAll(path), documentForm)));
+    }
+
+    // Event names are members of an object: written in the object's order, a later binding of a
+    // name in place of an earlier one, also where names are not ASCII.
+    void eventNamesAreWrittenInTheDocumentOrder()
+    {
+        ProjectData project = projectWithProperty(1);
+        EventAction action;
+        action.id = QStringLiteral("a");
+        for (const QString &name : {QString::fromUtf8("😀"), QStringLiteral("b"), QString::fromUtf8("！"),
+                                    QStringLiteral("a"), QString::fromUtf8("é"), QStringLiteral("b"), QString()}) {
+            EventBinding binding;
+            binding.eventName = name;
+            binding.actions = {action};
+            action.id += QLatin1Char('x');
+            project.globalWidgets[0].events.append(binding);
+        }
+        project.dataVariables.append(DataVariable());
+        project.dataVariables[0].name = QStringLiteral("v");
+        project.dataVariables[0].events = project.globalWidgets[0].events;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("e.tarn"));
+        QVERIFY(saveProjectFile(project, path));
+        const QByteArray documentForm = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
+        QVERIFY2(readAll(path) == documentForm, qPrintable(firstDifference(readAll(path), documentForm)));
+    }
+
+    // A large file is read in parts, side by side; whatever its text, the result is the one a
+    // single parse of the whole text gives: the same record, or the same failure and message
+    // with the record left alone.
+    void largeFileReadsAsOneParse_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<int>("occurrence");
+        QTest::newRow("as saved") << QByteArray() << QByteArray() << 0;
+        QTest::newRow("syntax error in a screen") << QByteArray("\"zOrder\": ") << QByteArray("\"zOrder\" ") << 600;
+        QTest::newRow("screens twice") << QByteArray("{\n") << QByteArray("{\n    \"screens\": [],\n") << 1;
+        QTest::newRow("escaped name") << QByteArray("\"screens\": [") << QByteArray("\"scr\\u0065ens\": [") << 1;
+        QTest::newRow("screens not an array")
+            << QByteArray("\"screens\": [") << QByteArray("\"screens\": 5,\n    \"spare\": [") << 1;
+        QTest::newRow("element not an object")
+            << QByteArray("\"screens\": [") << QByteArray("\"screens\": [\n        7,") << 1;
+        QTest::newRow("trailing comma") << QByteArray("}\n    ],\n    \"target\"")
+                                        << QByteArray("},\n    ],\n    \"target\"") << 1;
+        QTest::newRow("unterminated text") << QByteArray("\"bgColor\": \"") << QByteArray("\"bgColor\": \"\\") << 150;
+        QTest::newRow("nested too deep") << QByteArray("\"bgColor\": ")
+                                         << QByteArray(1100, '[') + QByteArray(1100, ']') + ", \"bgColor\": " << 90;
+        QTest::newRow("cut short") << QByteArray("\"big150\"") << QByteArray("\"big150") << 1;
+    }
+
+    void largeFileReadsAsOneParse()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(int, occurrence);
+        const QByteArray saved = projectToJsonText(largeProject());
+        QVERIFY(saved.size() > 2 * 1024 * 1024); // well above the size read in parts
+        const QByteArray text = replaced(saved, from, to, occurrence);
+        QVERIFY(!text.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.tarn"));
+        QVERIFY(writeAll(path, text));
+
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+        const bool wholeReads = parseError.error == QJsonParseError::NoError && doc.isObject();
+        const ProjectData expected = wholeReads ? projectFromJson(doc.object()) : openProject();
+
+        ProjectData actual = openProject();
+        QString error;
+        QCOMPARE(loadProjectFile(&actual, path, &error), wholeReads);
+        QVERIFY(actual == expected);
+        if (parseError.error != QJsonParseError::NoError)
+            QCOMPARE(error, parseError.errorString());
+        // Compiled in parts, the same program as from the record, or the same failure.
+        setGenerationClock([] { return representativeGenerationTime(); });
+        const QString lua = dir.filePath(QStringLiteral("project.lua"));
+        QString compileError;
+        QCOMPARE(compileProjectFile(path, lua, &compileError), wholeReads);
+        if (wholeReads)
+            QVERIFY(readAll(lua) == compileToLuaUtf8(expected));
+        else
+            QCOMPARE(compileError, error);
+        setGenerationClock({});
+        if (wholeReads) {
+            // Screens read side by side are those read one after the other.
+            const QJsonArray screens = doc.object().value(QLatin1String("screens")).toArray();
+            QCOMPARE(actual.screens.size(), screens.size());
+            for (qsizetype i = 0; i < screens.size(); ++i)
+                QVERIFY(actual.screens.at(i) == screenFromJson(screens.at(i).toObject()));
+        }
+    }
+
+    // Written and generated side by side, a large project gives what its parts give one by one.
+    void largeProjectIsWrittenAsItsParts()
+    {
+        setGenerationClock([] { return representativeGenerationTime(); });
+        const ProjectData large = largeProject();
+        const QByteArray text = projectToJsonText(large);
+        QVERIFY2(text == QJsonDocument(projectToJson(large)).toJson(QJsonDocument::Indented),
+                 qPrintable(firstDifference(text, QJsonDocument(projectToJson(large)).toJson())));
+
+        const QByteArray lua = compileToLuaUtf8(large);
+        QVERIFY(lua == compileToLua(large).toUtf8());
+        QByteArray oneByOne = "project.screens = {\n";
+        for (const ScreenData &screen : large.screens) {
+            ProjectData alone = large;
+            alone.screens = {screen};
+            oneByOne += screensPart(compileToLuaUtf8(alone)).mid(qstrlen("project.screens = {\n"));
+        }
+        QVERIFY2(screensPart(lua) == oneByOne, qPrintable(firstDifference(screensPart(lua), oneByOne)));
+        ProjectData head = large;
+        head.screens.clear();
+        QCOMPARE(lua.left(lua.indexOf("project.screens = {\n")),
+                 compileToLuaUtf8(head).left(compileToLuaUtf8(head).indexOf("project.screens = {\n")));
+        setGenerationClock({});
     }
 
     void olderFileIsReadAndRewrittenInTheCurrentForm()
