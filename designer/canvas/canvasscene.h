@@ -111,6 +111,8 @@ class CanvasScene : public QGraphicsScene
     // True while the sceneItemsChanged being sent stands only for the widgets that the
     // instancesChanged after it lists: none was added, removed or re-created.
     bool itemsChangeListsEveryChange() const { return m_itemsChangeListed; }
+    // The page paints something from every item's place besides the items themselves.
+    bool drawsFromItemPlaces() const { return m_showItemNames || m_showItemOutlines || m_kind == GlobalWidgetPage; }
     // Every item's instance, topmost first, in scene coordinates.
     QList<WidgetInstance> instances();
     // The instances of ids and all their descendants, each after its parent.
