@@ -42,6 +42,15 @@ QString ProjectTreeDock::countText(int screens, int widgets, int variables)
 
 void ProjectTreeDock::setActiveScene(CanvasScene *scene, const QString &screenId, const QString &screenName)
 {
+    // The page shown again (an undo focuses its page first) with every change of it answered:
+    // its cards are as they are, reading the whole page again would find nothing.
+    if (scene && scene == m_scene.data() && screenId == m_activeScreenId && m_contentWidget && m_built &&
+        m_builtForScreenId == screenId && !m_refreshPending) {
+        m_activeScreenName = screenName;
+        updateCountLabel();
+        syncSelectionFromScene();
+        return;
+    }
     if (scene == m_scene.data()) {
         m_activeScreenId = screenId;
         m_activeScreenName = screenName;
