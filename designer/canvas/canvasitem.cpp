@@ -325,7 +325,9 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value
         m_instance.y = int(std::lround(p.y()));
         m_instance.properties.insert(QStringLiteral("x"), m_instance.x);
         m_instance.properties.insert(QStringLiteral("y"), m_instance.y);
-        if (scene())
+        // A move repaints the item's old and new place by itself; only what the page draws
+        // from every item's place (names, outlines, the bar page's shade) needs the whole page.
+        if (const CanvasScene *s = canvasScene(); s ? s->drawsFromItemPlaces() : scene() != nullptr)
             scene()->update();
         emit geometryChanged(m_instance.instanceId);
     }

@@ -10,6 +10,7 @@
 #include <QGraphicsRectItem>
 #include <QPen>
 #include <QQueue>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -116,10 +117,12 @@ bool CanvasScene::takesLogLine(LogKind kind)
 
 void CanvasScene::notifyItemsChanged()
 {
-    if (m_changeBatchDepth > 0)
+    if (m_changeBatchDepth > 0) {
         m_itemsChangedPending = true;
-    else
+    } else {
+        const QScopedValueRollback listed(m_itemsChangeListed, false);
         emit sceneItemsChanged();
+    }
 }
 
 void CanvasScene::notifyInstanceChanged(const QString &instanceId)
@@ -149,7 +152,10 @@ void CanvasScene::flushChanges()
     if (m_destroying)
         return;
     if (itemsChanged || ids.size() > 1) {
-        emit sceneItemsChanged();
+        {
+            const QScopedValueRollback listed(m_itemsChangeListed, !itemsChanged);
+            emit sceneItemsChanged();
+        }
         if (!ids.isEmpty())
             emit instancesChanged(ids);
     } else if (ids.size() == 1) {

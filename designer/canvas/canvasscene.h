@@ -108,6 +108,11 @@ class CanvasScene : public QGraphicsScene
     void addInstanceItem(const WidgetInstance &instance);
     void removeInstanceItem(const QString &instanceId);
     CanvasItem *itemForInstance(const QString &instanceId) const;
+    // True while the sceneItemsChanged being sent stands only for the widgets that the
+    // instancesChanged after it lists: none was added, removed or re-created.
+    bool itemsChangeListsEveryChange() const { return m_itemsChangeListed; }
+    // The page paints something from every item's place besides the items themselves.
+    bool drawsFromItemPlaces() const { return m_showItemNames || m_showItemOutlines || m_kind == GlobalWidgetPage; }
     // Every item's instance, topmost first, in scene coordinates.
     QList<WidgetInstance> instances();
     // The instances of ids and all their descendants, each after its parent.
@@ -378,6 +383,7 @@ class CanvasScene : public QGraphicsScene
     bool m_selectionDirty = false;
     int m_changeBatchDepth = 0;
     bool m_itemsChangedPending = false;
+    bool m_itemsChangeListed = false;
     QStringList m_changedIds;
     QSet<QString> m_changedIdSet;
     QString m_batchLines[LogKindCount]; // the first line of each kind

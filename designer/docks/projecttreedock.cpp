@@ -580,7 +580,7 @@ void ProjectTreeDock::fullRebuild()
     if (sceneAlive && !m_activeScreenId.isEmpty())
         for (const WidgetInstance &w : liveInstances)
             if (!w.isGroup)
-                m_knownInstanceIds.append(w.instanceId);
+                m_knownInstanceIds.insert(w.instanceId);
 
     if (m_project || sceneAlive)
         m_countLabel->setText(countText(int(screens.size()), widgetCount, int(variables.size())));

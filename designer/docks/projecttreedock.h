@@ -115,6 +115,9 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
   private slots:
     void onCardClicked(ProjectItemCard *card);
     void onCardDoubleClicked(ProjectItemCard *card);
+    void onSceneItemsChanged();
+    void onInstancesChanged(const QStringList &instanceIds);
+    void onInstanceChanged(const QString &instanceId);
 
   private:
     void buildWidgets();
@@ -134,6 +137,10 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     void connectCard(ProjectItemCard *card);
     void rebuildAndMark();
     void refreshActiveScreenCards();
+    // The cards of these widgets brought up to date from the scene's items; false when the
+    // change needs the whole refresh (a widget the tree does not know, another page).
+    bool refreshChangedCards(const QSet<QString> &instanceIds);
+    void scheduleCardWork();
     // True when the card found no flow and the tree was rebuilt instead.
     bool addWidgetCard(const WidgetInstance &instance, const QString &screenId);
     void removeWidgetCards(const QSet<QString> &instanceIds);
@@ -158,7 +165,7 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     // The widget whose card is highlighted as soon as it is made.
     QString m_currentPendingId;
     QHash<QString, ProjectItemCard *> m_cardsByInstanceId;
-    QStringList m_knownInstanceIds;
+    QSet<QString> m_knownInstanceIds;
     QString m_builtForScreenId;
     bool m_built = false;
     bool m_rebuilding = false;
@@ -167,6 +174,8 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QHash<QString, QIcon> m_rebuildIcons;
     bool m_selecting = false;
     bool m_refreshPending = false;
+    bool m_fullRefreshPending = false;
+    QSet<QString> m_changedCardIds; // widgets changed since the refresh last ran
 
     // A page's group in the screens or drop-down section.
     struct PageGroup {

@@ -42,21 +42,33 @@ QString ProjectTreeDock::countText(int screens, int widgets, int variables)
 
 void ProjectTreeDock::setActiveScene(CanvasScene *scene, const QString &screenId, const QString &screenName)
 {
+    // The page shown again (an undo focuses its page first) with every change of it answered:
+    // its cards are as they are, reading the whole page again would find nothing.
+    if (scene && scene == m_scene.data() && screenId == m_activeScreenId && m_contentWidget && m_built &&
+        m_builtForScreenId == screenId && !m_refreshPending) {
+        m_activeScreenName = screenName;
+        updateCountLabel();
+        syncSelectionFromScene();
+        return;
+    }
     if (scene == m_scene.data()) {
         m_activeScreenId = screenId;
         m_activeScreenName = screenName;
     } else {
         if (m_scene) {
-            disconnect(m_scene, &CanvasScene::sceneItemsChanged, this, &ProjectTreeDock::scheduleRefresh);
-            disconnect(m_scene, &CanvasScene::instanceChanged, this, &ProjectTreeDock::scheduleRefresh);
+            disconnect(m_scene, &CanvasScene::sceneItemsChanged, this, &ProjectTreeDock::onSceneItemsChanged);
+            disconnect(m_scene, &CanvasScene::instanceChanged, this, &ProjectTreeDock::onInstanceChanged);
+            disconnect(m_scene, &CanvasScene::instancesChanged, this, &ProjectTreeDock::onInstancesChanged);
             disconnect(m_scene, &CanvasScene::selectionSettled, this, &ProjectTreeDock::syncSelectionFromScene);
         }
         m_scene = scene;
         m_activeScreenId = screenId;
         m_activeScreenName = screenName;
+        m_changedCardIds.clear();
         if (scene) {
-            connect(scene, &CanvasScene::sceneItemsChanged, this, &ProjectTreeDock::scheduleRefresh);
-            connect(scene, &CanvasScene::instanceChanged, this, &ProjectTreeDock::scheduleRefresh);
+            connect(scene, &CanvasScene::sceneItemsChanged, this, &ProjectTreeDock::onSceneItemsChanged);
+            connect(scene, &CanvasScene::instanceChanged, this, &ProjectTreeDock::onInstanceChanged);
+            connect(scene, &CanvasScene::instancesChanged, this, &ProjectTreeDock::onInstancesChanged);
             connect(scene, &CanvasScene::selectionSettled, this, &ProjectTreeDock::syncSelectionFromScene);
         }
     }
@@ -77,13 +89,83 @@ void ProjectTreeDock::refreshCards()
 
 void ProjectTreeDock::scheduleRefresh()
 {
+    m_fullRefreshPending = true;
+    scheduleCardWork();
+}
+
+void ProjectTreeDock::onSceneItemsChanged()
+{
+    // Widgets only changed, none came or went: the instancesChanged that follows names them.
+    if (m_scene && m_scene->itemsChangeListsEveryChange())
+        return;
+    scheduleRefresh();
+}
+
+void ProjectTreeDock::onInstancesChanged(const QStringList &instanceIds)
+{
+    for (const QString &id : instanceIds)
+        m_changedCardIds.insert(id);
+    scheduleCardWork();
+}
+
+void ProjectTreeDock::onInstanceChanged(const QString &instanceId)
+{
+    m_changedCardIds.insert(instanceId);
+    scheduleCardWork();
+}
+
+void ProjectTreeDock::scheduleCardWork()
+{
     if (m_refreshPending)
         return;
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this]() {
         m_refreshPending = false;
-        refreshCards();
+        const bool full = std::exchange(m_fullRefreshPending, false);
+        const QSet<QString> changed = std::exchange(m_changedCardIds, {});
+        if (full || !refreshChangedCards(changed))
+            refreshCards();
     });
+}
+
+bool ProjectTreeDock::refreshChangedCards(const QSet<QString> &instanceIds)
+{
+    if (!m_contentWidget)
+        return true;
+    if (!m_scene || m_activeScreenId.isEmpty() || !m_built || m_activeScreenId != m_builtForScreenId)
+        return false;
+    // The same rules as the whole refresh, for these widgets alone: groups and global widgets
+    // have no card here, a renamed or retyped widget gets a new one, a card not made yet is made
+    // from the widget as it is now.
+    QHash<QString, WidgetInstance> waiting;
+    for (const QString &id : instanceIds) {
+        const CanvasItem *item = m_scene->itemForInstance(id);
+        if (!item)
+            return false;
+        const WidgetInstance &w = item->instance();
+        const bool carded = !w.isGroup && !w.isGlobal;
+        if (carded != m_knownInstanceIds.contains(id))
+            return false;
+        if (!carded)
+            continue;
+        if (m_pendingScreenById.contains(id)) {
+            waiting.insert(id, w);
+            continue;
+        }
+        ProjectItemCard *card = m_cardsByInstanceId.value(id);
+        if (card && (card->title() != instanceTitle(w) ||
+                     card->itemData().value(QStringLiteral("widgetId")).toString() != w.widgetId))
+            replaceWidgetCard(card, w);
+    }
+    if (!waiting.isEmpty())
+        if (auto active = m_pageGroups.find(m_activeScreenId); active != m_pageGroups.end() && !active->made)
+            for (WidgetInstance &pending : active->pending) {
+                const auto it = waiting.constFind(pending.instanceId);
+                if (it != waiting.constEnd() && (it->name != pending.name || it->widgetId != pending.widgetId))
+                    pending = *it;
+            }
+    updateCountLabel();
+    return true;
 }
 
 void ProjectTreeDock::refreshActiveScreenCards()
@@ -98,7 +180,7 @@ void ProjectTreeDock::refreshActiveScreenCards()
         ids.append(w.instanceId);
         byId.insert(w.instanceId, w);
     }
-    const QSet<QString> known(m_knownInstanceIds.cbegin(), m_knownInstanceIds.cend());
+    const QSet<QString> known = m_knownInstanceIds;
     const QSet<QString> now(ids.cbegin(), ids.cend());
 
     QSet<QString> gone;
@@ -152,7 +234,7 @@ void ProjectTreeDock::refreshActiveScreenCards()
             return;
         }
     }
-    m_knownInstanceIds = ids;
+    m_knownInstanceIds = now;
     updateCountLabel();
 }
 

@@ -12,6 +12,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
@@ -81,6 +82,7 @@ class TstCanvasView : public QObject
     void panelBody();
     void globalPageShade();
     void outlines();
+    void movedItemRepaintsBothPlaces();
     void statusBarOverlay();
     void tabBuildsPage();
     void tabSaves();
@@ -272,6 +274,46 @@ void TstCanvasView::outlines()
     QCOMPARE(countColour(renderScene(s.get()).copy(90, 100, 6, 40), sel, 40), 0);
     s->setShowItemOutlines(true);
     QVERIFY(countColour(renderScene(s.get()).copy(90, 100, 6, 40), sel, 40) > 0);
+}
+
+// What the window shows, as painted piece by piece (not painted afresh as grab() would).
+QImage shownImage(CanvasView &view)
+{
+    QCoreApplication::processEvents();
+    return view.screen()->grabWindow(view.winId()).toImage();
+}
+
+void TstCanvasView::movedItemRepaintsBothPlaces()
+{
+    // With the outlines shown the page draws from every item's place; without, only the item does.
+    for (const bool outlined : {false, true}) {
+        CanvasFixture f;
+        std::unique_ptr<CanvasScene> s(f.scene(CanvasScene::OrdinaryScreen, QSize(600, 400)));
+        s->setBackgroundColor(Qt::black);
+        s->setSnapSettings([&] {
+            SnapSettings g = s->snapSettings();
+            g.showGrid = false;
+            return g;
+        }());
+        s->loadInstances({inst("a", "plain", 100, 100, 100, 40)}, {});
+        s->setShowItemOutlines(outlined);
+        CanvasView view;
+        view.setScene(s.get());
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect oldPlace = view.mapFromScene(QRectF(96, 96, 108, 48)).boundingRect().translated(view.viewport()->pos());
+        const QRect newPlace = view.mapFromScene(QRectF(346, 246, 108, 48)).boundingRect().translated(view.viewport()->pos());
+        QImage before = shownImage(view);
+        QVERIFY2(!before.isNull(), "the platform grabs no window");
+        QVERIFY(countColour(before.copy(oldPlace), Qt::black, 2) < oldPlace.width() * oldPlace.height());
+        QCOMPARE(countColour(before.copy(newPlace), Qt::black, 2), newPlace.width() * newPlace.height());
+
+        s->itemForInstance(QStringLiteral("a"))->setPos(350, 250);
+        const QImage after = shownImage(view);
+        QCOMPARE(countColour(after.copy(oldPlace), Qt::black, 2), oldPlace.width() * oldPlace.height());
+        QCOMPARE(countColour(after.copy(newPlace), Qt::black, 2), countColour(before.copy(oldPlace), Qt::black, 2));
+    }
 }
 
 void TstCanvasView::statusBarOverlay()

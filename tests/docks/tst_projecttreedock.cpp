@@ -839,6 +839,63 @@ class TestProjectTreeDock : public QObject
         QCOMPARE(dock.currentCard(), nullptr);
     }
 
+    void changedWidgetsUpdateOnlyTheirCards()
+    {
+        SceneFixture fx;
+        ProjectData project;
+        project.screens = {screen("s", "S", 0, {widget("a", "plain", 0), widget("b", "plain", 1), widget("c", "plain", 2)})};
+        std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
+        ProjectTreeDock dock;
+        showOnPage(dock, &project, scene.get());
+        dock.setSectionExpanded("screens", true);
+        dock.section("screens").body->findChild<QToolButton *>()->setChecked(true);
+        ProjectTreeDock folded; // its page's group never unfolded
+        showOnPage(folded, &project, scene.get());
+        flush();
+        g_rebuilds = 0;
+        const QPointer<ProjectItemCard> a = dock.cardForInstance("a"), b = dock.cardForInstance("b"),
+                                        c = dock.cardForInstance("c");
+        scene->itemForInstance("b")->setSelected(true);
+        QCOMPARE(dock.currentCard(), b.data());
+
+        // A nudge and an align move widgets only: the same cards, the highlight kept.
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(scene.get(), &right);
+        flush();
+        QCOMPARE(scene->itemForInstance("b")->pos().x(), 1.0);
+        scene->itemForInstance("a")->setSelected(true);
+        scene->itemForInstance("c")->setSelected(true);
+        scene->itemForInstance("c")->setPos(40, 30);
+        scene->alignSelection(0);
+        flush();
+        QCOMPARE(scene->itemForInstance("c")->pos().x(), scene->itemForInstance("a")->pos().x());
+        QVERIFY(a && b && c);
+        QCOMPARE(dock.cardForInstance("a"), a.data());
+        QCOMPARE(titles(dock.sectionCards("screens")), (QStringList{"a", "b", "c"}));
+        scene->clearSelection();
+        scene->itemForInstance("b")->setSelected(true);
+        QCOMPARE(dock.currentCard(), b.data());
+        QVERIFY(b->isSelected());
+
+        // Two renames in one action: those two cards are new, in their places; b stays.
+        {
+            CanvasScene::ChangeBatch batch(scene.get());
+            scene->renameInstance("a", "Alpha");
+            scene->renameInstance("c", "Gamma");
+        }
+        flush();
+        QCOMPARE(titles(dock.sectionCards("screens")), (QStringList{"Alpha", "b", "Gamma"}));
+        QVERIFY(a.isNull() && c.isNull());
+        QCOMPARE(dock.cardForInstance("b"), b.data());
+        QCOMPARE(dock.currentCard(), b.data());
+        QCOMPARE(g_rebuilds, 0);
+
+        // The folded tree makes its cards from the widgets as they are now.
+        QCOMPARE(folded.findChildren<ProjectItemCard *>().size(), 0);
+        QCOMPARE(titles(folded.sectionCards("screens")), (QStringList{"Alpha", "b", "Gamma"}));
+        QCOMPARE(folded.currentCard(), folded.cardForInstance("b"));
+    }
+
     void canvasSelectionOfAnUnmadeCardAndItsRemoval()
     {
         SceneFixture fx;
