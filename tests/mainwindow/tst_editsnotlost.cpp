@@ -8,6 +8,7 @@
 #include "mainwindow/undotracker.h"
 #include "mainwindowfixture.h"
 #include "model/projectfile.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,11 +46,6 @@ WidgetInstance savedA2(const QString &path)
     return WidgetInstance();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 class TestEditsNotLost : public QObject
@@ -316,7 +312,7 @@ class TestEditsNotLost : public QObject
         QTest::keyClicks(code, QStringLiteral(" -- TYPED_COMPILE"));
         QVERIFY(window->onCompileProject());
         const QString lua = QFileInfo(path).absolutePath() + QStringLiteral("/project.lua");
-        QVERIFY(readAll(lua).contains("TYPED_COMPILE"));
+        QVERIFY(readTestFile(lua).contains("TYPED_COMPILE"));
         QVERIFY(savedA2(path).events.first().actions.first().code.contains("TYPED_COMPILE"));
 
         code = scriptEditor();
@@ -325,7 +321,7 @@ class TestEditsNotLost : public QObject
         QTest::keyClicks(code, QStringLiteral(" -- TYPED_RUN"));
         window->setSimulatorProgram(fixture->program.filePath(QStringLiteral("no-simulator")));
         window->onStartSimulate();
-        QVERIFY(readAll(lua).contains("TYPED_RUN"));
+        QVERIFY(readTestFile(lua).contains("TYPED_RUN"));
 
         // The name row commits on focus-out too.
         QLineEdit *name = nullptr;

@@ -7,6 +7,7 @@
 #include "mainwindowfixture.h"
 #include "model/compiletolua.h"
 #include "model/projectfile.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -34,12 +35,6 @@ WidgetInstance find(const ScreenData &screen, const QString &id)
         if (w.instanceId == id)
             return w;
     return WidgetInstance();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -119,7 +114,7 @@ class TestLargeProjectWindow : public QObject
         const QString path = fixture->program.filePath(QStringLiteral("proj/large.tarn"));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QVERIFY(saveProjectFile(largeProject(), path));
-        QVERIFY(readAll(path).size() > 1024 * 1024);
+        QVERIFY(readTestFile(path).size() > 1024 * 1024);
         window.reset(new MainWindow);
         window->onOpenRecentProject(path);
         QVERIFY(window->isProjectOpen());
@@ -138,7 +133,7 @@ class TestLargeProjectWindow : public QObject
 
         // The saved file reads back to a record that writes the same bytes, with the typed text
         // and every page and widget.
-        const QByteArray saved = readAll(path);
+        const QByteArray saved = readTestFile(path);
         ProjectData reread;
         QVERIFY(loadProjectFile(&reread, path));
         QVERIFY(projectToJsonText(reread) == saved);
@@ -160,7 +155,7 @@ class TestLargeProjectWindow : public QObject
         QVERIFY(window->isProjectOpen());
         QCOMPARE(window->screenTabMap().size(), 41);
         QVERIFY(window->onCompileProject());
-        const QByteArray lua = readAll(QFileInfo(path).absolutePath() + QStringLiteral("/project.lua"));
+        const QByteArray lua = readTestFile(QFileInfo(path).absolutePath() + QStringLiteral("/project.lua"));
         QVERIFY(lua.contains("TYPED_LARGE"));
         QVERIFY(lua.contains("id      = \"s40\""));
         QVERIFY(lua.contains("p40w39"));

@@ -6,6 +6,7 @@
 #include "model/passwordhash.h"
 #include "filelimit.h"
 #include "representativeproject.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,6 @@
 namespace
 {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -215,7 +211,7 @@ class TestProjectFile : public QObject
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.tarn"));
         QVERIFY(saveProjectFile(openProject(), path));
-        const QByteArray before = readAll(path);
+        const QByteArray before = readTestFile(path);
 
         ProjectData big = openProject();
         big.screens.first().widgets.first().properties.insert(QStringLiteral("text"), QString(20000, u'x'));
@@ -227,7 +223,7 @@ class TestProjectFile : public QObject
         }
         QVERIFY(!saved);
         QVERIFY(!error.isEmpty());
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(readTestFile(path), before);
     }
 
     void savedBytesAreStable()
@@ -254,9 +250,9 @@ class TestProjectFile : public QObject
         QVERIFY(saveProjectFile(a, p1));
         QVERIFY(saveProjectFile(a, p2));
         QVERIFY(saveProjectFile(b, p3));
-        const QByteArray bytes = readAll(p1);
-        QCOMPARE(readAll(p2), bytes);
-        QCOMPARE(readAll(p3), bytes);
+        const QByteArray bytes = readTestFile(p1);
+        QCOMPARE(readTestFile(p2), bytes);
+        QCOMPARE(readTestFile(p3), bytes);
 
         // Indented by four spaces, UTF-8 unescaped, members in ascending key order.
         QVERIFY(bytes.startsWith("{\n    \"author\": \"\",\n    \"bindingGraph\": {\n"));
@@ -279,8 +275,8 @@ class TestProjectFile : public QObject
     void representativeProjectKeepsItsBytes()
     {
         setGenerationClock([] { return representativeGenerationTime(); });
-        const QByteArray savedForm = readAll(QFINDTESTDATA("fixtures/representative.tarn"));
-        const QByteArray luaForm = readAll(QFINDTESTDATA("fixtures/representative.lua"));
+        const QByteArray savedForm = readTestFile(QFINDTESTDATA("fixtures/representative.tarn"));
+        const QByteArray luaForm = readTestFile(QFINDTESTDATA("fixtures/representative.lua"));
         QVERIFY(!savedForm.isEmpty() && !luaForm.isEmpty());
 
         QTemporaryDir dir;
@@ -290,7 +286,7 @@ class TestProjectFile : public QObject
         const ProjectData project = representativeProject();
         QString error;
         QVERIFY2(saveProjectFile(project, tarn, &error), qPrintable(error));
-        QVERIFY2(readAll(tarn) == savedForm, qPrintable(firstDifference(readAll(tarn), savedForm)));
+        QVERIFY2(readTestFile(tarn) == savedForm, qPrintable(firstDifference(readTestFile(tarn), savedForm)));
         // The file holds exactly the document form of the record.
         const QByteArray documentForm = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
         QVERIFY2(documentForm == savedForm, qPrintable(firstDifference(documentForm, savedForm)));
@@ -299,10 +295,10 @@ class TestProjectFile : public QObject
         ProjectData loaded;
         QVERIFY2(loadProjectFile(&loaded, tarn, &error), qPrintable(error));
         QVERIFY2(saveProjectFile(loaded, again, &error), qPrintable(error));
-        QVERIFY2(readAll(again) == savedForm, qPrintable(firstDifference(readAll(again), savedForm)));
+        QVERIFY2(readTestFile(again) == savedForm, qPrintable(firstDifference(readTestFile(again), savedForm)));
 
         QVERIFY2(compileProjectFile(tarn, lua, &error), qPrintable(error));
-        QVERIFY2(readAll(lua) == luaForm, qPrintable(firstDifference(readAll(lua), luaForm)));
+        QVERIFY2(readTestFile(lua) == luaForm, qPrintable(firstDifference(readTestFile(lua), luaForm)));
         QVERIFY2(compileToLua(loaded).toUtf8() == luaForm,
                  qPrintable(firstDifference(compileToLua(loaded).toUtf8(), luaForm)));
         setGenerationClock({});
@@ -376,7 +372,7 @@ class TestProjectFile : public QObject
         project.screens.last().screenConfig.insert(QStringLiteral("v"), value);
         QVERIFY(saveProjectFile(project, path));
         const QByteArray documentForm = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
-        QVERIFY2(readAll(path) == documentForm, qPrintable(firstDifference(readAll(path), documentForm)));
+        QVERIFY2(readTestFile(path) == documentForm, qPrintable(firstDifference(readTestFile(path), documentForm)));
     }
 
     // Event names are members of an object: written in the object's order, a later binding of a
@@ -401,7 +397,7 @@ class TestProjectFile : public QObject
         const QString path = dir.filePath(QStringLiteral("e.tarn"));
         QVERIFY(saveProjectFile(project, path));
         const QByteArray documentForm = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
-        QVERIFY2(readAll(path) == documentForm, qPrintable(firstDifference(readAll(path), documentForm)));
+        QVERIFY2(readTestFile(path) == documentForm, qPrintable(firstDifference(readTestFile(path), documentForm)));
     }
 
     // A large file is read in parts, side by side; whatever its text, the result is the one a
@@ -458,7 +454,7 @@ class TestProjectFile : public QObject
         QString compileError;
         QCOMPARE(compileProjectFile(path, lua, &compileError), wholeReads);
         if (wholeReads)
-            QVERIFY(readAll(lua) == compileToLuaUtf8(expected));
+            QVERIFY(readTestFile(lua) == compileToLuaUtf8(expected));
         else
             QCOMPARE(compileError, error);
         setGenerationClock({});
@@ -517,7 +513,7 @@ class TestProjectFile : public QObject
         QTemporaryDir dir;
         const QString path = dir.filePath(projectFileName(p.name));
         QVERIFY2(saveProjectFile(p, path, &error), qPrintable(error));
-        const QJsonObject saved = QJsonDocument::fromJson(readAll(path)).object();
+        const QJsonObject saved = QJsonDocument::fromJson(readTestFile(path)).object();
         QVERIFY(!saved.contains("gateway"));
         QCOMPARE(saved["dataClient"]["server"].toString(), QStringLiteral("192.168.1.20:8080"));
         QCOMPARE(saved["dataClient"]["_pck0"].toString(), QStringLiteral("station"));
@@ -527,7 +523,7 @@ class TestProjectFile : public QObject
         QVERIFY(!inst.contains("properties") && !inst.contains("_e_count"));
         QCOMPARE(inst["_p_count"].toInt(), 2);
         // The graph of an unknown version comes back exactly as it was stored.
-        const QJsonObject original = QJsonDocument::fromJson(readAll(QFINDTESTDATA("fixtures/legacy.tarn"))).object();
+        const QJsonObject original = QJsonDocument::fromJson(readTestFile(QFINDTESTDATA("fixtures/legacy.tarn"))).object();
         QCOMPARE(saved["bindingGraph"].toObject(), original["bindingGraph"].toObject());
 
         // Reloaded, the empty binding of the older form is gone and everything else is the same.
@@ -546,20 +542,20 @@ class TestProjectFile : public QObject
         ProjectData p;
         p.webmirror.password = QStringLiteral("secret");
         QVERIFY(saveProjectFile(p, path));
-        QVERIFY(!readAll(path).contains("secret"));
+        QVERIFY(!readTestFile(path).contains("secret"));
         ProjectData loaded;
         QVERIFY(loadProjectFile(&loaded, path));
         QVERIFY(isPasswordHash(loaded.webmirror.password));
         QVERIFY(passwordMatches(loaded.webmirror.password, QStringLiteral("secret")));
-        const QByteArray first = readAll(path);
+        const QByteArray first = readTestFile(path);
         QVERIFY(saveProjectFile(loaded, path));
-        QCOMPARE(readAll(path), first);
+        QCOMPARE(readTestFile(path), first);
 
         const QString lua = dir.filePath(QStringLiteral("project.lua"));
         QString error;
         QVERIFY2(compileProjectFile(path, lua, &error), qPrintable(error));
-        QVERIFY(readAll(lua).contains(loaded.webmirror.password.toUtf8()));
-        QVERIFY(!readAll(lua).contains("\"secret\""));
+        QVERIFY(readTestFile(lua).contains(loaded.webmirror.password.toUtf8()));
+        QVERIFY(!readTestFile(lua).contains("\"secret\""));
     }
 
     void fileNames_data()
