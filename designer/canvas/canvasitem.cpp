@@ -155,6 +155,9 @@ bool CanvasItem::showsResizeHandles() const
 {
     if (m_instance.isGroup || !isSelected() || !scene())
         return false;
+    // Every selected item painted asks: the canvas counts the selection once per change of it.
+    if (const CanvasScene *s = canvasScene())
+        return s->selectedItemCount() == 1;
     return scene()->selectedItems().size() == 1;
 }
 
@@ -319,6 +322,10 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value
 {
     if (change == ItemPositionChange && g_userMoveActive && canvasScene())
         return constrainUserMove(value.toPointF());
+    if (change == ItemSelectedHasChanged || change == ItemSceneChange || change == ItemSceneHasChanged) {
+        if (CanvasScene *s = canvasScene())
+            s->forgetSelectedItemCount();
+    }
     if (change == ItemPositionHasChanged) {
         const QPointF p = value.toPointF();
         m_instance.x = int(std::lround(p.x()));

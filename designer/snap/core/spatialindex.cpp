@@ -104,6 +104,40 @@ bool SpatialIndex::updateItem(const SnapItem &item)
     return insertItem(item);
 }
 
+void SpatialIndex::updateItems(const QList<SnapItem> &items)
+{
+    QSet<QString> gone;
+    QSet<quint64> cells;
+    bool wide = false;
+    for (const SnapItem &item : items) {
+        const auto it = m_entries.constFind(item.instanceId);
+        if (it == m_entries.constEnd())
+            continue;
+        gone.insert(item.instanceId);
+        if (it->wide)
+            wide = true;
+        else
+            for (quint64 key : keysOf(it->span))
+                cells.insert(key);
+        m_entries.erase(it);
+    }
+    if (!gone.isEmpty()) {
+        const auto isGone = [&gone](const QString &id) { return gone.contains(id); };
+        for (quint64 key : std::as_const(cells)) {
+            auto cell = m_cells.find(key);
+            if (cell == m_cells.end())
+                continue;
+            cell->removeIf(isGone);
+            if (cell->isEmpty())
+                m_cells.erase(cell);
+        }
+        if (wide)
+            m_wide.removeIf(isGone);
+    }
+    for (const SnapItem &item : items)
+        insertItem(item);
+}
+
 QList<SnapItem> SpatialIndex::query(const QRectF &rect, const QSet<QString> &exclude) const
 {
     QList<SnapItem> result;

@@ -38,6 +38,9 @@ class SpatialIndex
     bool insertItem(const SnapItem &item);
     void removeItem(const QString &instanceId);
     bool updateItem(const SnapItem &item);
+    // updateItem of each, in order, with one pass over each cell the old entries were in
+    // instead of one per item: the same entries, cell order and insertion order result.
+    void updateItems(const QList<SnapItem> &items);
 
     // Every indexed item that shares a cell with rect, once, except those in exclude and those
     // locked, hidden or invisible: cell by cell in the order of cellsForRect, within a cell in
