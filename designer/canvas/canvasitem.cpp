@@ -459,6 +459,9 @@ void CanvasItem::restoreInstance(const WidgetInstance &record)
 {
     prepareGeometryChange();
     const bool sizeChanged = record.width != m_instance.width || record.height != m_instance.height;
+    // The picture is made from the properties and the size alone: a new parent (group, ungroup)
+    // or z order keeps it, and the page need not look for pictures to make.
+    const bool lookChanged = sizeChanged || record.properties != m_instance.properties;
     m_applyingProperty = true;
     setPos(record.x, record.y);
     // The position handler writes "x" and "y" into the properties; the record says what they hold.
@@ -467,7 +470,8 @@ void CanvasItem::restoreInstance(const WidgetInstance &record)
     setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
     applyRotation();
     setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
-    markPreviewDirty();
+    if (lookChanged)
+        markPreviewDirty();
     update();
     if (sizeChanged)
         emit geometryChanged(m_instance.instanceId);

@@ -137,7 +137,7 @@ bool ProjectTreeDock::refreshChangedCards(const QSet<QString> &instanceIds)
     // The same rules as the whole refresh, for these widgets alone: groups and global widgets
     // have no card here, a renamed or retyped widget gets a new one, a card not made yet is made
     // from the widget as it is now.
-    QHash<QString, WidgetInstance> waiting;
+    QHash<QString, const WidgetInstance *> waiting; // the items' own records, not copies
     for (const QString &id : instanceIds) {
         const CanvasItem *item = m_scene->itemForInstance(id);
         if (!item) {
@@ -153,7 +153,7 @@ bool ProjectTreeDock::refreshChangedCards(const QSet<QString> &instanceIds)
         if (!carded)
             continue;
         if (m_pendingScreenById.contains(id)) {
-            waiting.insert(id, w);
+            waiting.insert(id, &w);
             continue;
         }
         ProjectItemCard *card = m_cardsByInstanceId.value(id);
@@ -165,8 +165,8 @@ bool ProjectTreeDock::refreshChangedCards(const QSet<QString> &instanceIds)
         if (auto active = m_pageGroups.find(m_activeScreenId); active != m_pageGroups.end() && !active->made)
             for (WidgetInstance &pending : active->pending) {
                 const auto it = waiting.constFind(pending.instanceId);
-                if (it != waiting.constEnd() && (it->name != pending.name || it->widgetId != pending.widgetId))
-                    pending = *it;
+                if (it != waiting.constEnd() && ((*it)->name != pending.name || (*it)->widgetId != pending.widgetId))
+                    pending = **it;
             }
     updateCountLabel();
     return true;
