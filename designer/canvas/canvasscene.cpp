@@ -139,7 +139,6 @@ void CanvasScene::notifyInstanceChanged(const QString &instanceId)
 
 void CanvasScene::flushChanges()
 {
-    flushSnapIndex();
     const bool itemsChanged = m_itemsChangedPending;
     const QStringList ids = std::exchange(m_changedIds, {});
     m_changedIdSet.clear();

@@ -79,7 +79,8 @@ class CanvasScene : public QGraphicsScene
     ~CanvasScene() override;
 
     QUndoStack *undoStack() const { return m_undoStack; }
-    AdsorbManager *adsorbManager() const { return m_adsorbManager; }
+    // The snap engine, its index entered with every change so far.
+    AdsorbManager *adsorbManager() const;
     int kind() const { return m_kind; }
     // Set by the owner before the page is loaded; restyles the canvas rectangle.
     void setKind(int kind);
@@ -351,8 +352,8 @@ class CanvasScene : public QGraphicsScene
     void snapIndexRemove(CanvasItem *item);
     void snapIndexUpdate(CanvasItem *item);
     void snapIndexClear();
-    // Enters the items changed within the batch that ends.
-    void flushSnapIndex();
+    // Enters the items changed since the index was last read: before a drag reads it.
+    void flushSnapIndex() const;
     bool snapDragActive() const;
     // Hands the grid and object switches of the snap settings to the snap engine.
     void applySnapConfig();
@@ -399,7 +400,7 @@ class CanvasScene : public QGraphicsScene
     TakenNames m_takenNames;
     SnapSettings m_snapSettings;
     AdsorbManager *m_adsorbManager = nullptr;
-    QHash<CanvasItem *, quint64> m_pendingSnapItems; // item -> order of its last change in the batch
+    mutable QHash<CanvasItem *, quint64> m_pendingSnapItems; // item -> order of its last change
     quint64 m_pendingSnapStamp = 0;
     std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene
     QLineF m_snapLine;

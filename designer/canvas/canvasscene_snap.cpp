@@ -57,20 +57,27 @@ void CanvasScene::snapIndexRemove(CanvasItem *item)
         m_adsorbManager->itemRemoved(item);
 }
 
+AdsorbManager *CanvasScene::adsorbManager() const
+{
+    flushSnapIndex();
+    return m_adsorbManager;
+}
+
 void CanvasScene::snapIndexUpdate(CanvasItem *item)
 {
     if (!m_adsorbManager)
         return;
-    // Within a batch each item's entry is re-entered once at its end, in the order of the
-    // items' last changes, as the changes one by one would have left it.
-    if (m_changeBatchDepth > 0) {
+    // Only a drag reads the index: the items changed by an action (align, paste, undo, ...) are
+    // entered once, when a drag is about to read it, in the order of their last changes, as the
+    // changes one by one would have left it. Once one waits, later ones wait behind it.
+    if (m_changeBatchDepth > 0 || !m_pendingSnapItems.isEmpty()) {
         m_pendingSnapItems.insert(item, m_pendingSnapStamp++);
         return;
     }
     m_adsorbManager->itemGeometryChanged(item);
 }
 
-void CanvasScene::flushSnapIndex()
+void CanvasScene::flushSnapIndex() const
 {
     if (m_pendingSnapItems.isEmpty())
         return;
