@@ -87,6 +87,8 @@ class SpatialIndex
     CellSpan spanOf(const QRectF &rect) const;
     static bool wideSpan(const CellSpan &span) { return span.cellCount() > kMaxCellsPerRect; }
     static QList<quint64> keysOf(const CellSpan &span);
+    // Takes the ids that gone accepts out of the cells of keys; a cell left empty goes.
+    template <typename Keys, typename Gone> void eraseFromCells(const Keys &keys, const Gone &gone);
 
     QHash<quint64, QStringList> m_cells;
     QHash<QString, Entry> m_entries;
