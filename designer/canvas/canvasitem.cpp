@@ -7,15 +7,16 @@
 #include "preview/previewfontsettings.h"
 
 #include <QCursor>
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 using namespace canvasgeometry;
 
@@ -534,8 +535,15 @@ quint64 g_rendererEpoch = 0;
 
 QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance)
 {
-    const QFileInfo lua(meta.luaFilePath);
-    const qint64 mtime = !meta.luaFilePath.isEmpty() && lua.exists() ? lua.lastModified().toMSecsSinceEpoch() : 0;
+    // The file's own clock: a local date would read the time zone again for every picture, and a
+    // page brings hundreds into view at once. Only a change of the value counts.
+    qint64 mtime = 0;
+    if (!meta.luaFilePath.isEmpty()) {
+        std::error_code error;
+        const auto written = std::filesystem::last_write_time(QFile::encodeName(meta.luaFilePath).toStdString(), error);
+        if (!error)
+            mtime = qint64(written.time_since_epoch().count());
+    }
     // Exactly what the renderer is given: the type's defaults and the instance's values placed at
     // (0, 0) with the size apart, a rotatable widget flat. The position is not part of it.
     WidgetInstance flat = instance;
