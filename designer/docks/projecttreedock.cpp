@@ -278,7 +278,7 @@ void ProjectTreeDock::addSection(const QString &key, const QString &title, const
         subBody->installEventFilter(this);
         layout->addWidget(subBody);
         connectSubHeader(sub, subBody);
-        m_pageGroups.insert(screenId, PageGroup{key, int(i), subBody, flow});
+        m_pageGroups.insert(screenId, PageGroup{subBody, flow});
         m_pageGroupOrder[key].append(screenId);
     }
     registerSection(key, header, body, {}, defaultExpanded);

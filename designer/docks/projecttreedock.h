@@ -45,8 +45,9 @@ int variableSourceOrder(const QString &sourceKey);
 // screen stays the same) and selects in both directions; every change it offers leaves it as a
 // Requested signal for the main window. A page's group holds a place of known size for each of
 // its widgets; the card in a place is made when the place comes into (or near) the scroll area's
-// view, or when the card is asked for (the accessors below): a page of ten thousand widgets costs
-// a view's worth of cards, folded or unfolded.
+// view, or when the card is asked for (the accessors below), and let go again when it is scrolled
+// far away: a page of ten thousand widgets costs a view's worth of cards, folded or unfolded.
+// A card pointer the accessors hand out is good until the tree is scrolled, refreshed or rebuilt.
 class ProjectTreeDock : public QDockWidget, public ThemeAware
 {
     Q_OBJECT
@@ -141,8 +142,10 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     // A page widget's place, and the card in it made now when it was not yet.
     ProjectCardSlot *addSlot(ProjectCardFlow *flow, const WidgetInstance &instance, const QString &screenId);
     ProjectItemCard *makeCard(ProjectCardSlot *slot);
-    // Makes the cards of the places in or near the view of every shown page group.
+    // Makes the cards of the places in or near the view of every shown page group and lets go
+    // of those far from it.
     void makeCardsInView();
+    void releaseCard(ProjectCardSlot *slot, ProjectCardFlow *flow);
     void connectCard(ProjectItemCard *card);
     void rebuildAndMark();
     void refreshActiveScreenCards();
@@ -194,8 +197,6 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
 
     // A page's group in the screens or drop-down section.
     struct PageGroup {
-        QString sectionKey;
-        int order = 0;
         QWidget *body = nullptr;
         ProjectCardFlow *flow = nullptr;
     };

@@ -2,6 +2,7 @@
 // variable actions. Every change leaves the dock as a Requested signal.
 #include "docks/projectitemcard.h"
 #include "docks/projecttreedock.h"
+#include "docks/projecttreedock_p.h"
 #include "docks/widgeticons.h"
 #include "foundation/designerpalette.h"
 
@@ -87,8 +88,7 @@ int variableSourceOrder(const QString &sourceKey)
 
 ProjectItemCard *ProjectTreeDock::makeWidgetCard(const WidgetInstance &instance, const QString &screenId)
 {
-    const QString name = instance.name.trimmed();
-    return newWidgetCard(instance.instanceId, name.isEmpty() ? instance.widgetId : name, instance.widgetId, screenId,
+    return newWidgetCard(instance.instanceId, widgetCardTitle(instance), instance.widgetId, screenId,
                          m_contentWidget);
 }
 

@@ -12,6 +12,10 @@
 #include <functional>
 
 class ProjectItemCard;
+struct WidgetInstance;
+
+// A widget card's title: the instance's name trimmed, or its widget type id when that is empty.
+QString widgetCardTitle(const WidgetInstance &instance);
 
 // One widget card's place in a page group: what its card shows, and the card once made.
 class ProjectCardSlot : public QLayoutItem

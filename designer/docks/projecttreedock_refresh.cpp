@@ -18,12 +18,6 @@
 namespace
 {
 
-QString instanceTitle(const WidgetInstance &instance)
-{
-    const QString name = instance.name.trimmed();
-    return name.isEmpty() ? instance.widgetId : name;
-}
-
 FlowLayout *flowOf(const QWidget *card)
 {
     QWidget *parent = card ? card->parentWidget() : nullptr;
@@ -228,7 +222,7 @@ void ProjectTreeDock::removeWidgetCards(const QSet<QString> &instanceIds)
 
 void ProjectTreeDock::updateSlot(ProjectCardSlot *slot, const WidgetInstance &instance)
 {
-    const QString title = instanceTitle(instance);
+    const QString title = widgetCardTitle(instance);
     if (slot->title == title && slot->widgetId == instance.widgetId)
         return;
     slot->title = title;

@@ -8,6 +8,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <utility>
+
+QString widgetCardTitle(const WidgetInstance &instance)
+{
+    const QString name = instance.name.trimmed();
+    return name.isEmpty() ? instance.widgetId : name;
+}
+
 QSize ProjectCardSlot::sizeHint() const
 {
     return ProjectItemCard::sizeForKind(1);
@@ -56,9 +65,7 @@ void ProjectCardFlow::removeSlots(const std::function<bool(ProjectCardSlot *)> &
 ProjectCardSlot *ProjectTreeDock::addSlot(ProjectCardFlow *flow, const WidgetInstance &instance,
                                           const QString &screenId)
 {
-    const QString name = instance.name.trimmed();
-    auto *slot = new ProjectCardSlot(instance.instanceId, name.isEmpty() ? instance.widgetId : name,
-                                     instance.widgetId, screenId);
+    auto *slot = new ProjectCardSlot(instance.instanceId, widgetCardTitle(instance), instance.widgetId, screenId);
     slot->filteredOut = !matchesFilter(slot->title);
     flow->addItem(slot);
     m_slotsByInstanceId.insert(instance.instanceId, slot);
@@ -102,29 +109,43 @@ void ProjectTreeDock::makeCardsInView()
     if (!viewport->isVisible())
         return;
     m_makingCards = true;
-    // Half a view above and below, so a short scroll finds its cards made.
+    // Cards are made half a view above and below, so a short scroll finds them made, and let go
+    // two views away, so scrolling to and fro does not make the same cards again and again.
     const int margin = viewport->height() / 2;
+    const int keepMargin = std::max(2 * viewport->height(), 400);
     for (const PageGroup &group : std::as_const(m_pageGroups)) {
         if (!group.body->isVisible() || group.flow->count() == 0)
             continue;
-        const QRect view =
-            QRect(group.body->mapFrom(viewport, QPoint(0, 0)), viewport->size()).adjusted(0, -margin, 0, margin);
-        if (!view.intersects(group.body->rect()))
-            continue;
+        const QRect seen = QRect(group.body->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        const QRect view = seen.adjusted(0, -margin, 0, margin);
+        const QRect keep = seen.adjusted(0, -keepMargin, 0, keepMargin);
         for (int i = 0, n = group.flow->count(); i < n; ++i) {
             ProjectCardSlot *slot = group.flow->slotAt(i);
-            if (slot->card || slot->filteredOut)
-                continue;
             const QRect place = slot->geometry();
-            if (!place.isValid())
+            if (slot->card) {
+                // The highlighted card and the one under the mouse stay.
+                if (place.isValid() && !place.intersects(keep) && slot->card != m_currentCard &&
+                    !slot->card->underMouse())
+                    releaseCard(slot, group.flow);
                 continue;
-            if (place.top() > view.bottom())
-                break; // the places go down row by row
-            if (place.intersects(view))
+            }
+            if (!slot->filteredOut && place.isValid() && place.intersects(view))
                 makeCard(slot);
         }
     }
     m_makingCards = false;
+}
+
+void ProjectTreeDock::releaseCard(ProjectCardSlot *slot, ProjectCardFlow *flow)
+{
+    ProjectItemCard *card = std::exchange(slot->card, nullptr);
+    m_cardsByInstanceId.remove(slot->instanceId);
+    const bool wasQuiet = flow->quiet;
+    flow->quiet = true;
+    card->hide();
+    flow->quiet = wasQuiet;
+    // It may be the sender of what is being answered.
+    card->deleteLater();
 }
 
 bool ProjectTreeDock::eventFilter(QObject *watched, QEvent *event)

@@ -993,8 +993,12 @@ class TestProjectTreeDock : public QObject
         auto *scroll = dock.findChild<QScrollArea *>(QStringLiteral("projectTreeScroll"));
         QVERIFY(scroll);
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        flush(); // the cards let go are deleted through the event loop
+        // Only the cards near the view are made; those far above are let go.
         cards = made();
+        QVERIFY(cards.size() < 100);
         QVERIFY(!cards.contains("w150"));
+        QVERIFY(!cards.contains("w000"));
         ProjectItemCard *selected = cards.value("w290");
         QVERIFY(shownInView(selected));
         QVERIFY(selected->isSelected());
@@ -1003,7 +1007,7 @@ class TestProjectTreeDock : public QObject
         label->setParent(nullptr);
         QCOMPARE(selected->iconLabel()->pixmap().toImage(), label->iconLabel()->pixmap().toImage());
         QCOMPARE(selected->toolTip(), QStringLiteral("w290"));
-        QVERIFY(selected->y() > cards.value("w000")->y());
+        QVERIFY(selected->y() > dock.height()); // far down the group
 
         // Removed before their cards were made: no place, no card, no gap.
         {
@@ -1025,8 +1029,9 @@ class TestProjectTreeDock : public QObject
         cards = made();
         for (int i = 270; i < 280; ++i)
             QVERIFY2(shownInView(cards.value(QStringLiteral("w%1").arg(i))), qPrintable(QString::number(i)));
-        QVERIFY(cards.value("w000")->isHidden());
-        QVERIFY(!cards.value("w290")->isVisible());
+        for (ProjectItemCard *card : std::as_const(cards))
+            QVERIFY2(card->isHidden() == !card->title().startsWith(QLatin1String("w27")), qPrintable(card->title()));
+        QVERIFY(cards.value("w290")->isHidden()); // highlighted, kept, and ruled out by the text
         dock.searchEdit()->clear();
         flush();
         scroll->verticalScrollBar()->setValue(0);
