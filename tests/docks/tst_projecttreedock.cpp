@@ -90,6 +90,38 @@ void flush()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The dock shown on a page of `count` widgets "w0".. with that page's group unfolded.
+struct UnfoldedPage {
+    SceneFixture fx;
+    ProjectData project;
+    std::unique_ptr<CanvasScene> scene;
+    ProjectTreeDock dock;
+    QList<WidgetInstance> widgets;
+
+    explicit UnfoldedPage(const QList<WidgetInstance> &list) : widgets(list)
+    {
+        project.screens = {screen("s", "S", 0, widgets)};
+        scene.reset(fx.scene(widgets));
+        showOnPage(dock, &project, scene.get());
+        dock.setSectionExpanded("screens", true);
+        dock.section("screens").body->findChild<QToolButton *>()->setChecked(true);
+        flush();
+    }
+    QScrollBar *scrollBar() const
+    {
+        return dock.findChild<QScrollArea *>(QStringLiteral("projectTreeScroll"))->verticalScrollBar();
+    }
+    // The widget cards that exist now, by instance id.
+    QHash<QString, ProjectItemCard *> made() const
+    {
+        QHash<QString, ProjectItemCard *> cards;
+        for (ProjectItemCard *card : dock.findChildren<ProjectItemCard *>())
+            if (card->kind() == 1)
+                cards.insert(card->itemId(), card);
+        return cards;
+    }
+};
+
 } // namespace
 
 class TestProjectTreeDock : public QObject
@@ -954,27 +986,15 @@ class TestProjectTreeDock : public QObject
     // removed or filtered before it came into view.
     void cardsAreMadeForThePlacesInView()
     {
-        SceneFixture fx;
         QList<WidgetInstance> many;
         for (int i = 0; i < 300; ++i)
             many.append(widget(QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0')),
                                i % 2 ? "lv_label_basic" : "lv_button_basic", i));
-        ProjectData project;
-        project.screens = {screen("s", "S", 0, many)};
-        std::unique_ptr<CanvasScene> scene(fx.scene(many));
-        ProjectTreeDock dock;
-        showOnPage(dock, &project, scene.get());
-        dock.setSectionExpanded("screens", true);
-        dock.section("screens").body->findChild<QToolButton *>()->setChecked(true);
-        flush();
+        UnfoldedPage page(many);
+        ProjectTreeDock &dock = page.dock;
+        CanvasScene *scene = page.scene.get();
         g_rebuilds = 0;
-        const auto made = [&dock] {
-            QHash<QString, ProjectItemCard *> cards;
-            for (ProjectItemCard *card : dock.findChildren<ProjectItemCard *>())
-                if (card->kind() == 1)
-                    cards.insert(card->itemId(), card);
-            return cards;
-        };
+        const auto made = [&page] { return page.made(); };
         const auto shownInView = [](ProjectItemCard *card) {
             return card && card->isVisible() && !card->visibleRegion().isEmpty() &&
                    card->titleLabel()->text() == card->title();
@@ -990,9 +1010,7 @@ class TestProjectTreeDock : public QObject
         // Selected on the canvas before its card exists: highlighted as it is scrolled into view.
         scene->itemForInstance("w290")->setSelected(true);
         QVERIFY(!made().contains("w290"));
-        auto *scroll = dock.findChild<QScrollArea *>(QStringLiteral("projectTreeScroll"));
-        QVERIFY(scroll);
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        page.scrollBar()->setValue(page.scrollBar()->maximum());
         flush(); // the cards let go are deleted through the event loop
         // Only the cards near the view are made; those far above are let go.
         cards = made();
@@ -1011,7 +1029,7 @@ class TestProjectTreeDock : public QObject
 
         // Removed before their cards were made: no place, no card, no gap.
         {
-            CanvasScene::ChangeBatch batch(scene.get());
+            CanvasScene::ChangeBatch batch(scene);
             for (int i = 100; i < 200; ++i)
                 scene->removeInstanceItem(QStringLiteral("w%1").arg(i));
         }
@@ -1034,7 +1052,7 @@ class TestProjectTreeDock : public QObject
         QVERIFY(cards.value("w290")->isHidden()); // highlighted, kept, and ruled out by the text
         dock.searchEdit()->clear();
         flush();
-        scroll->verticalScrollBar()->setValue(0);
+        page.scrollBar()->setValue(0);
         QVERIFY(shownInView(made().value("w000")));
         QCOMPARE(titles(dock.sectionCards("screens")).size(), 200);
         QCOMPARE(g_rebuilds, 0);
@@ -1043,24 +1061,14 @@ class TestProjectTreeDock : public QObject
     // Cards made while the group is shown keep clicks and the selection in both directions.
     void cardMadeInViewSelectsOnTheCanvas()
     {
-        SceneFixture fx;
         QList<WidgetInstance> many;
         for (int i = 0; i < 120; ++i)
             many.append(widget(QStringLiteral("w%1").arg(i), "plain", i));
-        ProjectData project;
-        project.screens = {screen("s", "S", 0, many)};
-        std::unique_ptr<CanvasScene> scene(fx.scene(many));
-        ProjectTreeDock dock;
-        showOnPage(dock, &project, scene.get());
-        dock.setSectionExpanded("screens", true);
-        dock.section("screens").body->findChild<QToolButton *>()->setChecked(true);
-        flush();
-        auto *scroll = dock.findChild<QScrollArea *>(QStringLiteral("projectTreeScroll"));
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        ProjectItemCard *last = nullptr;
-        for (ProjectItemCard *card : dock.findChildren<ProjectItemCard *>())
-            if (card->itemId() == QLatin1String("w119"))
-                last = card;
+        UnfoldedPage page(many);
+        ProjectTreeDock &dock = page.dock;
+        CanvasScene *scene = page.scene.get();
+        page.scrollBar()->setValue(page.scrollBar()->maximum());
+        ProjectItemCard *last = page.made().value("w119");
         QVERIFY(last && last->isVisible());
         QTest::mouseClick(last, Qt::LeftButton);
         QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{scene->itemForInstance("w119")});
