@@ -180,7 +180,7 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     // The widget whose card is highlighted as soon as it is made.
     QString m_currentPendingId;
     QHash<QString, ProjectItemCard *> m_cardsByInstanceId; // every widget card made
-    QHash<QString, ProjectCardSlot *> m_slotsByInstanceId;  // every page widget's place
+    QHash<QString, ProjectCardSlot *> m_slotsByInstanceId; // every page widget's place
     QSet<QString> m_knownInstanceIds;
     QString m_builtForScreenId;
     bool m_built = false;
@@ -200,6 +200,6 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
         QWidget *body = nullptr;
         ProjectCardFlow *flow = nullptr;
     };
-    QHash<QString, PageGroup> m_pageGroups;        // by screen id
-    QHash<QString, QStringList> m_pageGroupOrder;  // section key -> screen ids in page order
+    QHash<QString, PageGroup> m_pageGroups;       // by screen id
+    QHash<QString, QStringList> m_pageGroupOrder; // section key -> screen ids in page order
 };

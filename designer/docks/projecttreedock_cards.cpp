@@ -88,8 +88,7 @@ int variableSourceOrder(const QString &sourceKey)
 
 ProjectItemCard *ProjectTreeDock::makeWidgetCard(const WidgetInstance &instance, const QString &screenId)
 {
-    return newWidgetCard(instance.instanceId, widgetCardTitle(instance), instance.widgetId, screenId,
-                         m_contentWidget);
+    return newWidgetCard(instance.instanceId, widgetCardTitle(instance), instance.widgetId, screenId, m_contentWidget);
 }
 
 ProjectItemCard *ProjectTreeDock::newWidgetCard(const QString &instanceId, const QString &title,

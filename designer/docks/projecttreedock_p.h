@@ -21,8 +21,7 @@ QString widgetCardTitle(const WidgetInstance &instance);
 class ProjectCardSlot : public QLayoutItem
 {
   public:
-    ProjectCardSlot(const QString &instanceId, const QString &title, const QString &widgetId,
-                    const QString &screenId)
+    ProjectCardSlot(const QString &instanceId, const QString &title, const QString &widgetId, const QString &screenId)
         : instanceId(instanceId), title(title), widgetId(widgetId), screenId(screenId)
     {
     }
