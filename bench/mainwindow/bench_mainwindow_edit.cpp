@@ -71,6 +71,9 @@ void settle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    // A running event loop deletes what was handed to deleteLater; processEvents called from main
+    // never does, and every later step would walk the growing backlog of them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void selectPage(CanvasScene *scene, int count)

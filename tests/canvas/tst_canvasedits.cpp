@@ -64,6 +64,7 @@ class TstCanvasEdits : public QObject
     void align();
     void alignCarriesChildren();
     void distribute();
+    void alignAfterUndoneDelete();
 };
 
 void TstCanvasEdits::addWidgetRefusals()
@@ -639,6 +640,43 @@ void TstCanvasEdits::distribute()
     QCOMPARE(s->undoStack()->count(), 1);
     s->distributeSelection(1); // y 0, 40, 80 with equal heights: already spaced
     QCOMPARE(s->undoStack()->count(), 1);
+}
+
+// The undone delete that could be redone is dropped as by any new step: one step more, one
+// index change, the saved state gone with it, and the undo of the align puts everything back.
+void TstCanvasEdits::alignAfterUndoneDelete()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->loadInstances(
+        {inst("a", "plain", 10, 0, 20, 20), inst("b", "plain", 40, 30, 20, 20), inst("c", "plain", 70, 60, 25, 20)},
+        {});
+    select(s.get(), {"b"});
+    s->deleteSelection();
+    s->undoStack()->setClean();
+    s->undoStack()->undo();
+    QVERIFY(s->itemForInstance(QStringLiteral("b")));
+    QVERIFY(s->undoStack()->canRedo());
+    select(s.get(), {"a", "b", "c"});
+    QSignalSpy index(s->undoStack(), &QUndoStack::indexChanged);
+    QSignalSpy clean(s->undoStack(), &QUndoStack::cleanChanged);
+    s->alignSelection(0);
+    QCOMPARE(index.count(), 1);
+    QCOMPARE(clean.count(), 0);
+    QCOMPARE(s->undoStack()->count(), 2);
+    QCOMPARE(s->undoStack()->index(), 2);
+    QVERIFY(!s->undoStack()->canRedo());
+    QVERIFY(!s->undoStack()->isClean());
+    QCOMPARE(s->undoStack()->undoText(), QStringLiteral("左对齐 3 个元素"));
+    QCOMPARE(s->itemForInstance(QStringLiteral("b"))->pos(), QPointF(10, 30));
+    QCOMPARE(s->itemForInstance(QStringLiteral("c"))->pos(), QPointF(10, 60));
+    QCOMPARE(s->itemForInstance(QStringLiteral("c"))->instance().properties.value(QStringLiteral("x")).toInt(), 10);
+    s->undoStack()->undo();
+    QCOMPARE(s->itemForInstance(QStringLiteral("b"))->pos(), QPointF(40, 30));
+    QCOMPARE(s->itemForInstance(QStringLiteral("c"))->pos(), QPointF(70, 60));
+    QCOMPARE(s->instances().size(), 3);
+    s->undoStack()->undo();
+    QVERIFY(!s->itemForInstance(QStringLiteral("b")));
 }
 
 QTEST_MAIN(TstCanvasEdits)
