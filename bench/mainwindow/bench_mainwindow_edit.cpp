@@ -5,7 +5,7 @@
 // of renders each step asked for is printed beside it.
 //
 //   bench_mainwindow_edit [widgets on the page] [other screens] [repetitions] [open]
-//   open = 1: the big page's group in the project tree is unfolded, so its cards are made and shown
+//   open = 1: the big page's group in the project tree is unfolded, so the cards in its view are made and shown
 #include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 #include "canvas/gallery/demopage.h"

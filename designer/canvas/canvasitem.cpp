@@ -515,6 +515,12 @@ void CanvasItem::adoptPreview(const QString &key, const QImage &image)
         m_picture = PreviewCache::insert(key, image);
 }
 
+namespace
+{
+// Bumped when the renderer is replaced: a picture another renderer drew is not this one's.
+quint64 g_rendererEpoch = 0;
+} // namespace
+
 QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance)
 {
     const QFileInfo lua(meta.luaFilePath);
@@ -525,7 +531,7 @@ QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance
     if (meta.rotatable)
         flat.properties.insert(QStringLiteral("rotation"), 0);
     const QByteArray props = LvglPreviewRenderer::buildPropsJson(meta, flat, instance.width, instance.height);
-    return meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') + QString::fromUtf8(props) +
+    return QString::number(g_rendererEpoch) + QLatin1Char('|') + meta.luaFilePath + QLatin1Char('|') + QString::number(mtime) + QLatin1Char('|') + QString::fromUtf8(props) +
            QLatin1Char('|') + fontFilePath() + QLatin1Char('@') + QString::number(fontPointSize()) + QLatin1Char('|') +
            projectDirectory();
 }
@@ -590,6 +596,7 @@ CanvasItem::PreviewRenderer CanvasItem::setPreviewRenderer(PreviewRenderer rende
 {
     PreviewRenderer previous = std::move(previewRenderer());
     previewRenderer() = std::move(renderer);
+    ++g_rendererEpoch;
     return previous;
 }
 

@@ -30,6 +30,10 @@ class FlowLayout : public QLayout
     int horizontalSpacing() const;
     int verticalSpacing() const;
 
+  protected:
+    // The items in order, for a subclass that adds or drops many at once.
+    QList<QLayoutItem *> &items() { return m_items; }
+
   private:
     // The height the items take in rect; places them unless measureOnly. -1 when the spacing
     // cannot be known.

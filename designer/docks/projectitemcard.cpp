@@ -12,12 +12,9 @@ ProjectItemCard::ProjectItemCard(int kind, const QString &title, const QIcon &ic
     : QFrame(parent), m_kind(kind), m_title(title), m_itemId(itemId), m_itemData(itemData), m_icon(icon)
 {
     setCursor(Qt::PointingHandCursor);
-    if (m_kind == 2) {
+    if (m_kind == 2)
         m_iconSize = 18;
-        setFixedSize(160, 36);
-    } else {
-        setFixedSize(72, 64);
-    }
+    setFixedSize(sizeForKind(m_kind));
 }
 
 QLabel *ProjectItemCard::iconLabel() const

@@ -18,6 +18,9 @@ class ProjectItemCard : public QFrame
     ProjectItemCard(int kind, const QString &title, const QIcon &icon, const QString &itemId,
                     const QVariantMap &itemData, QWidget *parent = nullptr);
 
+    // The fixed size of a card of that kind: 160 x 36 for a data variable, else 72 x 64.
+    static QSize sizeForKind(int kind) { return kind == 2 ? QSize(160, 36) : QSize(72, 64); }
+
     int kind() const { return m_kind; }
     QString title() const { return m_title; }
     QString itemId() const { return m_itemId; }

@@ -5,6 +5,7 @@
 #include "docks/dockstyle.h"
 #include "docks/flowlayout.h"
 #include "docks/projectitemcard.h"
+#include "docks/projecttreedock_p.h"
 #include "docks/widgeticons.h"
 #include "foundation/designerpalette.h"
 #include "model/projectdata.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,6 +98,7 @@ void ProjectTreeDock::buildWidgets()
     m_contentLayout->addStretch();
     m_scrollArea->setWidget(m_contentWidget);
     rootLayout->addWidget(m_scrollArea, 1);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeCardsInView(); });
 
     m_countLabel = new QLabel(root);
     m_countLabel->setObjectName(QStringLiteral("projectTreeCountLabel"));
@@ -211,9 +214,7 @@ QWidget *ProjectTreeDock::makeSubBody(QWidget *parent, const QList<ProjectItemCa
 
 void ProjectTreeDock::connectSubHeader(QToolButton *header, QWidget *body)
 {
-    connect(header, &QToolButton::toggled, this, [this, header, body](bool checked) {
-        if (checked && body)
-            makePendingCards(body);
+    connect(header, &QToolButton::toggled, this, [header, body](bool checked) {
         if (body)
             body->setVisible(checked);
         header->setIcon(sectionArrowIcon(checked ? Qt::DownArrow : Qt::RightArrow));
@@ -267,103 +268,52 @@ void ProjectTreeDock::addSection(const QString &key, const QString &title, const
             connectSubHeader(sub, nullptr);
             continue;
         }
-        // The group's cards wait until it unfolds or one of them is asked for.
-        QWidget *subBody = makeSubBody(body, {});
+        // A place for each card; the cards are made as their places come into view.
+        auto *subBody = new QWidget(body);
+        const QString &screenId = groupIds.at(i);
+        auto *flow = new ProjectCardFlow(subBody, [this] { makeCardsInView(); });
+        for (const WidgetInstance &inst : instances)
+            addSlot(flow, inst, screenId);
+        subBody->hide();
+        subBody->installEventFilter(this);
         layout->addWidget(subBody);
         connectSubHeader(sub, subBody);
-        const QString &screenId = groupIds.at(i);
-        m_pageGroups.insert(screenId, PageGroup{key, int(i), subBody, instances, false});
-        m_pageGroupByBody.insert(subBody, screenId);
-        for (const WidgetInstance &inst : instances)
-            m_pendingScreenById.insert(inst.instanceId, screenId);
+        m_pageGroups.insert(screenId, PageGroup{subBody, flow});
+        m_pageGroupOrder[key].append(screenId);
     }
     registerSection(key, header, body, {}, defaultExpanded);
 }
 
-void ProjectTreeDock::makePendingCards(QWidget *groupBody)
+bool ProjectTreeDock::isPageSection(const QString &key) const
 {
-    const QString screenId = m_pageGroupByBody.value(groupBody);
-    auto group = m_pageGroups.find(screenId);
-    if (screenId.isEmpty() || group == m_pageGroups.end() || group->made)
-        return;
-    group->made = true;
-    const QList<WidgetInstance> pending = std::exchange(group->pending, {});
-    const QString sectionKey = group->sectionKey;
-    const int order = group->order;
-    auto *flow = dynamic_cast<FlowLayout *>(groupBody->layout());
-    if (!flow)
-        return;
-    // One icon lookup per type, as in a rebuild.
-    const bool nested = m_rebuilding;
-    m_rebuilding = true;
-    QList<ProjectItemCard *> cards;
-    cards.reserve(pending.size());
-    for (const WidgetInstance &inst : pending) {
-        m_pendingScreenById.remove(inst.instanceId);
-        ProjectItemCard *card = makeWidgetCard(inst, screenId);
-        connectCard(card);
-        flow->addWidget(card);
-        // As a rebuild's filter pass does: only a card the search text rules out is touched.
-        if (!matchesFilter(card))
-            card->setVisible(false);
-        m_cardsByInstanceId.insert(inst.instanceId, card);
-        cards.append(card);
-    }
-    group->madeCards = int(cards.size());
-    if (!m_currentPendingId.isEmpty())
-        if (ProjectItemCard *current = m_cardsByInstanceId.value(m_currentPendingId);
-            current && cards.contains(current))
-            setCurrentCard(current);
-    m_rebuilding = nested;
-    if (!nested)
-        m_rebuildIcons.clear();
-    // In page order among the groups made before.
-    QList<ProjectItemCard *> &section = m_sectionCards[sectionKey];
-    qsizetype at = section.size();
-    while (at > 0) {
-        const QString before = section.at(at - 1)->itemData().value(QStringLiteral("screenId")).toString();
-        if (m_pageGroups.value(before).order <= order)
-            break;
-        --at;
-    }
-    for (qsizetype i = 0; i < cards.size(); ++i)
-        section.insert(at + i, cards.at(i));
-}
-
-void ProjectTreeDock::makePendingCardsOf(const QString &instanceId)
-{
-    const auto it = m_pendingScreenById.constFind(instanceId);
-    if (it != m_pendingScreenById.constEnd())
-        makePendingCards(m_pageGroups.value(*it).body);
+    return key == screensKey || key == panelsKey;
 }
 
 QList<ProjectItemCard *> ProjectTreeDock::sectionCards(const QString &key) const
 {
+    if (!isPageSection(key))
+        return m_sectionCards.value(key);
     auto *self = const_cast<ProjectTreeDock *>(this);
-    QList<const PageGroup *> waiting;
-    for (const PageGroup &group : std::as_const(m_pageGroups))
-        if (group.sectionKey == key && !group.made)
-            waiting.append(&group);
-    std::sort(waiting.begin(), waiting.end(),
-              [](const PageGroup *a, const PageGroup *b) { return a->order < b->order; });
-    QList<QWidget *> bodies;
-    for (const PageGroup *group : std::as_const(waiting))
-        bodies.append(group->body);
-    for (QWidget *body : std::as_const(bodies))
-        self->makePendingCards(body);
-    return m_sectionCards.value(key);
+    QList<ProjectItemCard *> cards;
+    for (const QString &screenId : m_pageGroupOrder.value(key)) {
+        const ProjectCardFlow *flow = m_pageGroups.value(screenId).flow;
+        for (int i = 0, n = flow ? flow->count() : 0; i < n; ++i)
+            cards.append(self->makeCard(flow->slotAt(i)));
+    }
+    return cards;
 }
 
 ProjectItemCard *ProjectTreeDock::currentCard() const
 {
     if (!m_currentPendingId.isEmpty())
-        const_cast<ProjectTreeDock *>(this)->makePendingCardsOf(m_currentPendingId);
+        const_cast<ProjectTreeDock *>(this)->makeCard(m_slotsByInstanceId.value(m_currentPendingId));
     return m_currentCard;
 }
 
 ProjectItemCard *ProjectTreeDock::cardForInstance(const QString &instanceId) const
 {
-    const_cast<ProjectTreeDock *>(this)->makePendingCardsOf(instanceId);
+    if (ProjectCardSlot *slot = m_slotsByInstanceId.value(instanceId))
+        return const_cast<ProjectTreeDock *>(this)->makeCard(slot);
     return m_cardsByInstanceId.value(instanceId);
 }
 
@@ -372,7 +322,7 @@ void ProjectTreeDock::fullRebuild()
     qDebug().noquote() << "void ProjectTreeDock::fullRebuild()";
     const QString rememberedId = selectedInstanceId();
     m_rebuilding = true;
-    m_rebuildIcons.clear();
+    m_icons.clear();
 
     // Sections keep their state by key across rebuilds.
     QHash<QString, bool> expandedBefore;
@@ -392,8 +342,9 @@ void ProjectTreeDock::fullRebuild()
     m_sections.clear();
     m_sectionCards.clear();
     m_pageGroups.clear();
-    m_pageGroupByBody.clear();
-    m_pendingScreenById.clear();
+    m_pageGroupOrder.clear();
+    m_slotsByInstanceId.clear();
+    m_cardsByInstanceId.clear();
     QLayoutItem *stretch =
         m_contentLayout->count() > 0 ? m_contentLayout->takeAt(m_contentLayout->count() - 1) : nullptr;
 
@@ -565,15 +516,13 @@ void ProjectTreeDock::fullRebuild()
     else
         m_contentLayout->addStretch();
     m_rebuilding = false;
-    m_rebuildIcons.clear();
 
-    m_cardsByInstanceId.clear();
     for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards))
         for (ProjectItemCard *card : cards)
             if (card->kind() == 1)
                 m_cardsByInstanceId.insert(card->itemId(), card);
     // The highlighted widget's card is highlighted when it is made.
-    if (!rememberedId.isEmpty() && m_pendingScreenById.contains(rememberedId))
+    if (!rememberedId.isEmpty() && m_slotsByInstanceId.contains(rememberedId))
         m_currentPendingId = rememberedId;
 
     m_knownInstanceIds.clear();

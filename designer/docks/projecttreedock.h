@@ -13,6 +13,8 @@
 #include <QVariant>
 
 class CanvasScene;
+class ProjectCardFlow;
+class ProjectCardSlot;
 class ProjectItemCard;
 class QLabel;
 class QLineEdit;
@@ -41,9 +43,11 @@ int variableSourceOrder(const QString &sourceKey);
 // global widgets by group and the data variables by source, as collapsible sections of cards,
 // with a search field and a count line. It follows the active scene (incrementally while the
 // screen stays the same) and selects in both directions; every change it offers leaves it as a
-// Requested signal for the main window. A page's widget cards are made when its group first
-// unfolds or when one of them is asked for (selection, the accessors below): a project of ten
-// thousand widgets opens with its groups folded and costs no card until then.
+// Requested signal for the main window. A page's group holds a place of known size for each of
+// its widgets; the card in a place is made when the place comes into (or near) the scroll area's
+// view, or when the card is asked for (the accessors below), and let go again when it is scrolled
+// far away: a page of ten thousand widgets costs a view's worth of cards, folded or unfolded.
+// A card pointer the accessors hand out is good until the tree is scrolled, refreshed or rebuilt.
 class ProjectTreeDock : public QDockWidget, public ThemeAware
 {
     Q_OBJECT
@@ -69,7 +73,7 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QLineEdit *searchEdit() const { return m_searchEdit; }
     QLabel *countLabel() const { return m_countLabel; }
     QWidget *contentWidget() const { return m_contentWidget; }
-    // The highlighted card, made now if its group was still folded.
+    // The highlighted card, made now if it was not yet.
     ProjectItemCard *currentCard() const;
     QStringList sectionKeys() const;
     ProjectTreeSection section(const QString &key) const { return m_sections.value(key); }
@@ -111,6 +115,7 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
 
   protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private slots:
     void onCardClicked(ProjectItemCard *card);
@@ -131,9 +136,16 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QToolButton *makeSubHeader(const QString &text, QWidget *parent);
     QWidget *makeSubBody(QWidget *parent, const QList<ProjectItemCard *> &cards);
     void connectSubHeader(QToolButton *header, QWidget *body);
-    // Makes the cards a page's group holds back; nothing when they exist already.
-    void makePendingCards(QWidget *groupBody);
-    void makePendingCardsOf(const QString &instanceId);
+    ProjectItemCard *newWidgetCard(const QString &instanceId, const QString &title, const QString &widgetId,
+                                   const QString &screenId, QWidget *parent);
+    QIcon iconFor(const QString &fileName);
+    // A page widget's place, and the card in it made now when it was not yet.
+    ProjectCardSlot *addSlot(ProjectCardFlow *flow, const WidgetInstance &instance, const QString &screenId);
+    ProjectItemCard *makeCard(ProjectCardSlot *slot);
+    // Makes the cards of the places in or near the view of every shown page group and lets go
+    // of those far from it.
+    void makeCardsInView();
+    void releaseCard(ProjectCardSlot *slot, ProjectCardFlow *flow);
     void connectCard(ProjectItemCard *card);
     void rebuildAndMark();
     void refreshActiveScreenCards();
@@ -144,9 +156,11 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     // True when the card found no flow and the tree was rebuilt instead.
     bool addWidgetCard(const WidgetInstance &instance, const QString &screenId);
     void removeWidgetCards(const QSet<QString> &instanceIds);
-    void replaceWidgetCard(ProjectItemCard *old, const WidgetInstance &instance);
+    // A renamed or retyped widget: its place shows the new title and icon, a made card is made anew.
+    void updateSlot(ProjectCardSlot *slot, const WidgetInstance &instance);
     void updateCountLabel();
-    bool matchesFilter(const ProjectItemCard *card) const;
+    bool matchesFilter(const QString &title) const;
+    bool isPageSection(const QString &key) const;
     QString selectedInstanceId() const;
     void runMenu(QMenu *menu, ProjectItemCard *card, const QPoint &globalPos);
 
@@ -160,18 +174,22 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
     QVBoxLayout *m_contentLayout = nullptr;
     QLabel *m_countLabel = nullptr;
     QHash<QString, ProjectTreeSection> m_sections;
+    // The cards of the global and variable sections; a page section's cards stand in its places.
     QHash<QString, QList<ProjectItemCard *>> m_sectionCards;
     ProjectItemCard *m_currentCard = nullptr;
     // The widget whose card is highlighted as soon as it is made.
     QString m_currentPendingId;
-    QHash<QString, ProjectItemCard *> m_cardsByInstanceId;
+    QHash<QString, ProjectItemCard *> m_cardsByInstanceId; // every widget card made
+    QHash<QString, ProjectCardSlot *> m_slotsByInstanceId; // every page widget's place
     QSet<QString> m_knownInstanceIds;
     QString m_builtForScreenId;
     bool m_built = false;
     bool m_rebuilding = false;
-    // Icons by file name for the rebuild under way: the icon cache checks the file on disk for
-    // every card, and ten thousand cards share a handful of icons.
-    QHash<QString, QIcon> m_rebuildIcons;
+    // Icons by file name and text colour since the last rebuild: reading and drawing the file for
+    // every card is the cost of a card, and thousands of cards share a handful of icons. A theme
+    // change rebuilds the tree, which starts afresh.
+    QHash<QString, QIcon> m_icons;
+    bool m_makingCards = false;
     bool m_selecting = false;
     bool m_refreshPending = false;
     bool m_fullRefreshPending = false;
@@ -179,16 +197,9 @@ class ProjectTreeDock : public QDockWidget, public ThemeAware
 
     // A page's group in the screens or drop-down section.
     struct PageGroup {
-        QString sectionKey;
-        int order = 0;
         QWidget *body = nullptr;
-        // The widgets whose cards are not made yet (all of them until the group is first needed).
-        QList<WidgetInstance> pending;
-        bool made = false;
-        int madeCards = 0; // cards made and still there
-        bool isEmpty() const { return made ? madeCards == 0 : pending.isEmpty(); }
+        ProjectCardFlow *flow = nullptr;
     };
-    QHash<QString, PageGroup> m_pageGroups;      // by screen id
-    QHash<QWidget *, QString> m_pageGroupByBody; // group body -> screen id
-    QHash<QString, QString> m_pendingScreenById; // instance id of a card not made yet -> screen id
+    QHash<QString, PageGroup> m_pageGroups;       // by screen id
+    QHash<QString, QStringList> m_pageGroupOrder; // section key -> screen ids in page order
 };

@@ -2,7 +2,9 @@
 // variable actions. Every change leaves the dock as a Requested signal.
 #include "docks/projectitemcard.h"
 #include "docks/projecttreedock.h"
+#include "docks/projecttreedock_p.h"
 #include "docks/widgeticons.h"
+#include "foundation/designerpalette.h"
 
 #include "foundation/prompts.h"
 #include "variables/newvariabledialog.h"
@@ -86,24 +88,29 @@ int variableSourceOrder(const QString &sourceKey)
 
 ProjectItemCard *ProjectTreeDock::makeWidgetCard(const WidgetInstance &instance, const QString &screenId)
 {
-    const QString name = instance.name.trimmed();
-    const QString title = name.isEmpty() ? instance.widgetId : name;
+    return newWidgetCard(instance.instanceId, widgetCardTitle(instance), instance.widgetId, screenId, m_contentWidget);
+}
+
+ProjectItemCard *ProjectTreeDock::newWidgetCard(const QString &instanceId, const QString &title,
+                                                const QString &widgetId, const QString &screenId, QWidget *parent)
+{
     QVariantMap data;
-    data.insert(QStringLiteral("widgetId"), instance.widgetId);
+    data.insert(QStringLiteral("widgetId"), widgetId);
     data.insert(QStringLiteral("screenId"), screenId);
-    const QString iconName = widgetTypeIconName(instance.widgetId);
-    QIcon icon;
-    if (!m_rebuilding) {
-        icon = iconOf(iconName);
-    } else {
-        auto it = m_rebuildIcons.find(iconName);
-        if (it == m_rebuildIcons.end())
-            it = m_rebuildIcons.insert(iconName, iconOf(iconName));
-        icon = *it;
-    }
-    auto *card = new ProjectItemCard(1, title, icon, instance.instanceId, data, m_contentWidget);
+    auto *card = new ProjectItemCard(1, title, iconFor(widgetTypeIconName(widgetId)), instanceId, data, parent);
     card->setToolTip(title);
     return card;
+}
+
+QIcon ProjectTreeDock::iconFor(const QString &fileName)
+{
+    // Keyed by the text colour as well: the drawing takes it.
+    const QString key =
+        fileName + QLatin1Char('|') + DesignerPalette::instance()->color(QStringLiteral("windowText")).name();
+    auto it = m_icons.find(key);
+    if (it == m_icons.end())
+        it = m_icons.insert(key, iconOf(fileName));
+    return *it;
 }
 
 ProjectItemCard *ProjectTreeDock::makeVariableCard(const DataVariable &variable)
@@ -118,7 +125,7 @@ ProjectItemCard *ProjectTreeDock::makeVariableCard(const DataVariable &variable)
     data.insert(QStringLiteral("variableMin"), variable.min);
     data.insert(QStringLiteral("variableMax"), variable.max);
     auto *card =
-        new ProjectItemCard(2, title, iconOf(QStringLiteral("file-code.svg")), variable.id, data, m_contentWidget);
+        new ProjectItemCard(2, title, iconFor(QStringLiteral("file-code.svg")), variable.id, data, m_contentWidget);
     const QString source = variable.description.isEmpty() ? title : variable.description;
     const QString description = QCoreApplication::translate("VariableMeta", source.toUtf8().constData());
     if (variable.externalId.isEmpty())

@@ -3,6 +3,7 @@
 #include "docks/flowlayout.h"
 #include "docks/projectitemcard.h"
 #include "docks/projecttreedock.h"
+#include "docks/projecttreedock_p.h"
 #include "docks/widgeticons.h"
 
 #include "canvas/canvasitem.h"
@@ -10,20 +11,12 @@
 #include "model/projectdata.h"
 
 #include <QLabel>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QLineEdit>
 #include <QSet>
 #include <QTimer>
 
 namespace
 {
-
-QString instanceTitle(const WidgetInstance &instance)
-{
-    const QString name = instance.name.trimmed();
-    return name.isEmpty() ? instance.widgetId : name;
-}
 
 FlowLayout *flowOf(const QWidget *card)
 {
@@ -135,9 +128,7 @@ bool ProjectTreeDock::refreshChangedCards(const QSet<QString> &instanceIds)
     if (!m_scene || m_activeScreenId.isEmpty() || !m_built || m_activeScreenId != m_builtForScreenId)
         return false;
     // The same rules as the whole refresh, for these widgets alone: groups and global widgets
-    // have no card here, a renamed or retyped widget gets a new one, a card not made yet is made
-    // from the widget as it is now.
-    QHash<QString, WidgetInstance> waiting;
+    // have no card here, a renamed or retyped widget shows its new title and icon.
     for (const QString &id : instanceIds) {
         const CanvasItem *item = m_scene->itemForInstance(id);
         if (!item)
@@ -146,24 +137,10 @@ bool ProjectTreeDock::refreshChangedCards(const QSet<QString> &instanceIds)
         const bool carded = !w.isGroup && !w.isGlobal;
         if (carded != m_knownInstanceIds.contains(id))
             return false;
-        if (!carded)
-            continue;
-        if (m_pendingScreenById.contains(id)) {
-            waiting.insert(id, w);
-            continue;
-        }
-        ProjectItemCard *card = m_cardsByInstanceId.value(id);
-        if (card && (card->title() != instanceTitle(w) ||
-                     card->itemData().value(QStringLiteral("widgetId")).toString() != w.widgetId))
-            replaceWidgetCard(card, w);
+        if (carded)
+            if (ProjectCardSlot *slot = m_slotsByInstanceId.value(id))
+                updateSlot(slot, w);
     }
-    if (!waiting.isEmpty())
-        if (auto active = m_pageGroups.find(m_activeScreenId); active != m_pageGroups.end() && !active->made)
-            for (WidgetInstance &pending : active->pending) {
-                const auto it = waiting.constFind(pending.instanceId);
-                if (it != waiting.constEnd() && (it->name != pending.name || it->widgetId != pending.widgetId))
-                    pending = *it;
-            }
     updateCountLabel();
     return true;
 }
@@ -187,44 +164,14 @@ void ProjectTreeDock::refreshActiveScreenCards()
     for (const QString &id : std::as_const(m_knownInstanceIds))
         if (!now.contains(id))
             gone.insert(id);
-    int added = 0;
-    for (const QString &id : std::as_const(ids))
-        added += known.contains(id) ? 0 : 1;
-    // Each card shown or hidden in a shown group lays out the whole tree at once: with many,
-    // the group is out of view meanwhile and laid out once as it comes back.
-    QPointer<QWidget> batchBody;
-    if (gone.size() + added > 1)
-        if (auto active = m_pageGroups.find(m_activeScreenId);
-            active != m_pageGroups.end() && active->made && active->body->isVisible()) {
-            batchBody = active->body;
-            batchBody->hide();
-        }
-    const auto endBatch = qScopeGuard([&batchBody] {
-        if (batchBody)
-            batchBody->show();
-    });
     if (!gone.isEmpty())
         removeWidgetCards(gone);
 
-    // Cards not made yet are made from the widgets as they are now.
-    if (auto active = m_pageGroups.find(m_activeScreenId); active != m_pageGroups.end() && !active->made) {
-        for (WidgetInstance &waiting : active->pending) {
-            const auto it = byId.constFind(waiting.instanceId);
-            if (it != byId.constEnd() && (it->name != waiting.name || it->widgetId != waiting.widgetId))
-                waiting = *it;
-        }
-    }
-
     // A renamed or retyped widget shows its new title and icon at once.
-    for (const QString &id : std::as_const(ids)) {
-        if (!known.contains(id))
-            continue;
-        ProjectItemCard *card = m_cardsByInstanceId.value(id);
-        const WidgetInstance &w = byId[id];
-        if (card && (card->title() != instanceTitle(w) ||
-                     card->itemData().value(QStringLiteral("widgetId")).toString() != w.widgetId))
-            replaceWidgetCard(card, w);
-    }
+    for (const QString &id : std::as_const(ids))
+        if (known.contains(id))
+            if (ProjectCardSlot *slot = m_slotsByInstanceId.value(id))
+                updateSlot(slot, byId[id]);
 
     for (const QString &id : std::as_const(ids)) {
         if (known.contains(id))
@@ -240,24 +187,25 @@ void ProjectTreeDock::refreshActiveScreenCards()
 
 void ProjectTreeDock::removeWidgetCards(const QSet<QString> &instanceIds)
 {
-    // In one pass over each list: a page's worth of widgets can go at once.
-    QSet<QString> pendingGone;
+    // In one pass over each flow and list: a page's worth of widgets can go at once.
+    QSet<ProjectCardSlot *> slotsGone;
+    QSet<ProjectCardFlow *> flows;
     QSet<ProjectItemCard *> cardsGone;
     for (const QString &id : instanceIds) {
-        if (m_pendingScreenById.remove(id)) {
-            pendingGone.insert(id);
-            if (id == m_currentPendingId)
-                m_currentPendingId.clear();
-            continue;
+        if (id == m_currentPendingId)
+            m_currentPendingId.clear();
+        ProjectCardSlot *slot = m_slotsByInstanceId.take(id);
+        if (slot) {
+            slotsGone.insert(slot);
+            if (ProjectCardFlow *flow = m_pageGroups.value(slot->screenId).flow)
+                flows.insert(flow);
         }
         ProjectItemCard *card = m_cardsByInstanceId.take(id);
         if (!card)
             continue;
-        if (auto group = m_pageGroups.find(card->itemData().value(QStringLiteral("screenId")).toString());
-            group != m_pageGroups.end())
-            --group->madeCards;
-        if (FlowLayout *flow = flowOf(card))
-            flow->removeWidget(card);
+        if (!slot)
+            if (FlowLayout *flow = flowOf(card))
+                flow->removeWidget(card);
         card->hide();
         // The card may be emitting the signal this refresh answers.
         card->deleteLater();
@@ -265,33 +213,34 @@ void ProjectTreeDock::removeWidgetCards(const QSet<QString> &instanceIds)
         if (m_currentCard == card)
             m_currentCard = nullptr;
     }
-    if (!pendingGone.isEmpty())
-        for (PageGroup &group : m_pageGroups)
-            group.pending.removeIf([&](const WidgetInstance &w) { return pendingGone.contains(w.instanceId); });
+    for (ProjectCardFlow *flow : std::as_const(flows))
+        flow->removeSlots([&slotsGone](ProjectCardSlot *slot) { return slotsGone.contains(slot); });
     if (!cardsGone.isEmpty())
         for (QList<ProjectItemCard *> &cards : m_sectionCards)
             cards.removeIf([&](ProjectItemCard *card) { return cardsGone.contains(card); });
 }
 
-void ProjectTreeDock::replaceWidgetCard(ProjectItemCard *old, const WidgetInstance &instance)
+void ProjectTreeDock::updateSlot(ProjectCardSlot *slot, const WidgetInstance &instance)
 {
-    FlowLayout *flow = flowOf(old);
-    if (!flow)
+    const QString title = widgetCardTitle(instance);
+    if (slot->title == title && slot->widgetId == instance.widgetId)
         return;
-    const QString screenId = old->itemData().value(QStringLiteral("screenId")).toString();
-    ProjectItemCard *card = makeWidgetCard(instance, screenId);
-    card->setParent(old->parentWidget());
-    connectCard(card);
-    card->setVisible(matchesFilter(card));
-    delete flow->replaceWidget(old, card);
+    slot->title = title;
+    slot->widgetId = instance.widgetId;
+    const bool filteredOut = !matchesFilter(title);
+    if (filteredOut != slot->filteredOut) {
+        slot->filteredOut = filteredOut;
+        if (ProjectCardFlow *flow = m_pageGroups.value(slot->screenId).flow)
+            flow->invalidate();
+    }
+    ProjectItemCard *old = slot->card;
+    if (!old)
+        return;
+    // The new card takes the old one's place before the old one goes, so the place stays.
+    slot->card = nullptr;
+    ProjectItemCard *card = makeCard(slot);
     old->hide();
     old->deleteLater();
-    m_cardsByInstanceId.insert(instance.instanceId, card);
-    for (QList<ProjectItemCard *> &cards : m_sectionCards) {
-        const qsizetype at = cards.indexOf(old);
-        if (at >= 0)
-            cards[at] = card;
-    }
     if (m_currentCard == old) {
         m_currentCard = card;
         card->setSelected(true);
@@ -301,48 +250,52 @@ void ProjectTreeDock::replaceWidgetCard(ProjectItemCard *old, const WidgetInstan
 bool ProjectTreeDock::addWidgetCard(const WidgetInstance &instance, const QString &screenId)
 {
     // A page whose group is empty (or had no widgets when the tree was built) needs a rebuild.
-    auto group = m_pageGroups.find(screenId);
-    FlowLayout *target =
-        group == m_pageGroups.end() || group->isEmpty() ? nullptr : dynamic_cast<FlowLayout *>(group->body->layout());
-    if (!target) {
+    const PageGroup group = m_pageGroups.value(screenId);
+    if (!group.flow || group.flow->count() == 0) {
         fullRebuild();
         return true;
     }
-    if (!group->made) {
-        group->pending.append(instance);
-        m_pendingScreenById.insert(instance.instanceId, screenId);
-        return false;
-    }
-    const QString sectionKey = group->sectionKey;
-    ProjectItemCard *card = makeWidgetCard(instance, screenId);
-    card->setParent(target->parentWidget());
-    connectCard(card);
-    card->setVisible(matchesFilter(card));
-    target->addWidget(card);
-    m_cardsByInstanceId.insert(instance.instanceId, card);
-    m_sectionCards[sectionKey].append(card);
-    ++group->madeCards;
+    addSlot(group.flow, instance, screenId);
+    group.flow->invalidate();
     return false;
 }
 
-bool ProjectTreeDock::matchesFilter(const ProjectItemCard *card) const
+bool ProjectTreeDock::matchesFilter(const QString &title) const
 {
     const QString needle = m_searchEdit ? m_searchEdit->text().trimmed() : QString();
-    return needle.isEmpty() || card->title().contains(needle, Qt::CaseInsensitive);
+    return needle.isEmpty() || title.contains(needle, Qt::CaseInsensitive);
 }
 
 void ProjectTreeDock::onFilterChanged(const QString &text)
 {
     const QString needle = text.trimmed();
-    for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards)) {
-        for (ProjectItemCard *card : cards) {
-            const bool shown = needle.isEmpty() || card->title().contains(needle, Qt::CaseInsensitive);
-            // Showing a card polishes it under the dock's style sheet even inside a folded body;
-            // after a rebuild every card is new and not hidden by hand, so most need nothing.
-            const bool hiddenByFilter = card->isHidden() && card->testAttribute(Qt::WA_WState_ExplicitShowHide);
-            if (hiddenByFilter == shown)
-                card->setVisible(shown);
+    const auto applyTo = [&needle](ProjectItemCard *card, bool shown) {
+        // Showing a card polishes it under the dock's style sheet even inside a folded body;
+        // after a rebuild every card is new and not hidden by hand, so most need nothing.
+        const bool hiddenByFilter = card->isHidden() && card->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (hiddenByFilter == shown)
+            card->setVisible(shown);
+    };
+    for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards))
+        for (ProjectItemCard *card : cards)
+            applyTo(card, needle.isEmpty() || card->title().contains(needle, Qt::CaseInsensitive));
+    for (const PageGroup &group : std::as_const(m_pageGroups)) {
+        bool changed = false;
+        for (int i = 0, n = group.flow->count(); i < n; ++i) {
+            ProjectCardSlot *slot = group.flow->slotAt(i);
+            const bool shown = needle.isEmpty() || slot->title.contains(needle, Qt::CaseInsensitive);
+            changed = changed || slot->filteredOut == shown;
+            slot->filteredOut = !shown;
+            if (slot->card) {
+                const bool wasQuiet = group.flow->quiet;
+                group.flow->quiet = true;
+                applyTo(slot->card, shown);
+                group.flow->quiet = wasQuiet;
+            }
         }
+        // The places that came into view get their cards once the flow is laid out again.
+        if (changed)
+            group.flow->invalidate();
     }
 }
 
@@ -389,27 +342,14 @@ void ProjectTreeDock::syncSelectionFromScene()
         return;
     const QString selected = selectedInstanceId();
     m_selecting = true;
-    // A widget selected on the canvas whose group was never unfolded: its card is highlighted
-    // when it is made.
-    if (!selected.isEmpty() && m_pendingScreenById.contains(selected)) {
+    // A widget selected on the canvas whose card is not made yet: highlighted when it is made.
+    if (!selected.isEmpty() && !m_cardsByInstanceId.contains(selected) && m_slotsByInstanceId.contains(selected)) {
         setCurrentCard(nullptr);
         m_currentPendingId = selected;
         m_selecting = false;
         return;
     }
-    ProjectItemCard *found = nullptr;
-    if (!selected.isEmpty()) {
-        for (const QList<ProjectItemCard *> &cards : std::as_const(m_sectionCards)) {
-            for (ProjectItemCard *card : cards) {
-                if (card->kind() == 1 && card->itemId() == selected) {
-                    found = card;
-                    break;
-                }
-            }
-            if (found)
-                break;
-        }
-    }
+    ProjectItemCard *found = selected.isEmpty() ? nullptr : m_cardsByInstanceId.value(selected);
     if (found) {
         setCurrentCard(found);
     } else if (m_currentCard && m_currentCard->kind() == 1) {

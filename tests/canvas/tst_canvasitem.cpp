@@ -350,6 +350,20 @@ void TstCanvasItem::twinsSharePreview()
     QCOMPARE(img.pixel(300, 220), qRgb(255, 0, 0));
     QCOMPARE(PreviewCache::size(), held + 2);
 
+    // Another renderer draws its own pictures: a twin made after the switch is rendered anew.
+    const CanvasItem::PreviewRenderer previous = CanvasItem::setPreviewRenderer(
+        [&f](const WidgetMeta &, const WidgetInstance &, int w, int h) {
+            ++f.renderCalls;
+            QImage img(w, h, QImage::Format_ARGB32);
+            img.fill(Qt::green);
+            return img;
+        });
+    s->addInstanceItem(inst("t5", "plain", 250, 100, 100, 40));
+    img = renderScene(s.get());
+    QCOMPARE(f.renderCalls, 4);
+    QCOMPARE(img.pixel(300, 120), qRgb(0, 255, 0));
+    CanvasItem::setPreviewRenderer(previous);
+
     s.reset();
     QCOMPARE(PreviewCache::size(), held + 1); // the item outside the scene still holds its picture
 }

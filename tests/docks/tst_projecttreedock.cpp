@@ -14,6 +14,8 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -87,6 +89,38 @@ void flush()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The dock shown on a page of `count` widgets "w0".. with that page's group unfolded.
+struct UnfoldedPage {
+    SceneFixture fx;
+    ProjectData project;
+    std::unique_ptr<CanvasScene> scene;
+    ProjectTreeDock dock;
+    QList<WidgetInstance> widgets;
+
+    explicit UnfoldedPage(const QList<WidgetInstance> &list) : widgets(list)
+    {
+        project.screens = {screen("s", "S", 0, widgets)};
+        scene.reset(fx.scene(widgets));
+        showOnPage(dock, &project, scene.get());
+        dock.setSectionExpanded("screens", true);
+        dock.section("screens").body->findChild<QToolButton *>()->setChecked(true);
+        flush();
+    }
+    QScrollBar *scrollBar() const
+    {
+        return dock.findChild<QScrollArea *>(QStringLiteral("projectTreeScroll"))->verticalScrollBar();
+    }
+    // The widget cards that exist now, by instance id.
+    QHash<QString, ProjectItemCard *> made() const
+    {
+        QHash<QString, ProjectItemCard *> cards;
+        for (ProjectItemCard *card : dock.findChildren<ProjectItemCard *>())
+            if (card->kind() == 1)
+                cards.insert(card->itemId(), card);
+        return cards;
+    }
+};
 
 } // namespace
 
@@ -945,6 +979,105 @@ class TestProjectTreeDock : public QObject
         QVERIFY(groupBody->isVisible());
         QCOMPARE(titles(dock.sectionCards("screens")), QStringList{"a"});
         QCOMPARE(groupBody->findChildren<ProjectItemCard *>().size(), 1);
+    }
+
+    // A big page's group holds a place for every widget and makes the cards of the places in
+    // view: each shows its own name, icon and selection in its place, whatever was selected,
+    // removed or filtered before it came into view.
+    void cardsAreMadeForThePlacesInView()
+    {
+        QList<WidgetInstance> many;
+        for (int i = 0; i < 300; ++i)
+            many.append(widget(QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0')),
+                               i % 2 ? "lv_label_basic" : "lv_button_basic", i));
+        UnfoldedPage page(many);
+        ProjectTreeDock &dock = page.dock;
+        CanvasScene *scene = page.scene.get();
+        g_rebuilds = 0;
+        const auto made = [&page] { return page.made(); };
+        const auto shownInView = [](ProjectItemCard *card) {
+            return card && card->isVisible() && !card->visibleRegion().isEmpty() &&
+                   card->titleLabel()->text() == card->title();
+        };
+        QHash<QString, ProjectItemCard *> cards = made();
+        QVERIFY(shownInView(cards.value("w000")));
+        QVERIFY(cards.size() < 100);
+        QVERIFY(!cards.contains("w299"));
+        // In their places: left to right, then the next row.
+        QCOMPARE(cards.value("w001")->y(), cards.value("w000")->y());
+        QVERIFY(cards.value("w001")->x() > cards.value("w000")->x());
+
+        // Selected on the canvas before its card exists: highlighted as it is scrolled into view.
+        scene->itemForInstance("w290")->setSelected(true);
+        QVERIFY(!made().contains("w290"));
+        page.scrollBar()->setValue(page.scrollBar()->maximum());
+        flush(); // the cards let go are deleted through the event loop
+        // Only the cards near the view are made; those far above are let go.
+        cards = made();
+        QVERIFY(cards.size() < 100);
+        QVERIFY(!cards.contains("w150"));
+        QVERIFY(!cards.contains("w000"));
+        ProjectItemCard *selected = cards.value("w290");
+        QVERIFY(shownInView(selected));
+        QVERIFY(selected->isSelected());
+        QCOMPARE(dock.currentCard(), selected);
+        const std::unique_ptr<ProjectItemCard> label(dock.makeWidgetCard(many.at(290), "s"));
+        label->setParent(nullptr);
+        QCOMPARE(selected->iconLabel()->pixmap().toImage(), label->iconLabel()->pixmap().toImage());
+        QCOMPARE(selected->toolTip(), QStringLiteral("w290"));
+        QVERIFY(selected->y() > dock.height()); // far down the group
+
+        // Removed before their cards were made: no place, no card, no gap.
+        {
+            CanvasScene::ChangeBatch batch(scene);
+            for (int i = 100; i < 200; ++i)
+                scene->removeInstanceItem(QStringLiteral("w%1").arg(i));
+        }
+        flush();
+        for (const QString &id : made().keys())
+            QVERIFY2(!id.startsWith(QLatin1String("w1")), qPrintable(id));
+        QVERIFY(shownInView(made().value("w299")));
+        QVERIFY(made().value("w290")->isSelected());
+
+        // The search text: only matching places take room, so the matches far down are in view
+        // at once; cards that do not match are hidden.
+        dock.searchEdit()->setText(QStringLiteral("W27"));
+        // The group's flow is laid out, then the column around it, each on a turn of the loop.
+        QTRY_VERIFY(shownInView(made().value("w270")));
+        cards = made();
+        for (int i = 270; i < 280; ++i)
+            QVERIFY2(shownInView(cards.value(QStringLiteral("w%1").arg(i))), qPrintable(QString::number(i)));
+        for (ProjectItemCard *card : std::as_const(cards))
+            QVERIFY2(card->isHidden() == !card->title().startsWith(QLatin1String("w27")), qPrintable(card->title()));
+        QVERIFY(cards.value("w290")->isHidden()); // highlighted, kept, and ruled out by the text
+        dock.searchEdit()->clear();
+        flush();
+        page.scrollBar()->setValue(0);
+        QVERIFY(shownInView(made().value("w000")));
+        QCOMPARE(titles(dock.sectionCards("screens")).size(), 200);
+        QCOMPARE(g_rebuilds, 0);
+    }
+
+    // Cards made while the group is shown keep clicks and the selection in both directions.
+    void cardMadeInViewSelectsOnTheCanvas()
+    {
+        QList<WidgetInstance> many;
+        for (int i = 0; i < 120; ++i)
+            many.append(widget(QStringLiteral("w%1").arg(i), "plain", i));
+        UnfoldedPage page(many);
+        ProjectTreeDock &dock = page.dock;
+        CanvasScene *scene = page.scene.get();
+        page.scrollBar()->setValue(page.scrollBar()->maximum());
+        ProjectItemCard *last = page.made().value("w119");
+        QVERIFY(last && last->isVisible());
+        QTest::mouseClick(last, Qt::LeftButton);
+        QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{scene->itemForInstance("w119")});
+        QCOMPARE(dock.currentCard(), last);
+        scene->clearSelection();
+        QCOMPARE(dock.currentCard(), nullptr);
+        QVERIFY(!last->isSelected());
+        std::unique_ptr<QMenu> menu(dock.buildCardContextMenu(last));
+        QCOMPARE(menu->actions().size(), 2);
     }
 };
 
