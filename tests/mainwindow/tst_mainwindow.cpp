@@ -416,9 +416,14 @@ class TestMainWindow : public QObject
         scene->itemForInstance(QStringLiteral("wa"))->setSelected(true);
         settle();
         auto *panel = w.findChild<PropertyPanelDock *>();
-        auto *x = panel ? qobject_cast<QSpinBox *>(panel->geometryEditor(QStringLiteral("x"))) : nullptr;
-        QVERIFY(x);
-        QCOMPARE(x->value(), 10);
+        QVERIFY(panel);
+        // The window's own deferred work (the dock layout after opening) may rebuild the page at
+        // any time: the row is looked up each time.
+        const auto x = [panel] {
+            auto *spin = qobject_cast<QSpinBox *>(panel->geometryEditor(QStringLiteral("x")));
+            return spin ? spin->value() : -1;
+        };
+        QCOMPARE(x(), 10);
         QAction *undo = w.ribbonActions().value(QStringLiteral("undo"));
         QToolButton *undoButton = nullptr;
         for (auto *b : w.ribbonBar()->widget()->findChildren<QToolButton *>())
@@ -431,7 +436,7 @@ class TestMainWindow : public QObject
         QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QCoreApplication::sendEvent(scene, &right);
         settle();
-        QCOMPARE(x->value(), 11);
+        QCOMPARE(x(), 11);
         QVERIFY2(logLines(w).last().endsWith(QStringLiteral("移动元素：wa，10,10 -> 11,10")),
                  qPrintable(logLines(w).last()));
         QCOMPARE(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
@@ -440,7 +445,7 @@ class TestMainWindow : public QObject
 
         w.onUndo();
         settle();
-        QCOMPARE(x->value(), 10);
+        QCOMPARE(x(), 10);
         QCOMPARE(undoButton->toolTip(), undo->toolTip());
         QCOMPARE(undoButton->isEnabled(), undo->isEnabled());
 
