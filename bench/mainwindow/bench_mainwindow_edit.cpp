@@ -1,5 +1,5 @@
 // Editing a large page in the designer window: select all, paste, delete, their undo and redo,
-// align, group and ungroup, a nudge with many screens open and a tab switch. Every figure runs
+// align, distribute, group and ungroup, a nudge with many screens open and a tab switch. Every figure runs
 // the command as the window's action does and then the event loop until it is idle, so queued
 // work (tree refresh, global propagation) counts. Previews come from a fixed picture; the number
 // of renders each step asked for is printed beside it.
@@ -186,6 +186,9 @@ int main(int argc, char **argv)
         selectPage(scene, widgets);
         timed("align left (all selected)", [&] { w.onAlignLeft(); });
         timed("undo of the align", [&] { w.onUndo(); });
+        selectPage(scene, widgets);
+        timed("distribute horizontally (all selected)", [&] { w.onAlignJustifyH(); });
+        timed("undo of the distribute", [&] { w.onUndo(); });
         selectPage(scene, 2);
         timed("group 2 widgets", [&] { w.onGroup(); });
         timed("ungroup", [&] { w.onUngroup(); });

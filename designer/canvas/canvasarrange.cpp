@@ -136,16 +136,25 @@ QList<WidgetInstance> remapPasteCopies(const QList<WidgetInstance> &instances, i
 bool hasSelectedAncestor(const QString &parentId, const QSet<QString> &selected,
                          const QHash<QString, WidgetInstance> &byId)
 {
+    return hasSelectedAncestor(parentId, selected, [&byId](const QString &id) -> const QString * {
+        const auto it = byId.constFind(id);
+        return it == byId.constEnd() ? nullptr : &it->parentId;
+    });
+}
+
+bool hasSelectedAncestor(const QString &parentId, const QSet<QString> &selected,
+                         const std::function<const QString *(const QString &)> &parentOf)
+{
     QSet<QString> seen;
     QString id = parentId;
     while (!id.isEmpty() && !seen.contains(id)) {
         if (selected.contains(id))
             return true;
         seen.insert(id);
-        const auto it = byId.constFind(id);
-        if (it == byId.constEnd())
+        const QString *parent = parentOf(id);
+        if (!parent)
             return false;
-        id = it->parentId;
+        id = *parent;
     }
     return false;
 }

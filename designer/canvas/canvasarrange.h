@@ -49,6 +49,9 @@ QList<WidgetInstance> remapPasteCopies(const QList<WidgetInstance> &instances, i
 // Whether a widget's parent chain, through the snapshot, reaches an id of selected; a cycle ends it.
 bool hasSelectedAncestor(const QString &parentId, const QSet<QString> &selected,
                          const QHash<QString, WidgetInstance> &byId);
+// The same through a lookup: parentOf gives the parent id of an instance, null for one missing.
+bool hasSelectedAncestor(const QString &parentId, const QSet<QString> &selected,
+                         const std::function<const QString *(const QString &)> &parentOf);
 
 // The targets of align mode 0..5 for each rectangle, in the same order; an unknown mode gives the
 // positions unchanged. Empty rectangles do not widen the common box.

@@ -7,15 +7,16 @@
 #include "preview/previewfontsettings.h"
 
 #include <QCursor>
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 using namespace canvasgeometry;
 
@@ -155,6 +156,9 @@ bool CanvasItem::showsResizeHandles() const
 {
     if (m_instance.isGroup || !isSelected() || !scene())
         return false;
+    // Every selected item painted asks: the canvas counts the selection once per change of it.
+    if (const CanvasScene *s = canvasScene())
+        return s->selectedItemCount() == 1;
     return scene()->selectedItems().size() == 1;
 }
 
@@ -319,6 +323,10 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value
 {
     if (change == ItemPositionChange && g_userMoveActive && canvasScene())
         return constrainUserMove(value.toPointF());
+    if (change == ItemSelectedHasChanged || change == ItemSceneChange || change == ItemSceneHasChanged) {
+        if (CanvasScene *s = canvasScene())
+            s->forgetSelectedItemCount();
+    }
     if (change == ItemPositionHasChanged) {
         const QPointF p = value.toPointF();
         m_instance.x = int(std::lround(p.x()));
@@ -452,6 +460,9 @@ void CanvasItem::restoreInstance(const WidgetInstance &record)
 {
     prepareGeometryChange();
     const bool sizeChanged = record.width != m_instance.width || record.height != m_instance.height;
+    // The picture is made from the properties and the size alone: a new parent (group, ungroup)
+    // or z order keeps it, and the page need not look for pictures to make.
+    const bool lookChanged = sizeChanged || record.properties != m_instance.properties;
     m_applyingProperty = true;
     setPos(record.x, record.y);
     // The position handler writes "x" and "y" into the properties; the record says what they hold.
@@ -460,7 +471,8 @@ void CanvasItem::restoreInstance(const WidgetInstance &record)
     setTransformOriginPoint(m_instance.width * 0.5, m_instance.height * 0.5);
     applyRotation();
     setZValue(m_instance.zOrder + (m_instance.isGlobal ? 10000 : 0));
-    markPreviewDirty();
+    if (lookChanged)
+        markPreviewDirty();
     update();
     if (sizeChanged)
         emit geometryChanged(m_instance.instanceId);
@@ -523,8 +535,15 @@ quint64 g_rendererEpoch = 0;
 
 QString CanvasItem::previewCacheKey(const WidgetMeta &meta, const WidgetInstance &instance)
 {
-    const QFileInfo lua(meta.luaFilePath);
-    const qint64 mtime = !meta.luaFilePath.isEmpty() && lua.exists() ? lua.lastModified().toMSecsSinceEpoch() : 0;
+    // The file's own clock: a local date would read the time zone again for every picture, and a
+    // page brings hundreds into view at once. Only a change of the value counts.
+    qint64 mtime = 0;
+    if (!meta.luaFilePath.isEmpty()) {
+        std::error_code error;
+        const auto written = std::filesystem::last_write_time(QFile::encodeName(meta.luaFilePath).toStdString(), error);
+        if (!error)
+            mtime = qint64(written.time_since_epoch().count());
+    }
     // Exactly what the renderer is given: the type's defaults and the instance's values placed at
     // (0, 0) with the size apart, a rotatable widget flat. The position is not part of it.
     WidgetInstance flat = instance;

@@ -228,8 +228,10 @@ CanvasItem *CanvasScene::createItem(const WidgetInstance &instance)
     connect(item, &CanvasItem::resizeCommitted, this, &CanvasScene::onResizeCommitted);
     connect(item, &CanvasItem::tabViewTabClicked, this, &CanvasScene::setActiveTab);
     connect(item, &CanvasItem::geometryChanged, this, &CanvasScene::instanceGeometryChanged);
-    connect(item, &CanvasItem::geometryChanged, this, [this] { m_instanceCacheDirty = true; });
-    connect(item, &CanvasItem::geometryChanged, this, [this, item] { snapIndexUpdate(item); });
+    connect(item, &CanvasItem::geometryChanged, this, [this, item] {
+        m_instanceCacheDirty = true;
+        snapIndexUpdate(item);
+    });
     return item;
 }
 
@@ -446,8 +448,16 @@ void CanvasScene::setNameGenerator(NameGenerator generator)
     };
 }
 
+int CanvasScene::selectedItemCount() const
+{
+    if (m_selectedItemCount < 0)
+        m_selectedItemCount = int(selectedItems().size());
+    return m_selectedItemCount;
+}
+
 void CanvasScene::syncSelection()
 {
+    forgetSelectedItemCount();
     if (m_destroying)
         return;
     m_selectionDirty = true;
@@ -520,12 +530,13 @@ void CanvasScene::moveOne(const QString &instanceId, const QPointF &from, const 
     CanvasItem *item = itemForInstance(instanceId);
     if (!item)
         return;
-    const WidgetInstance before = item->instance();
+    // Only the old place is kept: a copy of the whole record would make the move copy its properties.
+    const int beforeX = item->instance().x, beforeY = item->instance().y;
     item->setPos(to);
     const WidgetInstance &after = item->instance();
     // A command knows where the move started (a drag has already put the item there).
-    const int fromX = logFromGiven ? int(std::lround(from.x())) : before.x;
-    const int fromY = logFromGiven ? int(std::lround(from.y())) : before.y;
+    const int fromX = logFromGiven ? int(std::lround(from.x())) : beforeX;
+    const int fromY = logFromGiven ? int(std::lround(from.y())) : beforeY;
     if (fromX == after.x && fromY == after.y)
         return;
     logLineOf(MovedLine, [&] {
@@ -631,12 +642,19 @@ void CanvasScene::replaceAllInstances(const QList<WidgetInstance> &list)
         if (g->type() == CanvasItem::Type && replaced(static_cast<CanvasItem *>(g)->instance()))
             g->setSelected(false);
     }
+    // When only group frames come or go, the change is listed in full (the frames' ids with the
+    // members'), so a listener can follow these widgets alone instead of the whole page.
+    const bool itemsPendingBefore = m_itemsChangedPending;
+    bool onlyGroupsCameOrWent = true;
+    QStringList framesCameOrWent;
     QList<CanvasItem *> dropped;
     for (CanvasItem *item : std::as_const(m_items)) {
         if (replaced(item->instance()) && !wanted.contains(item->instance().instanceId))
             dropped.append(item);
     }
     for (CanvasItem *item : std::as_const(dropped)) {
+        onlyGroupsCameOrWent = onlyGroupsCameOrWent && item->instance().isGroup;
+        framesCameOrWent.append(item->instance().instanceId);
         discardItem(item);
         notifyItemsChanged();
     }
@@ -650,6 +668,8 @@ void CanvasScene::replaceAllInstances(const QList<WidgetInstance> &list)
         if (!item) {
             addInstanceItem(rec);
             touched.insert(rec.instanceId);
+            onlyGroupsCameOrWent = onlyGroupsCameOrWent && rec.isGroup;
+            framesCameOrWent.append(rec.instanceId);
             continue;
         }
         const WidgetInstance &now = item->instance();
@@ -693,7 +713,14 @@ void CanvasScene::replaceAllInstances(const QList<WidgetInstance> &list)
     }
     m_instanceCacheDirty = true;
     m_bulkUpdate = false;
-    notifyItemsChanged();
+    if (onlyGroupsCameOrWent && !itemsPendingBefore && m_changeBatchDepth == 1) {
+        for (const QString &id : std::as_const(framesCameOrWent))
+            notifyInstanceChanged(id);
+        // One widget alone would be reported by itself; the page's change is sent as before then.
+        m_itemsChangedPending = m_changedIds.size() < 2;
+    } else {
+        notifyItemsChanged();
+    }
 }
 
 void CanvasScene::applyScreenProperty(const QString &instanceId, const QString &name, const QVariant &before,

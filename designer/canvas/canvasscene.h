@@ -79,7 +79,8 @@ class CanvasScene : public QGraphicsScene
     ~CanvasScene() override;
 
     QUndoStack *undoStack() const { return m_undoStack; }
-    AdsorbManager *adsorbManager() const { return m_adsorbManager; }
+    // The snap engine, its index entered with every change so far.
+    AdsorbManager *adsorbManager() const;
     int kind() const { return m_kind; }
     // Set by the owner before the page is loaded; restyles the canvas rectangle.
     void setKind(int kind);
@@ -109,8 +110,13 @@ class CanvasScene : public QGraphicsScene
     void removeInstanceItem(const QString &instanceId);
     CanvasItem *itemForInstance(const QString &instanceId) const;
     // True while the sceneItemsChanged being sent stands only for the widgets that the
-    // instancesChanged after it lists: none was added, removed or re-created.
+    // instancesChanged after it lists: none was added, removed or re-created, except group
+    // frames, which are listed too (group, ungroup and their undo).
     bool itemsChangeListsEveryChange() const { return m_itemsChangeListed; }
+    // selectedItems().size(), counted again only after the selection changed (items report
+    // their own selection changes and their leaving or joining the scene).
+    int selectedItemCount() const;
+    void forgetSelectedItemCount() { m_selectedItemCount = -1; }
     // The page paints something from every item's place besides the items themselves.
     bool drawsFromItemPlaces() const { return m_showItemNames || m_showItemOutlines || m_kind == GlobalWidgetPage; }
     // Every item's instance, topmost first, in scene coordinates.
@@ -346,6 +352,8 @@ class CanvasScene : public QGraphicsScene
     void snapIndexRemove(CanvasItem *item);
     void snapIndexUpdate(CanvasItem *item);
     void snapIndexClear();
+    // Enters the items changed since the index was last read: before a drag reads it.
+    void flushSnapIndex() const;
     bool snapDragActive() const;
     // Hands the grid and object switches of the snap settings to the snap engine.
     void applySnapConfig();
@@ -381,6 +389,7 @@ class CanvasScene : public QGraphicsScene
     NamesGenerator m_nameGenerator;
     int m_selectionBatchDepth = 0;
     bool m_selectionDirty = false;
+    mutable int m_selectedItemCount = -1; // -1: to be counted
     int m_changeBatchDepth = 0;
     bool m_itemsChangedPending = false;
     bool m_itemsChangeListed = false;
@@ -391,6 +400,8 @@ class CanvasScene : public QGraphicsScene
     TakenNames m_takenNames;
     SnapSettings m_snapSettings;
     AdsorbManager *m_adsorbManager = nullptr;
+    mutable QHash<CanvasItem *, quint64> m_pendingSnapItems; // item -> order of its last change
+    quint64 m_pendingSnapStamp = 0;
     std::unique_ptr<CanvasSnapAccess> m_snapAccess; // what the snap engine reads of this scene
     QLineF m_snapLine;
     bool m_snapLineActive = false;

@@ -492,9 +492,11 @@ void CanvasScene::changeZOrder(int mode)
 
 QList<CanvasItem *> CanvasScene::arrangedTopLevel()
 {
-    QHash<QString, WidgetInstance> byId;
-    for (const WidgetInstance &i : instances())
-        byId.insert(i.instanceId, i);
+    // The items are the snapshot: their records are read in place, not copied.
+    const auto parentOf = [this](const QString &id) -> const QString * {
+        const CanvasItem *item = itemForInstance(id);
+        return item ? &item->instance().parentId : nullptr;
+    };
     QList<CanvasItem *> arranged;
     QSet<QString> ids;
     for (CanvasItem *item : selectedCanvasItems()) {
@@ -505,7 +507,7 @@ QList<CanvasItem *> CanvasScene::arrangedTopLevel()
     }
     QList<CanvasItem *> top;
     for (CanvasItem *item : arranged) {
-        if (!canvasarrange::hasSelectedAncestor(item->instance().parentId, ids, byId))
+        if (!canvasarrange::hasSelectedAncestor(item->instance().parentId, ids, parentOf))
             top.append(item);
     }
     return top;
@@ -515,11 +517,21 @@ void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QL
                                    const QString &text)
 {
     // One children index for the whole arrangement (in the page's order); each moved item's
-    // descendants follow it, breadth first.
+    // descendants follow it, breadth first. Made only when an arranged widget has children.
+    QSet<QString> parents;
+    for (const CanvasItem *item : std::as_const(m_items)) {
+        if (!item->instance().parentId.isEmpty())
+            parents.insert(item->instance().parentId);
+    }
+    bool anyChildren = false;
+    for (const CanvasItem *item : arranged)
+        anyChildren = anyChildren || parents.contains(item->instance().instanceId);
     QHash<QString, QStringList> children;
-    for (const WidgetInstance &i : instances()) {
-        if (!i.parentId.isEmpty())
-            children[i.parentId].append(i.instanceId);
+    if (anyChildren) {
+        for (const CanvasItem *item : canvasItems()) {
+            if (!item->instance().parentId.isEmpty())
+                children[item->instance().parentId].append(item->instance().instanceId);
+        }
     }
     QList<MoveEntry> entries;
     QSet<QString> taken;
@@ -532,7 +544,7 @@ void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QL
             taken.insert(id);
         }
         const QPointF d = targets[i] - cur;
-        if (d == QPointF(0, 0))
+        if (d == QPointF(0, 0) || !parents.contains(id))
             continue;
         for (const QString &cid : descendantIds(children, id)) {
             const CanvasItem *child = itemForInstance(cid);

@@ -175,6 +175,7 @@ void CanvasScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         QList<QObject *> objects;
         for (CanvasItem *item : selected)
             objects.append(item);
+        flushSnapIndex();
         m_adsorbManager->setZoom(viewZoom());
         m_adsorbManager->handleMousePress(objects, event->scenePos(), followers);
     }
@@ -190,6 +191,7 @@ void CanvasScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
             return;
         }
         QPointF correction(0, 0);
+        flushSnapIndex();
         m_adsorbManager->handleMouseMove(event->scenePos(), correction);
         QList<CanvasItem *> movable;
         for (CanvasItem *item : selectedCanvasItems()) {
@@ -334,6 +336,7 @@ void CanvasScene::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (key == Qt::Key_Escape && snapDragActive()) {
+        flushSnapIndex();
         m_adsorbManager->cancelDrag();
         // Followers go back too, Qt's own item move stops, and the release finds nothing to push.
         for (auto it = m_dragStartPositions.constBegin(); it != m_dragStartPositions.constEnd(); ++it) {

@@ -47,24 +47,58 @@ QSizeF CanvasSnapAccess::canvasSize() const
 
 void CanvasScene::snapIndexAdd(CanvasItem *item)
 {
-    if (m_adsorbManager)
-        m_adsorbManager->itemAdded(item);
+    snapIndexUpdate(item);
 }
 
 void CanvasScene::snapIndexRemove(CanvasItem *item)
 {
+    m_pendingSnapItems.remove(item);
     if (m_adsorbManager)
         m_adsorbManager->itemRemoved(item);
 }
 
+AdsorbManager *CanvasScene::adsorbManager() const
+{
+    flushSnapIndex();
+    return m_adsorbManager;
+}
+
 void CanvasScene::snapIndexUpdate(CanvasItem *item)
 {
-    if (m_adsorbManager)
-        m_adsorbManager->itemGeometryChanged(item);
+    if (!m_adsorbManager)
+        return;
+    // Only a drag reads the index: the items changed by an action (align, paste, undo, ...) are
+    // entered once, when a drag is about to read it, in the order of their last changes, as the
+    // changes one by one would have left it. Once one waits, later ones wait behind it.
+    if (m_changeBatchDepth > 0 || !m_pendingSnapItems.isEmpty()) {
+        m_pendingSnapItems.insert(item, m_pendingSnapStamp++);
+        return;
+    }
+    m_adsorbManager->itemGeometryChanged(item);
+}
+
+void CanvasScene::flushSnapIndex() const
+{
+    if (m_pendingSnapItems.isEmpty())
+        return;
+    QList<std::pair<quint64, CanvasItem *>> order;
+    order.reserve(m_pendingSnapItems.size());
+    for (auto it = m_pendingSnapItems.cbegin(); it != m_pendingSnapItems.cend(); ++it)
+        order.append({it.value(), it.key()});
+    m_pendingSnapItems.clear();
+    if (!m_adsorbManager || m_destroying)
+        return;
+    std::sort(order.begin(), order.end());
+    QList<QObject *> items;
+    items.reserve(order.size());
+    for (const auto &entry : std::as_const(order))
+        items.append(entry.second);
+    m_adsorbManager->itemsGeometryChanged(items);
 }
 
 void CanvasScene::snapIndexClear()
 {
+    m_pendingSnapItems.clear();
     if (m_adsorbManager)
         m_adsorbManager->clearIndex();
 }

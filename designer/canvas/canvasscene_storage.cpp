@@ -120,10 +120,21 @@ QList<WidgetInstance> CanvasScene::screenInstances()
 
 QList<WidgetInstance> CanvasScene::globalInstances()
 {
+    // Read after every edit of the page: a page with at most one global widget (the usual status
+    // bar) needs neither the stacking order nor a fresh copy of every record.
+    QList<const CanvasItem *> globals;
+    for (const CanvasItem *item : std::as_const(m_items)) {
+        if (item->instance().isGlobal)
+            globals.append(item);
+    }
     QList<WidgetInstance> out;
-    for (const WidgetInstance &inst : instances()) {
-        if (inst.isGlobal)
-            out.append(inst);
+    if (globals.size() > 1 || !m_instanceCacheDirty) {
+        for (const WidgetInstance &inst : instances()) {
+            if (inst.isGlobal)
+                out.append(inst);
+        }
+    } else if (!globals.isEmpty()) {
+        out.append(globals.first()->instance());
     }
     return toStorageCoordinates(out);
 }

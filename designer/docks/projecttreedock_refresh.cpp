@@ -131,8 +131,12 @@ bool ProjectTreeDock::refreshChangedCards(const QSet<QString> &instanceIds)
     // have no card here, a renamed or retyped widget shows its new title and icon.
     for (const QString &id : instanceIds) {
         const CanvasItem *item = m_scene->itemForInstance(id);
-        if (!item)
-            return false;
+        if (!item) {
+            // Gone: nothing to do unless it had a card (a group frame has none).
+            if (m_knownInstanceIds.contains(id))
+                return false;
+            continue;
+        }
         const WidgetInstance &w = item->instance();
         const bool carded = !w.isGroup && !w.isGlobal;
         if (carded != m_knownInstanceIds.contains(id))

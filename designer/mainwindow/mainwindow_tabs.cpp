@@ -111,6 +111,12 @@ bool MainWindow::focusStackOwner(QUndoStack *stack)
         return true;
     if (!screenTabs.contains(owner))
         return false;
+    // The page already shown, with its docks on it: they follow the step's own signals, and
+    // showing the page again would only rebuild the property panel.
+    ScreenTab *tab = screenTabs.value(owner);
+    if (owner == activeScreenId && centralTabs && centralTabs->currentWidget() == tab && propertyPanelDock &&
+        propertyPanelDock->scene() == tab->scene())
+        return true;
     activateScreenTab(owner);
     return true;
 }

@@ -123,6 +123,23 @@ void AdsorbManager::itemGeometryChanged(QObject *item)
     track(item, s->instanceId);
 }
 
+void AdsorbManager::itemsGeometryChanged(const QList<QObject *> &items)
+{
+    QList<SnapItem> records;
+    QList<QObject *> objects;
+    records.reserve(items.size());
+    objects.reserve(items.size());
+    for (QObject *item : items) {
+        if (const std::optional<SnapItem> s = m_access->snapItemOf(item)) {
+            records.append(*s);
+            objects.append(item);
+        }
+    }
+    m_engine.spatialIndex().updateItems(records);
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        track(objects.at(i), records.at(i).instanceId);
+}
+
 void AdsorbManager::clearIndex()
 {
     m_engine.clearIndex();

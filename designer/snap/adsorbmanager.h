@@ -42,6 +42,8 @@ class AdsorbManager : public QObject
     void itemRemoved(QObject *item);
     // The scene's handler of an item's geometry change.
     void itemGeometryChanged(QObject *item);
+    // itemGeometryChanged of each, in order, as one update of the index (items added count too).
+    void itemsGeometryChanged(const QList<QObject *> &items);
     void clearIndex();
 
     // The last computed move; the scene adds its itemOffsets after the correction.

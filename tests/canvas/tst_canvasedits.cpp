@@ -471,10 +471,22 @@ void TstCanvasEdits::groupInPlace()
     for (const WidgetInstance &i : start.records)
         items.insert(i.instanceId, s->itemForInstance(i.instanceId));
     QSignalSpy changes(s.get(), &CanvasScene::sceneItemsChanged);
+    QSignalSpy listedIds(s.get(), &CanvasScene::instancesChanged);
+    QList<bool> listed; // what listeners read while each sceneItemsChanged is sent
+    connect(s.get(), &CanvasScene::sceneItemsChanged, s.get(),
+            [&] { listed.append(s->itemsChangeListsEveryChange()); });
     select(s.get(), {"b", "c"});
     s->groupSelection();
     QCOMPARE(changes.count(), 1);
     const QString gid = of(s.get(), "c").parentId;
+    // Only a group frame came: the change names it with the members, so every change is listed.
+    QCOMPARE(listed, QList<bool>{true});
+    QCOMPARE(listedIds.count(), 1);
+    QStringList ids = listedIds.first().first().toStringList();
+    ids.sort();
+    QStringList expected{QStringLiteral("b"), QStringLiteral("c"), gid};
+    expected.sort();
+    QCOMPARE(ids, expected);
     QCOMPARE(of(s.get(), "b").parentId, gid);
     QCOMPARE(of(s.get(), "k").parentId, QStringLiteral("b"));
     const State grouped = state();

@@ -66,6 +66,7 @@ class TstCanvasInteraction : public QObject
 
   private slots:
     void dragSnapsToNeighbour();
+    void dragSnapsToArrangedNeighbour();
     void dragEndsOnGrid_data();
     void dragEndsOnGrid();
     void dropAndResizeOnGrid_data();
@@ -114,6 +115,29 @@ void TstCanvasInteraction::dragSnapsToNeighbour()
     QVERIFY(!s->isSnapDragActive());
     QCOMPARE(s->undoStack()->count(), 1);
     QCOMPARE(s->itemForInstance(QStringLiteral("a"))->instance().x, 205);
+}
+
+void TstCanvasInteraction::dragSnapsToArrangedNeighbour()
+{
+    // Widgets moved by one action (here an align) attract a drag that follows at their new place.
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->loadInstances({inst("a", "plain", 0, 0, 100, 40), inst("b", "plain", 600, 50, 100, 40),
+                      inst("c", "plain", 205, 600, 100, 40)},
+                     {});
+    unthrottle(s.get());
+    s->itemForInstance(QStringLiteral("b"))->setSelected(true);
+    s->itemForInstance(QStringLiteral("c"))->setSelected(true);
+    s->alignSelection(0);
+    QCOMPARE(posOf(s.get(), "b"), QPointF(205, 50));
+    s->clearSelection();
+    SceneMouse m(s.get());
+    m.press(QPointF(50, 20));
+    m.move(QPointF(150, 20));
+    m.move(QPointF(253, 20));
+    QCOMPARE(posOf(s.get(), "a"), QPointF(205, 0));
+    m.release(QPointF(253, 20));
+    QCOMPARE(s->adsorbManager()->spatialIndex().query(QRectF(600, 50, 10, 10)).size(), 0);
 }
 
 void TstCanvasInteraction::dragEndsOnGrid_data()

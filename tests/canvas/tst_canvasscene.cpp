@@ -737,19 +737,20 @@ void TstCanvasScene::snapEngineFollows()
 {
     CanvasFixture f;
     std::unique_ptr<CanvasScene> s(f.scene());
-    SpatialIndex &index = s->adsorbManager()->spatialIndex();
+    // Read through the scene, which enters an action's changes when the index is read.
+    auto index = [&s]() -> SpatialIndex & { return s->adsorbManager()->spatialIndex(); };
     s->loadInstances({inst("a", "plain", 10, 10), inst("b", "plain", 400, 300)}, {});
-    QCOMPARE(index.count(), 2);
+    QCOMPARE(index().count(), 2);
     s->itemForInstance("a")->setPos(700, 500);
-    QCOMPARE(index.query(QRectF(690, 490, 30, 30)).size(), 1);
-    QVERIFY(index.query(QRectF(0, 0, 50, 50)).isEmpty());
+    QCOMPARE(index().query(QRectF(690, 490, 30, 30)).size(), 1);
+    QVERIFY(index().query(QRectF(0, 0, 50, 50)).isEmpty());
     s->removeInstanceItem("b");
-    QVERIFY(!index.contains("b"));
+    QVERIFY(!index().contains("b"));
     s->addInstanceItem(inst("c", "plain"));
-    QVERIFY(index.contains("c"));
+    QVERIFY(index().contains("c"));
     s->loadInstances({inst("d", "plain")}, {});
-    QCOMPARE(index.count(), 1);
-    QVERIFY(index.contains("d"));
+    QCOMPARE(index().count(), 1);
+    QVERIFY(index().contains("d"));
     QVERIFY(!s->isSnapDragActive());
 }
 

@@ -2,6 +2,7 @@
 // incremental refresh, the filter, two-way selection, the cards, their menus and the value editor.
 #include "docksfixture.h"
 
+#include "canvas/canvasitem.h"
 #include "canvas/pasteitemscommand.h"
 #include "docks/projectitemcard.h"
 #include "docks/projecttreedock.h"
@@ -331,6 +332,51 @@ class TestProjectTreeDock : public QObject
         flush();
         QVERIFY(doomed.isNull());
         QCOMPARE(g_rebuilds, 0);
+    }
+
+    // Grouping, ungrouping and their undo bring a group frame (which has no card) and go: the
+    // members keep their cards, nothing is rebuilt or made anew.
+    void groupingKeepsCards()
+    {
+        SceneFixture fx;
+        ProjectData project;
+        project.screens = {screen("s", "S", 0, {widget("a", "plain", 0), widget("b", "plain", 1), widget("c", "plain", 2)})};
+        std::unique_ptr<CanvasScene> scene(fx.scene(project.screens.first().widgets));
+        ProjectTreeDock dock;
+        dock.setProject(&project);
+        dock.setActiveScene(scene.get(), "s", "S");
+        const QStringList cards = titles(dock.sectionCards("screens"));
+        QCOMPARE(cards, (QStringList{"a", "b", "c"}));
+        QList<QPointer<ProjectItemCard>> made;
+        for (const char *id : {"a", "b", "c"})
+            made.append(dock.cardForInstance(id));
+        g_rebuilds = 0;
+        auto unchanged = [&] {
+            flush();
+            QCOMPARE(g_rebuilds, 0);
+            QCOMPARE(titles(dock.sectionCards("screens")), cards);
+            QCOMPARE(subHeaderTexts(dock.section("screens")).first(), QStringLiteral("S  (3)"));
+            const QStringList ids{"a", "b", "c"};
+            for (int i = 0; i < ids.size(); ++i)
+                QCOMPARE(dock.cardForInstance(ids[i]), made[i].data());
+        };
+        scene->itemForInstance("a")->setSelected(true);
+        scene->itemForInstance("b")->setSelected(true);
+        scene->groupSelection();
+        const QString group = scene->itemForInstance("a")->instance().parentId;
+        QVERIFY(!group.isEmpty());
+        unchanged();
+        scene->clearSelection();
+        scene->itemForInstance(group)->setSelected(true);
+        scene->ungroupSelection();
+        QVERIFY(!scene->itemForInstance(group));
+        unchanged();
+        scene->undoStack()->undo();
+        QVERIFY(scene->itemForInstance(group));
+        unchanged();
+        scene->undoStack()->undo();
+        QVERIFY(!scene->itemForInstance(group));
+        unchanged();
     }
 
     void firstWidgetsRebuild()

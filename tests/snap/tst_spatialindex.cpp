@@ -54,6 +54,7 @@ class TstSpatialIndex : public QObject
     void cellKeys();
     void cellsForRectBounds();
     void insertRemoveUpdate();
+    void updateManyAsOne();
     void queryOrderAndFilters();
     void cellSize();
     void wideRectangles();
@@ -133,6 +134,39 @@ void TstSpatialIndex::insertRemoveUpdate()
     index.clear();
     QCOMPARE(index.count(), 0);
     QCOMPARE(index.cellSize(), 200);
+}
+
+void TstSpatialIndex::updateManyAsOne()
+{
+    // Many entries updated at once end exactly as one update after another: the same cells, the
+    // same order within each, the same insertion order for the wide ones.
+    auto filled = [] {
+        SpatialIndex index(10);
+        for (int i = 0; i < 30; ++i)
+            index.insertItem(item(QString::number(i), QRectF((i % 6) * 7, (i / 6) * 7, 12, 12)));
+        index.insertItem(item("huge", QRectF(-1e6, -1e6, 2e6, 2e6)));
+        index.insertItem(item("huge2", QRectF(-1e6, -1e6, 2e6, 2e6)));
+        return index;
+    };
+    const QList<SnapItem> changes = {
+        item("3", QRectF(0, 0, 5, 5)),      item("huge", QRectF(20, 20, 5, 5)),
+        item("new", QRectF(3, 3, 30, 30)), item("7", QRectF(std::numeric_limits<double>::quiet_NaN(), 0, 1, 1)),
+        item("12", QRectF(-1e6, 0, 2e6, 2e6)), item("3", QRectF(14, 14, 5, 5)),
+        item("20", QRectF(21, 21, 1, 1)),
+    };
+    SpatialIndex oneByOne = filled();
+    for (const SnapItem &c : changes)
+        oneByOne.updateItem(c);
+    SpatialIndex atOnce = filled();
+    atOnce.updateItems(changes);
+    QCOMPARE(atOnce.count(), oneByOne.count());
+    QCOMPARE(atOnce.cellCount(), oneByOne.cellCount());
+    QVERIFY(!atOnce.contains("7"));
+    for (int c = -1; c < 6; ++c)
+        for (int r = -1; r < 6; ++r)
+            QCOMPARE(atOnce.cellEntries(SpatialIndex::cellKey(c, r)), oneByOne.cellEntries(SpatialIndex::cellKey(c, r)));
+    QCOMPARE(ids(atOnce.query(QRectF(0, 0, 50, 50))), ids(oneByOne.query(QRectF(0, 0, 50, 50))));
+    QCOMPARE(ids(atOnce.query(QRectF(-1e7, -1e7, 2e7, 2e7))), ids(oneByOne.query(QRectF(-1e7, -1e7, 2e7, 2e7))));
 }
 
 void TstSpatialIndex::queryOrderAndFilters()

@@ -56,6 +56,18 @@ QList<quint64> SpatialIndex::cellsForRect(const QRectF &rect) const
     return keysOf(spanOf(rect));
 }
 
+template <typename Keys, typename Gone> void SpatialIndex::eraseFromCells(const Keys &keys, const Gone &gone)
+{
+    for (quint64 key : keys) {
+        auto cell = m_cells.find(key);
+        if (cell == m_cells.end())
+            continue;
+        cell->removeIf(gone);
+        if (cell->isEmpty())
+            m_cells.erase(cell);
+    }
+}
+
 bool SpatialIndex::insertItem(const SnapItem &item)
 {
     removeItem(item.instanceId);
@@ -83,18 +95,10 @@ void SpatialIndex::removeItem(const QString &instanceId)
     const auto it = m_entries.constFind(instanceId);
     if (it == m_entries.constEnd())
         return;
-    if (it->wide) {
+    if (it->wide)
         m_wide.removeAll(instanceId);
-    } else {
-        for (quint64 key : keysOf(it->span)) {
-            auto cell = m_cells.find(key);
-            if (cell == m_cells.end())
-                continue;
-            cell->removeAll(instanceId);
-            if (cell->isEmpty())
-                m_cells.erase(cell);
-        }
-    }
+    else
+        eraseFromCells(keysOf(it->span), [&instanceId](const QString &id) { return id == instanceId; });
     m_entries.erase(it);
 }
 
@@ -102,6 +106,33 @@ bool SpatialIndex::updateItem(const SnapItem &item)
 {
     removeItem(item.instanceId);
     return insertItem(item);
+}
+
+void SpatialIndex::updateItems(const QList<SnapItem> &items)
+{
+    QSet<QString> gone;
+    QSet<quint64> cells;
+    bool wide = false;
+    for (const SnapItem &item : items) {
+        const auto it = m_entries.constFind(item.instanceId);
+        if (it == m_entries.constEnd())
+            continue;
+        gone.insert(item.instanceId);
+        if (it->wide)
+            wide = true;
+        else
+            for (quint64 key : keysOf(it->span))
+                cells.insert(key);
+        m_entries.erase(it);
+    }
+    if (!gone.isEmpty()) {
+        const auto isGone = [&gone](const QString &id) { return gone.contains(id); };
+        eraseFromCells(std::as_const(cells), isGone);
+        if (wide)
+            m_wide.removeIf(isGone);
+    }
+    for (const SnapItem &item : items)
+        insertItem(item);
 }
 
 QList<SnapItem> SpatialIndex::query(const QRectF &rect, const QSet<QString> &exclude) const

@@ -38,6 +38,9 @@ class SpatialIndex
     bool insertItem(const SnapItem &item);
     void removeItem(const QString &instanceId);
     bool updateItem(const SnapItem &item);
+    // updateItem of each, in order, with one pass over each cell the old entries were in
+    // instead of one per item: the same entries, cell order and insertion order result.
+    void updateItems(const QList<SnapItem> &items);
 
     // Every indexed item that shares a cell with rect, once, except those in exclude and those
     // locked, hidden or invisible: cell by cell in the order of cellsForRect, within a cell in
@@ -84,6 +87,8 @@ class SpatialIndex
     CellSpan spanOf(const QRectF &rect) const;
     static bool wideSpan(const CellSpan &span) { return span.cellCount() > kMaxCellsPerRect; }
     static QList<quint64> keysOf(const CellSpan &span);
+    // Takes the ids that gone accepts out of the cells of keys; a cell left empty goes.
+    template <typename Keys, typename Gone> void eraseFromCells(const Keys &keys, const Gone &gone);
 
     QHash<quint64, QStringList> m_cells;
     QHash<QString, Entry> m_entries;
