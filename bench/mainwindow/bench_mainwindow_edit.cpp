@@ -69,11 +69,12 @@ ProjectData editProject(int widgets, int others)
 
 void settle()
 {
-    for (int i = 0; i < 3; ++i)
+    // Without exec() no event loop returns, so objects given to deleteLater would never go and
+    // every later pass would walk them again; the window's own loop deletes them after each turn.
+    for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
-    // A running event loop deletes what was handed to deleteLater; processEvents called from main
-    // never does, and every later step would walk the growing backlog of them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void selectPage(CanvasScene *scene, int count)

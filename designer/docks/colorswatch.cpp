@@ -7,11 +7,15 @@ void setColorSwatch(QPushButton *button, const QColor &color)
     if (!button)
         return;
     const QColor used = color.isValid() ? color : QColor(QStringLiteral("#000000"));
+    const QString style =
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #555; border-radius: 2px; }")
+            .arg(used.name());
+    // A new style sheet restyles and lays out the button again; a refresh mostly shows the same colour.
+    if (button->property("currentColor").value<QColor>() == used && button->styleSheet() == style)
+        return;
     button->setProperty("currentColor", used);
     button->setToolTip(used.name().toUpper());
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #555; border-radius: 2px; }")
-            .arg(used.name()));
+    button->setStyleSheet(style);
 }
 
 QColor colorFromVariant(const QVariant &value)

@@ -145,22 +145,38 @@ void PropertyPanelDock::addAnimationFrame(QWidget *frameEditor, const QString &n
     writeFrameList(list, name);
 }
 
+namespace
+{
+// Setting the text a line edit already holds would still reset its cursor and repaint it.
+void setLineText(QLineEdit *line, const QString &text)
+{
+    if (line->text() == text)
+        return;
+    const QSignalBlocker block(line);
+    line->setText(text);
+}
+} // namespace
+
 void PropertyPanelDock::setEditorValue(QWidget *editor, const QVariant &value)
 {
     if (!editor)
         return;
+    // An editor that already shows the value is left alone: setting it again would lay it out and
+    // repaint it for nothing (a nudge refreshes every row of the page for its one changed number).
     const QString text = value.toString();
     const bool bound = text.startsWith(QLatin1Char('$'));
     if (auto *box = qobject_cast<QCheckBox *>(editor)) {
         const QSignalBlocker block(box);
         box->setChecked(value.toBool());
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
-        if (!bound) {
+        // A focused spin box may hold typed text its value does not have yet: showing the value
+        // replaces that text, as it always did.
+        if (!bound && (spin->value() != value.toInt() || spin->hasFocus())) {
             const QSignalBlocker block(spin);
             spin->setValue(value.toInt());
         }
     } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(editor)) {
-        if (!bound) {
+        if (!bound && (dspin->value() != value.toDouble() || dspin->hasFocus())) {
             const QSignalBlocker block(dspin);
             dspin->setValue(value.toDouble());
         }
@@ -171,18 +187,25 @@ void PropertyPanelDock::setEditorValue(QWidget *editor, const QVariant &value)
             combo->setCurrentIndex(index);
         }
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
-        const QSignalBlocker block(plain);
-        plain->setPlainText(text);
+        if (plain->toPlainText() != text) {
+            const QSignalBlocker block(plain);
+            plain->setPlainText(text);
+        }
     } else if (editor->objectName() == QLatin1String("frameListEditor")) {
         if (auto *list = editor->findChild<QListWidget *>(QStringLiteral("frameList"))) {
-            const QSignalBlocker block(list);
-            list->clear();
-            for (const QString &frame : value.toStringList())
-                list->addItem(frame);
+            const QStringList frames = value.toStringList();
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i)
+                shown.append(list->item(i)->text());
+            if (shown != frames) {
+                const QSignalBlocker block(list);
+                list->clear();
+                for (const QString &frame : frames)
+                    list->addItem(frame);
+            }
         }
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        const QSignalBlocker block(line);
-        line->setText(text);
+        setLineText(line, text);
     } else if (editor->property("editorKind") == QLatin1String("segmented")) {
         for (QAbstractButton *b : editor->findChild<QButtonGroup *>()->buttons()) {
             const QSignalBlocker block(b);
@@ -191,8 +214,7 @@ void PropertyPanelDock::setEditorValue(QWidget *editor, const QVariant &value)
     } else if (editor->property("editorKind") == QLatin1String("userGroups") ||
                editor->property("editorKind") == QLatin1String("imagePath")) {
         if (auto *line = editor->findChild<QLineEdit *>()) {
-            const QSignalBlocker block(line);
-            line->setText(text);
+            setLineText(line, text);
             line->setProperty("storedValue", text);
         }
     } else if (editor->property("editorKind") == QLatin1String("font")) {
@@ -211,15 +233,16 @@ void PropertyPanelDock::setEditorValue(QWidget *editor, const QVariant &value)
         auto *swatch = editor->findChild<QPushButton *>();
         if (!line || !swatch)
             return;
-        const QSignalBlocker block(line);
         if (bound) {
-            line->setText(text);
+            setLineText(line, text);
             swatch->setProperty("currentColor", QVariant());
-            swatch->setStyleSheet(QStringLiteral(
-                "QPushButton { background-color: #1a3a2a; border: 2px solid #6f9; border-radius: 2px; }"));
+            const QString boundStyle = QStringLiteral(
+                "QPushButton { background-color: #1a3a2a; border: 2px solid #6f9; border-radius: 2px; }");
+            if (swatch->styleSheet() != boundStyle)
+                swatch->setStyleSheet(boundStyle);
         } else {
             const QColor c = colorFromVariant(value);
-            line->setText(c.name().toUpper());
+            setLineText(line, c.name().toUpper());
             setColorSwatch(swatch, c);
         }
     }

@@ -60,7 +60,7 @@ bool PropertyPanelDock::sameTypeRefreshFits(const WidgetInstance &instance) cons
 void PropertyPanelDock::buildWidgetPage(const WidgetInstance &instance, const WidgetMeta &meta)
 {
     if (!meta.id.isEmpty() && meta.id == m_shownWidgetType && !m_editors.isEmpty() && sameTypeRefreshFits(instance)) {
-        if (m_nameEdit) {
+        if (m_nameEdit && m_nameEdit->text() != instance.name) {
             const QSignalBlocker block(m_nameEdit);
             m_nameEdit->setText(instance.name);
         }

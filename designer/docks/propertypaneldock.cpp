@@ -460,10 +460,12 @@ void PropertyPanelDock::refreshGeometry(const WidgetInstance &instance)
     for (const char *key : {"x", "y", "width", "height"}) {
         QWidget *w = m_geometryEditors.value(QLatin1String(key));
         const int v = shownValue(instance, QLatin1String(key)).toInt();
-        if (auto *spin = qobject_cast<QSpinBox *>(w)) {
+        // Rows that already show their number are left alone (a move changes one or two of them).
+        if (auto *spin = qobject_cast<QSpinBox *>(w); spin && (spin->value() != v || spin->hasFocus())) {
             const QSignalBlocker block(spin);
             spin->setValue(v);
-        } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(w)) {
+        } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(w);
+                   dspin && (dspin->value() != v || dspin->hasFocus())) {
             const QSignalBlocker block(dspin);
             dspin->setValue(v);
         }

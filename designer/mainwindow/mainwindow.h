@@ -392,7 +392,7 @@ class MainWindow : public QMainWindow
     void wireSceneTab(ScreenTab *tab, const QString &key, bool globalPage);
     void disconnectTab(ScreenTab *tab);
     void mergeGlobalPage(CanvasScene *page);
-    void onSceneInstanceChanged(const QString &instanceId);
+    void onSceneInstanceChanged(CanvasScene *scene, const QString &instanceId);
     void onSceneItemsChanged();
     void onSceneInstancesChanged(const QStringList &instanceIds);
     void onSceneCanvasChanged();

@@ -8,12 +8,37 @@
 #include <QDockWidget>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+namespace
+{
+// The log view paints its own background. The style sheet leaves a styled view's viewport
+// transparent, so every appended line repainted the whole view and the frames behind it; an
+// opaque viewport scrolls the lines already shown and paints only the new one.
+class LogView : public QPlainTextEdit
+{
+  public:
+    explicit LogView(QWidget *parent) : QPlainTextEdit(parent) { viewport()->setAttribute(Qt::WA_OpaquePaintEvent); }
+
+  protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            // The colour the style sheet gives the view's field.
+            QPainter painter(viewport());
+            painter.fillRect(event->rect(), palette().brush(QPalette::Base));
+        }
+        QPlainTextEdit::paintEvent(event);
+    }
+};
+} // namespace
 
 void MainWindow::createLogDock()
 {
@@ -28,7 +53,7 @@ void MainWindow::createLogDock()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *view = new QPlainTextEdit(panel);
+    auto *view = new LogView(panel);
     view->setObjectName(QStringLiteral("logView"));
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -199,7 +199,10 @@ void MainWindow::wireSceneTab(ScreenTab *tab, const QString &key, bool globalPag
         connect(scene, &CanvasScene::instanceChanged, this, &MainWindow::onGlobalPageChanged);
     } else {
         connect(scene, &CanvasScene::instancesChanged, this, &MainWindow::onSceneInstancesChanged);
-        connect(scene, &CanvasScene::instanceChanged, this, &MainWindow::onSceneInstanceChanged);
+        // The scene is captured: sender() walks every connection into the window, one per action
+        // and per open page, on each change of a widget.
+        connect(scene, &CanvasScene::instanceChanged, this,
+                [this, scene](const QString &id) { onSceneInstanceChanged(scene, id); });
         connect(scene, &CanvasScene::sceneItemsChanged, this, &MainWindow::onSceneItemsChanged);
         connect(scene, &CanvasScene::canvasChanged, this, &MainWindow::onSceneCanvasChanged);
     }
@@ -486,11 +489,8 @@ bool MainWindow::isOpenScene(CanvasScene *scene) const
     return false;
 }
 
-void MainWindow::onSceneInstanceChanged(const QString &instanceId)
+void MainWindow::onSceneInstanceChanged(CanvasScene *scene, const QString &instanceId)
 {
-    auto *scene = qobject_cast<CanvasScene *>(sender());
-    if (!scene)
-        return;
     // A page's own widget changing leaves the project's global widgets as they are.
     const CanvasItem *item = scene->itemForInstance(instanceId);
     if (!item || item->instance().isGlobal || scene->kind() != CanvasScene::OrdinaryScreen)

@@ -8,6 +8,8 @@
 #include "ribbonwindowbutton.h"
 
 #include <QAction>
+#include <QActionEvent>
+#include <QMenu>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,58 @@ namespace fenribbon::ui
 
 namespace
 {
+
+// A quick-access button whose action changed only in state (enabled, checked, the undo text in
+// its tooltip) keeps its size: the stock button asks for a new layout on every change, and the
+// request climbs to the main window, which lays out all its docks again.
+class QuickAccessButton : public QToolButton
+{
+  public:
+    using QToolButton::QToolButton;
+
+    void setQuickAction(QAction *action)
+    {
+        setDefaultAction(action);
+        rememberLook(action);
+    }
+
+  protected:
+    void actionEvent(QActionEvent *event) override
+    {
+        QAction *action = event->action();
+        if (event->type() == QEvent::ActionChanged && action && action == defaultAction() && sameLook(action)) {
+            setToolTip(action->toolTip());
+            setStatusTip(action->statusTip());
+            setWhatsThis(action->whatsThis());
+            setCheckable(action->isCheckable());
+            setChecked(action->isChecked());
+            setEnabled(action->isEnabled());
+            return;
+        }
+        QToolButton::actionEvent(event);
+        if (action && action == defaultAction())
+            rememberLook(action);
+    }
+
+  private:
+    void rememberLook(const QAction *action)
+    {
+        m_iconKey = action->icon().cacheKey();
+        m_iconText = action->iconText();
+        m_font = action->font();
+        m_menu = action->menu();
+    }
+    bool sameLook(const QAction *action) const
+    {
+        return action->icon().cacheKey() == m_iconKey && action->iconText() == m_iconText && action->font() == m_font &&
+               action->menu() == m_menu;
+    }
+
+    qint64 m_iconKey = 0;
+    QString m_iconText;
+    QFont m_font;
+    QMenu *m_menu = nullptr;
+};
 
 QWidget *styledWidget(const char *name, QWidget *parent)
 {
@@ -389,8 +443,8 @@ void RibbonBarWidget::rebuildQuickAccessBar()
     for (const QuickAccessItem &item : qAsConst(m_quickAccessItems)) {
         if (!item.visible || !item.action)
             continue;
-        auto *button = new QToolButton(m_quickAccessBar);
-        button->setDefaultAction(item.action);
+        auto *button = new QuickAccessButton(m_quickAccessBar);
+        button->setQuickAction(item.action);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -15,8 +15,23 @@
 #include <QUndoStack>
 #include <QWheelEvent>
 
+#include <tuple>
+
 namespace
 {
+// Counts the events of one type that reach a watched object.
+struct EventCounter : QObject {
+    QEvent::Type type;
+    int *count;
+    EventCounter(QObject *watched, QEvent::Type t, int *c) : type(t), count(c) { watched->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == type)
+            ++*count;
+        return false;
+    }
+};
+
 WidgetInstance gauge(const QString &id, int x = 10, int y = 20, const QString &parent = QString())
 {
     return inst(id, QStringLiteral("gauge"), x, y, 100, 40, parent);
@@ -544,6 +559,58 @@ class TstPropertyPanelPages : public QObject
         f.dock->toggleCollapsed();
         QCOMPARE(f.dock->height(), 600);
         QCOMPARE(f.dock->findChild<QToolButton *>()->arrowType(), Qt::UpArrow);
+    }
+
+    // A nudge changes one number: that row follows, the others are left as the user left them
+    // (a text cursor stays put, a colour swatch is not restyled); a change from elsewhere still
+    // reaches every kind of row, and undo brings the number back.
+    void nudgeRefreshesItsRowsOnly()
+    {
+        PanelFixture f;
+        WidgetInstance a = gauge(QStringLiteral("a"));
+        a.properties.insert(QStringLiteral("text"), QStringLiteral("hello"));
+        a.properties.insert(QStringLiteral("color"), QStringLiteral("#445566"));
+        f.load({a});
+        f.select({QStringLiteral("a")});
+        auto *x = qobject_cast<QSpinBox *>(f.dock->editor(QStringLiteral("x")));
+        auto *y = qobject_cast<QSpinBox *>(f.dock->editor(QStringLiteral("y")));
+        auto *text = qobject_cast<QLineEdit *>(f.dock->editor(QStringLiteral("text")));
+        QWidget *color = f.dock->editor(QStringLiteral("color"));
+        auto *swatch = color ? color->findChild<QPushButton *>() : nullptr;
+        auto *colorText = color ? color->findChild<QLineEdit *>() : nullptr;
+        QVERIFY(x && y && text && swatch && colorText);
+        QCOMPARE(x->value(), 10);
+        text->setCursorPosition(2);
+        int restyled = 0;
+        EventCounter styleChanges(swatch, QEvent::StyleChange, &restyled);
+
+        for (const auto &[key, wantX, wantY] :
+             {std::tuple{Qt::Key_Right, 11, 20}, std::tuple{Qt::Key_Down, 11, 21}, std::tuple{Qt::Key_Left, 10, 21}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.scene, &press);
+            f.settle();
+            QCOMPARE(x->value(), wantX);
+            QCOMPARE(y->value(), wantY);
+        }
+        QCOMPARE(text->text(), QStringLiteral("hello"));
+        QCOMPARE(text->cursorPosition(), 2);
+        QCOMPARE(restyled, 0);
+        QCOMPARE(swatch->property("currentColor").value<QColor>(), QColor(QStringLiteral("#445566")));
+
+        f.scene->undoStack()->undo();
+        f.settle();
+        QCOMPARE(x->value(), 10);
+        QCOMPARE(y->value(), 20);
+
+        f.scene->setInstanceProperty(QStringLiteral("a"), QStringLiteral("color"), QStringLiteral("#aabbcc"));
+        f.scene->setInstanceProperty(QStringLiteral("a"), QStringLiteral("text"), QStringLiteral("other"));
+        QCOMPARE(swatch->property("currentColor").value<QColor>(), QColor(QStringLiteral("#aabbcc")));
+        QCOMPARE(colorText->text(), QStringLiteral("#AABBCC"));
+        QCOMPARE(text->text(), QStringLiteral("other"));
+        // The same colour again: nothing to restyle.
+        restyled = 0;
+        f.scene->setInstanceProperty(QStringLiteral("a"), QStringLiteral("text"), QStringLiteral("again"));
+        QCOMPARE(restyled, 0);
     }
 
     void outsideChangeRefreshes()

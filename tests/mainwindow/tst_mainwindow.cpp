@@ -1,7 +1,9 @@
 #include "mainwindowfixture.h"
 #include "projectbuilder.h"
+#include "canvas/canvasitem.h"
 #include "canvas/canvasscene.h"
 
+#include "docks/propertypaneldock.h"
 #include "ribbon/ribbonbar.h"
 #include "ribbon/ribbonbarwidget.h"
 #include "ribbon/ribbontabbar.h"
@@ -16,6 +18,12 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -389,6 +397,67 @@ class TestMainWindow : public QObject
         // A page's operation line names the screen, or its id when no screen has it.
         w.logScreenOperation(nullptr, QStringLiteral("s-unknown"), QStringLiteral("移动 1 个元素"));
         QVERIFY(logLines(w).last().endsWith(QStringLiteral("] 画面[s-unknown]：移动 1 个元素")));
+    }
+
+    // An arrow key on the page reaches everything that shows the widget: the panel's X, the log
+    // line at the bottom of the view, the undo button's text; undo takes all of it back. The log
+    // view paints its own field in the colour the theme gives the view's frame.
+    void nudgeReachesPanelLogAndUndoButton()
+    {
+        MainWindowFixture fx;
+        QTemporaryDir dir;
+        MainWindow w;
+        w.resize(1200, 800);
+        w.show();
+        w.onOpenRecentProject(projectbuilder::write(projectbuilder::twoScreens(), dir.filePath("p.tarn")));
+        settle();
+        CanvasScene *scene = w.currentScene();
+        QVERIFY(scene);
+        scene->itemForInstance(QStringLiteral("wa"))->setSelected(true);
+        settle();
+        auto *panel = w.findChild<PropertyPanelDock *>();
+        QVERIFY(panel);
+        // The window's own deferred work (the dock layout after opening) may rebuild the page at
+        // any time: the row is looked up each time.
+        const auto x = [panel] {
+            auto *spin = qobject_cast<QSpinBox *>(panel->geometryEditor(QStringLiteral("x")));
+            return spin ? spin->value() : -1;
+        };
+        QCOMPARE(x(), 10);
+        QAction *undo = w.ribbonActions().value(QStringLiteral("undo"));
+        QToolButton *undoButton = nullptr;
+        for (auto *b : w.ribbonBar()->widget()->findChildren<QToolButton *>())
+            if (b->defaultAction() == undo && b->parentWidget()->objectName() == QLatin1String("ribbonQuickAccessBar"))
+                undoButton = b;
+        QVERIFY(undo && undoButton);
+        auto *log = w.findChild<QPlainTextEdit *>(QStringLiteral("logView"));
+        QVERIFY(log);
+
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(scene, &right);
+        settle();
+        QCOMPARE(x(), 11);
+        QVERIFY2(logLines(w).last().endsWith(QStringLiteral("移动元素：wa，10,10 -> 11,10")),
+                 qPrintable(logLines(w).last()));
+        QCOMPARE(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
+        QVERIFY(undoButton->isEnabled());
+        QVERIFY2(undoButton->toolTip().contains(QStringLiteral("移动 1 个元素")), qPrintable(undoButton->toolTip()));
+
+        w.onUndo();
+        settle();
+        QCOMPARE(x(), 10);
+        QCOMPARE(undoButton->toolTip(), undo->toolTip());
+        QCOMPARE(undoButton->isEnabled(), undo->isEnabled());
+
+        for (int theme : {1, 0}) {
+            MainWindow::applyTheme(theme);
+            settle();
+            const QImage shown = log->grab().toImage();
+            const QRect field = log->viewport()->geometry();
+            // Below the few lines of a new window the field is empty; left of it the frame's padding.
+            QCOMPARE(shown.pixelColor(field.left() + 4, field.bottom() - 4),
+                     shown.pixelColor(field.left() - 2, field.center().y()));
+        }
     }
 
     void logUsesTheProgramClock()
