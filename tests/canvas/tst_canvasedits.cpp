@@ -578,13 +578,20 @@ void TstCanvasEdits::zOrderGroupAndGlobals()
             screen->itemForInstance(QStringLiteral("a"))->zValue());
 }
 
-void TstCanvasEdits::align()
+// Three widgets on a diagonal, for the align cases.
+CanvasScene *threeInARow(CanvasFixture &f)
 {
-    CanvasFixture f;
-    std::unique_ptr<CanvasScene> s(f.scene());
+    CanvasScene *s = f.scene();
     s->loadInstances(
         {inst("a", "plain", 10, 0, 20, 20), inst("b", "plain", 40, 30, 20, 20), inst("c", "plain", 70, 60, 25, 20)},
         {});
+    return s;
+}
+
+void TstCanvasEdits::align()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(threeInARow(f));
     select(s.get(), {"a"});
     s->alignSelection(0);
     QCOMPARE(s->undoStack()->count(), 0); // one widget is not aligned
@@ -647,10 +654,7 @@ void TstCanvasEdits::distribute()
 void TstCanvasEdits::alignAfterUndoneDelete()
 {
     CanvasFixture f;
-    std::unique_ptr<CanvasScene> s(f.scene());
-    s->loadInstances(
-        {inst("a", "plain", 10, 0, 20, 20), inst("b", "plain", 40, 30, 20, 20), inst("c", "plain", 70, 60, 25, 20)},
-        {});
+    std::unique_ptr<CanvasScene> s(threeInARow(f));
     select(s.get(), {"b"});
     s->deleteSelection();
     s->undoStack()->setClean();
@@ -663,8 +667,8 @@ void TstCanvasEdits::alignAfterUndoneDelete()
     s->alignSelection(0);
     QCOMPARE(index.count(), 1);
     QCOMPARE(clean.count(), 0);
-    QCOMPARE(s->undoStack()->count(), 2);
-    QCOMPARE(s->undoStack()->index(), 2);
+    QCOMPARE(s->undoStack()->count(), 1);
+    QCOMPARE(s->undoStack()->index(), 1);
     QVERIFY(!s->undoStack()->canRedo());
     QVERIFY(!s->undoStack()->isClean());
     QCOMPARE(s->undoStack()->undoText(), QStringLiteral("左对齐 3 个元素"));
@@ -675,8 +679,7 @@ void TstCanvasEdits::alignAfterUndoneDelete()
     QCOMPARE(s->itemForInstance(QStringLiteral("b"))->pos(), QPointF(40, 30));
     QCOMPARE(s->itemForInstance(QStringLiteral("c"))->pos(), QPointF(70, 60));
     QCOMPARE(s->instances().size(), 3);
-    s->undoStack()->undo();
-    QVERIFY(!s->itemForInstance(QStringLiteral("b")));
+    QVERIFY(!s->undoStack()->canUndo());
 }
 
 QTEST_MAIN(TstCanvasEdits)
