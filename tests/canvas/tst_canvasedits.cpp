@@ -649,8 +649,8 @@ void TstCanvasEdits::distribute()
     QCOMPARE(s->undoStack()->count(), 1);
 }
 
-// The undone delete that could be redone is dropped as by any new step: one step more, one
-// index change, the saved state gone with it, and the undo of the align puts everything back.
+// The undone delete that could be redone is dropped as by any new step, with one
+// index change and the saved state gone with it; the undo of the align puts everything back.
 void TstCanvasEdits::alignAfterUndoneDelete()
 {
     CanvasFixture f;
