@@ -550,8 +550,17 @@ void CanvasScene::moveOne(const QString &instanceId, const QPointF &from, const 
     notifyInstanceChanged(instanceId);
 }
 
+void CanvasScene::releaseInstanceCache()
+{
+    // The copies share the items' property maps: a move writes "x" and "y" into its item's map,
+    // which would copy the whole map while the cache still holds it.
+    m_instanceCache.clear();
+    m_instanceCacheDirty = true;
+}
+
 void CanvasScene::moveInstances(const QList<InstancePosition> &positions)
 {
+    releaseInstanceCache();
     ChangeBatch batch(this);
     QStringList moved;
     for (const InstancePosition &p : positions) {
@@ -564,6 +573,7 @@ void CanvasScene::moveInstances(const QList<InstancePosition> &positions)
 
 void CanvasScene::applyMoves(const QList<MoveEntry> &entries, bool forward)
 {
+    releaseInstanceCache();
     ChangeBatch batch(this);
     QStringList moved;
     for (const MoveEntry &e : entries) {

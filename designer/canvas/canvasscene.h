@@ -245,6 +245,8 @@ class CanvasScene : public QGraphicsScene
 
   private:
     void settleSelection();
+    // Drops the cached copies of the records before a batch of moves changes them.
+    void releaseInstanceCache();
     // The kinds of per-widget log lines a batch sums up into one.
     enum LogKind { OtherLine, AddedLine, RemovedLine, MovedLine, LogKindCount };
     void logLine(const QString &line, LogKind kind = OtherLine);

@@ -373,7 +373,8 @@ void CanvasScene::groupSelection()
     }
     after.append(g);
     SelectionBatch batch(this);
-    m_undoStack->push(new ReplaceInstancesCommand(tr("组合 %1 个元素", nullptr, int(members.size())).arg(members.size()), this, before, after));
+    m_undoStack->push(new ReplaceInstancesCommand(
+        tr("组合 %1 个元素", nullptr, int(members.size())).arg(members.size()), this, before, after));
     clearSelection();
     if (CanvasItem *item = itemForInstance(g.instanceId))
         item->setSelected(true);
@@ -402,7 +403,8 @@ void CanvasScene::ungroupSelection()
         after.append(i);
     }
     SelectionBatch batch(this);
-    m_undoStack->push(new ReplaceInstancesCommand(tr("取消组合 %1 个组合", nullptr, int(dissolved.size())).arg(dissolved.size()), this, before, after));
+    m_undoStack->push(new ReplaceInstancesCommand(
+        tr("取消组合 %1 个组合", nullptr, int(dissolved.size())).arg(dissolved.size()), this, before, after));
     clearSelection();
     for (const QString &id : released) {
         if (CanvasItem *item = itemForInstance(id))
@@ -557,8 +559,15 @@ void CanvasScene::pushArrangeMoves(const QList<CanvasItem *> &arranged, const QL
             taken.insert(cid);
         }
     }
-    if (!entries.isEmpty())
-        m_undoStack->push(new MoveItemsCommand(this, entries, text));
+    if (entries.isEmpty())
+        return;
+    // The steps that could be redone go before the moves run rather than after (as the push
+    // would): a removal's records share their property maps with the widgets brought back, and
+    // every move would copy its widget's map first.
+    auto *dropRedo = new QUndoCommand;
+    dropRedo->setObsolete(true);
+    m_undoStack->push(dropRedo);
+    m_undoStack->push(new MoveItemsCommand(this, entries, text));
 }
 
 void CanvasScene::alignSelection(int mode)

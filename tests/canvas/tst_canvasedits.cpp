@@ -64,6 +64,7 @@ class TstCanvasEdits : public QObject
     void align();
     void alignCarriesChildren();
     void distribute();
+    void alignAfterUndoneDelete();
 };
 
 void TstCanvasEdits::addWidgetRefusals()
@@ -577,13 +578,20 @@ void TstCanvasEdits::zOrderGroupAndGlobals()
             screen->itemForInstance(QStringLiteral("a"))->zValue());
 }
 
-void TstCanvasEdits::align()
+// Three widgets on a diagonal, for the align cases.
+CanvasScene *threeInARow(CanvasFixture &f)
 {
-    CanvasFixture f;
-    std::unique_ptr<CanvasScene> s(f.scene());
+    CanvasScene *s = f.scene();
     s->loadInstances(
         {inst("a", "plain", 10, 0, 20, 20), inst("b", "plain", 40, 30, 20, 20), inst("c", "plain", 70, 60, 25, 20)},
         {});
+    return s;
+}
+
+void TstCanvasEdits::align()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(threeInARow(f));
     select(s.get(), {"a"});
     s->alignSelection(0);
     QCOMPARE(s->undoStack()->count(), 0); // one widget is not aligned
@@ -639,6 +647,39 @@ void TstCanvasEdits::distribute()
     QCOMPARE(s->undoStack()->count(), 1);
     s->distributeSelection(1); // y 0, 40, 80 with equal heights: already spaced
     QCOMPARE(s->undoStack()->count(), 1);
+}
+
+// The undone delete that could be redone is dropped as by any new step, with one
+// index change and the saved state gone with it; the undo of the align puts everything back.
+void TstCanvasEdits::alignAfterUndoneDelete()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(threeInARow(f));
+    select(s.get(), {"b"});
+    s->deleteSelection();
+    s->undoStack()->setClean();
+    s->undoStack()->undo();
+    QVERIFY(s->itemForInstance(QStringLiteral("b")));
+    QVERIFY(s->undoStack()->canRedo());
+    select(s.get(), {"a", "b", "c"});
+    QSignalSpy index(s->undoStack(), &QUndoStack::indexChanged);
+    QSignalSpy clean(s->undoStack(), &QUndoStack::cleanChanged);
+    s->alignSelection(0);
+    QCOMPARE(index.count(), 1);
+    QCOMPARE(clean.count(), 0);
+    QCOMPARE(s->undoStack()->count(), 1);
+    QCOMPARE(s->undoStack()->index(), 1);
+    QVERIFY(!s->undoStack()->canRedo());
+    QVERIFY(!s->undoStack()->isClean());
+    QCOMPARE(s->undoStack()->undoText(), QStringLiteral("左对齐 3 个元素"));
+    QCOMPARE(s->itemForInstance(QStringLiteral("b"))->pos(), QPointF(10, 30));
+    QCOMPARE(s->itemForInstance(QStringLiteral("c"))->pos(), QPointF(10, 60));
+    QCOMPARE(s->itemForInstance(QStringLiteral("c"))->instance().properties.value(QStringLiteral("x")).toInt(), 10);
+    s->undoStack()->undo();
+    QCOMPARE(s->itemForInstance(QStringLiteral("b"))->pos(), QPointF(40, 30));
+    QCOMPARE(s->itemForInstance(QStringLiteral("c"))->pos(), QPointF(70, 60));
+    QCOMPARE(s->instances().size(), 3);
+    QVERIFY(!s->undoStack()->canUndo());
 }
 
 QTEST_MAIN(TstCanvasEdits)
