@@ -3,6 +3,7 @@
 
 #include "canvas/canvasscene.h"
 #include "foundation/programenvironment.h"
+#include "foundation/steadyscrollbars.h"
 
 #include <QDebug>
 #include <QDockWidget>
@@ -93,18 +94,7 @@ class LogView : public QPlainTextEdit
         if (pages)
             connect(verticalScrollBar(), SIGNAL(actionTriggered(int)), this,
                     SLOT(_q_verticalScrollbarActionTriggered(int)));
-        // A scroll bar's range change makes the scroll area lay its children out again on a queued
-        // call, which raises both bars, and a raise repaints them although nothing moved. Every
-        // appended line changes the range, so the layout is asked for only when a bar has to
-        // appear or go.
-        for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
-            if (!disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars())))
-                continue;
-            connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
-                if (barWanted(bar) != (bar->parentWidget() && bar->parentWidget()->isVisibleTo(this)))
-                    QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
-            });
-        }
+        layOutScrollBarsOnlyWhenShownChanges(this);
     }
 
   protected:
@@ -116,14 +106,6 @@ class LogView : public QPlainTextEdit
             painter.fillRect(event->rect(), palette().brush(QPalette::Base));
         }
         QPlainTextEdit::paintEvent(event);
-    }
-
-  private:
-    bool barWanted(const QScrollBar *bar) const
-    {
-        const Qt::ScrollBarPolicy policy =
-            bar->orientation() == Qt::Horizontal ? horizontalScrollBarPolicy() : verticalScrollBarPolicy();
-        return policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && bar->minimum() < bar->maximum());
     }
 };
 
