@@ -3,6 +3,7 @@
 #include "canvasfixture.h"
 #include "sceneinput.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -325,6 +326,16 @@ void TstCanvasEdits::groupAndUngroup()
     s->undoStack()->undo();
     QVERIFY(!s->itemForInstance(gid));
     QVERIFY(of(s.get(), "b").parentId.isEmpty());
+    // A new step drops both from the redo branch; the page and the step before are as they were.
+    select(s.get(), {"b"});
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.get(), &right);
+    QCOMPARE(s->undoStack()->count(), 1);
+    QCOMPARE(of(s.get(), "b").x, 101);
+    s->undoStack()->undo();
+    QCOMPARE(of(s.get(), "b").x, 100);
+    QCOMPARE(s->instances().size(), 4);
+    QCOMPARE(of(s.get(), "k").parentId, QStringLiteral("a"));
     // Fewer than two non-group members, or no group to dissolve: nothing.
     select(s.get(), {"a"});
     s->groupSelection();
