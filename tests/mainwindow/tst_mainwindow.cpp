@@ -56,6 +56,15 @@ class TestMainWindow : public QObject
         return w.findChild<QDockWidget *>(QLatin1String(name));
     }
 
+    // The window shown at a size with room for the docks, the two-screen project open in it.
+    static void showTwoScreens(MainWindow &w, const QTemporaryDir &dir)
+    {
+        w.resize(1200, 800);
+        w.show();
+        w.onOpenRecentProject(projectbuilder::write(projectbuilder::twoScreens(), dir.filePath("p.tarn")));
+        settle();
+    }
+
   private slots:
     void construction()
     {
@@ -408,10 +417,7 @@ class TestMainWindow : public QObject
         MainWindowFixture fx;
         QTemporaryDir dir;
         MainWindow w;
-        w.resize(1200, 800);
-        w.show();
-        w.onOpenRecentProject(projectbuilder::write(projectbuilder::twoScreens(), dir.filePath("p.tarn")));
-        settle();
+        showTwoScreens(w, dir);
         CanvasScene *scene = w.currentScene();
         QVERIFY(scene);
         scene->itemForInstance(QStringLiteral("wa"))->setSelected(true);
@@ -469,10 +475,7 @@ class TestMainWindow : public QObject
         MainWindowFixture fx;
         QTemporaryDir dir;
         MainWindow w;
-        w.resize(1200, 800);
-        w.show();
-        w.onOpenRecentProject(projectbuilder::write(projectbuilder::twoScreens(), dir.filePath("p.tarn")));
-        settle();
+        showTwoScreens(w, dir);
         auto *log = w.findChild<QPlainTextEdit *>(QStringLiteral("logView"));
         QVERIFY(log);
         QScrollBar *bar = log->verticalScrollBar();
