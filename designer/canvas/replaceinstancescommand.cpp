@@ -2,6 +2,7 @@
 
 #include "canvas/canvasscene.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace
@@ -33,7 +34,11 @@ ReplaceInstancesCommand::~ReplaceInstancesCommand()
 {
     // Two copies of a whole page: freeing them took longer than the edit that drops this step
     // from the redo branch. Their strings and maps are reference-counted, so a worker frees them.
-    QThreadPool::globalInstance()->start([before = std::move(m_before), after = std::move(m_after)]() mutable {
+    // Without an application (its pool is waited for when it ends) they go here.
+    QThreadPool *pool = QCoreApplication::instance() ? QThreadPool::globalInstance() : nullptr;
+    if (!pool)
+        return;
+    pool->start([before = std::move(m_before), after = std::move(m_after)]() mutable {
         before.clear();
         after.clear();
     });
