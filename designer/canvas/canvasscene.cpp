@@ -306,6 +306,7 @@ QList<WidgetInstance> CanvasScene::instances()
         for (const CanvasItem *item : all)
             m_instanceCache.append(item->instance());
         m_instanceCacheDirty = false;
+        ++m_instanceCacheBuilds;
     }
     return m_instanceCache;
 }
@@ -571,9 +572,51 @@ void CanvasScene::moveInstances(const QList<InstancePosition> &positions)
     m_instanceCacheDirty = true;
 }
 
+// A nudge moves a widget or two of a large page: only their records leave the cache, and the
+// moved ones take their places, where letting the whole cache go freed a record per widget.
+// Anything else (a group frame to refit, a cache shared with a caller) lets the cache go.
+QList<qsizetype> CanvasScene::takeCachedRecords(const QList<MoveEntry> &entries)
+{
+    constexpr qsizetype kFewMoved = 4;
+    QList<qsizetype> places;
+    if (m_instanceCacheDirty || entries.size() > kFewMoved || !m_instanceCache.isDetached())
+        return places;
+    for (const MoveEntry &e : entries) {
+        const CanvasItem *item = itemForInstance(e.instanceId);
+        if (!item || !item->instance().parentId.isEmpty())
+            return {};
+        qsizetype place = -1;
+        for (qsizetype i = 0; i < m_instanceCache.size() && place < 0; ++i)
+            if (m_instanceCache.at(i).instanceId == e.instanceId)
+                place = i;
+        if (place < 0)
+            return {};
+        places.append(place);
+    }
+    for (qsizetype place : std::as_const(places))
+        m_instanceCache[place] = WidgetInstance();
+    // Whoever asks during the moves gets the page read afresh.
+    m_instanceCacheDirty = true;
+    return places;
+}
+
+void CanvasScene::putBackCachedRecords(const QList<qsizetype> &places, const QList<MoveEntry> &entries)
+{
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const CanvasItem *item = itemForInstance(entries.at(i).instanceId);
+        if (!item)
+            return;
+        m_instanceCache[places.at(i)] = item->instance();
+    }
+    m_instanceCacheDirty = false;
+}
+
 void CanvasScene::applyMoves(const QList<MoveEntry> &entries, bool forward)
 {
-    releaseInstanceCache();
+    const QList<qsizetype> places = takeCachedRecords(entries);
+    const int builds = m_instanceCacheBuilds;
+    if (places.isEmpty())
+        releaseInstanceCache();
     ChangeBatch batch(this);
     QStringList moved;
     for (const MoveEntry &e : entries) {
@@ -582,6 +625,8 @@ void CanvasScene::applyMoves(const QList<MoveEntry> &entries, bool forward)
     }
     refitGroupsAbove(moved);
     m_instanceCacheDirty = true;
+    if (!places.isEmpty() && builds == m_instanceCacheBuilds)
+        putBackCachedRecords(places, entries);
 }
 
 void CanvasScene::applyResize(const QString &instanceId, const QRectF &from, const QRectF &to)

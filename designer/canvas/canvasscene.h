@@ -247,6 +247,8 @@ class CanvasScene : public QGraphicsScene
     void settleSelection();
     // Drops the cached copies of the records before a batch of moves changes them.
     void releaseInstanceCache();
+    QList<qsizetype> takeCachedRecords(const QList<MoveEntry> &entries);
+    void putBackCachedRecords(const QList<qsizetype> &places, const QList<MoveEntry> &entries);
     // The kinds of per-widget log lines a batch sums up into one.
     enum LogKind { OtherLine, AddedLine, RemovedLine, MovedLine, LogKindCount };
     void logLine(const QString &line, LogKind kind = OtherLine);
@@ -383,6 +385,7 @@ class CanvasScene : public QGraphicsScene
     bool m_destroying = false;
     QList<WidgetInstance> m_instanceCache;
     bool m_instanceCacheDirty = true;
+    int m_instanceCacheBuilds = 0; // tells a rebuild during a move from the cache the move took records from
     QHash<QString, QPointF> m_dragStartPositions;
     QSet<QString> m_resizedDuringDrag;
     QSet<QString> m_previousSelection;

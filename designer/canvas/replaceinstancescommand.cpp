@@ -2,6 +2,9 @@
 
 #include "canvas/canvasscene.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 namespace
 {
 
@@ -25,6 +28,20 @@ ReplaceInstancesCommand::ReplaceInstancesCommand(const QString &text, CanvasScen
                                                  const QList<WidgetInstance> &after)
     : QUndoCommand(text), m_scene(scene), m_before(pageOwn(scene, before)), m_after(pageOwn(scene, after))
 {
+}
+
+ReplaceInstancesCommand::~ReplaceInstancesCommand()
+{
+    // Two copies of a whole page: freeing them took longer than the edit that drops this step
+    // from the redo branch. Their strings and maps are reference-counted, so a worker frees them.
+    // Without an application (its pool is waited for when it ends) they go here.
+    QThreadPool *pool = QCoreApplication::instance() ? QThreadPool::globalInstance() : nullptr;
+    if (!pool)
+        return;
+    pool->start([before = std::move(m_before), after = std::move(m_after)]() mutable {
+        before.clear();
+        after.clear();
+    });
 }
 
 void ReplaceInstancesCommand::undo()

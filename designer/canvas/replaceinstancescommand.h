@@ -12,6 +12,7 @@ class ReplaceInstancesCommand : public QUndoCommand
   public:
     ReplaceInstancesCommand(const QString &text, CanvasScene *scene, const QList<WidgetInstance> &before,
                             const QList<WidgetInstance> &after);
+    ~ReplaceInstancesCommand() override;
     void undo() override;
     void redo() override;
 

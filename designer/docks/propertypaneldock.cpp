@@ -8,6 +8,7 @@
 #include "docks/colorswatch.h"
 #include "foundation/dialogstyle.h"
 #include "foundation/prompts.h"
+#include "foundation/steadyscrollbars.h"
 #include "model/projectdata.h"
 #include "variables/gatewaypointdock.h"
 
@@ -89,6 +90,8 @@ PropertyPanelDock::PropertyPanelDock(QWidget *parent) : QDockWidget(tr("属性")
     rootLayout->addWidget(m_infoBox);
     rootLayout->addStretch();
     m_scrollArea->setWidget(root);
+    // Rows come and go with the selection; the bars repaint only when they change.
+    layOutScrollBarsOnlyWhenShownChanges(m_scrollArea);
     setWidget(m_scrollArea);
 
     qApp->installEventFilter(this);

@@ -3,6 +3,7 @@
 
 #include "canvas/canvasscene.h"
 #include "foundation/programenvironment.h"
+#include "foundation/steadyscrollbars.h"
 
 #include <QDebug>
 #include <QDockWidget>
@@ -13,19 +14,88 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace
 {
+// The log's vertical bar repaints only when it looks different. A line appended to a long log
+// moves the range and the value by one, and the slider, already at its smallest, stays put.
+class LogScrollBar : public QScrollBar
+{
+  public:
+    using QScrollBar::QScrollBar;
+
+    // Runs change (an append) and repaints the bar after it if its slider or ends changed.
+    void steady(const std::function<void()> &change)
+    {
+        if (style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+            change(); // such a bar shows itself briefly on every change
+            return;
+        }
+        const Look before = look();
+        held = true;
+        changed = false;
+        change();
+        held = false;
+        if (changed && look() != before)
+            QScrollBar::sliderChange(SliderValueChange);
+    }
+
+  protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (held) {
+            changed = true;
+            return;
+        }
+        QScrollBar::sliderChange(change);
+    }
+
+  private:
+    struct Look {
+        QRect slider;
+        bool scrolls, atStart, atEnd;
+        bool operator!=(const Look &o) const
+        {
+            return slider != o.slider || scrolls != o.scrolls || atStart != o.atStart || atEnd != o.atEnd;
+        }
+    };
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                minimum() < maximum(), value() == minimum(), value() == maximum()};
+    }
+    bool held = false;
+    bool changed = false;
+};
+
 // The log view paints its own background. The style sheet leaves a styled view's viewport
 // transparent, so every appended line repainted the whole view and the frames behind it; an
 // opaque viewport scrolls the lines already shown and paints only the new one.
 class LogView : public QPlainTextEdit
 {
   public:
-    explicit LogView(QWidget *parent) : QPlainTextEdit(parent) { viewport()->setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit LogView(QWidget *parent) : QPlainTextEdit(parent)
+    {
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+        // The view pages through its lines on the bar's page steps; the new bar keeps that.
+        QScrollBar *stock = verticalScrollBar();
+        const bool pages =
+            disconnect(stock, SIGNAL(actionTriggered(int)), this, SLOT(_q_verticalScrollbarActionTriggered(int)));
+        setVerticalScrollBar(new LogScrollBar(Qt::Vertical, this));
+        if (pages)
+            connect(verticalScrollBar(), SIGNAL(actionTriggered(int)), this,
+                    SLOT(_q_verticalScrollbarActionTriggered(int)));
+        layOutScrollBarsOnlyWhenShownChanges(this);
+    }
 
   protected:
     void paintEvent(QPaintEvent *event) override
@@ -38,6 +108,15 @@ class LogView : public QPlainTextEdit
         QPlainTextEdit::paintEvent(event);
     }
 };
+
+// A change of the log's text, with the vertical bar repainted only if it shows the change.
+void changeLog(QPlainTextEdit *view, const std::function<void()> &change)
+{
+    if (auto *bar = dynamic_cast<LogScrollBar *>(view->verticalScrollBar()))
+        bar->steady(change);
+    else
+        change();
+}
 } // namespace
 
 void MainWindow::createLogDock()
@@ -97,8 +176,10 @@ void MainWindow::appendLog(const QString &message)
     if (closing || !logView)
         return;
     const QString stamp = ProgramEnvironment::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    logView->appendPlainText(QStringLiteral("[%1] %2").arg(stamp, message));
-    logView->moveCursor(QTextCursor::End);
+    changeLog(logView, [&] {
+        logView->appendPlainText(QStringLiteral("[%1] %2").arg(stamp, message));
+        logView->moveCursor(QTextCursor::End);
+    });
     revisableLogScene = nullptr;
 }
 
@@ -111,10 +192,12 @@ void MainWindow::reviseScreenOperation(const CanvasScene *scene, const QString &
     if (revised)
         *revised = true;
     const QString stamp = ProgramEnvironment::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QTextCursor cursor(logView->document()->lastBlock());
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(QStringLiteral("[%1] %2").arg(stamp, screenOperationText(screenId, message)));
-    logView->moveCursor(QTextCursor::End);
+    changeLog(logView, [&] {
+        QTextCursor cursor(logView->document()->lastBlock());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral("[%1] %2").arg(stamp, screenOperationText(screenId, message)));
+        logView->moveCursor(QTextCursor::End);
+    });
 }
 
 void MainWindow::connectSceneOperationLog(CanvasScene *scene, const QString &screenId)

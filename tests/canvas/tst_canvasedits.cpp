@@ -3,6 +3,7 @@
 #include "canvasfixture.h"
 #include "sceneinput.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -65,6 +66,7 @@ class TstCanvasEdits : public QObject
     void alignCarriesChildren();
     void distribute();
     void alignAfterUndoneDelete();
+    void nudgeKeepsThePageRecords();
 };
 
 void TstCanvasEdits::addWidgetRefusals()
@@ -325,6 +327,16 @@ void TstCanvasEdits::groupAndUngroup()
     s->undoStack()->undo();
     QVERIFY(!s->itemForInstance(gid));
     QVERIFY(of(s.get(), "b").parentId.isEmpty());
+    // A new step drops both from the redo branch; the page and the step before are as they were.
+    select(s.get(), {"b"});
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.get(), &right);
+    QCOMPARE(s->undoStack()->count(), 1);
+    QCOMPARE(of(s.get(), "b").x, 101);
+    s->undoStack()->undo();
+    QCOMPARE(of(s.get(), "b").x, 100);
+    QCOMPARE(s->instances().size(), 4);
+    QCOMPARE(of(s.get(), "k").parentId, QStringLiteral("a"));
     // Fewer than two non-group members, or no group to dissolve: nothing.
     select(s.get(), {"a"});
     s->groupSelection();
@@ -683,4 +695,53 @@ void TstCanvasEdits::alignAfterUndoneDelete()
 }
 
 QTEST_MAIN(TstCanvasEdits)
+// After nudges and their undo the page's records are the widgets' own, however they were asked
+// for: kept from before the move, read afresh in the middle of it, or held by a caller meanwhile.
+void TstCanvasEdits::nudgeKeepsThePageRecords()
+{
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->replaceAllInstances({withZ(inst("a", "plain", 10, 10, 50, 20), 2), withZ(inst("b", "plain", 100, 50, 50, 20), 7),
+                            withZ(inst("c", "plain", 30, 200, 50, 20), 4), inst("k", "plain", 0, 0, 5, 5, "a")});
+    const auto current = [&s] {
+        QList<WidgetInstance> out;
+        for (const WidgetInstance &cached : s->instances())
+            out.append(s->itemForInstance(cached.instanceId)->instance());
+        return out;
+    };
+    const auto nudge = [&s](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(s.get(), &press);
+    };
+    QCOMPARE(s->instances().size(), 4);
+    select(s.get(), {"b"});
+    nudge(Qt::Key_Right);
+    QCOMPARE(of(s.get(), "b").x, 101);
+    QCOMPARE(s->instances(), current());
+    QCOMPARE(s->instances().at(s->instances().indexOf(of(s.get(), "b"))).properties, of(s.get(), "b").properties);
+
+    // A listener reads the page while the move runs.
+    QList<WidgetInstance> seen;
+    auto reader = connect(s.get(), &CanvasScene::instanceGeometryChanged, s.get(), [&] { seen = s->instances(); });
+    nudge(Qt::Key_Down);
+    disconnect(reader);
+    QCOMPARE(s->instances(), current());
+    QCOMPARE(of(s.get(), "b").y, 51);
+
+    // A caller holds the page's list; a container carries its child.
+    const QList<WidgetInstance> held = s->instances();
+    const QList<WidgetInstance> before = current();
+    select(s.get(), {"a"});
+    nudge(Qt::Key_Right);
+    QCOMPARE(of(s.get(), "a").x, 11);
+    QCOMPARE(s->instances(), current());
+    QCOMPARE(held, before);
+
+    for (int i = 0; i < 3; ++i)
+        s->undoStack()->undo();
+    QCOMPARE(s->instances(), current());
+    QCOMPARE(QPoint(of(s.get(), "a").x, of(s.get(), "b").y), QPoint(10, 50));
+    QCOMPARE(of(s.get(), "b").x, 100);
+}
+
 #include "tst_canvasedits.moc"

@@ -5,6 +5,7 @@
 #include "foundation/framehandler.h"
 #include "foundation/notificationtoast.h"
 #include "foundation/programenvironment.h"
+#include "foundation/steadyscrollbars.h"
 #include "foundation/welcomewidget.h"
 #include "testfiles.h"
 
@@ -589,6 +590,43 @@ class TestFoundationWidgets : public QObject
         QVERIFY(!fenwindow::FrameHandler::useNativeFrame());
         qunsetenv("FENTARN_NATIVE_FRAME");
         QVERIFY(!fenwindow::FrameHandler::useNativeFrame());
+    }
+
+    // An area that lays its bars out only when one appears or goes ends each change exactly as
+    // Qt's own area does: the same bars shown, the same viewport, the same ranges.
+    void scrollBarsComeAndGoAsInAPlainArea()
+    {
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        QScrollArea plain, steady;
+        for (QScrollArea *area : {&plain, &steady}) {
+            area->setWidgetResizable(true);
+            area->setWidget(new QWidget);
+            layout->addWidget(area);
+        }
+        layOutScrollBarsOnlyWhenShownChanges(&steady);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto state = [](QScrollArea &a) {
+            return QStringList{QString::number(a.horizontalScrollBar()->isVisibleTo(&a)),
+                               QString::number(a.verticalScrollBar()->isVisibleTo(&a)),
+                               QString::number(a.horizontalScrollBar()->maximum()),
+                               QString::number(a.verticalScrollBar()->maximum()),
+                               QStringLiteral("%1x%2").arg(a.viewport()->width()).arg(a.viewport()->height())}
+                .join(QLatin1Char(' '));
+        };
+        const QList<QSize> contents{{10, 10},   {10, 900},  {10, 910},  {900, 910},
+                                    {150, 200}, {190, 280}, {150, 900}, {10, 10}};
+        for (const QSize &size : contents) {
+            for (QScrollArea *area : {&plain, &steady})
+                area->widget()->setMinimumSize(size);
+            QTRY_COMPARE_WITH_TIMEOUT(state(steady), state(plain), 2000);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            QCOMPARE(state(steady), state(plain));
+        }
+        QVERIFY(!steady.verticalScrollBar()->isVisibleTo(&steady));
     }
 
     void translationCatalogues()

@@ -10,6 +10,7 @@
 #include "ribbon/ribbonwindowbutton.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCursor>
 #include <QDockWidget>
 #include <QMenu>
@@ -53,6 +54,15 @@ class TestMainWindow : public QObject
     static QDockWidget *dock(MainWindow &w, const char *name)
     {
         return w.findChild<QDockWidget *>(QLatin1String(name));
+    }
+
+    // The window shown at a size with room for the docks, the two-screen project open in it.
+    static void showTwoScreens(MainWindow &w, const QTemporaryDir &dir)
+    {
+        w.resize(1200, 800);
+        w.show();
+        w.onOpenRecentProject(projectbuilder::write(projectbuilder::twoScreens(), dir.filePath("p.tarn")));
+        settle();
     }
 
   private slots:
@@ -407,10 +417,7 @@ class TestMainWindow : public QObject
         MainWindowFixture fx;
         QTemporaryDir dir;
         MainWindow w;
-        w.resize(1200, 800);
-        w.show();
-        w.onOpenRecentProject(projectbuilder::write(projectbuilder::twoScreens(), dir.filePath("p.tarn")));
-        settle();
+        showTwoScreens(w, dir);
         CanvasScene *scene = w.currentScene();
         QVERIFY(scene);
         scene->itemForInstance(QStringLiteral("wa"))->setSelected(true);
@@ -458,6 +465,69 @@ class TestMainWindow : public QObject
             QCOMPARE(shown.pixelColor(field.left() + 4, field.bottom() - 4),
                      shown.pixelColor(field.left() - 2, field.center().y()));
         }
+    }
+
+    // The log's scroll bars come and go with the lines, and what the window shows of the view after
+    // each line (the bar's slider shrinking, then staying at its smallest) is what it would paint
+    // afresh.
+    void logScrollBarsFollowTheLines()
+    {
+        MainWindowFixture fx;
+        QTemporaryDir dir;
+        MainWindow w;
+        showTwoScreens(w, dir);
+        auto *log = w.findChild<QPlainTextEdit *>(QStringLiteral("logView"));
+        QVERIFY(log);
+        QScrollBar *bar = log->verticalScrollBar();
+        QScrollBar *across = log->horizontalScrollBar();
+        const auto shown = [log](const QScrollBar *b) { return b->parentWidget()->isVisibleTo(log); };
+        // Shown exactly when there is somewhere to scroll to.
+        const auto barsFit = [&] {
+            settle();
+            return shown(bar) == (bar->minimum() < bar->maximum()) &&
+                   shown(across) == (across->minimum() < across->maximum());
+        };
+        // The window's backing store holds what was last painted.
+        const auto onScreen = [&w](QWidget *part) {
+            settle();
+            const auto *stored = dynamic_cast<const QImage *>(w.backingStore()->paintDevice());
+            if (!stored)
+                return false;
+            const QImage fresh = part->grab().toImage().convertToFormat(stored->format());
+            return stored->copy(QRect(part->mapTo(&w, QPoint(0, 0)), part->size())) == fresh;
+        };
+        QVERIFY(!shown(bar));
+        QVERIFY(barsFit());
+
+        for (int i = 0; i < 400 && !shown(bar); ++i) {
+            w.appendLog(QStringLiteral("line %1").arg(i));
+            QVERIFY(barsFit());
+        }
+        QVERIFY(shown(bar));
+        const int pageLines = bar->pageStep();
+        for (int i = 0; i < 8 * pageLines; ++i) {
+            w.appendLog(QStringLiteral("line %1").arg(i));
+            if (i % pageLines == 0 || i == 8 * pageLines - 1) {
+                QVERIFY2(onScreen(bar), qPrintable(QStringLiteral("after %1 more lines").arg(i + 1)));
+                QVERIFY(onScreen(log->viewport()));
+                QCOMPARE(bar->value(), bar->maximum());
+            }
+        }
+        // A page step from the end shows the lines one page up.
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        settle();
+        QVERIFY(bar->value() < bar->maximum());
+        QVERIFY(onScreen(bar));
+
+        w.appendLog(QStringLiteral("a line much longer than the view is wide: ").repeated(8));
+        QVERIFY(barsFit());
+        QVERIFY(shown(across));
+        QVERIFY(onScreen(across));
+
+        w.findChild<QPushButton *>(QStringLiteral("clearLogBtn"))->click();
+        QVERIFY(barsFit());
+        QVERIFY(!shown(bar));
+        QVERIFY(onScreen(log->viewport()));
     }
 
     void logUsesTheProgramClock()
