@@ -2,6 +2,7 @@
 
 #include "canvas/canvasitempreviewqueue.h"
 #include "canvas/canvasscene.h"
+#include "canvas/selectionglow.h"
 #include "foundation/designerpalette.h"
 #include "preview/lvglpreviewrenderer.h"
 #include "preview/previewfontsettings.h"
@@ -667,22 +668,12 @@ void CanvasItem::paintGroup(QPainter *painter)
 
 void CanvasItem::paintSelection(QPainter *painter)
 {
-    const QRectF r(0, 0, m_instance.width, m_instance.height);
     const QColor glow = DesignerPalette::instance()->color(QStringLiteral("canvas.selectionGlow"));
     const QColor frame = DesignerPalette::instance()->canvasColors().canvasSelection;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(Qt::NoPen);
-    for (int n = 3; n >= 1; --n) {
-        QColor c = glow;
-        c.setAlpha(50 / n);
-        painter->setBrush(c);
-        painter->drawRoundedRect(r.adjusted(-2 * n, -2 * n, 2 * n, 2 * n), 3, 3);
-    }
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(frame, 1.5, Qt::SolidLine));
-    painter->drawRoundedRect(r.adjusted(-0.5, -0.5, 0.5, 0.5), 3, 3);
+    selectionglow::paint(painter, QSize(m_instance.width, m_instance.height), glow, frame);
     if (showsResizeHandles()) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
         const QColor accent = DesignerPalette::instance()->color(QStringLiteral("accent"));
         for (int h = TopLeft; h <= BottomRight; ++h) {
             const auto handle = ResizeHandle(h);
@@ -691,8 +682,8 @@ void CanvasItem::paintSelection(QPainter *painter)
             painter->setPen(QPen(enabled ? accent : QColor(130, 130, 130, 180), 1, Qt::SolidLine));
             painter->drawRect(handleRect(handle));
         }
+        painter->restore();
     }
-    painter->restore();
 }
 
 void CanvasItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)

@@ -180,6 +180,11 @@ void CanvasScene::dockGlobalItemIndexed(CanvasItem *item, const QHash<QString, Q
 
 void CanvasScene::refitGroupsAbove(const QStringList &ids)
 {
+    // A page without groups has nothing to refit: the thousands of widgets an arrangement moved
+    // need not be looked up one by one. (One widget is looked up at once: items are added singly.)
+    if (ids.size() > 1 &&
+        std::none_of(m_items.cbegin(), m_items.cend(), [](const CanvasItem *i) { return i->instance().isGroup; }))
+        return;
     QList<CanvasItem *> groups;
     QSet<const CanvasItem *> taken;
     for (const QString &id : ids) {

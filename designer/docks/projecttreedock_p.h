@@ -21,8 +21,9 @@ QString widgetCardTitle(const WidgetInstance &instance);
 class ProjectCardSlot : public QLayoutItem
 {
   public:
-    ProjectCardSlot(const QString &instanceId, const QString &title, const QString &widgetId, const QString &screenId)
-        : instanceId(instanceId), title(title), widgetId(widgetId), screenId(screenId)
+    ProjectCardSlot(const QString &instanceId, const QString &name, const QString &title, const QString &widgetId,
+                    const QString &screenId)
+        : instanceId(instanceId), name(name), title(title), widgetId(widgetId), screenId(screenId)
     {
     }
 
@@ -37,6 +38,9 @@ class ProjectCardSlot : public QLayoutItem
     QWidget *widget() const override;
 
     QString instanceId;
+    // The instance's name the title was made from: a change that leaves it and the type (a move)
+    // leaves the card as it is without making the title again.
+    QString name;
     QString title;
     QString widgetId;
     QString screenId;

@@ -226,6 +226,9 @@ void ProjectTreeDock::removeWidgetCards(const QSet<QString> &instanceIds)
 
 void ProjectTreeDock::updateSlot(ProjectCardSlot *slot, const WidgetInstance &instance)
 {
+    if (slot->name == instance.name && slot->widgetId == instance.widgetId)
+        return;
+    slot->name = instance.name;
     const QString title = widgetCardTitle(instance);
     if (slot->title == title && slot->widgetId == instance.widgetId)
         return;

@@ -65,7 +65,8 @@ void ProjectCardFlow::removeSlots(const std::function<bool(ProjectCardSlot *)> &
 ProjectCardSlot *ProjectTreeDock::addSlot(ProjectCardFlow *flow, const WidgetInstance &instance,
                                           const QString &screenId)
 {
-    auto *slot = new ProjectCardSlot(instance.instanceId, widgetCardTitle(instance), instance.widgetId, screenId);
+    auto *slot = new ProjectCardSlot(instance.instanceId, instance.name, widgetCardTitle(instance),
+                                     instance.widgetId, screenId);
     slot->filteredOut = !matchesFilter(slot->title);
     flow->addItem(slot);
     m_slotsByInstanceId.insert(instance.instanceId, slot);

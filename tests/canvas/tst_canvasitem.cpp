@@ -4,6 +4,8 @@
 
 #include "canvas/canvasitempreviewqueue.h"
 #include "canvas/canvasview.h"
+#include "canvas/selectionglow.h"
+#include "foundation/designerpalette.h"
 #include "preview/previewcache.h"
 
 #include <QApplication>
@@ -38,6 +40,39 @@ void drag(QGraphicsScene *scene, QPointF from, QPointF to)
     sendMouse(scene, QEvent::GraphicsSceneMouseRelease, to, from, Qt::NoButton);
 }
 
+// The glow as the item painted it before its pictures were kept: the shapes one by one.
+void referenceGlow(QPainter *painter, const QSize &size, const QColor &glow, const QColor &frame)
+{
+    const QRectF r(0, 0, size.width(), size.height());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    for (int n = 3; n >= 1; --n) {
+        QColor c = glow;
+        c.setAlpha(50 / n);
+        painter->setBrush(c);
+        painter->drawRoundedRect(r.adjusted(-2 * n, -2 * n, 2 * n, 2 * n), 3, 3);
+    }
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(frame, 1.5, Qt::SolidLine));
+    painter->drawRoundedRect(r.adjusted(-0.5, -0.5, 0.5, 0.5), 3, 3);
+    painter->restore();
+}
+
+// A background of every colour and (for a format with alpha) every opacity, so that any
+// difference in blending shows.
+QImage noisyImage(QImage::Format format, QSize size)
+{
+    QImage img(size, format);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const quint32 v = quint32(x) * 2654435761u ^ quint32(y) * 40503u;
+            const int alpha = img.hasAlphaChannel() ? int(v >> 24) : 255;
+            img.setPixel(x, y, qPremultiply(qRgba(int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255), alpha)));
+        }
+    return img;
+}
+
 bool isReddish(QRgb c)
 {
     return qRed(c) > 150 && qGreen(c) < 130 && qBlue(c) < 130;
@@ -68,6 +103,8 @@ class TstCanvasItem : public QObject
     void rotationRenderedFlat();
     void groupAndHiddenPainting();
     void selectionGlowAndGreyHandles();
+    void selectionGlowSamePixels();
+    void selectionGlowPicturesInAView();
 };
 
 void TstCanvasItem::typeAndShape()
@@ -547,6 +584,73 @@ void TstCanvasItem::selectionGlowAndGreyHandles()
     s->itemForInstance("a")->setSelected(false);
     s->itemForInstance("b")->setSelected(true);
     QCOMPARE(renderScene(s.get()).pixel(150, 200), qRgb(255, 255, 255));
+}
+
+void TstCanvasItem::selectionGlowSamePixels()
+{
+    // Whole-pixel places take the kept pictures, others the shapes in bands; either way every
+    // pixel is the one the shapes drawn one by one give, in both themes and after a switch.
+    DesignerPalette *palette = DesignerPalette::instance();
+    const int theme = palette->theme();
+    const QList<QSize> sizes = {{50, 36}, {120, 90}, {1, 1}, {7, 300}};
+    const QList<QPointF> places = {{20, 30}, {20.25, 30}, {17.5, 12.75}, {33, 40.5}};
+    QImage lastLight;
+    for (int t : {0, 1, 0}) {
+        palette->setTheme(t);
+        const QColor glow = palette->color(QStringLiteral("canvas.selectionGlow"));
+        const QColor frame = palette->canvasColors().canvasSelection;
+        for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            const QImage background = noisyImage(format, QSize(400, 400));
+            QImage expected = background, actual = background;
+            QPainter e(&expected), a(&actual);
+            for (const QSize &size : sizes)
+                for (const QPointF &place : places) {
+                    const QPointF at = place + QPointF(size.width() % 3 * 41, size.height() % 5 * 13);
+                    e.save();
+                    e.translate(at);
+                    referenceGlow(&e, size, glow, frame);
+                    e.restore();
+                    a.save();
+                    a.translate(at);
+                    selectionglow::paint(&a, size, glow, frame);
+                    a.restore();
+                }
+            e.end();
+            a.end();
+            QVERIFY2(actual == expected, qPrintable(QStringLiteral("theme %1, format %2").arg(t).arg(int(format))));
+            QVERIFY(actual != background);
+            if (format == QImage::Format_RGB32) {
+                if (t == 0 && !lastLight.isNull())
+                    QCOMPARE(actual, lastLight);
+                if (t == 1)
+                    QVERIFY(actual != lastLight);
+                lastLight = t == 0 ? actual : lastLight;
+            }
+        }
+        QVERIFY(selectionglow::cachedLooks() > 0);
+    }
+    palette->setTheme(theme);
+}
+
+void TstCanvasItem::selectionGlowPicturesInAView()
+{
+    // A view on whole pixels draws the glow from the kept pictures: one look per size and colours.
+    CanvasFixture f;
+    std::unique_ptr<CanvasScene> s(f.scene());
+    s->addInstanceItem(inst("a", "plain", 100, 100, 61, 23));
+    s->addInstanceItem(inst("b", "plain", 200, 100, 61, 23));
+    s->itemForInstance("a")->setSelected(true);
+    s->itemForInstance("b")->setSelected(true);
+    CanvasView view;
+    view.setScene(s.get());
+    view.resize(400, 300);
+    view.centerOn(0, 0);
+    const int before = selectionglow::cachedLooks();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE_WITH_TIMEOUT(selectionglow::cachedLooks(), before + 1, 5000);
+    view.viewport()->repaint();
+    QCOMPARE(selectionglow::cachedLooks(), before + 1);
 }
 
 QTEST_MAIN(TstCanvasItem)

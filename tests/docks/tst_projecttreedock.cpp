@@ -968,6 +968,16 @@ class TestProjectTreeDock : public QObject
         QVERIFY(a.isNull() && c.isNull());
         QCOMPARE(dock.cardForInstance("b"), b.data());
         QCOMPARE(dock.currentCard(), b.data());
+        // A new name with the same title keeps the card; the next real rename still shows.
+        scene->renameInstance("b", " b ");
+        flush();
+        QCOMPARE(dock.cardForInstance("b"), b.data());
+        scene->renameInstance("b", "Beta");
+        flush();
+        QVERIFY(b.isNull());
+        QCOMPARE(titles(dock.sectionCards("screens")), (QStringList{"Alpha", "Beta", "Gamma"}));
+        scene->renameInstance("b", "b");
+        flush();
         QCOMPARE(g_rebuilds, 0);
 
         // The folded tree makes its cards from the widgets as they are now.
