@@ -465,6 +465,10 @@ TEST_F(MirrorServer, QualityAndFullFrameTiming)
     WsClient &a = connect();
     ASSERT_TRUE(a.wait_open());
     ASSERT_TRUE(joined(1));
+    // The whole screen goes out first, as the pump sends it: until then every poll of the server
+    // thread asks again for the session's tier, which would race with the takes below.
+    const std::string full = small_frame(WM_KIND_FULL, 1);
+    ASSERT_EQ(wm_server_send_binary(s, full.data(), uint32_t(full.size())), 1);
     EXPECT_EQ(wm_server_take_force_full_mask(s), 1); // first frame, tier 0
     EXPECT_EQ(wm_server_quality_of(s, 1), 0);
     EXPECT_EQ(wm_server_set_quality(s, 1, 4), -1);
